@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both configurations (a plain one and one
+# under AddressSanitizer + UndefinedBehaviorSanitizer with the fuzz targets)
+# and runs every test of both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=()
+for p in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev libbenchmark-dev; do
+  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
+done
+{ command -v node && command -v npm; } >/dev/null 2>&1 || need+=(nodejs npm)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "installing: ${need[*]}"
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+if [ -f tests/e2e/package-lock.json ]; then
+  (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+jobs=$(nproc)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release
+ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_BENCH=OFF -DOV_E2E=OFF
+cmake --build build/asan
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+echo "all tests passed"
