@@ -1,0 +1,69 @@
+#include "ModelStruct.h"
+
+#include <algorithm>
+
+// The lookups stop at the first record that matches; a lookup by line does
+// not look for the innermost or the nearest range.
+
+namespace {
+
+template <class Map>
+auto* FindIn(Map& map, const std::string& key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+template <class Record>
+bool HoldsLine(const Record& r, int line) {
+  return r.startLine <= line && line <= r.endLine;
+}
+
+FuncStruct* FirstFuncOnLine(std::vector<FuncStruct>& funcs, int line) {
+  for (FuncStruct& f : funcs)
+    if (HoldsLine(f, line)) return &f;
+  return nullptr;
+}
+
+FuncStruct* FirstFuncNamed(std::vector<FuncStruct>& funcs, const std::string& name) {
+  for (FuncStruct& f : funcs)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+void ProStruct::AddClassName(std::string className) {
+  if (std::find(classNames.begin(), classNames.end(), className) == classNames.end())
+    classNames.push_back(std::move(className));
+}
+
+int FuncStruct::IsParm(const std::string& parmName) const {
+  for (size_t i = 0; i < parms.size(); ++i)
+    if (parms[i] == parmName) return static_cast<int>(i);
+  return -1;
+}
+
+ProStruct* FuncStruct::GetProperty(const std::string& localName) { return FindIn(locals, localName); }
+
+FuncStruct* ClassStruct::GetLineFunc(int line) { return FirstFuncOnLine(methods, line); }
+
+FuncStruct* ClassStruct::GetNameFunc(const std::string& funcName) { return FirstFuncNamed(methods, funcName); }
+
+ProStruct* ClassStruct::GetProperty(const std::string& proName) { return FindIn(properties, proName); }
+
+FuncStruct* ModuleStruct::GetLineFunc(int line) { return FirstFuncOnLine(funcs, line); }
+
+FuncStruct* ModuleStruct::GetNameFunc(const std::string& funcName) { return FirstFuncNamed(funcs, funcName); }
+
+ClassStruct* ModuleStruct::GetLineCls(int line) {
+  for (auto& entry : classes)
+    if (HoldsLine(entry.second, line)) return &entry.second;
+  return nullptr;
+}
+
+ClassStruct* ModuleStruct::GetCls(const std::string& clsName) { return FindIn(classes, clsName); }
+
+ProStruct* ModuleStruct::GetProperty(const std::string& proName) {
+  if (ProStruct* var = FindIn(vars, proName)) return var;
+  return FindIn(consts, proName);
+}
