@@ -82,6 +82,7 @@ void NormalModule::StoreModule(ModuleStruct* module) {
 }
 
 ClassStruct* NormalModule::AddModuleClass(ModuleStruct* module, const CatalogClass& table) {
+  if (!module) return nullptr;
   std::string shortName = table.name ? table.name : "";
   ClassStruct& cls = module->classes[shortName];
   cls = ClassStruct();

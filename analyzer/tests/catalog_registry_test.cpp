@@ -349,6 +349,9 @@ TEST(RegistryLifetime, ADestroyedRegistryIsNoLongerReachable) {
   ModuleStruct* log = modules.NewModule(kQxLog);
   EXPECT_NE(modules.AddModuleClass(log, kQxLogLogger), nullptr);
   modules.StoreModule(log);
+  EXPECT_EQ(modules.AddModuleClass(nullptr, kQxLogLogger), nullptr);
+  modules.StoreModule(nullptr);
+  EXPECT_EQ(modules.GetModule("qxlog"), log);
 }
 
 }  // namespace
