@@ -12,14 +12,13 @@ int g_ExitStatus = -1;
 
 void InitHandleMap()
 {
-    // Once per process: the handlers live until the process ends.
-    static bool filled = false;
-    if (filled)
-        return;
-    filled = true;
-    g_HandleMap["initialize"] = new InitializeHandle();
-    g_HandleMap["shutdown"] = new ShutdownHandle();
-    g_HandleMap["exit"] = new ExitHandle();
+    // The handlers hold no data and live as long as the process.
+    static InitializeHandle initialize;
+    static ShutdownHandle shutdown;
+    static ExitHandle exit;
+    g_HandleMap["initialize"] = &initialize;
+    g_HandleMap["shutdown"] = &shutdown;
+    g_HandleMap["exit"] = &exit;
 }
 
 void RunRequest(LSRequest& request)
