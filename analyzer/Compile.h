@@ -19,10 +19,11 @@
 // builders read the tables directly, and tests inspect them.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
-#include <unordered_set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CompileState.h"
@@ -329,9 +330,14 @@ class Compile {
   // are not among them).
   static bool IsInfixOperator(COMPILE_STATE t);
 
-  // Signatures (name, argument count, each argName and classTypes) of the
-  // calls in m_funcCallParms, so that an equal call is found at once.
-  std::unordered_set<std::string> m_callSignatures;
+  // Every call in m_funcCallParms by a hash of its name and signature (the
+  // argument count, each argName and classTypes), so that an equal call is
+  // found without comparing with every earlier call of the name.
+  struct CallRef {
+    const std::string* name;  // the key in m_funcCallParms
+    size_t index;             // the call's position in that entry
+  };
+  std::unordered_multimap<uint64_t, CallRef> m_callIndex;
 
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
   // equal call is already recorded under that name.

@@ -65,23 +65,29 @@ const char* SecondPrefixMessage(COMPILE_STATE t) {
   }
 }
 
-// Appends the signature of one call (argument count, and per argument its
-// name and classes) to `out`, length-prefixed so that no two different calls
-// share a text.
-void AppendCallSignature(std::string& out, const std::vector<Compile::FUNC_CALL_PARM>& args) {
-  auto put = [&out](const std::string& s) {
-    out += std::to_string(s.size());
-    out += ':';
-    out += s;
+// A hash of a call's name and signature: the argument count and, per
+// argument, its name and classes (the fields that tell two calls apart).
+uint64_t HashCall(const std::string& name, const std::vector<Compile::FUNC_CALL_PARM>& args) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& s) {
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    h = (h ^ 0x100u) * 1099511628211ull;  // ends the text: "ab","c" differs from "a","bc"
   };
-  out += std::to_string(args.size());
-  out += '|';
+  mix(name);
+  h = (h ^ args.size()) * 1099511628211ull;
   for (const Compile::FUNC_CALL_PARM& a : args) {
-    put(a.argName);
-    out += std::to_string(a.classTypes.size());
-    out += '|';
-    for (const std::string& c : a.classTypes) put(c);
+    mix(a.argName);
+    h = (h ^ a.classTypes.size()) * 1099511628211ull;
+    for (const std::string& c : a.classTypes) mix(c);
   }
+  return h;
+}
+
+bool SameCall(const std::vector<Compile::FUNC_CALL_PARM>& a, const std::vector<Compile::FUNC_CALL_PARM>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].argName != b[i].argName || a[i].classTypes != b[i].classTypes) return false;
+  return true;
 }
 
 }  // namespace
@@ -92,14 +98,17 @@ void Compile::AddLiteralClass(const std::string& className, std::vector<std::str
 }
 
 void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args, bool skipEqual) {
-  std::string key = name;
-  key += '\0';
-  AppendCallSignature(key, args);
-  bool isNew = m_callSignatures.insert(std::move(key)).second;
-  if (skipEqual && !isNew) return;
-  FUNC_PARM_TYPE call;
-  call.args = std::move(args);
-  m_funcCallParms[name].push_back(std::move(call));
+  auto entry = m_funcCallParms.try_emplace(name).first;
+  std::vector<FUNC_PARM_TYPE>& calls = entry->second;
+  const uint64_t hash = HashCall(name, args);
+  if (skipEqual) {
+    auto range = m_callIndex.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it)
+      if (it->second.name == &entry->first && SameCall(calls[it->second.index].args, args)) return;
+  }
+  m_callIndex.emplace(hash, CallRef{&entry->first, calls.size()});
+  calls.emplace_back();
+  calls.back().args = std::move(args);
 }
 
 // "(" has been read: an inner expression and its ")".
@@ -443,9 +452,12 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
   // Literals inside the arguments do not type the variable being assigned;
   // each argument keeps its own classes.
   CurProScope scope(*this, nullptr);
+  PathList path;
+  std::vector<std::string> types;
   for (;;) {
-    PathList path;
-    std::vector<std::string> types;
+    path.names.clear();
+    path.isCall.clear();
+    types.clear();
     COMPILE_STATE r = ReadRight(CS_NONE, CS_RIGHT_PAREN, &path, &types, true);
     if (r == CS_ERROR) return CS_ERROR;
     if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT &&
@@ -455,7 +467,7 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     }
     FUNC_CALL_PARM arg;
     if (path.names.empty())
-      arg.classTypes = std::move(types);
+      arg.classTypes = types;
     else
       ReadUnkonwCallFunc(&path, arg);
     args.push_back(std::move(arg));
