@@ -1,0 +1,48 @@
+// A workspace of its own for each test, over a fresh temporary folder, with
+// what it sends to the client captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocumentUri.h"
+#include "OVWorkSpace.h"
+#include "TempDir.h"
+
+class WorkSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ws.reset(new OVWorkSpace()); }
+    void TearDown() override { ws.reset(); }
+
+    std::string Path(const std::string& rel) { return dir.Path() + "/" + rel; }
+    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
+
+    // Opens a document; returns what the server sent meanwhile.
+    std::string OpenUri(const std::string& uri, const std::string& text, int version = 1) {
+        testing::internal::CaptureStdout();
+        ws->OnTextDocumentDidOpen(uri, version, text);
+        return testing::internal::GetCapturedStdout();
+    }
+    std::string Open(const std::string& rel, const std::string& text, int version = 1) {
+        return OpenUri(Uri(rel), text, version);
+    }
+    std::string Change(const std::string& uri, const std::string& text, int version = 2) {
+        std::vector<TextDocumentContentChangeEvent> changes(1);
+        changes[0].text = text;
+        testing::internal::CaptureStdout();
+        ws->OnTextDocumentDidChange(uri, version, changes);
+        return testing::internal::GetCapturedStdout();
+    }
+    CodeFile* File(const std::string& rel) { return ws->GetCodeFile(Path(rel), false); }
+
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    }
+
+    TempDir dir;
+    std::unique_ptr<OVWorkSpace> ws;
+};
