@@ -1,0 +1,108 @@
+#include "Platform.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+Platform* Platform::m_pThis = nullptr;
+
+std::vector<std::string> Platform::SplitArgs(const char* args) {
+  std::vector<std::string> out;
+  if (!args || !*args) return out;
+  std::string current;
+  bool inQuotes = false;
+  bool sawQuote = false;
+  for (const char* p = args; *p; ++p) {
+    if (out.size() >= static_cast<size_t>(kMaxProcessArgs)) return out;
+    if (*p == '"') {
+      inQuotes = !inQuotes;
+      sawQuote = true;
+    } else if (*p == ' ' && !inQuotes) {
+      out.push_back(current);
+      current.clear();
+    } else {
+      current += *p;
+    }
+  }
+  // A quoted text may end in an empty last argument («"a" » gives "a" and "").
+  if (out.size() < static_cast<size_t>(kMaxProcessArgs) && (!current.empty() || sawQuote))
+    out.push_back(current);
+  return out;
+}
+
+namespace {
+
+std::string JoinComponents(const std::vector<std::string>& parts, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    out += '/';
+    out += parts[i];
+  }
+  return out.empty() ? std::string("/") : out;
+}
+
+// The non-empty components of a path between its slashes.
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool RealPath(const std::string& path, std::string& out) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  out = resolved;
+  std::free(resolved);
+  return true;
+}
+
+}  // namespace
+
+bool Platform::ResolvePath(const char* in, std::string& out) {
+  out.clear();
+  if (!in || !*in) return false;
+  if (RealPath(in, out)) return true;
+
+  std::string absolute;
+  if (in[0] != '/') {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) return false;
+    absolute = cwd;
+    std::free(cwd);
+    absolute += '/';
+  }
+  absolute += in;
+
+  std::vector<std::string> parts = SplitComponents(absolute);
+
+  // The longest prefix that exists; "/" always does.
+  std::string base = "/";
+  size_t existing = 0;
+  for (size_t k = parts.size(); k > 0; --k) {
+    if (RealPath(JoinComponents(parts, k), base)) {
+      existing = k;
+      break;
+    }
+  }
+  if (existing == 0 && !RealPath("/", base)) base = "/";
+
+  std::vector<std::string> baseParts = SplitComponents(base);
+  // The rest does not exist, so it holds no symbolic link to follow.
+  for (size_t i = existing; i < parts.size(); ++i) {
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      if (!baseParts.empty()) baseParts.pop_back();
+      continue;
+    }
+    baseParts.push_back(parts[i]);
+  }
+  out = JoinComponents(baseParts, baseParts.size());
+  return true;
+}
