@@ -53,7 +53,18 @@ struct RecordingWorkSpace final : IWorkSpaceQuery {
   void ClearTypeFindSet() override { calls.push_back("clear"); }
 };
 
+// Withdraws whatever workspace is registered for the length of a test.
+class NoWorkSpace {
+ public:
+  NoWorkSpace() : m_saved(RegisteredWorkSpaceQuery()) { RegisterWorkSpaceQuery(nullptr); }
+  ~NoWorkSpace() { RegisterWorkSpaceQuery(m_saved); }
+
+ private:
+  IWorkSpaceQuery* m_saved;
+};
+
 TEST(WorkSpaceSeam, WithoutWorkspaceAQueryAsksItsOwnDocumentOnce) {
+  NoWorkSpace none;
   ASSERT_EQ(RegisteredWorkSpaceQuery(), nullptr);
   FakeDocument doc;
   SingleDocumentQuery<FakeDocument> fallback(&doc);
@@ -77,6 +88,7 @@ TEST(WorkSpaceSeam, WithoutWorkspaceAQueryAsksItsOwnDocumentOnce) {
 }
 
 TEST(WorkSpaceSeam, ARegisteredWorkspaceAnswersInsteadOfTheFallback) {
+  NoWorkSpace none;
   FakeDocument doc;
   SingleDocumentQuery<FakeDocument> fallback(&doc);
   RecordingWorkSpace workspace;
@@ -104,6 +116,7 @@ struct FakeImports final : ICodeFileQuery {
 
 TEST(CodeFileSeam, WithoutImplementationOrDocumentNothingIsImported) {
   CodeFile* someDocument = reinterpret_cast<CodeFile*>(&someDocument);
+  RegisterCodeFileQuery(nullptr);
   EXPECT_EQ(CodeFileQuery().GetAddImportLine(someDocument), 0);
   EXPECT_FALSE(CodeFileQuery().FindImport(someDocument, "lib/x"));
 

@@ -1,0 +1,6 @@
+// The class WebSocketModule.
+// The content is still to come; the builder runs and adds nothing.
+
+#include "NormalClass.h"
+
+void NormalClass::AddWebSocketClass() {}
