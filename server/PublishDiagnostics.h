@@ -14,8 +14,8 @@ public:
     std::string uri;  // as the client sent it
     std::vector<Diagnostic> diagnostics;
 
-    // The notification's JSON text: no "id"; "diagnostics" always present.
-    std::string ToJsonText() const;
+    // The notification: no "id"; "diagnostics" always present.
+    JsonRoot ToJson() const;
     void Send() override;
 };
 

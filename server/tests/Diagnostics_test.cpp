@@ -1,3 +1,4 @@
+#include "Json.h"
 #include "PublishDiagnostics.h"
 #include "WorkSpaceFixture.h"
 
@@ -18,7 +19,8 @@ TEST_F(WorkSpaceTest, DiagnosticsCarryRangeAndMessageInUtf16Units) {
     ASSERT_EQ(note.diagnostics.size(), 2u);
     EXPECT_EQ(note.diagnostics[0].range.end.character, 3);
     EXPECT_EQ(note.diagnostics[1].range.end.character, 3);
-    EXPECT_EQ(note.ToJsonText(),
+    JsonRoot json = note.ToJson();
+    EXPECT_EQ(Json::CreateString(json),
               "{\"params\":{\"uri\":\"file:///as/sent%20x.ov\",\"diagnostics\":["
               "{\"range\":{\"start\":{\"line\":1,\"character\":0},\"end\":{\"line\":1,\"character\":3}},"
               "\"message\":\"missing ';'\"},"
