@@ -1,0 +1,33 @@
+// Parses arbitrary bytes as an Orvane document. The bytes are copied into a
+// buffer of exactly their size, so any read past the end of the text is
+// caught; every parse must end, and a second parse of the same object must
+// give the same errors.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Compile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::unique_ptr<char[]> text(new char[size ? size : 1]);
+  if (size) memcpy(text.get(), data, size);
+
+  static Compile* compile = new Compile(nullptr);
+  compile->Init(text.get(), size);
+  const std::vector<ErrorStruct> errors = compile->m_errors;
+  for (const ErrorStruct& e : errors) {
+    if (e.startCol < 0 || e.endCol < e.startCol || e.line < 0) abort();
+  }
+  compile->Init(text.get(), size);
+  if (compile->m_errors.size() != errors.size()) abort();
+  for (size_t i = 0; i < errors.size(); ++i) {
+    const ErrorStruct& a = errors[i];
+    const ErrorStruct& b = compile->m_errors[i];
+    if (a.line != b.line || a.startCol != b.startCol || a.endCol != b.endCol || a.message != b.message) abort();
+  }
+  return 0;
+}
