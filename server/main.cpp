@@ -5,6 +5,7 @@
 
 #include "LSRequest.h"
 #include "OVLanguageServer.h"
+#include "StartUp.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,8 +13,7 @@ int main(int argc, char* argv[])
     // write; the loop then ends at the end of its input.
     signal(SIGPIPE, SIG_IGN);
 
-    // Process start-up (platform, log, home folder, locale) comes here,
-    // before the method table is filled.
+    StartUp(argc, argv);
 
     InitHandleMap();
     LSRequest request(stdin);

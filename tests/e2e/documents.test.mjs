@@ -1,30 +1,20 @@
 // Documents, imports and diagnostics of ovls, driven through the LSP client
 // library an editor uses.
-import { test } from 'node:test';
+import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import lsp from 'vscode-languageserver-protocol/node';
-
-const OVLS = process.env.OVLS;
-const WAIT_MS = 5000;
-
-function withTimeout(promise, ms, what) {
-  let timer;
-  const timeout = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms waiting for ${what}`)), ms);
-  });
-  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
-}
+import {
+  DidChangeTextDocumentNotification,
+  DidOpenTextDocumentNotification,
+  InitializeRequest,
+  PublishDiagnosticsNotification,
+} from 'vscode-languageserver-protocol/node';
+import { DEADLINE_MS, Server, within } from './lsp-session.mjs';
 
 const made = [];
-process.on('exit', () => {
-  for (const dir of made) fs.rmSync(dir, { recursive: true, force: true });
-});
-
 function tempFolder() {
   const dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'ovls-e2e-')));
   made.push(dir);
@@ -40,78 +30,83 @@ function write(root, rel, text) {
 
 const uriOf = (file) => pathToFileURL(file).href;
 
-// One ovls process with a client connection; every notification it sends is
-// kept in order.
+// An ovls session that keeps every publishDiagnostics in order of arrival.
 class Session {
   constructor(args = [], options = {}) {
-    this.proc = spawn(options.exe ?? OVLS, args, { stdio: ['pipe', 'pipe', 'pipe'], cwd: options.cwd });
-    this.stderr = '';
-    this.proc.stderr.on('data', (d) => { this.stderr += d; });
-    this.exited = new Promise((resolve) => this.proc.on('exit', (code) => resolve(code)));
-    this.conn = lsp.createProtocolConnection(
-      new lsp.StreamMessageReader(this.proc.stdout), new lsp.StreamMessageWriter(this.proc.stdin));
+    this.server = new Server(args, options);
+    this.conn = this.server.connect();
     this.published = [];
     this.waiters = [];
-    this.conn.onNotification(lsp.PublishDiagnosticsNotification.type, (params) => {
+    this.conn.onNotification(PublishDiagnosticsNotification.type, (params) => {
       this.published.push(params);
       this.waiters = this.waiters.filter((w) => !w(params));
     });
-    this.conn.listen();
   }
 
-  async initialize(params = {}) {
-    return withTimeout(this.conn.sendRequest(lsp.InitializeRequest.type,
-      { processId: null, rootUri: null, capabilities: {}, ...params }), WAIT_MS, 'initialize');
+  initialize(params = {}) {
+    return this.server.request(InitializeRequest.type, { processId: null, rootUri: null, capabilities: {}, ...params });
   }
 
   // The next publishDiagnostics for `uri`.
   diagnosticsFor(uri) {
-    const p = new Promise((resolve) => {
+    const next = new Promise((resolve) => {
       this.waiters.push((params) => {
         if (params.uri !== uri) return false;
         resolve(params);
         return true;
       });
     });
-    return withTimeout(p, WAIT_MS, `diagnostics of ${uri}`);
+    return within(next, DEADLINE_MS, `diagnostics of ${uri}`);
   }
 
   open(uri, text, version = 1) {
     const got = this.diagnosticsFor(uri);
-    this.conn.sendNotification(lsp.DidOpenTextDocumentNotification.type,
+    this.conn.sendNotification(DidOpenTextDocumentNotification.type,
       { textDocument: { uri, languageId: 'orvane', version, text } });
     return got;
   }
 
   change(uri, text, version = 2) {
-    this.conn.sendNotification(lsp.DidChangeTextDocumentNotification.type,
+    this.conn.sendNotification(DidChangeTextDocumentNotification.type,
       { textDocument: { uri, version }, contentChanges: [{ text }] });
   }
 
-  // Everything sent before this point has been handled: the server answers
-  // in order, and a clean document opened now is published last.
+  // Returns once everything sent before has been handled: the server works
+  // in order, and a document opened now is published after all of it.
   async settle(root) {
-    const marker = uriOf(path.join(root, `marker-${this.published.length}-${Math.random()}.ov`));
-    await this.open(marker, '');
+    await this.open(uriOf(path.join(root, `marker-${this.published.length}.ov`)), '');
   }
 
   urisPublished() {
-    return this.published.map((p) => p.uri);
+    return this.published.map((p) => p.uri).filter((u) => !u.includes('/marker-'));
   }
 
+  // Ends the session through the end of its input: the server exits with 0.
   async close() {
     this.conn.dispose();
-    this.proc.stdin.end();
-    const code = await withTimeout(this.exited, WAIT_MS, 'the server to exit');
-    assert.equal(code, 0, `ovls exited with ${code}: ${this.stderr}`);
+    this.server.proc.stdin.end();
+    const { code } = await this.server.exited();
+    assert.equal(code, 0, `ovls exited with ${code}: ${this.server.stderr}`);
   }
 }
 
+let sessions = [];
+const session = (...args) => {
+  const s = new Session(...args);
+  sessions.push(s);
+  return s;
+};
+afterEach(async () => {
+  for (const s of sessions) await s.server.dispose();
+  sessions = [];
+  for (const dir of made.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 const range = (l1, c1, l2, c2) => ({ start: { line: l1, character: c1 }, end: { line: l2, character: c2 } });
 
-test('a clean document gets one notification with an empty array', { timeout: 20000 }, async () => {
+test('a clean document gets one notification with an empty array', async () => {
   const root = tempFolder();
-  const s = new Session();
+  const s = session();
   await s.initialize({ rootUri: uriOf(root) });
   const uri = uriOf(path.join(root, 'clean.ov'));
   const got = await s.open(uri, 'var a = 1;\nfunction f() {}\n');
@@ -121,9 +116,9 @@ test('a clean document gets one notification with an empty array', { timeout: 20
   await s.close();
 });
 
-test('errors arrive with their messages and UTF-16 ranges, and change with the text', { timeout: 20000 }, async () => {
+test('errors arrive with their messages and UTF-16 ranges, and change with the text', async () => {
   const root = tempFolder();
-  const s = new Session();
+  const s = session();
   await s.initialize();
   const uri = uriOf(path.join(root, 'broken.ov'));
   // "été" is three characters of five bytes; the emoji is one character of
@@ -146,20 +141,20 @@ test('errors arrive with their messages and UTF-16 ranges, and change with the t
 });
 
 test('imports resolve from the folder, the root and the home folder; imported files stay silent',
-  { timeout: 20000 }, async () => {
+  async () => {
     const root = tempFolder();
     const home = tempFolder();
     write(root, 'src/near.ov', 'x = 1;\n');         // errors of imported files are not published
     write(root, 'shared.ov', 'import src/near;\n'); // the root holds this one
     write(home, 'lib/text.ov', 'var t;\n');
     write(root, 'unrelated.ov', 'var u;\n');
-    const s = new Session([home]);
+    const s = session([home]);
     await s.initialize({ rootUri: uriOf(root) });
     const main = uriOf(path.join(root, 'src/main.ov'));
     const got = await s.open(main, 'import near;\nimport shared\nimport lib/text;\nimport OVSocket.code;\nimport missing;\n');
     assert.deepEqual(got.diagnostics, []);
     await s.settle(root);
-    assert.deepEqual(s.urisPublished().filter((u) => !u.includes('marker-')), [main]);
+    assert.deepEqual(s.urisPublished(), [main]);
 
     // A change to a file known only as an import opens it; one the server
     // never saw is ignored.
@@ -176,13 +171,13 @@ test('imports resolve from the folder, the root and the home folder; imported fi
     await s.close();
   });
 
-test('an import cycle ends, in a folder whose name needs encoding', { timeout: 20000 }, async () => {
+test('an import cycle ends, in a folder whose name needs encoding', async () => {
   const root = tempFolder();
   const dir = path.join(root, 'my c++ dir');
   write(dir, 'b.ov', 'import a;\nimport b;\n');
   const a = uriOf(write(dir, 'a.ov', 'import b;\n'));
   assert.ok(a.includes('my%20c++%20dir'));
-  const s = new Session();
+  const s = session();
   await s.initialize();
   const got = await s.open(a, 'import b;\n');
   assert.deepEqual(got, { uri: a, diagnostics: [] });
@@ -194,8 +189,8 @@ test('an import cycle ends, in a folder whose name needs encoding', { timeout: 2
   await s.close();
 });
 
-test('unsaved documents are kept apart under their own URIs', { timeout: 20000 }, async () => {
-  const s = new Session();
+test('unsaved documents are kept apart under their own URIs', async () => {
+  const s = session();
   await s.initialize();
   const one = await s.open('untitled:Untitled-1', 'x = 1;\n');
   const two = await s.open('untitled:Untitled-2', 'var ok;\n');
@@ -207,22 +202,19 @@ test('unsaved documents are kept apart under their own URIs', { timeout: 20000 }
   await s.close();
 });
 
-test('"orvane.cnf" is written beside the executable with the absolute home folder', { timeout: 20000 }, async () => {
-  const bin = tempFolder();
+test('"orvane.cnf" is written beside the executable with the absolute home folder', async () => {
   const work = tempFolder();
-  const exe = path.join(bin, 'ovls');
-  fs.copyFileSync(OVLS, exe);
-  fs.chmodSync(exe, 0o755);
   fs.mkdirSync(path.join(work, 'home'));
-  const s = new Session(['home'], { exe, cwd: work });
+  const s = session(['home'], { cwd: work });
   await s.initialize();
   await s.close();
-  assert.equal(fs.readFileSync(path.join(bin, 'orvane.cnf'), 'latin1'), `{"orvanepath":"${work}/home/"}`);
+  const cnf = path.join(s.server.dir, 'orvane.cnf');
+  assert.equal(fs.readFileSync(cnf, 'latin1'), `{"orvanepath":"${work}/home/"}`);
   assert.ok(!fs.existsSync(path.join(work, 'orvane.cnf')));
 
-  const t = new Session([], { exe, cwd: work });  // no argument: the file is left alone
-  fs.rmSync(path.join(bin, 'orvane.cnf'));
+  // without an argument nothing is written
+  const t = session([], { cwd: work });
   await t.initialize();
   await t.close();
-  assert.ok(!fs.existsSync(path.join(bin, 'orvane.cnf')));
+  assert.ok(!fs.existsSync(path.join(t.server.dir, 'orvane.cnf')));
 });
