@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "LSRequest.h"
+#include "Log.h"
 #include "OVLanguageServer.h"
+#include "PlatformLiunx.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +15,12 @@ int main(int argc, char* argv[])
     signal(SIGPIPE, SIG_IGN);
 
     // Process start-up (platform, log, home folder, locale) comes here,
-    // before the method table is filled.
+    // before the method table is filled. The platform object exists before
+    // the log, which takes its lock from it; the log writes no file.
+    PlatformLiunx::GetPlatform();
+    Log* log = new Log(nullptr, "ovls");
+    log->SetWriteFile(false);
+    g_pLog = log;
 
     InitHandleMap();
     LSRequest request(stdin);
