@@ -1,11 +1,14 @@
-// Parse speed of Compile::Init on a generated document of about 1 MiB, and
-// tokenizing speed of the lexer alone on the same text.
+// Parse speed of Compile::Init on a generated document of about 1 MiB, on
+// generated realistic scripts of 1,000, 5,000 and 20,000 lines (classes,
+// functions, every statement form, comments, imports), and tokenizing speed
+// of the lexer alone.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "Compile.h"
+#include "ScriptGenerator.h"
 
 namespace {
 
@@ -31,6 +34,20 @@ void BM_CompileInit(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_CompileInit)->Unit(benchmark::kMillisecond);
+
+// A full re-parse of a script of state.range(0) lines, as on every change
+// of a document.
+void BM_ParseScript(benchmark::State& state) {
+  const std::string text = GenerateScript(static_cast<int>(state.range(0)));
+  Compile c(nullptr);
+  for (auto _ : state) {
+    c.Init(text.data(), text.size());
+    benchmark::DoNotOptimize(c.m_errors.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["errors"] = static_cast<double>(c.m_errors.size());
+}
+BENCHMARK(BM_ParseScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_Tokens(benchmark::State& state) {
   const std::string text = Document();

@@ -256,6 +256,11 @@ std::string DumpFacts(const Compile& c) {
     for (const auto& i : e.second) out += DumpAssignInfo("returnInfo", e.first, i);
   for (const auto& e : c.m_proAssignInfos)
     for (const auto& i : e.second) out += DumpAssignInfo("assignInfo", e.first, i);
+  return out + DumpCalls(c);
+}
+
+std::string DumpCalls(const Compile& c) {
+  std::string out;
   for (const auto& e : c.m_funcCallParms) {
     for (const auto& call : e.second) {
       out += "call " + e.first + "(";

@@ -34,6 +34,7 @@ std::string DumpErrors(const Compile& c);   // "error 0:0-5 \"missing ';'\""
 std::string DumpImports(const Compile& c);  // "import 0 lib/x"
 std::string DumpSymbols(const Compile& c);  // variables, constants, functions, classes, modules
 std::string DumpFacts(const Compile& c);    // the five type-fact tables
+std::string DumpCalls(const Compile& c);    // the call table alone: "call f(x | _ base=[int])"
 
 std::string DumpPro(const std::string& kind, const ProStruct& p, const std::string& indent);
 std::string DumpFunc(const std::string& kind, const std::string& key, const FuncStruct& f,
