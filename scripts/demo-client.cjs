@@ -1,6 +1,6 @@
 // A short LSP session with ovls, as an editor would hold it, printed so that
 // a person can follow the exchange.
-//   node scripts/demo-client.cjs <ovls> <folder of .ov files>
+//   node scripts/demo-client.cjs <ovls> <folder of .ov files> [home folder]
 // It uses the LSP client library that the end-to-end tests install.
 'use strict';
 const { spawn } = require('node:child_process');
@@ -13,9 +13,9 @@ const requireE2e = createRequire(path.join(root, 'tests', 'e2e', 'package.json')
 const lsp = requireE2e('vscode-languageserver-protocol/node');
 
 const WAIT_MS = 5000;
-const [exe, folderArg] = process.argv.slice(2);
+const [exe, folderArg, homeArg] = process.argv.slice(2);
 if (!exe || !folderArg) {
-  console.error('usage: node scripts/demo-client.cjs <ovls> <folder>');
+  console.error('usage: node scripts/demo-client.cjs <ovls> <folder> [home folder]');
   process.exit(2);
 }
 const folder = path.resolve(folderArg);
@@ -71,14 +71,32 @@ function within(promise, what) {
 }
 
 async function main() {
-  const server = spawn(path.resolve(exe), [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const args = homeArg ? [path.resolve(homeArg)] : [];
+  const server = spawn(path.resolve(exe), args, { stdio: ['pipe', 'pipe', 'inherit'] });
   const ended = new Promise((resolve) => server.on('exit', (code, signal) => resolve({ code, signal })));
   const connection = lsp.createProtocolConnection(
     new lsp.StreamMessageReader(server.stdout),
     new lsp.StreamMessageWriter(server.stdin),
   );
-  connection.onNotification((method, params) => show(fromServer('<-- notification'), method, params));
+  // Diagnostics are awaited per document; everything else is only shown.
+  const waiting = new Map();
+  connection.onNotification((method, params) => {
+    show(fromServer('<-- notification'), method, params);
+    if (method === 'textDocument/publishDiagnostics' && waiting.has(params.uri)) {
+      waiting.get(params.uri)(params.diagnostics);
+      waiting.delete(params.uri);
+    }
+  });
   connection.listen();
+  const diagnosticsOf = (uri) => within(new Promise((resolve) => waiting.set(uri, resolve)), `diagnostics of ${uri}`);
+  function summarize(file, diagnostics) {
+    const name = path.relative(folder, file);
+    console.log(`\n    ${name}: ${diagnostics.length ? diagnostics.length + ' diagnostic(s)' : 'no diagnostics'}`);
+    for (const d of diagnostics) {
+      const { start, end } = d.range;
+      console.log(`      ${start.line + 1}:${start.character + 1}-${end.line + 1}:${end.character + 1}  ${d.message}`);
+    }
+  }
 
   let nextId = 1;
   async function request(method, params) {
@@ -101,15 +119,41 @@ async function main() {
     await connection.sendNotification(method, params);
   }
 
-  console.log(`ovls: ${exe}\nworkspace: ${folder}`);
+  console.log(`ovls: ${exe} ${args.join(' ')}\nworkspace: ${folder}`);
   await request('initialize', { processId: process.pid, rootUri: uriOf(folder), capabilities: {} });
   await notify('initialized', {});
+
+  // Open each example that imports others and show what the server finds
+  // wrong in it. Imports are followed into the document's folder, the
+  // workspace root and the home folder; imported files get no diagnostics.
+  const opened = {};
+  for (const rel of ['main.ov', 'tools/report.ov']) {
+    const file = path.join(folder, rel);
+    if (!fs.existsSync(file)) continue;
+    const fileText = fs.readFileSync(file, 'utf8');
+    const fileUri = uriOf(file);
+    const published = diagnosticsOf(fileUri);
+    await notify('textDocument/didOpen', { textDocument: { uri: fileUri, languageId: 'orvane', version: 1, text: fileText } });
+    summarize(file, await published);
+    opened[rel] = { file, text: fileText, uri: fileUri };
+  }
+
+  // Mend the broken example: the diagnostics go with the mistake.
+  const report = opened['tools/report.ov'];
+  if (report) {
+    const mended = report.text.split('\n').filter((l) => !l.startsWith('résumé') && !l.startsWith('// Left in')).join('\n');
+    const published = diagnosticsOf(report.uri);
+    await notify('textDocument/didChange', { textDocument: { uri: report.uri, version: 2 }, contentChanges: [{ text: mended }] });
+    summarize(report.file, await published);
+  }
 
   const files = fs.readdirSync(folder).filter((f) => f.endsWith('.ov')).sort();
   const mainFile = path.join(folder, files.includes('main.ov') ? 'main.ov' : files[0]);
   const text = fs.readFileSync(mainFile, 'utf8');
   const uri = uriOf(mainFile);
-  await notify('textDocument/didOpen', { textDocument: { uri, languageId: 'orvane', version: 1, text } });
+  if (!opened[path.basename(mainFile)]) {
+    await notify('textDocument/didOpen', { textDocument: { uri, languageId: 'orvane', version: 1, text } });
+  }
 
   // The position of the first occurrence of `word` in the document.
   const at = (word, offset = 0) => {

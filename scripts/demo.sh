@@ -14,4 +14,4 @@ log=build/demo-build.log
 echo "building ovls (build/release)..."
 { cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build/release --target ovls; } >"$log" 2>&1 || { cat "$log"; exit 1; }
-node scripts/demo-client.cjs build/release/ovls examples
+node scripts/demo-client.cjs build/release/ovls examples examples/home

@@ -99,6 +99,16 @@ TEST_F(WorkSpaceTest, OnlyRegularFilesAreReadAsImports) {
     EXPECT_EQ(File("src/pipe.ov"), nullptr);
 }
 
+TEST_F(WorkSpaceTest, ImportsLargerThanFiftyMebibytesAreNotRead) {
+    std::string big = dir.Write("src/big.ov", "");
+    ASSERT_EQ(truncate(big.c_str(), 50LL * 1024 * 1024 + 1), 0);  // sparse: costs no disk
+    dir.Write("home/big.ov", "var small;\n");
+    ws->m_home = Path("home") + "/";
+    Open("src/a.ov", "import big;\n");
+    EXPECT_EQ(File("src/a.ov")->m_importPaths, (std::vector<std::string>{Path("home/big.ov")}));
+    EXPECT_EQ(File("src/big.ov"), nullptr);
+}
+
 TEST_F(WorkSpaceTest, AByteOrderMarkIsStrippedFromAnImportedFile) {
     dir.Write("b.ov", "\xEF\xBB\xBFx = 1;\n");
     dir.Write("c.ov", "\xEF\xBB");
