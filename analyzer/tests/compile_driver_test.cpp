@@ -10,16 +10,6 @@
 
 namespace {
 
-// Parses the bytes of text from a heap buffer of exactly that size, so that
-// a read past the end is caught by the address sanitizer.
-std::string ParseExact(const std::string& text) {
-  std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
-  text.copy(buf.get(), text.size());
-  Compile c(nullptr);
-  c.Init(buf.get(), text.size());
-  return DumpCompile(c);
-}
-
 struct DriverCase {
   const char* name;
   const char* text;
@@ -48,7 +38,7 @@ class DriverTable : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(DriverTable, Dump) {
   const DriverCase& tc = GetParam();
-  EXPECT_EQ(ParseExact(tc.text), tc.dump) << tc.name;
+  EXPECT_EQ(ParseExactAndDump(tc.text), tc.dump) << tc.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases));
