@@ -38,6 +38,7 @@ void Compile::Clear() {
   m_proAssignInfos.clear();
   m_funcReturnInfos.clear();
   m_funcCallParms.clear();
+  m_callSignatures.clear();
 }
 
 void Compile::Init(const char* text) {

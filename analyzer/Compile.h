@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,70 @@ class Compile {
   COMPILE_STATE ReadDefault();
   COMPILE_STATE ReadSuper();
   COMPILE_STATE ReadLeftUnKnow(bool isSuper, COMPILE_STATE first, COMPILE_STATE end);
+
+  // ------------------------------------------------------------------
+  // Helpers of the expression, type-fact and statement readers
+  // ------------------------------------------------------------------
+
+  // Counts one level of nesting of the recursive readers for as long as it
+  // lives; past MAX_DEPTH the reader reports and returns CS_ERROR.
+  struct DepthGuard {
+    Compile& c;
+    explicit DepthGuard(Compile& compile) : c(compile) { ++c.m_depth; }
+    ~DepthGuard() { --c.m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool TooDeep() const { return c.m_depth > MAX_DEPTH; }
+  };
+  // Points m_curPro at another variable (or none) for as long as it lives.
+  struct CurProScope {
+    Compile& c;
+    ProStruct* saved;
+    CurProScope(Compile& compile, ProStruct* pro) : c(compile), saved(compile.m_curPro) { c.m_curPro = pro; }
+    ~CurProScope() { c.m_curPro = saved; }
+    CurProScope(const CurProScope&) = delete;
+    CurProScope& operator=(const CurProScope&) = delete;
+  };
+  struct StatementWord;
+
+  // The 18 infix operators of expressions ("=" and the compound assignments
+  // are not among them).
+  static bool IsInfixOperator(COMPILE_STATE t);
+
+  // Signatures (name, argument count, each argName and classTypes) of the
+  // calls in m_funcCallParms, so that an equal call is found at once.
+  std::unordered_set<std::string> m_callSignatures;
+
+  // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
+  // equal call is already recorded under that name.
+  void AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args, bool skipEqual);
+  void AddLiteralClass(const std::string& className, std::vector<std::string>* types);
+  COMPILE_STATE ReadParenthesized();
+  COMPILE_STATE ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand, COMPILE_STATE& next);
+  COMPILE_STATE ReadConditionalMiddle();
+  COMPILE_STATE ReadOperandChain(const std::string& operand, bool prefixed, COMPILE_STATE end,
+                 PathList* path, COMPILE_STATE& next, bool& firstOperand);
+  COMPILE_STATE ReadMapLiteral(std::vector<std::string>* types);
+  COMPILE_STATE ReadArrayLiteral(std::vector<std::string>* types);
+  COMPILE_STATE ReadNewObject(std::vector<std::string>* types);
+
+  std::vector<std::string> ReceiverClasses(const PathList& path);
+  const std::vector<std::string>* ScriptPropertyClasses(const std::string& className,
+                             const std::string& property);
+  COMPILE_STATE SkipReturnRest();
+
+  bool ReadExpected(COMPILE_STATE expected, const char* message);
+  COMPILE_STATE Recover();
+  COMPILE_STATE RecoverToNext();
+  COMPILE_STATE ReadBlock(COMPILE_STATE context);
+  COMPILE_STATE ReadBody(COMPILE_STATE context);
+  COMPILE_STATE ReadCaseBody();
+  COMPILE_STATE ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd);
+  COMPILE_STATE ReadAssignment(const StatementWord& word, COMPILE_STATE op, COMPILE_STATE end);
+  COMPILE_STATE ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end,
+                     COMPILE_STATE& nextEnd);
+  void AddWordError(const StatementWord& word, const std::string& message);
+  void AddWordShiftedError(const StatementWord& word, const std::string& message);
 
  private:
   // Lexer internals (CompileLexer.cpp).

@@ -1,25 +1,489 @@
-// The expression reader.
+// The expression reader: checks the syntax of one expression, collects the
+// access path of its leading operand and the classes of its literals, and
+// records the arguments of every call it reads in the call table.
 //
-// Placeholder: ReadRight skips one expression up to a terminator (";", ",",
-// ")", "]", "}" or the end token) at depth 0 and gives that token back, so
-// that initialisers and default values are passed over soundly until the
-// real reader replaces this file.
+// The right side of an infix operator, the second branch of a conditional,
+// a negation and the member access after "super" are read by going round the
+// loop of ReadRight instead of calling it again, so that a long chain of
+// operators costs no stack. Real nesting (parentheses, literals, argument
+// lists, indexes) recurses and is bounded by MAX_DEPTH.
 
 #include "Compile.h"
 
+
+bool Compile::IsInfixOperator(COMPILE_STATE t) {
+  switch (t) {
+  case CS_ADD: case CS_SUB: case CS_MUL: case CS_DIV: case CS_MOD:
+  case CS_SHIFT_LEFT: case CS_SHIFT_RIGHT: case CS_GREATER: case CS_LESS:
+  case CS_GREATER_EQUAL: case CS_LESS_EQUAL: case CS_EQUAL: case CS_NOT_EQUAL:
+  case CS_AND: case CS_OR: case CS_BIT_AND: case CS_BIT_OR: case CS_BIT_XOR:
+    return true;
+  default:
+    return false;
+  }
+}
+
+namespace {
+
+// ";", ")", "," and "]": the tokens that end an expression wherever it stands.
+bool IsTerminator(COMPILE_STATE t) {
+  return t == CS_SEMICOLON || t == CS_RIGHT_PAREN || t == CS_COMMA || t == CS_RIGHT_BRACKET;
+}
+
+bool IsPrefixOperator(COMPILE_STATE t) {
+  return t == CS_SUB || t == CS_BIT_NOT || t == CS_INCREMENT || t == CS_DECREMENT;
+}
+
+// The tokens that may begin the operand right of an infix operator.
+bool BeginsRightOperand(COMPILE_STATE t) {
+  switch (t) {
+  case CS_LEFT_PAREN: case CS_WORD: case CS_SUB: case CS_CHAR: case CS_STRING:
+  case CS_BIT_NOT: case CS_NOT: case CS_INCREMENT: case CS_DECREMENT:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The tokens that may follow "+" after a string or character literal.
+bool BeginsConcatOperand(COMPILE_STATE t) {
+  switch (t) {
+  case CS_LEFT_PAREN: case CS_LEFT_BRACE: case CS_WORD: case CS_CHAR: case CS_STRING:
+  case CS_NEW: case CS_LEFT_BRACKET:
+    return true;
+  default:
+    return false;
+  }
+}
+
+const char* SecondPrefixMessage(COMPILE_STATE t) {
+  switch (t) {
+  case CS_SUB: return "'-' err";
+  case CS_INCREMENT: return "'++' err";
+  case CS_DECREMENT: return "'--' err";
+  default: return "'~' err";
+  }
+}
+
+// Appends the signature of one call (argument count, and per argument its
+// name and classes) to `out`, length-prefixed so that no two different calls
+// share a text.
+void AppendCallSignature(std::string& out, const std::vector<Compile::FUNC_CALL_PARM>& args) {
+  auto put = [&out](const std::string& s) {
+    out += std::to_string(s.size());
+    out += ':';
+    out += s;
+  };
+  out += std::to_string(args.size());
+  out += '|';
+  for (const Compile::FUNC_CALL_PARM& a : args) {
+    put(a.argName);
+    out += std::to_string(a.classTypes.size());
+    out += '|';
+    for (const std::string& c : a.classTypes) put(c);
+  }
+}
+
+}  // namespace
+
+void Compile::AddLiteralClass(const std::string& className, std::vector<std::string>* types) {
+  if (m_curPro) m_curPro->AddClassName(className);
+  if (types) types->push_back(className);
+}
+
+void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args, bool skipEqual) {
+  std::string key = name;
+  key += '\0';
+  AppendCallSignature(key, args);
+  bool isNew = m_callSignatures.insert(std::move(key)).second;
+  if (skipEqual && !isNew) return;
+  FUNC_PARM_TYPE call;
+  call.args = std::move(args);
+  m_funcCallParms[name].push_back(std::move(call));
+}
+
+// "(" has been read: an inner expression and its ")".
+COMPILE_STATE Compile::ReadParenthesized() {
+  COMPILE_STATE r = ReadRight(CS_NONE, CS_NONE, nullptr, nullptr, true);
+  if (r == CS_ERROR) return CS_ERROR;
+  if (ReadCommandNoNotes() != CS_RIGHT_PAREN) {
+    AddShiftedError("missing ')'");
+    return CS_ERROR;
+  }
+  return CS_NEXT;
+}
+
 COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathList* path,
-                                 std::vector<std::string>* types, bool firstOperand) {
-  COMPILE_STATE t = first == CS_NONE ? ReadCommandNoNotes() : first;
-  int depth = 0;
+                 std::vector<std::string>* types, bool firstOperand) {
+  DepthGuard depth(*this);
+  if (depth.TooDeep()) {
+    // Nested too deeply to read on: reported as an operand that cannot
+    // stand here; the caller's recovery skips the rest.
+    COMPILE_STATE t = first != CS_NONE ? first : ReadCommandNoNotes();
+    if (IsTerminator(t)) GiveBackToken();
+    AddShiftedError("missing expression");
+    return CS_ERROR;
+  }
+
   for (;;) {
-    if (t == CS_END) return CS_END;
-    if (depth == 0 && (t == CS_SEMICOLON || t == CS_COMMA || t == CS_RIGHT_PAREN || t == CS_RIGHT_BRACKET ||
-                       t == CS_RIGHT_BRACE || (end != CS_NONE && t == end))) {
+    COMPILE_STATE t = first != CS_NONE ? first : ReadCommandNoNotes();
+    first = CS_NONE;
+    COMPILE_STATE next = CS_NONE;  // set when the reading goes round again
+    COMPILE_STATE r;
+
+    switch (t) {
+    case CS_WORD: {
+      std::string name(m_token, static_cast<size_t>(m_tokenLen));
+      r = ReadOperandChain(name, false, end, path, next, firstOperand);
+      break;
+    }
+    case CS_STRING:
+    case CS_CHAR:
+      r = ReadLiteralOperand(end, firstOperand, next);
+      break;
+    case CS_SEMICOLON:
+    case CS_RIGHT_PAREN:
       GiveBackToken();
       return t;
+    case CS_SUB:
+    case CS_BIT_NOT:
+    case CS_INCREMENT:
+    case CS_DECREMENT: {
+      COMPILE_STATE u = ReadCommandNoNotes();
+      if (u == CS_WORD) {
+        std::string name(m_token, static_cast<size_t>(m_tokenLen));
+        r = ReadOperandChain(name, true, end, path, next, firstOperand);
+      } else if (u == CS_LEFT_PAREN) {
+        if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
+        r = ReadOperandChain(")", true, end, path, next, firstOperand);
+      } else if (IsPrefixOperator(u)) {
+        AddShiftedError(SecondPrefixMessage(u));
+        return CS_ERROR;
+      } else {
+        return CS_ERROR;
+      }
+      break;
     }
-    if (t == CS_LEFT_PAREN || t == CS_LEFT_BRACKET || t == CS_LEFT_BRACE) ++depth;
-    if ((t == CS_RIGHT_PAREN || t == CS_RIGHT_BRACKET || t == CS_RIGHT_BRACE) && depth > 0) --depth;
-    t = ReadCommandNoNotes();
+    case CS_LEFT_PAREN:
+      if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
+      r = ReadOperandChain(")", false, end, path, next, firstOperand);
+      break;
+    case CS_LEFT_BRACE:
+      return ReadMapLiteral(types);
+    case CS_LEFT_BRACKET:
+      return ReadArrayLiteral(types);
+    case CS_NOT:
+      // The negated expression adds nothing to the caller's path or types.
+      path = nullptr;
+      types = nullptr;
+      firstOperand = true;
+      continue;
+    case CS_NEW:
+      return ReadNewObject(types);
+    case CS_SUPER:
+      if (!m_curClass) {
+        AddShiftedError("'super' err");
+        return CS_ERROR;
+      }
+      if (ReadCommandNoNotes() != CS_DOT) {
+        AddShiftedError("'super' err");
+        return CS_ERROR;
+      }
+      end = CS_NONE;
+      path = nullptr;
+      types = nullptr;
+      firstOperand = true;
+      continue;
+    default:
+      return t;
+    }
+
+    if (r != CS_NONE) return r;
+    // The rest is read as an expression of its own whose result is the
+    // result of the whole.
+    first = next;
+    path = nullptr;
+    types = nullptr;
   }
+}
+
+// A string or character literal has been read as an operand. Returns CS_NONE
+// when the reading goes on with a new operand: `next` then holds its first
+// token (or CS_NONE to read it) and `firstOperand` whether it is read as a
+// first operand.
+COMPILE_STATE Compile::ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand, COMPILE_STATE& next) {
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t == CS_QUESTION && end == CS_QUESTION) return CS_QUESTION;
+  if (IsTerminator(t) || (end != CS_NONE && t == end)) {
+    GiveBackToken();
+    return t;
+  }
+  if (t == CS_QUESTION) {
+    if (ReadConditionalMiddle() == CS_ERROR) return CS_ERROR;
+    next = CS_NONE;
+    firstOperand = true;
+    return CS_NONE;
+  }
+  if (t == CS_ADD) {
+    COMPILE_STATE u = ReadCommandNoNotes();
+    if (BeginsConcatOperand(u)) {
+      next = u;
+      firstOperand = true;
+      return CS_NONE;
+    }
+    if (IsTerminator(u)) GiveBackToken();
+    AddShiftedError("missing expression");
+    return CS_ERROR;
+  }
+  if (firstOperand) return t;
+  if (t == CS_AND || t == CS_OR || t == CS_BIT_AND || t == CS_BIT_OR) {
+    COMPILE_STATE u = ReadCommandNoNotes();
+    if (u == CS_SEMICOLON || u == CS_RIGHT_PAREN) {
+      AddShiftedError("missing ';'");
+      return CS_ERROR;
+    }
+    next = u;
+    firstOperand = true;
+    return CS_NONE;
+  }
+  return t;
+}
+
+// After "?": the middle branch of a conditional and its ":". The last branch
+// is the caller's to read.
+COMPILE_STATE Compile::ReadConditionalMiddle() {
+  COMPILE_STATE a = ReadRight(CS_NONE, CS_COLON, nullptr, nullptr, true);
+  if (a == CS_ERROR) return CS_ERROR;
+  // A branch that is an object creation or a literal ends with its own last
+  // token; the ":" is still to come («c ? new A() : new B()»).
+  if (a != CS_COLON && a != CS_NEXT && a != CS_RIGHT_BRACE && a != CS_RIGHT_BRACKET) {
+    AddShiftedError("missing ':'");
+    return CS_ERROR;
+  }
+  if (ReadCommandNoNotes() != CS_COLON) {
+    AddShiftedError("missing ':'");
+    return CS_ERROR;
+  }
+  return CS_NEXT;
+}
+
+// The operand chain after its first name: member accesses, calls, indexes,
+// postfix operators, and what ends the operand. Returns CS_NONE when an infix
+// operator or a conditional hands the rest over to a new operand (see
+// ReadLiteralOperand for `next` and `firstOperand`).
+COMPILE_STATE Compile::ReadOperandChain(const std::string& operand, bool prefixed, COMPILE_STATE end,
+                    PathList* path, COMPILE_STATE& next, bool& firstOperand) {
+  if (path) {
+    path->names.push_back(operand);
+    path->isCall.push_back(false);
+  }
+  std::string name = operand;  // the name a call is recorded under
+  bool lastIsCall = false;     // the last call or member access is a call
+
+  // A prefix operator does not apply to the result of a call (-f(), ++a.b()).
+  auto prefixCheck = [&]() {
+    if (prefixed && lastIsCall) AddShiftedError("'++' err");
+  };
+
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (IsTerminator(t)) {
+    GiveBackToken();
+    return t;
+  }
+  bool afterPostfix = false;
+  for (;;) {
+    if (!afterPostfix && t == CS_DOT) {
+      COMPILE_STATE u = ReadCommandNoNotes();
+      if (u != CS_WORD && u != CS_SUPER) {
+        AddShiftedError("missing expression");
+        return CS_ERROR;
+      }
+      name.assign(m_token, static_cast<size_t>(m_tokenLen));
+      if (path) {
+        path->names.push_back(name);
+        path->isCall.push_back(false);
+      }
+      lastIsCall = false;
+      t = ReadCommandNoNotes();
+      continue;
+    }
+    if (!afterPostfix && (t == CS_INCREMENT || t == CS_DECREMENT)) {
+      afterPostfix = true;
+      t = ReadCommandNoNotes();
+      continue;
+    }
+    afterPostfix = false;
+    if (IsInfixOperator(t)) {
+      prefixCheck();
+      COMPILE_STATE u = ReadCommandNoNotes();
+      if (BeginsRightOperand(u)) {
+        next = u;
+        firstOperand = false;
+        return CS_NONE;
+      }
+      if (IsTerminator(u)) GiveBackToken();
+      AddShiftedError("missing expression");
+      return CS_ERROR;
+    }
+    if (t == CS_LEFT_PAREN) {
+      if (path) path->isCall.back() = true;
+      std::vector<FUNC_CALL_PARM> args;
+      if (ReadFuncParm(CS_LEFT_PAREN, args) == CS_ERROR) return CS_ERROR;
+      AddFuncCall(name, args, true);
+      lastIsCall = true;
+    } else if (t == CS_LEFT_BRACKET) {
+      if (ReadBracketParm(CS_LEFT_BRACKET) == CS_ERROR) return CS_ERROR;
+    } else if (t == CS_QUESTION) {
+      if (end == CS_QUESTION) return CS_QUESTION;
+      if (ReadConditionalMiddle() == CS_ERROR) return CS_ERROR;
+      next = CS_NONE;
+      firstOperand = true;
+      return CS_NONE;
+    } else if (IsTerminator(t) || t == CS_RIGHT_BRACE || (end != CS_NONE && t == end)) {
+      GiveBackToken();
+      prefixCheck();
+      return t;
+    } else {
+      AddShiftedError("missing ';'");
+      return CS_ERROR;
+    }
+
+    // After a call or an index.
+    t = ReadCommandNoNotes();
+    if (t == CS_SEMICOLON || (end != CS_NONE && t == end)) {
+      GiveBackToken();
+      prefixCheck();
+      return t;
+    }
+  }
+}
+
+// "{" has been read: «{ key : value, ... }».
+COMPILE_STATE Compile::ReadMapLiteral(std::vector<std::string>* types) {
+  AddLiteralClass("Map", types);
+  // The keys and values do not type the variable being assigned.
+  CurProScope scope(*this, nullptr);
+  COMPILE_STATE r = ReadRight(CS_NONE, CS_COLON, nullptr, nullptr, true);
+  for (;;) {
+    if (r == CS_RIGHT_BRACE) {
+      // A key such as «a» gives its "}" back; the literal owns it.
+      if (m_cur == m_tokenStart) ReadCommandNoNotes();
+      return CS_RIGHT_BRACE;
+    }
+    if (r != CS_COLON) {
+      if (r == CS_ERROR) return CS_ERROR;
+      AddShiftedError("missing '}'");
+      return CS_ERROR;
+    }
+    COMPILE_STATE v = ReadCommandNoNotes();
+    if (v == CS_COLON) v = ReadCommandNoNotes();
+    COMPILE_STATE w = ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
+    if (w == CS_ERROR) return CS_ERROR;
+    bool ok = v == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
+        : v == CS_LEFT_BRACE   ? w == CS_RIGHT_BRACE
+        : (w == CS_COMMA || w == CS_RIGHT_BRACE || w == CS_NEXT);
+    if (!ok) {
+      AddShiftedError("missing ':'");
+      return CS_ERROR;
+    }
+    r = ReadCommandNoNotes();
+    if (r == CS_COMMA) r = ReadRight(CS_NONE, CS_COLON, nullptr, nullptr, true);
+  }
+}
+
+// "[" has been read: «[ element, ... ]».
+COMPILE_STATE Compile::ReadArrayLiteral(std::vector<std::string>* types) {
+  AddLiteralClass("Array", types);
+  CurProScope scope(*this, nullptr);
+  for (;;) {
+    COMPILE_STATE e = ReadCommandNoNotes();
+    if (e == CS_RIGHT_BRACKET) return CS_RIGHT_BRACKET;
+    COMPILE_STATE w = ReadRight(e, CS_RIGHT_BRACKET, nullptr, nullptr, true);
+    if (w == CS_ERROR) return CS_ERROR;
+    bool ok = e == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
+        : e == CS_LEFT_BRACE   ? w == CS_RIGHT_BRACE
+        : (w == CS_COMMA || w == CS_RIGHT_BRACKET || w == CS_NEXT);
+    if (!ok) {
+      AddShiftedError("missing ':'");
+      return CS_ERROR;
+    }
+    COMPILE_STATE t = ReadCommandNoNotes();
+    if (t == CS_COMMA) continue;
+    if (t == CS_RIGHT_BRACKET) return CS_RIGHT_BRACKET;
+    AddShiftedError("missing ']'");
+    return CS_ERROR;
+  }
+}
+
+// "new" has been read: a class name and its argument list.
+COMPILE_STATE Compile::ReadNewObject(std::vector<std::string>* types) {
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t != CS_WORD) {
+    if (t == CS_COMMA || t == CS_SEMICOLON) GiveBackToken();
+    AddShiftedError("missing class name");
+    return CS_ERROR;
+  }
+  std::string className(m_token, static_cast<size_t>(m_tokenLen));
+  AddLiteralClass(className, types);
+  std::vector<FUNC_CALL_PARM> args;
+  COMPILE_STATE r = ReadFuncParm(CS_NONE, args);
+  if (r == CS_ERROR) return CS_ERROR;
+  if (!args.empty()) AddFuncCall(className, args, false);
+  if (r == CS_RIGHT_PAREN) return CS_NEXT;
+  AddShiftedError("missing ')'");
+  return CS_ERROR;
+}
+
+COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_PARM>& args) {
+  if (first == CS_NONE) first = ReadCommandNoNotes();
+  if (first != CS_LEFT_PAREN) {
+    AddShiftedError("missing '('");
+    return CS_ERROR;
+  }
+  // Literals inside the arguments do not type the variable being assigned;
+  // each argument keeps its own classes.
+  CurProScope scope(*this, nullptr);
+  for (;;) {
+    PathList path;
+    std::vector<std::string> types;
+    COMPILE_STATE r = ReadRight(CS_NONE, CS_RIGHT_PAREN, &path, &types, true);
+    if (r == CS_ERROR) return CS_ERROR;
+    if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT &&
+      r != CS_RIGHT_BRACE) {
+      AddShiftedError("missing ')'");
+      return CS_ERROR;
+    }
+    FUNC_CALL_PARM arg;
+    if (path.names.empty())
+      arg.classTypes = std::move(types);
+    else
+      ReadUnkonwCallFunc(&path, arg);
+    args.push_back(std::move(arg));
+    COMPILE_STATE t = ReadCommandNoNotes();
+    if (t == CS_END || t == CS_RIGHT_PAREN) return t;
+  }
+}
+
+COMPILE_STATE Compile::ReadBracketParm(COMPILE_STATE first) {
+  if (first == CS_NONE) first = ReadCommandNoNotes();
+  if (first != CS_LEFT_BRACKET) {
+    AddShiftedError("missing '['");
+    return CS_ERROR;
+  }
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t == CS_RIGHT_BRACKET) {
+    GiveBackToken();
+    AddShiftedError("missing expression");
+    return CS_NEXT;
+  }
+  COMPILE_STATE r = ReadRight(t, CS_RIGHT_BRACKET, nullptr, nullptr, true);
+  if (r == CS_ERROR) return CS_ERROR;
+  if (r != CS_NEXT && r != CS_RIGHT_BRACKET) {
+    AddShiftedError("missing ')'");
+    return CS_ERROR;
+  }
+  if (ReadCommandNoNotes() == CS_RIGHT_BRACKET) return CS_NEXT;
+  GiveBackToken();
+  AddShiftedError("missing ']'");
+  return CS_ERROR;
 }

@@ -15,44 +15,49 @@ namespace {
 struct Keyword {
   const char* text;
   COMPILE_STATE code;
+  size_t len;
 };
+
+#define KW(text, code) \
+  { text, code, sizeof(text) - 1 }
 
 // The 33 keywords, compared whole and case-sensitively.
 const Keyword kKeywords[] = {
-    {"import", CS_IMPORT},
-    {"function", CS_FUNCTION},
-    {"var", CS_VAR},
-    {"const", CS_CONST},
-    {"class", CS_CLASS},
-    {"print", CS_PRINT},
-    {"switch", CS_SWITCH},
-    {"case", CS_CASE},
-    {"default", CS_DEFAULT},
-    {"if", CS_IF},
-    {"else", CS_ELSE},
-    {"while", CS_WHILE},
-    {"do", CS_DO},
-    {"for", CS_FOR},
-    {"break", CS_BREAK},
-    {"continue", CS_CONTINUE},
-    {"foreach", CS_FOREACH},
-    {"foreach_reverse", CS_FOREACH_REVERSE},
-    {"foreach_del", CS_FOREACH_DEL},
-    {"return", CS_RETURN},
-    {"new", CS_NEW},
-    {"try", CS_TRY},
-    {"catch", CS_CATCH},
-    {"finally", CS_FINALLY},
-    {"extends", CS_EXTENDS},
-    {"super", CS_SUPER},
-    {"virtual", CS_VIRTUAL},
-    {"@jit", CS_JIT},
-    {"@logger", CS_LOGGER},
-    {"module", CS_MODULE},
-    {"public", CS_PUBLIC},
-    {"private", CS_PRIVATE},
-    {"protected", CS_PROTECTED},
+    KW("import", CS_IMPORT),
+    KW("function", CS_FUNCTION),
+    KW("var", CS_VAR),
+    KW("const", CS_CONST),
+    KW("class", CS_CLASS),
+    KW("print", CS_PRINT),
+    KW("switch", CS_SWITCH),
+    KW("case", CS_CASE),
+    KW("default", CS_DEFAULT),
+    KW("if", CS_IF),
+    KW("else", CS_ELSE),
+    KW("while", CS_WHILE),
+    KW("do", CS_DO),
+    KW("for", CS_FOR),
+    KW("break", CS_BREAK),
+    KW("continue", CS_CONTINUE),
+    KW("foreach", CS_FOREACH),
+    KW("foreach_reverse", CS_FOREACH_REVERSE),
+    KW("foreach_del", CS_FOREACH_DEL),
+    KW("return", CS_RETURN),
+    KW("new", CS_NEW),
+    KW("try", CS_TRY),
+    KW("catch", CS_CATCH),
+    KW("finally", CS_FINALLY),
+    KW("extends", CS_EXTENDS),
+    KW("super", CS_SUPER),
+    KW("virtual", CS_VIRTUAL),
+    KW("@jit", CS_JIT),
+    KW("@logger", CS_LOGGER),
+    KW("module", CS_MODULE),
+    KW("public", CS_PUBLIC),
+    KW("private", CS_PRIVATE),
+    KW("protected", CS_PROTECTED),
 };
+#undef KW
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -508,7 +513,7 @@ COMPILE_STATE Compile::CheckCommand(const char* word) {
 COMPILE_STATE Compile::CheckCommand(const char* word, size_t len) {
   if (!word) return CS_WORD;
   for (const Keyword& k : kKeywords) {
-    if (strlen(k.text) == len && memcmp(k.text, word, len) == 0) return k.code;
+    if (k.len == len && memcmp(k.text, word, len) == 0) return k.code;
   }
   return CS_WORD;
 }

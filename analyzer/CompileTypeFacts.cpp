@@ -1,13 +1,327 @@
-// Type facts of assignments, arguments and returns.
-//
-// Placeholder: records nothing until the real readers replace this file.
+// Type facts of assignments, call arguments and returns: what the access path
+// of a value says about the name it flows into. What can be resolved at once
+// (known variables, the catalog's return types, properties of this
+// document's classes) becomes a direct fact; the rest is a deferred fact that
+// the type queries follow later.
 
 #include "Compile.h"
 
+#include "NormalClass.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string CatalogReturnType(const std::string& key) {
+  NormalClass* catalog = NormalClass::m_pThis;
+  return catalog ? catalog->GetFuncReturnType(key) : std::string();
+}
+
+std::string CatalogReturnBaseType(const std::string& key) {
+  NormalClass* catalog = NormalClass::m_pThis;
+  return catalog ? catalog->GetFuncReturnBaseType(key) : std::string();
+}
+
+// An answer of the catalog shorter than two characters counts as none.
+bool Usable(const std::string& answer) { return answer.size() >= 2; }
+
+// «M::x»: the qualifier before the first "::" and the short name after it.
+bool SplitQualified(const std::string& word, std::string* qualifier, std::string* shortName) {
+  size_t pos = word.find("::");
+  if (pos == std::string::npos) return false;
+  if (qualifier) *qualifier = word.substr(0, pos);
+  if (shortName) *shortName = word.substr(pos + 2);
+  return true;
+}
+
+// The function's own return lists hold each type once.
+void AddReturnClasses(FuncStruct* f, const std::vector<std::string>& types) {
+  for (const std::string& t : types)
+    if (std::find(f->returnClasses.begin(), f->returnClasses.end(), t) == f->returnClasses.end())
+      f->returnClasses.push_back(t);
+}
+
+void AddReturnBase(FuncStruct* f, const std::string& type) {
+  if (std::find(f->returnBaseTypes.begin(), f->returnBaseTypes.end(), type) == f->returnBaseTypes.end())
+    f->returnBaseTypes.push_back(type);
+}
+
+}  // namespace
+
+std::vector<std::string> Compile::ReceiverClasses(const PathList& path) {
+  size_t n = path.names.size();
+  if (n < 2 || path.isCall[n - 2]) return {};
+  ProStruct* receiver = GetCompileProperty(path.names[n - 2]);
+  // A copy: the receiver may be the very variable whose classes grow.
+  return receiver ? receiver->classNames : std::vector<std::string>();
+}
+
+const std::vector<std::string>* Compile::ScriptPropertyClasses(const std::string& className,
+                                 const std::string& property) {
+  ClassStruct* cls = GetClass(className);
+  if (!cls) return nullptr;
+  ProStruct* pro = cls->GetProperty(property);
+  if (!pro || pro->classNames.empty()) return nullptr;
+  return &pro->classNames;
+}
+
 COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
+  ProStruct* x = m_curPro;
+  if (!x || !path || path->names.empty()) return CS_NEXT;
+  size_t n = path->names.size();
+  const std::string& last = path->names[n - 1];
+  bool lastCalled = path->isCall[n - 1];
+
+  if (n >= 2) {
+    for (const std::string& c : ReceiverClasses(*path)) {
+      if (!lastCalled) {
+        const std::vector<std::string>* classes = ScriptPropertyClasses(c, last);
+        if (!classes) continue;
+        std::vector<std::string> copy = *classes;
+        for (const std::string& name : copy) x->AddClassName(name);
+        {
+          std::vector<std::string> types = x->classNames;
+          AddProAssignType(x, types, false);
+        }
+      } else {
+        std::string key = c + "." + last;
+        std::string type = CatalogReturnType(key);
+        if (Usable(type)) {
+          x->AddClassName(type);
+          {
+          std::vector<std::string> types = x->classNames;
+          AddProAssignType(x, types, false);
+        }
+        } else {
+          std::string base = CatalogReturnBaseType(key);
+          if (!base.empty()) {
+            x->baseTypes.push_back(base);
+            std::vector<std::string> types{base};
+            AddProAssignType(x, types, true);
+          }
+        }
+      }
+    }
+    if (x->classNames.empty() && x->baseTypes.empty())
+      AddProAssignInfo(x, last, "", lastCalled, "", -1);
+    return CS_NEXT;
+  }
+
+  const std::string& word = last;
+  std::string qualifier, shortName;
+  bool qualified = SplitQualified(word, &qualifier, &shortName);
+  if (lastCalled) {
+    std::string type = CatalogReturnType(word);
+    if (Usable(type)) {
+      x->AddClassName(type);
+      {
+          std::vector<std::string> types = x->classNames;
+          AddProAssignType(x, types, false);
+        }
+    } else if (qualified) {
+      AddProAssignInfo(x, shortName, qualifier, true, "", -1);
+    } else {
+      AddProAssignInfo(x, word, "", true, "", -1);
+    }
+    return CS_NEXT;
+  }
+  if (CheckNum(word.c_str()) != 0) return CS_NEXT;
+
+  ProStruct* v = GetCompileProperty(word);
+  if (v && !v->classNames.empty()) {
+    std::vector<std::string> copy = v->classNames;
+    for (const std::string& name : copy) x->AddClassName(name);
+    {
+          std::vector<std::string> types = x->classNames;
+          AddProAssignType(x, types, false);
+        }
+  } else if (!v && qualified) {
+    AddProAssignInfo(x, shortName, qualifier, false, "", -1);
+  } else {
+    int index = m_curFunc ? m_curFunc->IsParm(word) : -1;
+    if (index >= 0)
+      AddProAssignInfo(x, word, "", false, m_curFunc->name, index);
+    else
+      AddProAssignInfo(x, word, "", false, "", -1);
+  }
   return CS_NEXT;
 }
 
 COMPILE_STATE Compile::ReadUnkonwCallFunc(PathList* path, FUNC_CALL_PARM& arg) {
+  if (!path || path->names.empty()) return CS_NEXT;
+  size_t n = path->names.size();
+  const std::string& last = path->names[n - 1];
+  bool lastCalled = path->isCall[n - 1];
+
+  if (n >= 2) {
+    for (const std::string& c : ReceiverClasses(*path)) {
+      if (lastCalled) {
+        arg.classTypes.push_back(CatalogReturnType(c + "." + last));
+      } else if (const std::vector<std::string>* classes = ScriptPropertyClasses(c, last)) {
+        arg.classTypes = *classes;
+      }
+    }
+    arg.argName = last;
+    if (arg.classTypes.empty()) {
+      arg.argIsFunc = lastCalled;
+    } else {
+      arg.inClass = m_curClass != nullptr;
+      arg.argModule = m_curModule ? m_curModule->name : std::string();
+    }
+    return CS_NEXT;
+  }
+
+  const std::string& word = last;
+  int literal = CheckNum(word.c_str());
+  if (literal != 0) {
+    switch (literal) {
+    case 6: case 7: arg.baseTypes.push_back("bool"); break;
+    case 8: arg.baseTypes.push_back("null"); break;
+    case 5: arg.baseTypes.push_back("float"); break;
+    default: arg.baseTypes.push_back("int"); break;
+    }
+    return CS_NEXT;
+  }
+  if (lastCalled) {
+    arg.argName = word;
+    arg.argIsFunc = true;
+    std::string type = CatalogReturnType(word);
+    arg.classTypes.push_back(Usable(type) ? type : word);
+    return CS_NEXT;
+  }
+  ProStruct* v = GetCompileProperty(word);
+  if (v && !v->classNames.empty()) {
+    arg.argName = word;
+    arg.classTypes = v->classNames;
+  } else if (v && !v->baseTypes.empty()) {
+    arg.argName = word;
+    arg.baseTypes = v->baseTypes;
+  } else {
+    std::string shortName;
+    int index = m_curFunc ? m_curFunc->IsParm(word) : -1;
+    if (!v && SplitQualified(word, nullptr, &shortName)) {
+      arg.argName = shortName;
+    } else if (index >= 0) {
+      arg.argName = word;
+      arg.parmFuncName = m_curFunc->name;
+      arg.parmIndex = index;
+    } else {
+      arg.argName = word;
+    }
+  }
   return CS_NEXT;
+}
+
+COMPILE_STATE Compile::ReadReturn() {
+  FuncStruct* f = m_curFunc;
+  COMPILE_STATE t = ReadCommandNoNotes();
+  GiveBackToken();
+
+  // A literal: its base type; the rest of the statement is not looked at.
+  const char* literalType = nullptr;
+  if (t == CS_STRING) {
+    literalType = "string";
+  } else if (t == CS_CHAR) {
+    literalType = "int";
+  } else if (t == CS_WORD) {
+    switch (CheckNum()) {
+    case 0: break;
+    case 6: case 7: literalType = "bool"; break;
+    case 8: literalType = "null"; break;
+    case 5: literalType = "float"; break;
+    default: literalType = IsLongLiteral() ? "long" : "int"; break;
+    }
+  }
+  if (literalType) {
+    if (f) {
+      AddReturnBase(f, literalType);
+      std::vector<std::string> types{literalType};
+      AddFuncReturnType(f, types, true);
+    }
+    return SkipReturnRest();
+  }
+
+  if (t == CS_LEFT_BRACE || t == CS_LEFT_BRACKET || t == CS_NEW) {
+    ProStruct value;
+    COMPILE_STATE r;
+    {
+      CurProScope scope(*this, &value);
+      r = ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true);
+    }
+    if (r == CS_ERROR) return CS_ERROR;
+    if (f && !value.classNames.empty()) {
+      AddReturnClasses(f, value.classNames);
+      AddFuncReturnType(f, value.classNames, false);
+    }
+    COMPILE_STATE s = ReadCommandNoNotes();
+    if (s == CS_SEMICOLON) return CS_SEMICOLON;
+    // The "}" that closes the body is not the return's to take.
+    if (s == CS_RIGHT_BRACE) GiveBackToken();
+    AddShiftedError("missing ';'");
+    return CS_ERROR;
+  }
+
+  if (t != CS_WORD) return SkipReturnRest();
+
+  PathList path;
+  COMPILE_STATE r = ReadRight(CS_NONE, CS_SEMICOLON, &path, nullptr, true);
+  if (r == CS_ERROR || !f || path.names.empty()) return r;
+  size_t n = path.names.size();
+  const std::string& last = path.names[n - 1];
+  bool lastCalled = path.isCall[n - 1];
+
+  if (n >= 2) {
+    for (const std::string& c : ReceiverClasses(path)) {
+      if (lastCalled) {
+        std::string type = CatalogReturnType(c + "." + last);
+        if (Usable(type)) {
+          std::vector<std::string> one{type};
+          AddReturnClasses(f, one);
+          AddFuncReturnType(f, one, false);
+        }
+      } else if (const std::vector<std::string>* classes = ScriptPropertyClasses(c, last)) {
+        std::vector<std::string> copy = *classes;
+        AddReturnClasses(f, copy);
+        AddFuncReturnType(f, copy, false);
+      }
+    }
+    if (f->returnClasses.empty()) AddFuncReturnInfo(f->name, last, lastCalled, "", -1);
+    return r;
+  }
+
+  const std::string& word = last;
+  if (lastCalled) {
+    std::string type = CatalogReturnType(word);
+    if (!type.empty()) {
+      std::vector<std::string> one{type};
+      AddReturnClasses(f, one);
+      AddFuncReturnType(f, one, false);
+    }
+  } else {
+    ProStruct* v = GetCompileProperty(word);
+    std::string shortName;
+    if (v && !v->classNames.empty()) {
+      std::vector<std::string> copy = v->classNames;
+      AddReturnClasses(f, copy);
+      AddFuncReturnType(f, copy, false);
+    } else if (SplitQualified(word, nullptr, &shortName)) {
+      AddFuncReturnInfo(f->name, shortName, false, "", -1);
+    } else {
+      int index = f->IsParm(word);
+      if (index >= 0)
+        AddFuncReturnInfo(f->name, word, false, f->name, index);
+      else
+        AddFuncReturnInfo(f->name, word, false, "", -1);
+    }
+  }
+  if (f->returnClasses.empty()) AddFuncReturnInfo(f->name, word, lastCalled, "", -1);
+  return r;
+}
+
+// Skips the rest of a return statement. A "}" that the skip runs into closes
+// the enclosing body: it is given back so that the body ends there.
+COMPILE_STATE Compile::SkipReturnRest() {
+  COMPILE_STATE r = ReadNextExpres(CS_NONE);
+  if (r == CS_RIGHT_BRACE) GiveBackToken();
+  return r;
 }

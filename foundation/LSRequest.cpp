@@ -41,7 +41,7 @@ long long ParseLength(const char* p)
 }  // namespace
 
 LSRequest::LSRequest(FILE* in)
-    : m_pBuffer((char*)calloc(kInitialCapacity, 1)),
+    : m_pBuffer((char*)malloc(kInitialCapacity)),
       m_capacity(kInitialCapacity),
       m_readLen(0),
       m_contentLength(0),
@@ -55,6 +55,7 @@ LSRequest::LSRequest(FILE* in)
         m_pBuffer = empty;
         m_capacity = 0;
     }
+    m_pBuffer[0] = '\0';
 }
 
 LSRequest::~LSRequest()

@@ -1,2 +1,30 @@
-// Entry point of ovls; the request loop is filled in by the server layer.
-int main() { return 0; }
+// ovls: the Orvane language server, speaking LSP on standard input and
+// output.
+#include <csignal>
+#include <cstdio>
+
+#include "LSRequest.h"
+#include "Log.h"
+#include "OVLanguageServer.h"
+#include "PlatformLiunx.h"
+
+int main(int argc, char* argv[])
+{
+    // A client that goes away must not kill the server in the middle of a
+    // write; the loop then ends at the end of its input.
+    signal(SIGPIPE, SIG_IGN);
+
+    // Process start-up (platform, log, home folder, locale) comes here,
+    // before the method table is filled. The platform object exists before
+    // the log, which takes its lock from it; the log writes no file.
+    PlatformLiunx::GetPlatform();
+    Log* log = new Log(nullptr, "ovls");
+    log->SetWriteFile(false);
+    g_pLog = log;
+
+    InitHandleMap();
+    LSRequest request(stdin);
+    int status = RunRequestLoop(request);
+    fflush(stdout);
+    return status;
+}

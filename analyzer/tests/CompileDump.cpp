@@ -1,5 +1,6 @@
 #include "CompileDump.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -256,6 +257,11 @@ std::string DumpFacts(const Compile& c) {
     for (const auto& i : e.second) out += DumpAssignInfo("returnInfo", e.first, i);
   for (const auto& e : c.m_proAssignInfos)
     for (const auto& i : e.second) out += DumpAssignInfo("assignInfo", e.first, i);
+  return out + DumpCalls(c);
+}
+
+std::string DumpCalls(const Compile& c) {
+  std::string out;
   for (const auto& e : c.m_funcCallParms) {
     for (const auto& call : e.second) {
       out += "call " + e.first + "(";
@@ -280,4 +286,16 @@ std::string ParseAndDump(const std::string& text) {
   Compile c(nullptr);
   c.Init(text.data(), text.size());
   return DumpCompile(c);
+}
+
+std::string CaseName(const std::string& description) {
+  std::string out;
+  for (unsigned char ch : description) {
+    if (isalnum(ch))
+      out += static_cast<char>(ch);
+    else if (!out.empty() && out.back() != '_')
+      out += '_';
+  }
+  while (!out.empty() && out.back() == '_') out.pop_back();
+  return out.empty() ? std::string("case") : out;
 }

@@ -34,6 +34,7 @@ std::string DumpErrors(const Compile& c);   // "error 0:0-5 \"missing ';'\""
 std::string DumpImports(const Compile& c);  // "import 0 lib/x"
 std::string DumpSymbols(const Compile& c);  // variables, constants, functions, classes, modules
 std::string DumpFacts(const Compile& c);    // the five type-fact tables
+std::string DumpCalls(const Compile& c);    // the call table alone: "call f(x | _ base=[int])"
 
 std::string DumpPro(const std::string& kind, const ProStruct& p, const std::string& indent);
 std::string DumpFunc(const std::string& kind, const std::string& key, const FuncStruct& f,
@@ -43,6 +44,10 @@ std::string DumpModule(const ModuleStruct& m, size_t index, const std::string& i
 
 // Imports, symbols, errors and facts, in this order.
 std::string DumpCompile(const Compile& c);
+
+// A test name made of the letters and digits of a case's description, for
+// the parameter names of table-driven tests ("stray brace" -> "stray_brace").
+std::string CaseName(const std::string& description);
 
 // Parses text with a fresh Compile and returns DumpCompile of it.
 std::string ParseAndDump(const std::string& text);

@@ -159,16 +159,18 @@ const DeclCase kFunctions[] = {
      "func g lines=4-4 @4:9-10 parms=[] doc=\" b\"\n"},
     {"a missing '{' reads the body all the same", "function f() return 1; }\nvar x;",
      "var x @1:4-5\n"
-     "func f lines=0-0 @0:9-10 parms=[]\n"
-     "error 0:13-19 \"missing '{'\"\n"},
+     "func f lines=0-0 @0:9-10 parms=[] returnBase=[int]\n"
+     "error 0:13-19 \"missing '{'\"\n"
+     "returnType f base=[int]\n"},
     {"';' in place of a body outside a class", "function f();\n}\nvar x;",
      "var x @2:4-5\n"
      "func f lines=0-1 @0:9-10 parms=[]\n"
      "error 0:12-13 \"missing '{'\"\n"},
     {"a body that the text cuts off ends on the last line", "function f() {\n\n",
-     "func f lines=0-2 @0:9-10 parms=[]\n"},
+     "func f lines=0-2 @0:9-10 parms=[]\nerror 2:13-13 \"err command!\"\n"},
     {"a head that the text cuts off", "function f(a",
-     "func f lines=0-0 @0:9-10 parms=[a]\n  local a @0:11-12\nerror 0:11-12 \"missing '{'\"\n"},
+     "func f lines=0-0 @0:9-10 parms=[a]\n  local a @0:11-12\n"
+     "error 0:11-12 \"missing '{'\"\nerror 0:11-11 \"err command!\"\n"},
     {"a literal function name", "function 5() {}",
      "func 5 lines=0-0 @0:9-10 parms=[]\nerror 0:9-10 \"func name must be a string\"\n"},
     {"a function without a name", "function () {}\nvar x;",
@@ -196,7 +198,8 @@ const DeclCase kFunctions[] = {
 
 const DeclCase kVariables[] = {
     {"three globals; only the first has the documentation", "// lead\nvar a, b = new Map(), c;",
-     "var a @1:4-5 doc=\" lead\"\nvar b @1:7-8\nvar c @1:22-23\n"},
+     "var a @1:4-5 doc=\" lead\"\nvar b @1:7-8 classes=[Map]\nvar c @1:22-23\n"
+     "proType b classes=[Map]\ncall Map(_)\n"},
     {"the trailing comment goes to the last variable", "// lead\nvar a, b; // note",
      "var a @1:4-5 doc=\" lead\"\nvar b @1:7-8 doc=\" note\"\n"},
     {"a trailing comment alone", "var a = 1; // note", "var a @0:4-5 doc=\" note\"\n"},
@@ -221,6 +224,16 @@ const DeclCase kVariables[] = {
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "error 0:15-16 \"missing expression\"\n"},
     {"the end of the text where the name should be", "var \n", "error 1:1-1 \"missing expression\"\n"},
+    {"a function body keeps its '}' after 'var' without a name", "function f() { var }\nvar y;",
+     "var y @1:4-5\nfunc f lines=0-0 @0:9-10 parms=[]\nerror 0:20-21 \"missing expression\"\n"},
+    {"a method keeps its class after 'var' without a name", "class C { function m() { var ; var x; } var p; }",
+     "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "  property p @0:44-45\n"
+     "  method m lines=0-0 @0:19-20 parms=[] class=C\n"
+     "    local x @0:35-36\n"
+     "error 0:30-31 \"missing expression\"\n"},
+    {"locals of nested blocks belong to the function", "function f() { var a; { var b; { var a; } } }",
+     "func f lines=0-0 @0:9-10 parms=[]\n  local a @0:19-20,0:37-38\n  local b @0:28-29\n"},
     {"'var' with a missing name in a module", "module M { var }",
      "module M#0 lines=0-0 @0:7-8\nerror 0:16-17 \"missing expression\"\n"},
 };

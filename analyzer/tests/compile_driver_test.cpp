@@ -10,10 +10,21 @@
 
 namespace {
 
+// Parses the bytes of text from a heap buffer of exactly that size, so that
+// a read past the end is caught by the address sanitizer, and returns what
+// the top level records: imports and errors.
+std::string ParseExact(const std::string& text) {
+  std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
+  text.copy(buf.get(), text.size());
+  Compile c(nullptr);
+  c.Init(buf.get(), text.size());
+  return DumpImports(c) + DumpErrors(c);
+}
+
 struct DriverCase {
   const char* name;
   const char* text;
-  const char* dump;
+  const char* importsAndErrors;
 };
 
 const DriverCase kDriverCases[] = {
@@ -32,16 +43,39 @@ const DriverCase kDriverCases[] = {
      "import 1 \"a\"\nerror 0:0-5 \"missing ';'\"\n"},
     {"two statements on two lines", "a;\n  b c;",
      "error 0:0-1 \"missing ';'\"\nerror 1:0-3 \"missing ';'\"\n"},
+    {"byte-order mark only", "\xEF\xBB\xBF", ""},
+    {"two bytes are no byte-order mark", "\xEF\xBB", "error 0:0-2 \"missing ';'\"\n"},
+    {"byte-order mark and columns", "\xEF\xBB\xBFimport ;", "error 0:7-8 \"; not is a modulename.\"\n"},
+    {"logger before function", "@logger function f() {}", ""},
+    {"logger at the end of a line", "@logger\n\"s\" x;", "error 1:2-3 \"s can't be behind '@logger'.\"\n"},
+    // After "@jit" anything is skipped without a message up to ";".
+    {"jit before garbage", "@jit x = 1; import a", "import 0 \"a\"\n"},
+    {"jit before var", "@jit var x;", ""},
+    {"import then function", "import a\nfunction f() {}", "import 0 \"a\"\n"},
+    {"import then a statement on its line", "import a b;", "import 0 \"a\"\nerror 0:0-10 \"missing ';'\"\n"},
+    // A statement's recovery stops before "function" and "var".
+    {"statement before function", "x function f() {} y;",
+     "error 0:0-1 \"missing ';'\"\nerror 0:0-19 \"missing ';'\"\n"},
+    // The recovery matches one level of braces only.
+    {"braces at top level", "{ { } } import a; }",
+     "error 0:0-1 \"missing ';'\"\nerror 0:0-19 \"missing ';'\"\n"},
+    {"malformed literal at top level", "'ab' import a",
+     "error 0:0-2 \"single quoted can only contain one char\"\nerror 0:0-2 \"missing ';'\"\n"},
+    // A literal whose body is a line feed ends on the next line, left of
+    // where it began: the range is kept in order.
+    {"character literal across a line", "  '\nab",
+     "error 1:2-2 \"single quoted can only contain one char\"\nerror 1:0-0 \"missing ';'\"\n"},
 };
 
 class DriverTable : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(DriverTable, Dump) {
   const DriverCase& tc = GetParam();
-  EXPECT_EQ(ParseExactAndDump(tc.text), tc.dump) << tc.name;
+  EXPECT_EQ(ParseExact(tc.text), tc.importsAndErrors) << tc.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases));
+INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases),
+                         [](const ::testing::TestParamInfo<DriverCase>& info) { return CaseName(info.param.name); });
 
 TEST(Driver, SameTextTwiceGivesSameDump) {
   const std::string text = "import a\nx = 1;\n'ab' }\n@logger 5\nimport ;\n";
@@ -51,6 +85,117 @@ TEST(Driver, SameTextTwiceGivesSameDump) {
   c.Init(text.c_str());
   EXPECT_EQ(DumpCompile(c), first);
   EXPECT_FALSE(first.empty());
+}
+
+// «class C { virtual» at the end of the text once looped for ever: the end
+// given back rewound to "virtual".
+TEST(Driver, EndsOnTextsCutOffAfterAKeyword) {
+  const char* texts[] = {"class C { virtual", "class C { public", "module M { function", "function f(",
+                         "var a = ", "const K =", "@jit", "@logger", "import", "class C extends"};
+  for (const char* t : texts) {
+    Compile c(nullptr);
+    c.Init(t);
+    EXPECT_EQ(c.m_cur, c.m_end) << t;
+    EXPECT_EQ(c.m_curFunc, nullptr);
+    EXPECT_EQ(c.m_curClass, nullptr);
+  }
+}
+
+TEST(Recovery, StopsAfterSemicolon) {
+  Compile c(nullptr);
+  c.BeginText("a b; c", 6);
+  EXPECT_EQ(c.ReadNextExpres(CS_NONE), CS_NEXT);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_WORD);
+  EXPECT_EQ(c.TokenText(), "c");
+}
+
+TEST(Recovery, GivesBackFunctionAndVarWithTheirLine) {
+  const std::string text = "a \"x\ny\" var\nfunction";
+  Compile c(nullptr);
+  c.BeginText(text.data(), text.size());
+  EXPECT_EQ(c.ReadNextExpres(CS_NONE), CS_NEXT);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_VAR);
+  EXPECT_EQ(c.m_line, 1);
+  EXPECT_EQ(c.m_tokenColumn, 3);
+  EXPECT_EQ(c.ReadNextExpres(CS_NONE), CS_NEXT);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_FUNCTION);
+  EXPECT_EQ(c.m_line, 2);
+}
+
+TEST(Recovery, RightBrace) {
+  struct {
+    const char* text;
+    COMPILE_STATE result;
+    const char* rest;
+  } cases[] = {
+      {"} x", CS_RIGHT_BRACE, " x"},
+      {"a } x", CS_RIGHT_BRACE, " x"},
+      // The opening "{" swallows one "}"; later "{" are not counted.
+      {"{ a } b } x", CS_RIGHT_BRACE, " x"},
+      {"{ { } } x", CS_RIGHT_BRACE, " x"},
+      {"{ { } ; x", CS_NEXT, " x"},
+      {"a 'bc' x", CS_ERROR, "c' x"},
+      {"a b", CS_END, ""},
+  };
+  for (const auto& tc : cases) {
+    Compile c(nullptr);
+    const std::string text = tc.text;
+    c.BeginText(text.data(), text.size());
+    EXPECT_EQ(c.ReadNextExpres(CS_NONE), tc.result) << tc.text;
+    EXPECT_EQ(std::string(c.m_cur, c.m_end), tc.rest) << tc.text;
+  }
+}
+
+TEST(Recovery, TakesAGivenFirstToken) {
+  Compile c(nullptr);
+  c.BeginText("; x", 3);
+  COMPILE_STATE t = c.ReadCommandNoNotes();
+  EXPECT_EQ(c.ReadNextExpres(t), CS_NEXT);
+  EXPECT_EQ(std::string(c.m_cur, c.m_end), " x");
+}
+
+// Documentation before "@jit" reaches the function after it: the recovery
+// hands "function" back with the comments kept.
+TEST(Recovery, KeepsDocumentationAcrossJit) {
+  const std::string text = "// doc\n@jit\nfunction f() {}";
+  Compile c(nullptr);
+  c.BeginText(text.data(), text.size());
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_JIT);
+  EXPECT_EQ(c.m_notes, " doc");
+  EXPECT_EQ(c.ReadNextExpres(CS_NONE), CS_NEXT);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_FUNCTION);
+  EXPECT_EQ(c.m_notes, " doc");
+}
+
+TEST(Errors, RangesAreClampedWhereAppended) {
+  Compile c(nullptr);
+  c.AddError(3, -4, -1, "a");
+  c.AddError(3, 7, 2, "b");
+  c.AddError(3, 1, 5, "c");
+  EXPECT_EQ(DumpErrors(c), "error 3:0-0 \"a\"\nerror 3:7-7 \"b\"\nerror 3:1-5 \"c\"\n");
+}
+
+TEST(Errors, TheThreeRanges) {
+  Compile c(nullptr);
+  c.BeginText("  abc", 5);
+  c.ReadCommandNoNotes();
+  c.AddTokenError("token");
+  c.AddLengthError("length");
+  c.AddShiftedError("shifted");
+  EXPECT_EQ(DumpErrors(c), "error 0:2-5 \"token\"\nerror 0:2-5 \"length\"\nerror 0:3-6 \"shifted\"\n");
+}
+
+TEST(Compile, ClearKeepsNotesAndQuerySets) {
+  Compile c(nullptr);
+  c.m_notes = "doc";
+  c.m_findProSet.insert("x");
+  c.Init("x;");
+  EXPECT_EQ(c.m_notes, "");  // emptied by the top level's recovery, not by Clear
+  c.m_notes = "doc";
+  c.Clear();
+  EXPECT_EQ(c.m_notes, "doc");
+  EXPECT_EQ(c.m_findProSet.count("x"), 1u);
+  EXPECT_TRUE(c.m_errors.empty());
 }
 
 }  // namespace

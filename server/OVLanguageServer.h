@@ -1,0 +1,61 @@
+// The request loop of ovls, its method table and the answer envelope that
+// every request handler uses.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "Json.h"
+#include "LSRequest.h"
+
+// A request or notification handler. `message` is the whole parsed message;
+// the handler reads "id" and "params" itself and sends its own answer.
+class IHandle {
+public:
+    virtual void Run(JsonObject* message) = 0;
+};
+
+// A message the server sends unasked.
+class INotification {
+public:
+    virtual void Send() = 0;
+};
+
+// Method name to handler; filled once by InitHandleMap.
+extern std::map<std::string, IHandle*> g_HandleMap;
+
+// Where the server writes its messages: standard output (tests replace it).
+extern FILE* g_pServerOutput;
+
+// Set when "shutdown" has come; "exit" then ends the process with status 0.
+extern bool g_ShutdownReceived;
+// -1 while the server serves; the process's exit status once "exit" came.
+extern int g_ExitStatus;
+
+// JSON-RPC error codes.
+const int kMethodNotFound = -32601;
+const int kInvalidParams = -32602;
+
+void InitHandleMap();
+
+// Handles the message that `request` holds. Every request (a message with
+// "id" and "method") is answered: an unknown method with kMethodNotFound,
+// and a request its handler left unanswered with kInvalidParams. Anything
+// else that cannot be handled is dropped.
+void RunRequest(LSRequest& request);
+
+// Reads and handles one message after another until the input ends (status
+// 0) or "exit" comes; returns the process's exit status.
+int RunRequestLoop(LSRequest& request);
+
+// The answer envelope: a new object with "jsonrpc" "2.0" and the "id" of
+// `message` as it was received (a number as that number, a string as that
+// string; 0 when absent). The caller adds "result".
+JsonRoot NewResponse(JsonObject* message);
+// Writes a response or notification tree as one framed message.
+void SendMessage(JsonRoot& message);
+// The answer with "result" null.
+void SendNullResult(JsonObject* message);
+// The answer with "error" {"code", "message"}.
+void SendError(JsonObject* message, int code, const char* text);
