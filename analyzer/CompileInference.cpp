@@ -88,12 +88,18 @@ Step MakeStep(StepKind kind, Compile* doc, const std::string& name, int index) {
   return step;
 }
 
-// The query being run on this thread, if any. While it is set, a document
-// query reached through the workspace only collects its step.
-struct QueryRun {
-  std::vector<Step>* collected = nullptr;
+// Where the query being run on this thread collects the steps of nested
+// queries; null when none runs. While it is set, a document query reached
+// through the workspace only collects its step.
+thread_local std::vector<Step>* t_collecting = nullptr;
+
+class CollectingScope {
+ public:
+  explicit CollectingScope(std::vector<Step>* into) { t_collecting = into; }
+  ~CollectingScope() { t_collecting = nullptr; }
+  CollectingScope(const CollectingScope&) = delete;
+  CollectingScope& operator=(const CollectingScope&) = delete;
 };
-thread_local QueryRun* t_run = nullptr;
 
 // Asks the workspace (or, without one, the asking document) and returns
 // what the documents collected, in the order they were asked.
@@ -121,7 +127,7 @@ class Asker {
 
  private:
   void Take(std::vector<Step>& out) {
-    std::vector<Step>& got = *t_run->collected;
+    std::vector<Step>& got = *t_collecting;
     for (Step& s : got) out.push_back(std::move(s));
     got.clear();
   }
@@ -136,9 +142,7 @@ class QueryLoop {
       : m_classTypes(classTypes), m_baseTypes(baseTypes) {}
 
   void Run(Step first) {
-    QueryRun run;
-    run.collected = &m_collected;
-    t_run = &run;
+    CollectingScope collecting(&m_collected);
     m_stack.push_back(std::move(first));
     std::vector<Step> children;
     while (!m_stack.empty()) {
@@ -150,7 +154,6 @@ class QueryLoop {
       // would do.
       for (auto it = children.rbegin(); it != children.rend(); ++it) m_stack.push_back(std::move(*it));
     }
-    t_run = nullptr;
   }
 
  private:
@@ -235,8 +238,8 @@ class QueryLoop {
 
 // Starts a query, or, inside a running one, collects its step.
 void Query(Step step, std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes) {
-  if (t_run) {
-    t_run->collected->push_back(std::move(step));
+  if (t_collecting) {
+    t_collecting->push_back(std::move(step));
     return;
   }
   QueryLoop(classTypes, baseTypes).Run(std::move(step));
