@@ -45,6 +45,30 @@ int FuncStruct::IsParm(const std::string& parmName) const {
 
 ProStruct* FuncStruct::GetProperty(const std::string& localName) { return FindIn(locals, localName); }
 
+void FuncStruct::AddReturnBaseType(const std::string& type) {
+  if (std::find(returnBaseTypes.begin(), returnBaseTypes.end(), type) == returnBaseTypes.end())
+    returnBaseTypes.push_back(type);
+}
+
+void FuncStruct::AddReturnType(const std::vector<std::string>& types) {
+  for (const std::string& t : types)
+    if (std::find(returnClasses.begin(), returnClasses.end(), t) == returnClasses.end()) returnClasses.push_back(t);
+}
+
+void FuncStruct::AddProperty(std::string localName, ProStruct& pro) {
+  auto it = locals.find(localName);
+  if (it == locals.end()) {
+    locals.emplace(std::move(localName), pro);
+    return;
+  }
+  // A redeclaration records one more position; everything else stays that
+  // of the first declaration.
+  ProStruct& first = it->second;
+  if (!pro.lines.empty()) first.lines.push_back(pro.lines.front());
+  if (!pro.startCols.empty()) first.startCols.push_back(pro.startCols.front());
+  if (!pro.endCols.empty()) first.endCols.push_back(pro.endCols.front());
+}
+
 FuncStruct* ClassStruct::GetLineFunc(int line) { return FirstFuncOnLine(methods, line); }
 
 FuncStruct* ClassStruct::GetNameFunc(const std::string& funcName) { return FirstFuncNamed(methods, funcName); }

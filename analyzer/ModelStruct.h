@@ -65,6 +65,14 @@ struct FuncStruct {
   int IsParm(const std::string& name) const;
   // The local (parameters included) called `name`.
   ProStruct* GetProperty(const std::string& name);
+
+  // Appends `type` to returnBaseTypes unless an equal text is there.
+  void AddReturnBaseType(const std::string& type);
+  // Appends each of `types`, in order, to returnClasses unless already there.
+  void AddReturnType(const std::vector<std::string>& types);
+  // Enters a local. A name declared again in the same function keeps its
+  // first record, which only gains the new declaration's position.
+  void AddProperty(std::string name, ProStruct& pro);
 };
 
 // One class: parsed from a document, or built into the catalog

@@ -152,19 +152,13 @@ bool JsonObject::IsNull()
 
 bool JsonObject::AddJsonObject(std::string key, JsonObject* child)
 {
-    if (child) {
-        std::vector<JsonObject*> pending{child};
-        DeleteAll(pending);
-    }
+    delete child;  // a value that cannot be held is freed at once
     return false;
 }
 
 void JsonObject::PushJsonObj(JsonObject* child)
 {
-    if (child) {
-        std::vector<JsonObject*> pending{child};
-        DeleteAll(pending);
-    }
+    delete child;
 }
 
 // ---- scalars ---------------------------------------------------------------
@@ -223,8 +217,7 @@ bool JsonObjectMap::AddJsonObject(std::string key, JsonObject* child)
         return false;
     auto it = m_map.lower_bound(key);
     if (it != m_map.end() && it->first == key) {
-        std::vector<JsonObject*> pending{child};
-        DeleteAll(pending);
+        delete child;  // the present member stays
         return false;
     }
     m_map.emplace_hint(it, std::move(key), child);

@@ -306,13 +306,16 @@ TokenType Json::ReadToken(StrPoint& p)
 void Json::ReadString(StrPoint& p, std::string& out)
 {
     while (p.cur < p.end) {
+        // Plain bytes go in as one run.
+        const char* run = p.cur;
+        while (p.cur < p.end && *p.cur != '"' && *p.cur != '\\')
+            ++p.cur;
+        out.append(run, p.cur);
+        if (p.cur >= p.end)
+            return;
         char c = *p.cur++;
         if (c == '"')
             return;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
         if (p.cur >= p.end)
             return;
         char e = *p.cur++;

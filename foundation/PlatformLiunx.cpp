@@ -127,43 +127,40 @@ bool PlatformLiunx::GetDirList(const char* dir, std::vector<DirFile>& out) {
   else
     prefix += '/';
 
-  while (dirent* entry = ::readdir(handle)) {
-    const char* name = entry->d_name;
-    unsigned char type = entry->d_type;
-    struct stat status;
-    bool haveStatus = false;
-    if (type == DT_UNKNOWN) {
-      // Some file systems do not report the kind in the listing.
-      if (::lstat((prefix + name).c_str(), &status) != 0) continue;
-      haveStatus = true;
-      if (S_ISREG(status.st_mode))
-        type = DT_REG;
-      else if (S_ISDIR(status.st_mode))
-        type = DT_DIR;
-      else
-        continue;
-    }
-    if (type == DT_REG) {
-      DirFile file;
-      file.name = name;
-      if (haveStatus || ::lstat((prefix + name).c_str(), &status) == 0) {
-        file.size = static_cast<int64_t>(status.st_size);
-        file.mtime = static_cast<int>(status.st_mtime);
-      }
-      file.isDir = false;
-      out.push_back(std::move(file));
-    } else if (type == DT_DIR) {
-      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      DirFile folder;
-      folder.name = name;
-      folder.size = 0;
-      folder.mtime = 0;
-      folder.isDir = true;
-      out.push_back(std::move(folder));
-    }
-  }
+  while (dirent* entry = ::readdir(handle)) AppendDirEntry(prefix, entry->d_name, entry->d_type, out);
   ::closedir(handle);
   return true;
+}
+
+void PlatformLiunx::AppendDirEntry(const std::string& prefix, const char* name, unsigned char type,
+                                   std::vector<DirFile>& out) {
+  struct stat status;
+  bool haveStatus = false;
+  if (type == DT_UNKNOWN) {
+    if (::lstat((prefix + name).c_str(), &status) != 0) return;
+    haveStatus = true;
+    if (S_ISREG(status.st_mode))
+      type = DT_REG;
+    else if (S_ISDIR(status.st_mode))
+      type = DT_DIR;
+    else
+      return;
+  }
+  if (type == DT_REG) {
+    DirFile file;
+    file.name = name;
+    if (haveStatus || ::lstat((prefix + name).c_str(), &status) == 0) {
+      file.size = static_cast<int64_t>(status.st_size);
+      file.mtime = static_cast<int>(status.st_mtime);
+    }
+    out.push_back(std::move(file));
+  } else if (type == DT_DIR) {
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+    DirFile folder;
+    folder.name = name;
+    folder.isDir = true;
+    out.push_back(std::move(folder));
+  }
 }
 
 unsigned long PlatformLiunx::StartThread(ThreadProc proc, void* arg) {

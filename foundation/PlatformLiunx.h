@@ -44,6 +44,13 @@ class PlatformLiunx : public Platform {
   int KillProcessByName(const char* name, bool flag, unsigned pid) override;
   int GetProcessByName(const char* name, std::vector<unsigned>& pids) override;
 
+  // Appends the entry `name` of the folder whose path ends in `prefix` (with
+  // its "/") when it is a regular file or a folder other than "." and "..".
+  // `type` is the kind the listing reports (a DT_ value); DT_UNKNOWN, which
+  // some file systems give, is settled with lstat.
+  static void AppendDirEntry(const std::string& prefix, const char* name, unsigned char type,
+                             std::vector<DirFile>& out);
+
   // Whether the base name of an executable's path (as /proc shows it) names
   // the process `name`: it begins with `name`, followed by its end or a blank
   // (the kernel shows a deleted executable as "path (deleted)").

@@ -5,16 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-for p in g++ clang libclang-rt-14-dev cmake ninja-build googletest libgtest-dev libbenchmark-dev; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
-{ command -v node && command -v npm; } >/dev/null 2>&1 || need+=(nodejs npm)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+source scripts/prerequisites.sh
 
 if [ -f tests/e2e/package-lock.json ]; then
   (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)

@@ -1,10 +1,33 @@
 #include "InitializeHandle.h"
 
+#include "DocumentUri.h"
+#include "OVWorkSpace.h"
+#include "ProtocolDef.h"
+
+namespace {
+
+// The workspace root: "rootUri" when it is a file URI, made a folder path as
+// document URIs are; else "rootPath" unchanged, only while no root is set.
+void TakeWorkspaceRoot(JsonObject* params)
+{
+    std::string text;
+    if (JsonText(params->GetValue("rootUri"), text) && DocumentUri::IsFileUri(text)) {
+        std::string root = DocumentUri::ToPath(text);
+        if (!root.empty())
+            g_WorkSpace.m_workFolder = root;
+    }
+    if (g_WorkSpace.m_workFolder.empty() && JsonText(params->GetValue("rootPath"), text))
+        g_WorkSpace.m_workFolder = text;
+}
+
+}  // namespace
+
 void InitializeHandle::Run(JsonObject* message)
 {
-    // The workspace root ("rootUri", else "rootPath" of "params") is taken
-    // here once the workspace exists. "initialize" is answered in any case,
-    // with or without "params".
+    // "initialize" is answered in any case, with or without "params".
+    JsonObject* params = message ? message->GetValue("params") : nullptr;
+    if (params)
+        TakeWorkspaceRoot(params);
     JsonRoot response = NewResponse(message);
     JsonObject* result = response.m_pRoot->AddObject("result");
     WriteCapabilities(result->AddObject("capabilities"));

@@ -4,6 +4,7 @@
 #include "InitializeHandle.h"
 #include "LSResponse.h"
 #include "ShutdownHandle.h"
+#include "textDocumentHandle.h"
 
 std::map<std::string, IHandle*> g_HandleMap;
 FILE* g_pServerOutput = stdout;
@@ -16,7 +17,11 @@ void InitHandleMap()
     static InitializeHandle initialize;
     static ShutdownHandle shutdown;
     static ExitHandle exit;
+    static textDocument::didOpen didOpen;
+    static textDocument::didChange didChange;
     g_HandleMap["initialize"] = &initialize;
+    g_HandleMap["textDocument/didOpen"] = &didOpen;
+    g_HandleMap["textDocument/didChange"] = &didChange;
     g_HandleMap["shutdown"] = &shutdown;
     g_HandleMap["exit"] = &exit;
 }

@@ -8,19 +8,93 @@
 #include <string>
 #include <vector>
 
+class JsonObject;
+
+// The text of a JSON string value, whole by its length (NUL bytes included);
+// false, leaving `out` as it was, when the value is absent or not a string.
+bool JsonText(JsonObject* value, std::string& out);
+
+// Readers (`Init`) take the object the record was received as; a member that
+// is absent leaves its field as it was.  Writers (`To`) add the record's
+// members to an empty object made by the caller.  Only the directions the
+// server uses exist.
+
 struct Position {
   int line = 0;
   int character = 0;
+
+  void Init(JsonObject* object);
+  void To(JsonObject* object) const;
 };
 
 struct Range {
   Position start;
   Position end;
+
+  void To(JsonObject* object) const;
+};
+
+struct Location {
+  std::string uri;
+  Range range;
+
+  void To(JsonObject* object) const;
 };
 
 struct TextEdit {
   Range range;
   std::string newText;
+
+  void To(JsonObject* object) const;
+};
+
+struct DiagnosticRelatedInformation {
+  Location location;
+  std::string message;
+
+  void To(JsonObject* object) const;
+};
+
+// Written without severity or code; "source", "message" and
+// "relatedInformation" only when not empty.
+struct Diagnostic {
+  Range range;
+  std::string source;
+  std::string message;
+  std::vector<DiagnosticRelatedInformation> relatedInformation;
+
+  void To(JsonObject* object) const;
+};
+
+struct TextDocumentContentChangeEvent {
+  Range range;
+  int rangeLength = 0;
+  std::string text;
+
+  void Init(JsonObject* object);
+};
+
+// Read from a request's "params": "textDocument"."uri" and "position".
+struct TextDocumentPositionParams {
+  std::string uri;
+  Position position;
+
+  void Init(JsonObject* params);
+};
+
+struct MarkupContent {
+  std::string kind;
+  std::string value;
+
+  void To(JsonObject* object) const;
+};
+
+struct Hover {
+  MarkupContent contents;
+  bool hasRange = false;  // "range" is written only when set
+  Range range;
+
+  void To(JsonObject* object) const;
 };
 
 struct CompletionItem {

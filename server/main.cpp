@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "OVLanguageServer.h"
 #include "PlatformLiunx.h"
+#include "StartUp.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,13 +15,14 @@ int main(int argc, char* argv[])
     // write; the loop then ends at the end of its input.
     signal(SIGPIPE, SIG_IGN);
 
-    // Process start-up (platform, log, home folder, locale) comes here,
-    // before the method table is filled. The platform object exists before
-    // the log, which takes its lock from it; the log writes no file.
+    // The platform object exists before the log, which takes its lock from
+    // it; the log writes no file.
     PlatformLiunx::GetPlatform();
     Log* log = new Log(nullptr, "ovls");
     log->SetWriteFile(false);
     g_pLog = log;
+    // The home folder, its library listing and "orvane.cnf", the locale.
+    StartUp(argc, argv);
 
     InitHandleMap();
     LSRequest request(stdin);

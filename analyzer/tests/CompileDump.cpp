@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -272,6 +273,14 @@ std::string DumpCalls(const Compile& c) {
 }
 
 std::string DumpCompile(const Compile& c) { return DumpImports(c) + DumpSymbols(c) + DumpErrors(c) + DumpFacts(c); }
+
+std::string ParseExactAndDump(const std::string& text) {
+  std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
+  text.copy(buf.get(), text.size());
+  Compile c(nullptr);
+  c.Init(buf.get(), text.size());
+  return DumpCompile(c);
+}
 
 std::string ParseAndDump(const std::string& text) {
   Compile c(nullptr);

@@ -51,3 +51,6 @@ std::string CaseName(const std::string& description);
 
 // Parses text with a fresh Compile and returns DumpCompile of it.
 std::string ParseAndDump(const std::string& text);
+// The same, parsing the bytes from a heap buffer of exactly their size, so
+// that a read past the end is caught by the address sanitizer.
+std::string ParseExactAndDump(const std::string& text);

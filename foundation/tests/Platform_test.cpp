@@ -1,5 +1,6 @@
 #include "PlatformLiunx.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -206,6 +207,22 @@ TEST(Platform, GetDirList) {
   EXPECT_FALSE(P()->GetDirList((dir / "missing").c_str(), list));
 }
 
+TEST(Platform, EntriesOfUnreportedKindAreExamined) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  { std::ofstream(dir / "a.ov") << "123"; }
+  ASSERT_EQ(symlink((dir / "a.ov").c_str(), (dir / "link.ov").c_str()), 0);
+  std::vector<Platform::DirFile> list;
+  const char* names[] = {"a.ov", "sub", "link.ov", ".", "..", "missing"};
+  for (const char* name : names) PlatformLiunx::AppendDirEntry(dir.path() + "/", name, DT_UNKNOWN, list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "a.ov");
+  EXPECT_FALSE(list[0].isDir);
+  EXPECT_EQ(list[0].size, 3);
+  EXPECT_EQ(list[1].name, "sub");
+  EXPECT_TRUE(list[1].isDir);
+}
+
 TEST(Platform, GetDirListHandlesNamesBeyondAnyFixedBuffer) {
   TempDir dir;
   char cwd[4096];
@@ -334,6 +351,9 @@ TEST(Platform, ThreadsLocksAndKeys) {
   EXPECT_FALSE(P()->SetLocalValue(key, &value));  // false means success
   EXPECT_EQ(P()->GetLocalValue(key), &value);
   EXPECT_FALSE(P()->FreeLocalFlag(key));
+  // Failures answer true.
+  EXPECT_TRUE(P()->SetLocalValue(key, &value));
+  EXPECT_TRUE(P()->FreeLocalFlag(key));
 }
 
 TEST(Platform, FoldersClocksAndLibraries) {

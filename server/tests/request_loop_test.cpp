@@ -176,4 +176,15 @@ TEST_F(RequestLoop, GoesOnAfterBadInput)
     EXPECT_EQ(s.output, "");
 }
 
+TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped)
+{
+    std::string big = "{\"id\":9,\"method\":\"initialize\",\"x\":\"" + std::string(LSRequest::kMaxContentLength, 'x') + "\"}";
+    testing::internal::CaptureStderr();
+    Session s = Serve(Frame(big) + Frame(R"({"id":2,"method":"initialize"})"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
+    EXPECT_NE(err.find("ovls: a message of " + std::to_string(big.size()) + " bytes was thrown away"), std::string::npos) << err;
+}
+
 }  // namespace

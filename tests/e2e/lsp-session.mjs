@@ -28,13 +28,14 @@ export function within(promise, ms, what) {
   return Promise.race([promise, deadline]).finally(() => clearTimeout(timer));
 }
 
-// A running ovls, copied into a folder of its own (it writes beside itself).
+// A running ovls, copied into a folder of its own (it writes beside itself);
+// it runs in that folder unless `cwd` names another.
 export class Server {
-  constructor(args = []) {
+  constructor(args = [], { cwd } = {}) {
     this.dir = mkdtempSync(path.join(tmpdir(), 'ovls-e2e-'));
     this.exe = path.join(this.dir, 'ovls');
     copyFileSync(ovlsPath(), this.exe);
-    this.proc = spawn(this.exe, args, { cwd: this.dir, stdio: ['pipe', 'pipe', 'pipe'] });
+    this.proc = spawn(this.exe, args, { cwd: cwd ?? this.dir, stdio: ['pipe', 'pipe', 'pipe'] });
     this.stderr = '';
     this.proc.stderr.on('data', (d) => { this.stderr += d; });
     // Writes into a pipe the server has closed must not crash the test.

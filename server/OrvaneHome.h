@@ -1,0 +1,23 @@
+// The interpreter's home folder: how the command line's argument is stored,
+// and the file "orvane.cnf" that records it beside the executable for the
+// debug adapter.
+#pragma once
+
+#include <string>
+
+// A non-empty argument made absolute and given a trailing "/"; an empty one
+// stays empty.
+std::string MakeHomeFolder(const char* arg);
+
+// The text of "orvane.cnf": {"orvanepath":"<home>"}, nothing more.
+std::string OrvaneCnfText(const char* home);
+
+// "orvane.cnf" in the folder of the running executable; empty when that
+// folder cannot be found.
+std::string OrvaneCnfPath();
+
+// Writes the file (replacing it); false when it cannot be written.
+bool WriteOrvaneCnf(const std::string& file, const char* home);
+
+// Writes "orvane.cnf" beside the executable; failures are silent.
+void SaveOrvanePath(const char* home);

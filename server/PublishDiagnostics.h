@@ -1,0 +1,22 @@
+// The one message the server sends unasked: a document's diagnostics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "OVLanguageServer.h"
+#include "ProtocolDef.h"
+
+namespace textDocument {
+
+class publishDiagnostics : public INotification {
+public:
+    std::string uri;  // as the client sent it
+    std::vector<Diagnostic> diagnostics;
+
+    // The notification: no "id"; "diagnostics" always present.
+    JsonRoot ToJson() const;
+    void Send() override;
+};
+
+}  // namespace textDocument

@@ -1,0 +1,79 @@
+// A workspace of its own for each test, over a fresh temporary folder, with
+// what it sends to the client captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "DocumentUri.h"
+#include "OVLanguageServer.h"
+#include "OVWorkSpace.h"
+#include "TempDir.h"
+
+class WorkSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ws.reset(new OVWorkSpace());
+        m_saved = g_pServerOutput;
+        m_out = tmpfile();
+        g_pServerOutput = m_out;
+    }
+    void TearDown() override {
+        g_pServerOutput = m_saved;
+        if (m_out) fclose(m_out);
+        ws.reset();
+    }
+
+    // What the server wrote since the last call.
+    std::string Sent() {
+        std::string text;
+        if (!m_out) return text;
+        fflush(m_out);
+        rewind(m_out);
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, m_out)) > 0) text.append(buf, n);
+        rewind(m_out);
+        if (ftruncate(fileno(m_out), 0) != 0) {}
+        return text;
+    }
+
+    std::string Path(const std::string& rel) { return dir.Path() + "/" + rel; }
+    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
+
+    // Opens a document; returns what the server sent meanwhile.
+    std::string OpenUri(const std::string& uri, const std::string& text, int version = 1) {
+        Sent();
+        ws->OnTextDocumentDidOpen(uri, version, text);
+        return Sent();
+    }
+    std::string Open(const std::string& rel, const std::string& text, int version = 1) {
+        return OpenUri(Uri(rel), text, version);
+    }
+    std::string Change(const std::string& uri, const std::string& text, int version = 2) {
+        std::vector<TextDocumentContentChangeEvent> changes(1);
+        changes[0].text = text;
+        Sent();
+        ws->OnTextDocumentDidChange(uri, version, changes);
+        return Sent();
+    }
+    CodeFile* File(const std::string& rel) { return ws->GetCodeFile(Path(rel), false); }
+
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    }
+
+    TempDir dir;
+    std::unique_ptr<OVWorkSpace> ws;
+
+private:
+    FILE* m_saved = nullptr;
+    FILE* m_out = nullptr;
+};

@@ -1,0 +1,19 @@
+// The two notifications that hand a document's text to the workspace.  No
+// answer; a notification missing what it needs is dropped.
+#pragma once
+
+#include "OVLanguageServer.h"
+
+namespace textDocument {
+
+class didOpen : public IHandle {
+public:
+    void Run(JsonObject* message) override;
+};
+
+class didChange : public IHandle {
+public:
+    void Run(JsonObject* message) override;
+};
+
+}  // namespace textDocument
