@@ -8,8 +8,6 @@
 
 #include "NormalClass.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string CatalogReturnType(const std::string& key) {
@@ -32,18 +30,6 @@ bool SplitQualified(const std::string& word, std::string* qualifier, std::string
   if (qualifier) *qualifier = word.substr(0, pos);
   if (shortName) *shortName = word.substr(pos + 2);
   return true;
-}
-
-// The function's own return lists hold each type once.
-void AddReturnClasses(FuncStruct* f, const std::vector<std::string>& types) {
-  for (const std::string& t : types)
-    if (std::find(f->returnClasses.begin(), f->returnClasses.end(), t) == f->returnClasses.end())
-      f->returnClasses.push_back(t);
-}
-
-void AddReturnBase(FuncStruct* f, const std::string& type) {
-  if (std::find(f->returnBaseTypes.begin(), f->returnBaseTypes.end(), type) == f->returnBaseTypes.end())
-    f->returnBaseTypes.push_back(type);
 }
 
 }  // namespace
@@ -234,7 +220,7 @@ COMPILE_STATE Compile::ReadReturn() {
   }
   if (literalType) {
     if (f) {
-      AddReturnBase(f, literalType);
+      f->AddReturnBaseType(literalType);
       std::vector<std::string> types{literalType};
       AddFuncReturnType(f, types, true);
     }
@@ -250,7 +236,7 @@ COMPILE_STATE Compile::ReadReturn() {
     }
     if (r == CS_ERROR) return CS_ERROR;
     if (f && !value.classNames.empty()) {
-      AddReturnClasses(f, value.classNames);
+      f->AddReturnType(value.classNames);
       AddFuncReturnType(f, value.classNames, false);
     }
     COMPILE_STATE s = ReadCommandNoNotes();
@@ -276,12 +262,12 @@ COMPILE_STATE Compile::ReadReturn() {
         std::string type = CatalogReturnType(c + "." + last);
         if (Usable(type)) {
           std::vector<std::string> one{type};
-          AddReturnClasses(f, one);
+          f->AddReturnType(one);
           AddFuncReturnType(f, one, false);
         }
       } else if (const std::vector<std::string>* classes = ScriptPropertyClasses(c, last)) {
         std::vector<std::string> copy = *classes;
-        AddReturnClasses(f, copy);
+        f->AddReturnType(copy);
         AddFuncReturnType(f, copy, false);
       }
     }
@@ -294,7 +280,7 @@ COMPILE_STATE Compile::ReadReturn() {
     std::string type = CatalogReturnType(word);
     if (!type.empty()) {
       std::vector<std::string> one{type};
-      AddReturnClasses(f, one);
+      f->AddReturnType(one);
       AddFuncReturnType(f, one, false);
     }
   } else {
@@ -302,7 +288,7 @@ COMPILE_STATE Compile::ReadReturn() {
     std::string shortName;
     if (v && !v->classNames.empty()) {
       std::vector<std::string> copy = v->classNames;
-      AddReturnClasses(f, copy);
+      f->AddReturnType(copy);
       AddFuncReturnType(f, copy, false);
     } else if (SplitQualified(word, nullptr, &shortName)) {
       AddFuncReturnInfo(f->name, shortName, false, "", -1);

@@ -159,6 +159,16 @@ const BodyCase kStatementCases[] = {
      "error 0:0-1 \"missing ';'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n"},
     {"command error", "else f();\n}",
      "error 0:0-4 \"err command!\"\nfunc f lines=0-0 @0:0-0 parms=[]\n"},
+    {"for with var", "for (var i = 0; i < n; i++) {}\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\n  local i @0:9-10\n"},
+    {"for with two variables", "for (var i = 0, j = 1; ; i++, j++) {}\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\n  local i @0:9-10\n  local j @0:16-17\n"},
+    {"for with var without initialiser", "for (var i; i < n; i++) {}\ng();\n}",
+     "error 0:12-13 \"missing ';'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n  local i @0:9-10\nrest=\"\\ng();\\n}\"\n"},
+    {"nested block", "{ f(); { g(); } }\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\ncall f(_)\ncall g(_)\n"},
+    {"var with literals", "var m = {a};\nvar n = count([1]);\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\n  local m @0:4-5 classes=[Map]\n  local n @1:4-5\ncall count(_ classes=[Array])\n"},
 };
 const size_t kStatementCasesCount = sizeof kStatementCases / sizeof kStatementCases[0];
 
