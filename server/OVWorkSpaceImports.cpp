@@ -2,10 +2,12 @@
 // the document's folder, the workspace root and the interpreter's home
 // folder, among the known documents first and on disk second.  Every file is
 // read at most once, so cycles of imports end.
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "DocumentUri.h"
@@ -27,19 +29,27 @@ enum class ReadResult { NotOpened, ShortRead, Read };
 
 // Reads a regular file whole.  Anything else (a folder, a pipe, a device, a
 // file too large) counts as a file that does not open, so that the next
-// candidate is tried and nothing blocks.
+// candidate is tried and nothing blocks: the file is opened without waiting
+// and its kind is taken from what was opened.
 ReadResult ReadSourceFile(const std::string& path, std::string& text) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ReadResult::NotOpened;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxImportBytes)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxImportBytes) {
+        close(fd);
         return ReadResult::NotOpened;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return ReadResult::NotOpened;
+    }
     size_t size = (size_t)st.st_size;
     text.resize(size);
-    size_t got = size ? fread(&text[0], 1, size, f) : 0;
-    fclose(f);
-    if (got < size) return ReadResult::ShortRead;
-    return ReadResult::Read;
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, &text[got], size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    close(fd);
+    return got < size ? ReadResult::ShortRead : ReadResult::Read;
 }
 
 }  // namespace
@@ -74,13 +84,17 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
             candidates.push_back(m_workFolder + "/" + fileName);
         if (!m_home.empty()) candidates.push_back(m_home + fileName);
 
+        // The three lists stay parallel: one entry per resolved import.
+        auto record = [&](const std::string& path, CodeFile* imported) {
+            file->m_importNames.push_back(name);
+            file->m_importPaths.push_back(path);
+            file->m_importFiles.push_back(imported);
+        };
         for (const std::string& candidate : candidates) {
             std::string path = DocumentUri::AbsolutePath(candidate);
             auto known = m_files.find(path);
             if (known != m_files.end()) {
-                file->m_importNames.push_back(name);
-                file->m_importPaths.push_back(path);
-                file->m_importFiles.push_back(known->second);
+                record(path, known->second);
                 break;
             }
             std::string text;
@@ -97,9 +111,7 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
                 skip = 3;
             CodeFile* imported = new CodeFile();
             m_files[path] = imported;
-            file->m_importNames.push_back(name);
-            file->m_importPaths.push_back(path);
-            file->m_importFiles.push_back(imported);
+            record(path, imported);
             imported->Init(text.data() + skip, text.size() - skip, 0);
             imported->m_dir = FilePathToDirPath(path);
             imported->m_uri = DocumentUri::FromPath(path);

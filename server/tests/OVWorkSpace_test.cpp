@@ -109,6 +109,26 @@ TEST_F(WorkSpaceTest, ImportsLargerThanFiftyMebibytesAreNotRead) {
     EXPECT_EQ(File("src/big.ov"), nullptr);
 }
 
+TEST_F(WorkSpaceTest, AShortReadEndsTheScanButKeepsEarlierImports) {
+    // A file of the kernel's that tells a size larger than what it gives.
+    const char* shortFile = "/sys/devices/system/cpu/online";
+    struct stat st;
+    if (stat(shortFile, &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no " << shortFile;
+    dir.Write("before.ov", "");
+    dir.Write("after.ov", "");
+    ASSERT_EQ(symlink(shortFile, Path("short.ov").c_str()), 0);
+    dir.Write("b.ov", "import short;\nimport after;\n");
+    Open("a.ov", "import before;\nimport b;\nimport after;\n");
+    // b's scan ended at the short read; a's went on
+    EXPECT_TRUE(File("b.ov")->m_importPaths.empty());
+    EXPECT_EQ(File("short.ov"), nullptr);
+    EXPECT_EQ(File("a.ov")->m_importPaths,
+              (std::vector<std::string>{Path("before.ov"), Path("b.ov"), Path("after.ov")}));
+
+    Open("c.ov", "import before;\nimport short;\nimport after;\n");
+    EXPECT_EQ(File("c.ov")->m_importNames, (std::vector<std::string>{"before"}));
+}
+
 TEST_F(WorkSpaceTest, AByteOrderMarkIsStrippedFromAnImportedFile) {
     dir.Write("b.ov", "\xEF\xBB\xBFx = 1;\n");
     dir.Write("c.ov", "\xEF\xBB");
