@@ -79,3 +79,24 @@ BodyContext TakeBodyContext(std::string& body) {
   }
   return ctx;
 }
+
+std::string ReadExpressionDump(const std::string& text) {
+  std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
+  text.copy(buf.get(), text.size());
+  Compile c(nullptr);
+  c.m_cur = c.m_tokenStart = buf.get();
+  c.m_end = buf.get() + text.size();
+  FuncStruct f;
+  f.name = "f";
+  c.m_curFunc = &f;
+  PathList path;
+  std::vector<std::string> types;
+  COMPILE_STATE r = c.ReadRight(CS_NONE, CS_SEMICOLON, &path, &types, true);
+  c.m_curFunc = nullptr;
+  std::string out = "path=";
+  for (size_t i = 0; i < path.names.size(); ++i)
+    out += (i ? " " : "") + path.names[i] + (path.isCall[i] ? "()" : "");
+  out += " types=" + NameList(types) + " result=" + StateName(r) + "\n";
+  c.m_cur = c.m_end = c.m_tokenStart = nullptr;
+  return out + DumpErrors(c);
+}

@@ -23,6 +23,12 @@ struct BodyContext {
 // left of the text.
 std::string ReadBodyDump(const std::string& body, const BodyContext& ctx = BodyContext());
 
+// Reads `text` as one expression with ReadRight (no first token, the end
+// token ";", a path and a type list) inside a function «f», and returns the
+// path ("a b() c"), the type list, the result and the errors, as
+// "path=a b() c types=[Map] result=SEMICOLON" and one line per error.
+std::string ReadExpressionDump(const std::string& text);
+
 // One case of a table of bodies: the body and its expected ReadBodyDump. A
 // body that begins with "@class " is read as a method of class K, whose base
 // class is Base; one that begins with "@parms " as the body of f(a, b).

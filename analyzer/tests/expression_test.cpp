@@ -121,4 +121,39 @@ TEST_P(ExpressionTable, Dump) {
 
 INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTable, ::testing::ValuesIn(kExpressionCases));
 
+struct PathCase {
+  const char* text;
+  const char* dump;
+};
+
+// The access path of the leading operand, the classes of literals, and how
+// the expression ended.
+const PathCase kPathCases[] = {
+    {"a.b(1).c;", "path=a b() c types=[] result=SEMICOLON\n"},
+    {"M::f(x) + y;", "path=M::f() types=[] result=SEMICOLON\n"},
+    {"a + b.c;", "path=a types=[] result=SEMICOLON\n"},
+    {"!x.y;", "path= types=[] result=SEMICOLON\n"},
+    {"(x);", "path=) types=[] result=SEMICOLON\n"},
+    {"(a).b;", "path=) b types=[] result=SEMICOLON\n"},
+    {"-a.b();", "path=a b() types=[] result=SEMICOLON\nerror 0:6-7 \"'++' err\"\n"},
+    {"a[0].b;", "path=a b types=[] result=SEMICOLON\n"},
+    {"{\"k\": [1]}", "path= types=[Map] result=RIGHT_BRACE\n"},
+    {"[{}, new C()]", "path= types=[Array] result=RIGHT_BRACKET\n"},
+    {"new M::C(1)", "path= types=[M::C] result=NEXT\n"},
+    {"\"s\" == x;", "path= types=[] result=EQUAL\n"},
+    {"a ? b : c;", "path=a types=[] result=SEMICOLON\n"},
+    {"a }", "path=a types=[] result=RIGHT_BRACE\n"},
+    {"a b;", "path=a types=[] result=ERROR\nerror 0:3-4 \"missing ';'\"\n"},
+    {"", "path= types=[] result=END\n"},
+};
+
+class PathTable : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathTable, Dump) {
+  const PathCase& tc = GetParam();
+  EXPECT_EQ(ReadExpressionDump(tc.text), tc.dump) << tc.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathTable, ::testing::ValuesIn(kPathCases));
+
 }  // namespace
