@@ -141,11 +141,10 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
     COMPILE_STATE r;
 
     switch (t) {
-    case CS_WORD: {
-      std::string name(m_token, static_cast<size_t>(m_tokenLen));
-      r = ReadOperandChain(name, false, end, path, next, firstOperand);
+    case CS_WORD:
+      r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), false, end, path, next,
+                           firstOperand);
       break;
-    }
     case CS_STRING:
     case CS_CHAR:
       r = ReadLiteralOperand(end, firstOperand, next);
@@ -160,8 +159,8 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
     case CS_DECREMENT: {
       COMPILE_STATE u = ReadCommandNoNotes();
       if (u == CS_WORD) {
-        std::string name(m_token, static_cast<size_t>(m_tokenLen));
-        r = ReadOperandChain(name, true, end, path, next, firstOperand);
+        r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), true, end, path, next,
+                             firstOperand);
       } else if (u == CS_LEFT_PAREN) {
         if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
         r = ReadOperandChain(")", true, end, path, next, firstOperand);
@@ -452,6 +451,7 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
   // Literals inside the arguments do not type the variable being assigned;
   // each argument keeps its own classes.
   CurProScope scope(*this, nullptr);
+  args.reserve(args.size() + 4);  // most calls have few arguments: one allocation
   PathList path;
   std::vector<std::string> types;
   for (;;) {

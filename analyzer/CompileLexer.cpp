@@ -22,7 +22,7 @@ struct Keyword {
   { text, code, sizeof(text) - 1 }
 
 // The 33 keywords, compared whole and case-sensitively.
-const Keyword kKeywords[] = {
+constexpr Keyword kKeywords[] = {
     KW("import", CS_IMPORT),
     KW("function", CS_FUNCTION),
     KW("var", CS_VAR),
@@ -59,6 +59,20 @@ const Keyword kKeywords[] = {
 };
 #undef KW
 
+// The keywords by their first byte, so that a word is compared only with the
+// few that begin like it.
+struct KeywordsByFirstByte {
+  unsigned char count[256];
+  unsigned char index[256][8];
+  constexpr KeywordsByFirstByte() : count(), index() {
+    for (size_t i = 0; i < sizeof kKeywords / sizeof kKeywords[0]; ++i) {
+      const unsigned char first = static_cast<unsigned char>(kKeywords[i].text[0]);
+      index[first][count[first]++] = static_cast<unsigned char>(i);
+    }
+  }
+};
+constexpr KeywordsByFirstByte kKeywordsByFirstByte;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -66,6 +80,19 @@ bool IsDigit(char c) {
 bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
+
+// Bytes that a word stores as they are, whatever came before them: all but
+// those that end it (see EndsWord), ":", "/", "." and the carriage return,
+// which ReadWord looks at one by one.
+struct PlainWordBytes {
+  bool plain[256];
+  constexpr PlainWordBytes() : plain() {
+    for (int c = 0; c < 256; ++c) plain[c] = true;
+    const char special[] = "\t\n \"%()*+,-;<=>?[]{}:/.\r";
+    for (const char* p = special; *p; ++p) plain[static_cast<unsigned char>(*p)] = false;
+  }
+};
+constexpr PlainWordBytes kPlainWordBytes;
 
 // Bytes that end a word (besides ":" and, outside path mode, "/" and ".").
 bool EndsWord(char c) {
@@ -307,6 +334,19 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
 COMPILE_STATE Compile::ReadWord(bool pathMode) {
   const int start = m_tokenLen;
   while (m_cur < m_end && m_tokenLen < MAX_WORD_LEN) {
+    // A run of plain bytes is copied at once; it holds no line feed.
+    const char* run = m_cur;
+    const int room = MAX_WORD_LEN - m_tokenLen;
+    const char* runEnd = m_end - m_cur > room ? m_cur + room : m_end;
+    char* out = m_token + m_tokenLen;
+    while (run < runEnd && kPlainWordBytes.plain[static_cast<unsigned char>(*run)]) *out++ = *run++;
+    if (run > m_cur) {
+      const int n = static_cast<int>(run - m_cur);
+      m_tokenLen += n;
+      m_column += n;
+      m_cur = run;
+      continue;
+    }
     const char c = *m_cur;
     if (EndsWord(c)) break;
     if (c == ':') {
@@ -512,7 +552,10 @@ COMPILE_STATE Compile::CheckCommand(const char* word) {
 
 COMPILE_STATE Compile::CheckCommand(const char* word, size_t len) {
   if (!word) return CS_WORD;
-  for (const Keyword& k : kKeywords) {
+  if (len == 0) return CS_WORD;
+  const unsigned char first = static_cast<unsigned char>(word[0]);
+  for (unsigned char i = 0; i < kKeywordsByFirstByte.count[first]; ++i) {
+    const Keyword& k = kKeywords[kKeywordsByFirstByte.index[first][i]];
     if (k.len == len && memcmp(k.text, word, len) == 0) return k.code;
   }
   return CS_WORD;

@@ -532,7 +532,9 @@ COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE o
   COMPILE_STATE v = ReadCommandNoNotes();
   if (v == CS_SEMICOLON || v == CS_RIGHT_PAREN)
     AddError(m_line, m_tokenColumn - m_tokenLen + 1, m_tokenColumn + 1, "'=' missing expression");
-  PathList path;
+  PathList& path = m_valuePath;
+  path.names.clear();
+  path.isCall.clear();
   COMPILE_STATE r = ReadRight(v, end == CS_COLON ? CS_COLON : CS_SEMICOLON, &path, nullptr, true);
   if (r == CS_ERROR) return CS_ERROR;
   if (!pro) return CS_NEXT;

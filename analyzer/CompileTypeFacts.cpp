@@ -249,7 +249,9 @@ COMPILE_STATE Compile::ReadReturn() {
 
   if (t != CS_WORD) return SkipReturnRest();
 
-  PathList path;
+  PathList& path = m_valuePath;
+  path.names.clear();
+  path.isCall.clear();
   COMPILE_STATE r = ReadRight(CS_NONE, CS_SEMICOLON, &path, nullptr, true);
   if (r == CS_ERROR || !f || path.names.empty()) return r;
   size_t n = path.names.size();
