@@ -16,7 +16,7 @@
 #include "PublishDiagnostics.h"
 #include "WorkSpaceQuery.h"
 
-class OVWorkSpace : public IWorkSpaceQuery {
+class OVWorkSpace final : public IWorkSpaceQuery {
 public:
     OVWorkSpace();
     ~OVWorkSpace();

@@ -1,14 +1,30 @@
-// The analyzer's type queries as the workspace answers them.  The fan-out
-// over every document comes with the cross-file lookups; until then the
-// workspace does not register itself for these queries, so each document's
-// inference asks its own document only.
+// The analyzer's type queries as the workspace answers them: each runs the
+// document query of the same name on every document, in the order of their
+// absolute paths, so that the types of one name are gathered from all files.
+// Each document's guard sets end the recursion across documents; they are
+// emptied only here, before a top-level query.
 #include "OVWorkSpace.h"
 
-void OVWorkSpace::FindProStructType(std::string&, std::vector<std::string>&, std::vector<std::string>*) {}
+void OVWorkSpace::FindProStructType(std::string& name, std::vector<std::string>& classTypes,
+                                    std::vector<std::string>* baseTypes) {
+    for (auto& entry : m_files) entry.second->m_compile.FindProStructType(name, classTypes, baseTypes);
+}
 
-void OVWorkSpace::FindFuncReturnType(std::string&, std::vector<std::string>&, std::vector<std::string>*) {}
+void OVWorkSpace::FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,
+                                     std::vector<std::string>* baseTypes) {
+    for (auto& entry : m_files) entry.second->m_compile.FindFuncReturnType(funcName, classTypes, baseTypes);
+}
 
-void OVWorkSpace::FindFuncParmType(const std::string&, int, std::vector<std::string>&,
-                                   std::vector<std::string>*) {}
+void OVWorkSpace::FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
+                                   std::vector<std::string>* baseTypes) {
+    for (auto& entry : m_files) entry.second->m_compile.FindFuncParmType(funcName, index, classTypes, baseTypes);
+}
 
-void OVWorkSpace::ClearTypeFindSet() {}
+void OVWorkSpace::ClearTypeFindSet() {
+    for (auto& entry : m_files) {
+        Compile& compile = entry.second->m_compile;
+        compile.m_findProSet.clear();
+        compile.m_findFuncSet.clear();
+        compile.m_findParmSet.clear();
+    }
+}

@@ -11,6 +11,8 @@
 
 void StartUp(int argc, char* argv[]) {
     Platform* platform = PlatformLiunx::GetPlatform();
+    // Type inference follows names into every document through the workspace.
+    RegisterWorkSpaceQuery(&g_WorkSpace);
     g_pLog->Info("begin");
     if (argc <= 1) return;
 
