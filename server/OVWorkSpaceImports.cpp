@@ -79,7 +79,9 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
         const std::string fileName = EndsWith(name, ".ov") ? name : name + ".ov";
 
         std::vector<std::string> candidates;
-        if (!file->m_dir.empty()) candidates.push_back(file->m_dir + "/" + fileName);
+        // Only a file has a folder (the folder of a file at the top of the
+        // file system is the empty text); an unsaved buffer has none.
+        if (DocumentUri::IsFileUri(file->m_uri)) candidates.push_back(file->m_dir + "/" + fileName);
         if (!m_workFolder.empty() && strcasecmp(m_workFolder.c_str(), file->m_dir.c_str()) != 0)
             candidates.push_back(m_workFolder + "/" + fileName);
         if (!m_home.empty()) candidates.push_back(m_home + fileName);

@@ -194,6 +194,27 @@ TEST_F(WorkSpaceTest, UnsavedDocumentsAreKeptApartAndHaveNoFolder) {
     EXPECT_EQ(one->m_importPaths, (std::vector<std::string>{Path("b.ov")}));
 }
 
+TEST_F(WorkSpaceTest, ADocumentAtTheTopOfTheFileSystemHasItsFolderSearched) {
+    // The folder of /top.ov is "/", kept as the empty text: its imports are
+    // still looked for there.
+    char made[] = "/tmp/ovlstopXXXXXX";  // a name an import can spell
+    ASSERT_TRUE(mkdtemp(made));
+    std::string folder = made;
+    std::string b = folder + "/b.ov";
+    FILE* f = fopen(b.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fclose(f);
+    OpenUri("file:///ovls-test-top.ov", "import " + folder.substr(1) + "/b;\n");
+    CodeFile* top = ws->GetCodeFile("/ovls-test-top.ov", false);
+    unlink(b.c_str());
+    rmdir(made);
+    ASSERT_TRUE(top);
+    char real[4096];
+    ASSERT_TRUE(realpath("/tmp", real));
+    if (std::string(real) != "/tmp") GTEST_SKIP() << "/tmp is a link";
+    EXPECT_EQ(top->m_importPaths, (std::vector<std::string>{b}));
+}
+
 TEST_F(WorkSpaceTest, DocumentLookupByPathAndUri) {
     Open("my dir/a+b.ov", "var a;\n");
     CodeFile* f = File("my dir/a+b.ov");
