@@ -1,3 +1,4 @@
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,30 @@ TEST_F(WorkSpaceTest, OnlyRegularFilesAreReadAsImports) {
               (std::vector<std::string>{Path("home/folder.ov"), Path("home/pipe.ov")}));
     EXPECT_EQ(File("src/folder.ov"), nullptr);
     EXPECT_EQ(File("src/pipe.ov"), nullptr);
+}
+
+TEST_F(WorkSpaceTest, APipeOrAFolderNamedAsAnImportIsNeverOpened) {
+    // Opening a pipe may release a writer waiting at its other end, opening
+    // a device may act: only what names a regular file is opened.
+    dir.Mkdir("folder.ov");
+    ASSERT_EQ(mkfifo(Path("pipe.ov").c_str(), 0644), 0);
+    dir.Write("plain.ov", "");
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("pipe.ov").c_str(), IN_OPEN), 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("folder.ov").c_str(), IN_OPEN), 0);
+    int plain = inotify_add_watch(watch, Path("plain.ov").c_str(), IN_OPEN);
+    ASSERT_GE(plain, 0);
+    Open("a.ov", "import pipe;\nimport folder;\nimport plain;\n");
+    std::vector<int> opened;
+    alignas(struct inotify_event) char buf[4096];
+    ssize_t n;
+    while ((n = read(watch, buf, sizeof buf)) > 0) {
+        for (char* p = buf; p < buf + n; p += sizeof(struct inotify_event) + ((struct inotify_event*)p)->len)
+            opened.push_back(((struct inotify_event*)p)->wd);
+    }
+    close(watch);
+    EXPECT_EQ(opened, (std::vector<int>{plain}));  // the plain file only
 }
 
 TEST_F(WorkSpaceTest, ImportsLargerThanFiftyMebibytesAreNotRead) {
