@@ -8,6 +8,32 @@ std::string Text(const char* text) { return text ? std::string(text) : std::stri
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The end of the entry that starts at `p`: the next comma that stands
+// outside quotes and brackets, or the end of the text. A comma inside a
+// default value ("sep=\",\"", "size=[1,2]") belongs to its entry; a
+// backslash inside quotes escapes the next character. An unclosed quote or
+// bracket runs to the end of the text.
+const char* EntryEnd(const char* p) {
+  char quote = 0;
+  int depth = 0;
+  for (; *p; ++p) {
+    char c = *p;
+    if (quote) {
+      if (c == '\\' && p[1]) ++p;
+      else if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      break;
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCatalogList(const char* text) {
@@ -16,7 +42,7 @@ std::vector<std::string> SplitCatalogList(const char* text) {
   const char* p = text;
   while (true) {
     const char* start = p;
-    while (*p && *p != ',') ++p;
+    p = EntryEnd(p);
     const char* end = p;
     while (start < end && IsBlank(*start)) ++start;
     while (end > start && IsBlank(end[-1])) --end;

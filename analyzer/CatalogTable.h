@@ -15,9 +15,10 @@
 //   void NormalClass::AddArrayClass() { AddCatalogClasses(kArrayClass); }
 //
 // A list held in one text ("s1, s2, idx=0") separates its entries by
-// commas; blanks and tabs around an entry are dropped and "" (or null) is
-// the empty list. Every other text is stored exactly as written; a null
-// text counts as "".
+// commas; a comma inside quotes or brackets belongs to its entry
+// ("sep=\",\"", "size=[1,2]"). Blanks and tabs around an entry are dropped
+// and "" (or null) is the empty list. Every other text is stored exactly as
+// written; a null text counts as "".
 
 #include <cstddef>
 #include <string>

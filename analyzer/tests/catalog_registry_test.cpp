@@ -88,6 +88,22 @@ TEST(CatalogTable, ListsSplitAtCommasWithoutTheBlanksAround) {
   EXPECT_EQ(SplitCatalogList("fmt,..."), (Texts{"fmt", "..."}));
 }
 
+TEST(CatalogTable, ACommaInsideQuotesOrBracketsStaysInItsEntry) {
+  struct Case {
+    const char* text;
+    Texts want;
+  } cases[] = {
+      {"s, sep=\",\"", {"s", "sep=\",\""}},
+      {"s, sep=',', n", {"s", "sep=','", "n"}},
+      {"q=\"a\\\",b\", r", {"q=\"a\\\",b\"", "r"}},  // an escaped quote does not close
+      {"size=[1,2], opts={a:1,b:[2,3]}, f=g(1,2)", {"size=[1,2]", "opts={a:1,b:[2,3]}", "f=g(1,2)"}},
+      {"a), b", {"a)", "b"}},  // a stray closing bracket changes nothing
+      {"ip, dbname, \"utf8\"", {"ip", "dbname", "\"utf8\""}},
+      {"x=\"open, y", {"x=\"open, y"}},  // an unclosed quote runs to the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCatalogList(c.text), c.want) << c.text;
+}
+
 TEST(CatalogTable, TheRoutineTurnsAClassTableIntoABuiltInRecord) {
   ClassStruct cls;
   FillCatalogClass(kQxStack[0], cls);
