@@ -69,10 +69,19 @@ void FillCatalogClass(const CatalogClass& table, ClassStruct& cls) {
   cls.moduleName = Text(table.moduleName);
   cls.canNew = table.canNew;
   cls.nameStartCol = -1;
-  for (const CatalogCtor& form : table.ctors) {
+  // The three lists are read by the same index, so a form without a text
+  // holds its place with "" when a later form has one; only missing texts
+  // at the end are left out.
+  size_t docForms = 0, exampleForms = 0;
+  for (size_t i = 0; i < table.ctors.count; ++i) {
+    if (table.ctors.rows[i].doc) docForms = i + 1;
+    if (table.ctors.rows[i].example) exampleForms = i + 1;
+  }
+  for (size_t i = 0; i < table.ctors.count; ++i) {
+    const CatalogCtor& form = table.ctors.rows[i];
     cls.ctorParms.push_back(SplitCatalogList(form.parms));
-    if (form.doc) cls.ctorDocs.emplace_back(form.doc);
-    if (form.example) cls.ctorExamples.emplace_back(form.example);
+    if (i < docForms) cls.ctorDocs.push_back(Text(form.doc));
+    if (i < exampleForms) cls.ctorExamples.push_back(Text(form.example));
   }
   cls.imports = SplitCatalogList(table.imports);
   cls.methods.reserve(cls.methods.size() + table.methods.count);

@@ -51,7 +51,8 @@ struct CatalogFunc {
 };
 
 // One constructor form. A null `doc` or `example` adds no entry to the
-// class's list of descriptions or examples (a form shown without one).
+// class's list of descriptions or examples (a form shown without one),
+// unless a later form has one: then it holds its place with "".
 struct CatalogCtor {
   const char* parms = "";  // list
   const char* doc = nullptr;

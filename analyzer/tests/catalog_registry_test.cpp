@@ -148,6 +148,30 @@ TEST(CatalogTable, AFormWithoutExampleAddsNoExample) {
   EXPECT_TRUE(cls.ctorExamples.empty());
 }
 
+TEST(CatalogTable, FormsWithoutTextsKeepTheListsParallel) {
+  constexpr CatalogCtor kNoDocFirst[] = {{"a", nullptr, "x(a)"}, {"a, b", "Two.", "x(a, b)"}};
+  constexpr CatalogCtor kNoDocs[] = {{"a", nullptr, "x(a)"}, {"a, b", nullptr, "x(a, b)"}};
+  constexpr CatalogCtor kNoExampleLast[] = {{"", "One.", "x()"}, {"a", "Two.", nullptr}};
+  constexpr CatalogCtor kOnlyMiddle[] = {{"", nullptr, nullptr}, {"a", "Two.", "x(a)"}, {"a, b", nullptr, nullptr}};
+  struct Case {
+    const char* what;
+    CatalogRows<CatalogCtor> ctors;
+    Texts docs, examples;
+  } cases[] = {
+      {"no doc on the first form", kNoDocFirst, {"", "Two."}, {"x(a)", "x(a, b)"}},
+      {"no doc on any form", kNoDocs, {}, {"x(a)", "x(a, b)"}},
+      {"no example on the last form", kNoExampleLast, {"One.", "Two."}, {"x()"}},
+      {"texts on the middle form only", kOnlyMiddle, {"", "Two."}, {"", "x(a)"}},
+  };
+  for (const Case& c : cases) {
+    ClassStruct cls;
+    FillCatalogClass(CatalogClass{"X", true, "", c.ctors, {}}, cls);
+    EXPECT_EQ(cls.ctorParms.size(), c.ctors.count) << c.what;
+    EXPECT_EQ(cls.ctorDocs, c.docs) << c.what;
+    EXPECT_EQ(cls.ctorExamples, c.examples) << c.what;
+  }
+}
+
 TEST(CatalogTable, TheRoutineTurnsAModuleTableIntoABuiltInRecord) {
   ModuleStruct module;
   FillCatalogModule(kQxGeo, module);
