@@ -89,6 +89,16 @@ void FillCatalogClass(const CatalogClass& table, ClassStruct& cls) {
     cls.methods.emplace_back();
     FillCatalogFunc(row, cls.methods.back());
   }
+  for (const CatalogProperty& row : table.properties) {
+    ProStruct& property = cls.properties[Text(row.name)];
+    property = ProStruct();
+    property.name = Text(row.name);
+    property.classNames = SplitCatalogList(row.classNames);
+    property.baseTypes = SplitCatalogList(row.baseTypes);
+    property.doc = Text(row.doc);
+    property.isDeclared = true;
+    property.access = CS_PUBLIC;
+  }
 }
 
 void FillCatalogModule(const CatalogModule& table, ModuleStruct& module) {

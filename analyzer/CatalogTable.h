@@ -59,6 +59,15 @@ struct CatalogCtor {
   const char* example = nullptr;
 };
 
+// A property of a class: public and declared. A property without a class
+// gets its record's name when the registry fills in the owner names.
+struct CatalogProperty {
+  const char* name = "";
+  const char* classNames = "";  // list
+  const char* baseTypes = "";   // list
+  const char* doc = "";
+};
+
 // One class. For a class of the class registry the name is also its key.
 struct CatalogClass {
   const char* name = "";
@@ -67,6 +76,7 @@ struct CatalogClass {
   CatalogRows<CatalogCtor> ctors;
   CatalogRows<CatalogFunc> methods;
   const char* moduleName = "";  // "" (or omitted) for a class of no module
+  CatalogRows<CatalogProperty> properties;
 };
 
 // One module with its functions; its classes have builders of their own.
@@ -96,7 +106,7 @@ std::vector<std::string> SplitCatalogList(const char* text);
 // Fills a fresh record from its row: every catalog function is public.
 void FillCatalogFunc(const CatalogFunc& row, FuncStruct& func);
 // Fills a fresh class record: built-in (`nameStartCol` -1), with its
-// constructor forms, imports and methods in table order.
+// constructor forms, imports, methods in table order and properties.
 void FillCatalogClass(const CatalogClass& table, ClassStruct& cls);
 // Fills a fresh module record: name, description, example and functions.
 void FillCatalogModule(const CatalogModule& table, ModuleStruct& module);

@@ -139,6 +139,30 @@ TEST(CatalogTable, TheRoutineTurnsAClassTableIntoABuiltInRecord) {
   }
 }
 
+TEST(CatalogTable, AClassTableCarriesProperties) {
+  constexpr CatalogProperty kProperties[] = {
+      {"length", "", "int", "The number of elements."},
+      {"owner", "QxStack, Map", "", "Who holds the stack,\nif anyone."},
+  };
+  const CatalogClass table{"QxStack", true, "", {}, {}, "", kProperties};
+  ClassStruct cls;
+  FillCatalogClass(table, cls);
+  ASSERT_EQ(cls.properties.size(), 2u);
+  const ProStruct* length = cls.GetProperty("length");
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->name, "length");
+  EXPECT_EQ(length->baseTypes, Texts{"int"});
+  EXPECT_TRUE(length->classNames.empty());
+  EXPECT_EQ(length->doc, "The number of elements.");
+  EXPECT_TRUE(length->isDeclared);
+  EXPECT_FALSE(length->isConst);
+  EXPECT_EQ(length->access, CS_PUBLIC);  // member completion offers public members only
+  const ProStruct* owner = cls.GetProperty("owner");
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->classNames, (Texts{"QxStack", "Map"}));
+  EXPECT_EQ(owner->doc, "Who holds the stack,\nif anyone.");
+}
+
 TEST(CatalogTable, AFormWithoutExampleAddsNoExample) {
   ClassStruct cls;
   FillCatalogClass(kQxRegistryClasses[2], cls);
@@ -249,6 +273,16 @@ TEST_F(Registries, OwnerNamesAreFilledOnlyWhereEmpty) {
   EXPECT_EQ(alpha->methods[1].className, "QxAlpha");
   EXPECT_EQ(alpha->properties["p"].classNames, Texts{"QxAlpha"});
   EXPECT_EQ(alpha->properties["q"].classNames, Texts{"Map"});
+
+  // The same for a property that comes from a table.
+  constexpr CatalogProperty kProperties[] = {{"length", "", "int", ""}, {"owner", "Map", "", ""}};
+  const CatalogClass withProperties[] = {{"QxProps", false, "", {}, {}, "", kProperties}};
+  classes.AddCatalogClasses(withProperties);
+  classes.FillOwnerNames();
+  ClassStruct* props = classes.GetClass("QxProps");
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(props->GetProperty("length")->classNames, Texts{"QxProps"});
+  EXPECT_EQ(props->GetProperty("owner")->classNames, Texts{"Map"});
 }
 
 TEST_F(Registries, ModuleLookupsAndGlobalFunctions) {
