@@ -15,9 +15,10 @@
 //   void NormalClass::AddArrayClass() { AddCatalogClasses(kArrayClass); }
 //
 // A list held in one text ("s1, s2, idx=0") separates its entries by
-// commas; blanks and tabs around an entry are dropped and "" (or null) is
-// the empty list. Every other text is stored exactly as written; a null
-// text counts as "".
+// commas; a comma inside quotes or brackets belongs to its entry
+// ("sep=\",\"", "size=[1,2]"). Blanks and tabs around an entry are dropped
+// and "" (or null) is the empty list. Every other text is stored exactly as
+// written; a null text counts as "".
 
 #include <cstddef>
 #include <string>
@@ -50,11 +51,21 @@ struct CatalogFunc {
 };
 
 // One constructor form. A null `doc` or `example` adds no entry to the
-// class's list of descriptions or examples (a form shown without one).
+// class's list of descriptions or examples (a form shown without one),
+// unless a later form has one: then it holds its place with "".
 struct CatalogCtor {
   const char* parms = "";  // list
   const char* doc = nullptr;
   const char* example = nullptr;
+};
+
+// A property of a class: public and declared. A property without a class
+// gets its record's name when the registry fills in the owner names.
+struct CatalogProperty {
+  const char* name = "";
+  const char* classNames = "";  // list
+  const char* baseTypes = "";   // list
+  const char* doc = "";
 };
 
 // One class. For a class of the class registry the name is also its key.
@@ -65,6 +76,7 @@ struct CatalogClass {
   CatalogRows<CatalogCtor> ctors;
   CatalogRows<CatalogFunc> methods;
   const char* moduleName = "";  // "" (or omitted) for a class of no module
+  CatalogRows<CatalogProperty> properties;
 };
 
 // One module with its functions; its classes have builders of their own.
@@ -94,7 +106,7 @@ std::vector<std::string> SplitCatalogList(const char* text);
 // Fills a fresh record from its row: every catalog function is public.
 void FillCatalogFunc(const CatalogFunc& row, FuncStruct& func);
 // Fills a fresh class record: built-in (`nameStartCol` -1), with its
-// constructor forms, imports and methods in table order.
+// constructor forms, imports, methods in table order and properties.
 void FillCatalogClass(const CatalogClass& table, ClassStruct& cls);
 // Fills a fresh module record: name, description, example and functions.
 void FillCatalogModule(const CatalogModule& table, ModuleStruct& module);

@@ -365,6 +365,7 @@ class Compile {
   COMPILE_STATE RecoverToNext();
   COMPILE_STATE ReadBlock(COMPILE_STATE context);
   COMPILE_STATE ReadBody(COMPILE_STATE context);
+  COMPILE_STATE ReadBodyFrom(COMPILE_STATE first, COMPILE_STATE context);
   COMPILE_STATE ReadCaseBody();
   COMPILE_STATE ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd);
   COMPILE_STATE ReadAssignment(const StatementWord& word, COMPILE_STATE op, COMPILE_STATE end);

@@ -22,6 +22,11 @@ bool EndsCaseBody(COMPILE_STATE t) {
   return t == CS_CASE || t == CS_DEFAULT || t == CS_RIGHT_BRACE;
 }
 
+// A body that failed or that ended the enclosing body ends its statement.
+bool EndsStatement(COMPILE_STATE bodyResult) {
+  return bodyResult == CS_ERROR || bodyResult == CS_RIGHT_BRACE;
+}
+
 }  // namespace
 
 // Reads a token that must be `expected`; any other is reported with the
@@ -137,11 +142,18 @@ COMPILE_STATE Compile::ReadBlock(COMPILE_STATE context) {
 }
 
 // The body of a compound statement: a block in braces, or one statement.
+// CS_NEXT, CS_ERROR, or CS_RIGHT_BRACE when a single statement's recovery
+// used up the "}" that closes the enclosing body, which then ends there.
 COMPILE_STATE Compile::ReadBody(COMPILE_STATE context) {
-  COMPILE_STATE t = ReadCommandNoNotes();
-  if (t == CS_LEFT_BRACE) return ReadBlock(context);
-  return ReadExpresValue(t, context) == CS_ERROR ? CS_ERROR : CS_NEXT;
+  return ReadBodyFrom(ReadCommandNoNotes(), context);
 }
+
+COMPILE_STATE Compile::ReadBodyFrom(COMPILE_STATE first, COMPILE_STATE context) {
+  if (first == CS_LEFT_BRACE) return ReadBlock(context);
+  COMPILE_STATE r = ReadExpresValue(first, context);
+  return r == CS_ERROR || r == CS_RIGHT_BRACE ? r : CS_NEXT;
+}
+
 
 COMPILE_STATE Compile::ReadIF(COMPILE_STATE context) {
   // «else if» goes round this loop: the else-part is an if statement.
@@ -149,7 +161,8 @@ COMPILE_STATE Compile::ReadIF(COMPILE_STATE context) {
     if (!ReadExpected(CS_LEFT_PAREN, "missing '('")) return Recover();
     if (ReadRight(CS_NONE, CS_RIGHT_PAREN, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
     if (!ReadExpected(CS_RIGHT_PAREN, "missing ')'")) return Recover();
-    if (ReadBody(context) == CS_ERROR) return CS_ERROR;
+    COMPILE_STATE body = ReadBody(context);
+    if (EndsStatement(body)) return body;
 
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_SEMICOLON) t = ReadCommandNoNotes();
@@ -159,8 +172,7 @@ COMPILE_STATE Compile::ReadIF(COMPILE_STATE context) {
     }
     t = ReadCommandNoNotes();
     if (t == CS_IF) continue;
-    COMPILE_STATE r = t == CS_LEFT_BRACE ? ReadBlock(context) : ReadExpresValue(t, context);
-    return r == CS_ERROR ? CS_ERROR : CS_NEXT;
+    return ReadBodyFrom(t, context);
   }
 }
 
@@ -172,7 +184,8 @@ COMPILE_STATE Compile::ReadWhile() {
 }
 
 COMPILE_STATE Compile::ReadDoWhile() {
-  if (ReadBody(CS_DO) == CS_ERROR) return CS_ERROR;
+  COMPILE_STATE body = ReadBody(CS_DO);
+  if (EndsStatement(body)) return body;
   if (!ReadExpected(CS_WHILE, "missing 'while'")) return Recover();
   if (!ReadExpected(CS_LEFT_PAREN, "missing '('")) return Recover();
   if (ReadRight(CS_NONE, CS_RIGHT_PAREN, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
@@ -208,7 +221,7 @@ COMPILE_STATE Compile::ReadFor() {
     AddShiftedError("missing ')'");
     return Recover();
   }
-  return ReadBody(CS_FOR) == CS_ERROR ? CS_ERROR : CS_NEXT;
+  return ReadBody(CS_FOR);
 }
 
 COMPILE_STATE Compile::ReadForEach() {
@@ -222,22 +235,24 @@ COMPILE_STATE Compile::ReadForEach() {
     return Recover();
   }
   if (!ReadExpected(CS_RIGHT_PAREN, "missing ')'")) return Recover();
-  return ReadBody(CS_FOREACH) == CS_ERROR ? CS_ERROR : CS_NEXT;
+  return ReadBody(CS_FOREACH);
 }
 
 COMPILE_STATE Compile::ReadTry() {
-  if (ReadBody(CS_TRY) == CS_ERROR) return CS_ERROR;
+  COMPILE_STATE body = ReadBody(CS_TRY);
+  if (EndsStatement(body)) return body;
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_CATCH) {
     if (!ReadExpected(CS_LEFT_PAREN, "missing '('")) return CS_ERROR;
     if (!ReadExpected(CS_WORD, "missing exception name")) return CS_ERROR;
     if (CheckNum() != 0) AddTokenError("exception name must be a string");
     if (!ReadExpected(CS_RIGHT_PAREN, "missing ')'")) return CS_ERROR;
-    if (ReadBody(CS_TRY) == CS_ERROR) return CS_ERROR;
+    body = ReadBody(CS_TRY);
+    if (EndsStatement(body)) return body;
     // Only "finally" may follow; a second "catch" is read as a statement.
     t = ReadCommandNoNotes();
   }
-  if (t == CS_FINALLY) return ReadBody(CS_TRY) == CS_ERROR ? CS_ERROR : CS_NEXT;
+  if (t == CS_FINALLY) return ReadBody(CS_TRY);
   GiveBackToken();
   return CS_NEXT;
 }

@@ -88,6 +88,22 @@ TEST(CatalogTable, ListsSplitAtCommasWithoutTheBlanksAround) {
   EXPECT_EQ(SplitCatalogList("fmt,..."), (Texts{"fmt", "..."}));
 }
 
+TEST(CatalogTable, ACommaInsideQuotesOrBracketsStaysInItsEntry) {
+  struct Case {
+    const char* text;
+    Texts want;
+  } cases[] = {
+      {"s, sep=\",\"", {"s", "sep=\",\""}},
+      {"s, sep=',', n", {"s", "sep=','", "n"}},
+      {"q=\"a\\\",b\", r", {"q=\"a\\\",b\"", "r"}},  // an escaped quote does not close
+      {"size=[1,2], opts={a:1,b:[2,3]}, f=g(1,2)", {"size=[1,2]", "opts={a:1,b:[2,3]}", "f=g(1,2)"}},
+      {"a), b", {"a)", "b"}},  // a stray closing bracket changes nothing
+      {"ip, dbname, \"utf8\"", {"ip", "dbname", "\"utf8\""}},
+      {"x=\"open, y", {"x=\"open, y"}},  // an unclosed quote runs to the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCatalogList(c.text), c.want) << c.text;
+}
+
 TEST(CatalogTable, TheRoutineTurnsAClassTableIntoABuiltInRecord) {
   ClassStruct cls;
   FillCatalogClass(kQxStack[0], cls);
@@ -123,6 +139,30 @@ TEST(CatalogTable, TheRoutineTurnsAClassTableIntoABuiltInRecord) {
   }
 }
 
+TEST(CatalogTable, AClassTableCarriesProperties) {
+  constexpr CatalogProperty kProperties[] = {
+      {"length", "", "int", "The number of elements."},
+      {"owner", "QxStack, Map", "", "Who holds the stack,\nif anyone."},
+  };
+  const CatalogClass table{"QxStack", true, "", {}, {}, "", kProperties};
+  ClassStruct cls;
+  FillCatalogClass(table, cls);
+  ASSERT_EQ(cls.properties.size(), 2u);
+  const ProStruct* length = cls.GetProperty("length");
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length->name, "length");
+  EXPECT_EQ(length->baseTypes, Texts{"int"});
+  EXPECT_TRUE(length->classNames.empty());
+  EXPECT_EQ(length->doc, "The number of elements.");
+  EXPECT_TRUE(length->isDeclared);
+  EXPECT_FALSE(length->isConst);
+  EXPECT_EQ(length->access, CS_PUBLIC);  // member completion offers public members only
+  const ProStruct* owner = cls.GetProperty("owner");
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->classNames, (Texts{"QxStack", "Map"}));
+  EXPECT_EQ(owner->doc, "Who holds the stack,\nif anyone.");
+}
+
 TEST(CatalogTable, AFormWithoutExampleAddsNoExample) {
   ClassStruct cls;
   FillCatalogClass(kQxRegistryClasses[2], cls);
@@ -130,6 +170,30 @@ TEST(CatalogTable, AFormWithoutExampleAddsNoExample) {
   EXPECT_EQ(cls.ctorParms.size(), 1u);
   EXPECT_EQ(cls.ctorDocs.size(), 1u);
   EXPECT_TRUE(cls.ctorExamples.empty());
+}
+
+TEST(CatalogTable, FormsWithoutTextsKeepTheListsParallel) {
+  constexpr CatalogCtor kNoDocFirst[] = {{"a", nullptr, "x(a)"}, {"a, b", "Two.", "x(a, b)"}};
+  constexpr CatalogCtor kNoDocs[] = {{"a", nullptr, "x(a)"}, {"a, b", nullptr, "x(a, b)"}};
+  constexpr CatalogCtor kNoExampleLast[] = {{"", "One.", "x()"}, {"a", "Two.", nullptr}};
+  constexpr CatalogCtor kOnlyMiddle[] = {{"", nullptr, nullptr}, {"a", "Two.", "x(a)"}, {"a, b", nullptr, nullptr}};
+  struct Case {
+    const char* what;
+    CatalogRows<CatalogCtor> ctors;
+    Texts docs, examples;
+  } cases[] = {
+      {"no doc on the first form", kNoDocFirst, {"", "Two."}, {"x(a)", "x(a, b)"}},
+      {"no doc on any form", kNoDocs, {}, {"x(a)", "x(a, b)"}},
+      {"no example on the last form", kNoExampleLast, {"One.", "Two."}, {"x()"}},
+      {"texts on the middle form only", kOnlyMiddle, {"", "Two."}, {"", "x(a)"}},
+  };
+  for (const Case& c : cases) {
+    ClassStruct cls;
+    FillCatalogClass(CatalogClass{"X", true, "", c.ctors, {}}, cls);
+    EXPECT_EQ(cls.ctorParms.size(), c.ctors.count) << c.what;
+    EXPECT_EQ(cls.ctorDocs, c.docs) << c.what;
+    EXPECT_EQ(cls.ctorExamples, c.examples) << c.what;
+  }
 }
 
 TEST(CatalogTable, TheRoutineTurnsAModuleTableIntoABuiltInRecord) {
@@ -209,6 +273,16 @@ TEST_F(Registries, OwnerNamesAreFilledOnlyWhereEmpty) {
   EXPECT_EQ(alpha->methods[1].className, "QxAlpha");
   EXPECT_EQ(alpha->properties["p"].classNames, Texts{"QxAlpha"});
   EXPECT_EQ(alpha->properties["q"].classNames, Texts{"Map"});
+
+  // The same for a property that comes from a table.
+  constexpr CatalogProperty kProperties[] = {{"length", "", "int", ""}, {"owner", "Map", "", ""}};
+  const CatalogClass withProperties[] = {{"QxProps", false, "", {}, {}, "", kProperties}};
+  classes.AddCatalogClasses(withProperties);
+  classes.FillOwnerNames();
+  ClassStruct* props = classes.GetClass("QxProps");
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(props->GetProperty("length")->classNames, Texts{"QxProps"});
+  EXPECT_EQ(props->GetProperty("owner")->classNames, Texts{"Map"});
 }
 
 TEST_F(Registries, ModuleLookupsAndGlobalFunctions) {

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,11 +68,32 @@ void ReadBodyBytes(const std::string& body, const std::string& what) {
   ExpectSaneColumns(c, what);
 }
 
-// The fixtures: the bodies of the expression and statement tables, each
-// also as the body of a method, and a generated script with every
-// declaration and statement form.
-std::vector<std::string> Fixtures() {
+// The seed documents of the parse fuzz target, in name order.
+std::vector<std::string> FuzzSeeds() {
+  const std::string dir = std::string(OV_SOURCE_DIR) + "/fuzz/corpus/compile_fuzz/";
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
   std::vector<std::string> out;
+  for (const std::string& name : names) {
+    std::ifstream in(dir + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+// The fixtures: the bodies of the expression and statement tables, each
+// also as the body of a method, a generated script with every declaration
+// and statement form, and the seeds of the parse fuzz target.
+std::vector<std::string> Fixtures() {
+  std::vector<std::string> out = FuzzSeeds();
+  EXPECT_GE(out.size(), 4u);
   auto addTable = [&](const BodyCase* cases, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       std::string body = cases[i].body;

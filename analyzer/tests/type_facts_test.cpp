@@ -84,6 +84,12 @@ const ProgramCase kFactCases[] = {
 };
 
 const ProgramCase kProgramCases[] = {
+    {"break in an unbraced if before the closing brace",
+     "function f() { if (a) break }\nfunction g() { h(); }",
+     "func f lines=0-0 @0:9-10 parms=[]\nfunc g lines=1-1 @1:9-10 parms=[]\nerror 0:29-30 \"missing ';'\"\ncall h(_)\n"},
+    {"increment in an unbraced loop before the closing brace",
+     "function f() { while (a) ++i }\nfunction g() { h(); }",
+     "func f lines=0-0 @0:9-10 parms=[]\nfunc g lines=1-1 @1:9-10 parms=[]\ncall h(_)\n"},
     {"function without body then a function",
      "function f();\nfunction g() { h(); }\nfunction k() {}",
      "func f lines=0-1 @0:9-10 parms=[]\nfunc k lines=2-2 @2:9-10 parms=[]\nerror 0:12-13 \"missing '{'\"\nerror 1:0-8 \"err command!\"\n"},
