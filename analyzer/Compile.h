@@ -349,8 +349,8 @@ class Compile {
   COMPILE_STATE ReadParenthesized();
   COMPILE_STATE ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand, COMPILE_STATE& next);
   COMPILE_STATE ReadConditionalMiddle();
-  COMPILE_STATE ReadOperandChain(const std::string& operand, bool prefixed, COMPILE_STATE end,
-                 PathList* path, COMPILE_STATE& next, bool& firstOperand);
+  COMPILE_STATE ReadOperandChain(std::string name, bool prefixed, COMPILE_STATE end, PathList* path,
+                                 COMPILE_STATE& next, bool& firstOperand);
   COMPILE_STATE ReadMapLiteral(std::vector<std::string>* types);
   COMPILE_STATE ReadArrayLiteral(std::vector<std::string>* types);
   COMPILE_STATE ReadNewObject(std::vector<std::string>* types);

@@ -10,16 +10,29 @@
 
 #include "Compile.h"
 
-
 bool Compile::IsInfixOperator(COMPILE_STATE t) {
   switch (t) {
-  case CS_ADD: case CS_SUB: case CS_MUL: case CS_DIV: case CS_MOD:
-  case CS_SHIFT_LEFT: case CS_SHIFT_RIGHT: case CS_GREATER: case CS_LESS:
-  case CS_GREATER_EQUAL: case CS_LESS_EQUAL: case CS_EQUAL: case CS_NOT_EQUAL:
-  case CS_AND: case CS_OR: case CS_BIT_AND: case CS_BIT_OR: case CS_BIT_XOR:
-    return true;
-  default:
-    return false;
+    case CS_ADD:
+    case CS_SUB:
+    case CS_MUL:
+    case CS_DIV:
+    case CS_MOD:
+    case CS_SHIFT_LEFT:
+    case CS_SHIFT_RIGHT:
+    case CS_GREATER:
+    case CS_LESS:
+    case CS_GREATER_EQUAL:
+    case CS_LESS_EQUAL:
+    case CS_EQUAL:
+    case CS_NOT_EQUAL:
+    case CS_AND:
+    case CS_OR:
+    case CS_BIT_AND:
+    case CS_BIT_OR:
+    case CS_BIT_XOR:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -37,31 +50,47 @@ bool IsPrefixOperator(COMPILE_STATE t) {
 // The tokens that may begin the operand right of an infix operator.
 bool BeginsRightOperand(COMPILE_STATE t) {
   switch (t) {
-  case CS_LEFT_PAREN: case CS_WORD: case CS_SUB: case CS_CHAR: case CS_STRING:
-  case CS_BIT_NOT: case CS_NOT: case CS_INCREMENT: case CS_DECREMENT:
-    return true;
-  default:
-    return false;
+    case CS_LEFT_PAREN:
+    case CS_WORD:
+    case CS_SUB:
+    case CS_CHAR:
+    case CS_STRING:
+    case CS_BIT_NOT:
+    case CS_NOT:
+    case CS_INCREMENT:
+    case CS_DECREMENT:
+      return true;
+    default:
+      return false;
   }
 }
 
 // The tokens that may follow "+" after a string or character literal.
 bool BeginsConcatOperand(COMPILE_STATE t) {
   switch (t) {
-  case CS_LEFT_PAREN: case CS_LEFT_BRACE: case CS_WORD: case CS_CHAR: case CS_STRING:
-  case CS_NEW: case CS_LEFT_BRACKET:
-    return true;
-  default:
-    return false;
+    case CS_LEFT_PAREN:
+    case CS_LEFT_BRACE:
+    case CS_WORD:
+    case CS_CHAR:
+    case CS_STRING:
+    case CS_NEW:
+    case CS_LEFT_BRACKET:
+      return true;
+    default:
+      return false;
   }
 }
 
 const char* SecondPrefixMessage(COMPILE_STATE t) {
   switch (t) {
-  case CS_SUB: return "'-' err";
-  case CS_INCREMENT: return "'++' err";
-  case CS_DECREMENT: return "'--' err";
-  default: return "'~' err";
+    case CS_SUB:
+      return "'-' err";
+    case CS_INCREMENT:
+      return "'++' err";
+    case CS_DECREMENT:
+      return "'--' err";
+    default:
+      return "'~' err";
   }
 }
 
@@ -123,7 +152,7 @@ COMPILE_STATE Compile::ReadParenthesized() {
 }
 
 COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathList* path,
-                 std::vector<std::string>* types, bool firstOperand) {
+                                 std::vector<std::string>* types, bool firstOperand) {
   DepthGuard depth(*this);
   if (depth.TooDeep()) {
     // Nested too deeply to read on: reported as an operand that cannot
@@ -141,69 +170,69 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
     COMPILE_STATE r;
 
     switch (t) {
-    case CS_WORD:
-      r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), false, end, path, next,
-                           firstOperand);
-      break;
-    case CS_STRING:
-    case CS_CHAR:
-      r = ReadLiteralOperand(end, firstOperand, next);
-      break;
-    case CS_SEMICOLON:
-    case CS_RIGHT_PAREN:
-      GiveBackToken();
-      return t;
-    case CS_SUB:
-    case CS_BIT_NOT:
-    case CS_INCREMENT:
-    case CS_DECREMENT: {
-      COMPILE_STATE u = ReadCommandNoNotes();
-      if (u == CS_WORD) {
-        r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), true, end, path, next,
+      case CS_WORD:
+        r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), false, end, path, next,
                              firstOperand);
-      } else if (u == CS_LEFT_PAREN) {
+        break;
+      case CS_STRING:
+      case CS_CHAR:
+        r = ReadLiteralOperand(end, firstOperand, next);
+        break;
+      case CS_SEMICOLON:
+      case CS_RIGHT_PAREN:
+        GiveBackToken();
+        return t;
+      case CS_SUB:
+      case CS_BIT_NOT:
+      case CS_INCREMENT:
+      case CS_DECREMENT: {
+        COMPILE_STATE u = ReadCommandNoNotes();
+        if (u == CS_WORD) {
+          r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), true, end, path, next,
+                               firstOperand);
+        } else if (u == CS_LEFT_PAREN) {
+          if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
+          r = ReadOperandChain(")", true, end, path, next, firstOperand);
+        } else if (IsPrefixOperator(u)) {
+          AddShiftedError(SecondPrefixMessage(u));
+          return CS_ERROR;
+        } else {
+          return CS_ERROR;
+        }
+        break;
+      }
+      case CS_LEFT_PAREN:
         if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
-        r = ReadOperandChain(")", true, end, path, next, firstOperand);
-      } else if (IsPrefixOperator(u)) {
-        AddShiftedError(SecondPrefixMessage(u));
-        return CS_ERROR;
-      } else {
-        return CS_ERROR;
-      }
-      break;
-    }
-    case CS_LEFT_PAREN:
-      if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
-      r = ReadOperandChain(")", false, end, path, next, firstOperand);
-      break;
-    case CS_LEFT_BRACE:
-      return ReadMapLiteral(types);
-    case CS_LEFT_BRACKET:
-      return ReadArrayLiteral(types);
-    case CS_NOT:
-      // The negated expression adds nothing to the caller's path or types.
-      path = nullptr;
-      types = nullptr;
-      firstOperand = true;
-      continue;
-    case CS_NEW:
-      return ReadNewObject(types);
-    case CS_SUPER:
-      if (!m_curClass) {
-        AddShiftedError("'super' err");
-        return CS_ERROR;
-      }
-      if (ReadCommandNoNotes() != CS_DOT) {
-        AddShiftedError("'super' err");
-        return CS_ERROR;
-      }
-      end = CS_NONE;
-      path = nullptr;
-      types = nullptr;
-      firstOperand = true;
-      continue;
-    default:
-      return t;
+        r = ReadOperandChain(")", false, end, path, next, firstOperand);
+        break;
+      case CS_LEFT_BRACE:
+        return ReadMapLiteral(types);
+      case CS_LEFT_BRACKET:
+        return ReadArrayLiteral(types);
+      case CS_NOT:
+        // The negated expression adds nothing to the caller's path or types.
+        path = nullptr;
+        types = nullptr;
+        firstOperand = true;
+        continue;
+      case CS_NEW:
+        return ReadNewObject(types);
+      case CS_SUPER:
+        if (!m_curClass) {
+          AddShiftedError("'super' err");
+          return CS_ERROR;
+        }
+        if (ReadCommandNoNotes() != CS_DOT) {
+          AddShiftedError("'super' err");
+          return CS_ERROR;
+        }
+        end = CS_NONE;
+        path = nullptr;
+        types = nullptr;
+        firstOperand = true;
+        continue;
+      default:
+        return t;
     }
 
     if (r != CS_NONE) return r;
@@ -279,14 +308,14 @@ COMPILE_STATE Compile::ReadConditionalMiddle() {
 // postfix operators, and what ends the operand. Returns CS_NONE when an infix
 // operator or a conditional hands the rest over to a new operand (see
 // ReadLiteralOperand for `next` and `firstOperand`).
-COMPILE_STATE Compile::ReadOperandChain(const std::string& operand, bool prefixed, COMPILE_STATE end,
-                    PathList* path, COMPILE_STATE& next, bool& firstOperand) {
+COMPILE_STATE Compile::ReadOperandChain(std::string name, bool prefixed, COMPILE_STATE end, PathList* path,
+                                        COMPILE_STATE& next, bool& firstOperand) {
+  // `name` is the operand's name, and then the name a call is recorded under.
   if (path) {
-    path->names.push_back(operand);
+    path->names.push_back(name);
     path->isCall.push_back(false);
   }
-  std::string name = operand;  // the name a call is recorded under
-  bool lastIsCall = false;     // the last call or member access is a call
+  bool lastIsCall = false;  // the last call or member access is a call
 
   // A prefix operator does not apply to the result of a call (-f(), ++a.b()).
   auto prefixCheck = [&]() {
@@ -388,8 +417,8 @@ COMPILE_STATE Compile::ReadMapLiteral(std::vector<std::string>* types) {
     COMPILE_STATE w = ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
     if (w == CS_ERROR) return CS_ERROR;
     bool ok = v == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
-        : v == CS_LEFT_BRACE   ? w == CS_RIGHT_BRACE
-        : (w == CS_COMMA || w == CS_RIGHT_BRACE || w == CS_NEXT);
+              : v == CS_LEFT_BRACE ? w == CS_RIGHT_BRACE
+                                   : (w == CS_COMMA || w == CS_RIGHT_BRACE || w == CS_NEXT);
     if (!ok) {
       AddShiftedError("missing ':'");
       return CS_ERROR;
@@ -409,8 +438,8 @@ COMPILE_STATE Compile::ReadArrayLiteral(std::vector<std::string>* types) {
     COMPILE_STATE w = ReadRight(e, CS_RIGHT_BRACKET, nullptr, nullptr, true);
     if (w == CS_ERROR) return CS_ERROR;
     bool ok = e == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
-        : e == CS_LEFT_BRACE   ? w == CS_RIGHT_BRACE
-        : (w == CS_COMMA || w == CS_RIGHT_BRACKET || w == CS_NEXT);
+              : e == CS_LEFT_BRACE ? w == CS_RIGHT_BRACE
+                                   : (w == CS_COMMA || w == CS_RIGHT_BRACKET || w == CS_NEXT);
     if (!ok) {
       AddShiftedError("missing ':'");
       return CS_ERROR;
@@ -460,8 +489,7 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     types.clear();
     COMPILE_STATE r = ReadRight(CS_NONE, CS_RIGHT_PAREN, &path, &types, true);
     if (r == CS_ERROR) return CS_ERROR;
-    if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT &&
-      r != CS_RIGHT_BRACE) {
+    if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT && r != CS_RIGHT_BRACE) {
       AddShiftedError("missing ')'");
       return CS_ERROR;
     }

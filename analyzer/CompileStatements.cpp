@@ -59,70 +59,70 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
   }
 
   switch (first) {
-  case CS_VAR:
-    return ReadVar(false);
-  case CS_WORD:
-    return ReadLeftUnKnow(false, first, context);
-  case CS_SEMICOLON:
-    return CS_SEMICOLON;
-  case CS_PRINT: {
-    if (ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
-    if (ReadCommandNoNotes() == CS_SEMICOLON) return CS_SEMICOLON;
-    AddShiftedError("missing ';'");
-    return CS_ERROR;
-  }
-  case CS_LEFT_PAREN:
-    if (ReadExpres(CS_RIGHT_PAREN) == CS_RIGHT_PAREN) return CS_RIGHT_PAREN;
-    AddShiftedError("missing ')'");
-    return CS_ERROR;
-  case CS_LEFT_BRACE:
-    if (ReadFreeBrace() == CS_SEMICOLON) return CS_SEMICOLON;
-    AddShiftedError("missing ';'");
-    return CS_ERROR;
-  case CS_SWITCH:
-    return ReadSwitch();
-  case CS_IF:
-    return ReadIF(context);
-  case CS_WHILE:
-    return ReadWhile();
-  case CS_DO:
-    return ReadDoWhile();
-  case CS_FOR:
-    return ReadFor();
-  case CS_TRY:
-    return ReadTry();
-  case CS_FOREACH:
-  case CS_FOREACH_REVERSE:
-    return ReadForEach();
-  case CS_BREAK:
-  case CS_CONTINUE: {
-    COMPILE_STATE t = ReadCommandNoNotes();
-    // A complete «break;» is reported as such, so that a case body
-    // knows where it ends.
-    if (t == CS_SEMICOLON) return first == CS_BREAK ? CS_BREAK : CS_NEXT;
-    AddShiftedError("missing ';'");
-    return ReadNextExpres(t);
-  }
-  case CS_FOREACH_DEL:
-    if (context == CS_FOREACH || context == CS_FOREACH_REVERSE) {
+    case CS_VAR:
+      return ReadVar(false);
+    case CS_WORD:
+      return ReadLeftUnKnow(false, first, context);
+    case CS_SEMICOLON:
+      return CS_SEMICOLON;
+    case CS_PRINT: {
+      if (ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
       if (ReadCommandNoNotes() == CS_SEMICOLON) return CS_SEMICOLON;
       AddShiftedError("missing ';'");
       return CS_ERROR;
     }
-    return CS_FOREACH_DEL;
-  case CS_RETURN:
-    ReadReturn();
-    return CS_RETURN;
-  case CS_INCREMENT:
-  case CS_DECREMENT:
-  case CS_NEW:
-    return ReadNextExpres(CS_NONE);
-  case CS_SUPER:
-    return ReadSuper();
-  default:
-    if (first == context) return first;
-    AddTokenError("err command!");
-    return CS_ERROR;
+    case CS_LEFT_PAREN:
+      if (ReadExpres(CS_RIGHT_PAREN) == CS_RIGHT_PAREN) return CS_RIGHT_PAREN;
+      AddShiftedError("missing ')'");
+      return CS_ERROR;
+    case CS_LEFT_BRACE:
+      if (ReadFreeBrace() == CS_SEMICOLON) return CS_SEMICOLON;
+      AddShiftedError("missing ';'");
+      return CS_ERROR;
+    case CS_SWITCH:
+      return ReadSwitch();
+    case CS_IF:
+      return ReadIF(context);
+    case CS_WHILE:
+      return ReadWhile();
+    case CS_DO:
+      return ReadDoWhile();
+    case CS_FOR:
+      return ReadFor();
+    case CS_TRY:
+      return ReadTry();
+    case CS_FOREACH:
+    case CS_FOREACH_REVERSE:
+      return ReadForEach();
+    case CS_BREAK:
+    case CS_CONTINUE: {
+      COMPILE_STATE t = ReadCommandNoNotes();
+      // A complete «break;» is reported as such, so that a case body
+      // knows where it ends.
+      if (t == CS_SEMICOLON) return first == CS_BREAK ? CS_BREAK : CS_NEXT;
+      AddShiftedError("missing ';'");
+      return ReadNextExpres(t);
+    }
+    case CS_FOREACH_DEL:
+      if (context == CS_FOREACH || context == CS_FOREACH_REVERSE) {
+        if (ReadCommandNoNotes() == CS_SEMICOLON) return CS_SEMICOLON;
+        AddShiftedError("missing ';'");
+        return CS_ERROR;
+      }
+      return CS_FOREACH_DEL;
+    case CS_RETURN:
+      ReadReturn();
+      return CS_RETURN;
+    case CS_INCREMENT:
+    case CS_DECREMENT:
+    case CS_NEW:
+      return ReadNextExpres(CS_NONE);
+    case CS_SUPER:
+      return ReadSuper();
+    default:
+      if (first == context) return first;
+      AddTokenError("err command!");
+      return CS_ERROR;
   }
 }
 
@@ -153,7 +153,6 @@ COMPILE_STATE Compile::ReadBodyFrom(COMPILE_STATE first, COMPILE_STATE context) 
   COMPILE_STATE r = ReadExpresValue(first, context);
   return r == CS_ERROR || r == CS_RIGHT_BRACE ? r : CS_NEXT;
 }
-
 
 COMPILE_STATE Compile::ReadIF(COMPILE_STATE context) {
   // «else if» goes round this loop: the else-part is an if statement.
@@ -294,8 +293,7 @@ COMPILE_STATE Compile::ReadSwitch() {
 
 COMPILE_STATE Compile::ReadCase() {
   COMPILE_STATE v = ReadCommandNoNotes();
-  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD)
-    AddTokenError("case only is a const,number,string or bool!");
+  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD) AddTokenError("case only is a const,number,string or bool!");
   if (ReadCommandNoNotes() != CS_COLON) {
     AddTokenError("missing ':'");
     return CS_ERROR;
@@ -447,8 +445,8 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
     if (t == CS_QUESTION) return ReadConditionalStatement(word, end, nextEnd);
 
     if (assigned) {
-      if (t == CS_INCREMENT || t == CS_DECREMENT || IsAssignOperator(t) || t == CS_LEFT_PAREN ||
-        t == CS_LEFT_BRACKET || t == CS_DOT) {
+      if (t == CS_INCREMENT || t == CS_DECREMENT || IsAssignOperator(t) || t == CS_LEFT_PAREN || t == CS_LEFT_BRACKET ||
+          t == CS_DOT) {
         AddWordShiftedError(word, "missing ';'");
         return RecoverToNext();
       }
@@ -459,60 +457,59 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
 
     if (IsInfixOperator(t)) return rereadAsExpression();
     switch (t) {
-    case CS_DOT: {
-      COMPILE_STATE u = ReadCommandNoNotes();
-      if (u != CS_WORD && u != CS_SUPER) {
-        AddWordShiftedError(word, "missing ';'");
-        if (u == CS_RIGHT_BRACE) {
-          GiveBackToken();
-          return CS_ERROR;
+      case CS_DOT: {
+        COMPILE_STATE u = ReadCommandNoNotes();
+        if (u != CS_WORD && u != CS_SUPER) {
+          AddWordShiftedError(word, "missing ';'");
+          if (u == CS_RIGHT_BRACE) {
+            GiveBackToken();
+            return CS_ERROR;
+          }
+          return RecoverToNext();
         }
-        return RecoverToNext();
-      }
-      word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
-      word.line = m_line;
-      word.endCol = m_column;
-      if (word.text.find("::") != std::string::npos)
-        AddWordShiftedError(word, "err module name '::'");
-      startsWithSuper = false;
-      break;
-    }
-    case CS_LEFT_PAREN: {
-      if (startsWithSuper && callOrIndexRead) {
-        AddWordShiftedError(word, "'super function' only can user in class _init!");
-        return RecoverToNext();
-      }
-      std::vector<FUNC_CALL_PARM> args;
-      if (ReadFuncParm(CS_LEFT_PAREN, args) == CS_ERROR) return CS_ERROR;
-      if (startsWithSuper && m_curClass && !m_curClass->baseName.empty())
-        AddFuncCall(m_curClass->baseName, args, false);
-      else
-        AddFuncCall(word.text, args, false);
-      callOrIndexRead = true;
-      break;
-    }
-    case CS_LEFT_BRACKET:
-      if (ReadBracketParm(CS_LEFT_BRACKET) == CS_ERROR) return CS_ERROR;
-      callOrIndexRead = true;
-      break;
-    case CS_INCREMENT:
-    case CS_DECREMENT: {
-      COMPILE_STATE u = ReadCommandNoNotes();
-      if (IsInfixOperator(u)) return rereadAsExpression();
-      if (u == CS_COMMA || u == CS_SEMICOLON) return theEnd();
-      if (end != CS_NONE && u == end) return u;
-      AddWordShiftedError(word, "missing ';'");
-      return RecoverToNext();
-    }
-    default:
-      if (IsAssignOperator(t)) {
-        if (ReadAssignment(word, t, end) == CS_ERROR) return CS_ERROR;
-        assigned = true;
+        word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
+        word.line = m_line;
+        word.endCol = m_column;
+        if (word.text.find("::") != std::string::npos) AddWordShiftedError(word, "err module name '::'");
+        startsWithSuper = false;
         break;
       }
-      AddWordError(word, "missing ';'");
-      GiveBackToken();
-      return CS_ERROR;
+      case CS_LEFT_PAREN: {
+        if (startsWithSuper && callOrIndexRead) {
+          AddWordShiftedError(word, "'super function' only can user in class _init!");
+          return RecoverToNext();
+        }
+        std::vector<FUNC_CALL_PARM> args;
+        if (ReadFuncParm(CS_LEFT_PAREN, args) == CS_ERROR) return CS_ERROR;
+        if (startsWithSuper && m_curClass && !m_curClass->baseName.empty())
+          AddFuncCall(m_curClass->baseName, args, false);
+        else
+          AddFuncCall(word.text, args, false);
+        callOrIndexRead = true;
+        break;
+      }
+      case CS_LEFT_BRACKET:
+        if (ReadBracketParm(CS_LEFT_BRACKET) == CS_ERROR) return CS_ERROR;
+        callOrIndexRead = true;
+        break;
+      case CS_INCREMENT:
+      case CS_DECREMENT: {
+        COMPILE_STATE u = ReadCommandNoNotes();
+        if (IsInfixOperator(u)) return rereadAsExpression();
+        if (u == CS_COMMA || u == CS_SEMICOLON) return theEnd();
+        if (end != CS_NONE && u == end) return u;
+        AddWordShiftedError(word, "missing ';'");
+        return RecoverToNext();
+      }
+      default:
+        if (IsAssignOperator(t)) {
+          if (ReadAssignment(word, t, end) == CS_ERROR) return CS_ERROR;
+          assigned = true;
+          break;
+        }
+        AddWordError(word, "missing ';'");
+        GiveBackToken();
+        return CS_ERROR;
     }
     t = ReadCommandNoNotes();
   }
@@ -566,8 +563,7 @@ COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE o
 // Each branch is a statement in parentheses or a statement that starts with
 // a word. Returns CS_NONE when the last branch starts with a word: the
 // caller reads it, with the end token `nextEnd`.
-COMPILE_STATE Compile::ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end,
-                        COMPILE_STATE& nextEnd) {
+COMPILE_STATE Compile::ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end, COMPILE_STATE& nextEnd) {
   COMPILE_STATE t = ReadCommandNoNotes();
   COMPILE_STATE r;
   if (t == CS_LEFT_PAREN) {

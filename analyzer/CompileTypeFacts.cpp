@@ -5,7 +5,6 @@
 // the type queries follow later.
 
 #include "Compile.h"
-
 #include "NormalClass.h"
 
 namespace {
@@ -21,7 +20,9 @@ std::string CatalogReturnBaseType(const std::string& key) {
 }
 
 // An answer of the catalog shorter than two characters counts as none.
-bool Usable(const std::string& answer) { return answer.size() >= 2; }
+bool Usable(const std::string& answer) {
+  return answer.size() >= 2;
+}
 
 // «M::x»: the qualifier before the first "::" and the short name after it.
 bool SplitQualified(const std::string& word, std::string* qualifier, std::string* shortName) {
@@ -43,7 +44,7 @@ std::vector<std::string> Compile::ReceiverClasses(const PathList& path) {
 }
 
 const std::vector<std::string>* Compile::ScriptPropertyClasses(const std::string& className,
-                                 const std::string& property) {
+                                                               const std::string& property) {
   ClassStruct* cls = GetClass(className);
   if (!cls) return nullptr;
   ProStruct* pro = cls->GetProperty(property);
@@ -75,9 +76,9 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
         if (Usable(type)) {
           x->AddClassName(type);
           {
-          std::vector<std::string> types = x->classNames;
-          AddProAssignType(x, types, false);
-        }
+            std::vector<std::string> types = x->classNames;
+            AddProAssignType(x, types, false);
+          }
         } else {
           std::string base = CatalogReturnBaseType(key);
           if (!base.empty()) {
@@ -88,8 +89,7 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
         }
       }
     }
-    if (x->classNames.empty() && x->baseTypes.empty())
-      AddProAssignInfo(x, last, "", lastCalled, "", -1);
+    if (x->classNames.empty() && x->baseTypes.empty()) AddProAssignInfo(x, last, "", lastCalled, "", -1);
     return CS_NEXT;
   }
 
@@ -101,9 +101,9 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
     if (Usable(type)) {
       x->AddClassName(type);
       {
-          std::vector<std::string> types = x->classNames;
-          AddProAssignType(x, types, false);
-        }
+        std::vector<std::string> types = x->classNames;
+        AddProAssignType(x, types, false);
+      }
     } else if (qualified) {
       AddProAssignInfo(x, shortName, qualifier, true, "", -1);
     } else {
@@ -118,9 +118,9 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
     std::vector<std::string> copy = v->classNames;
     for (const std::string& name : copy) x->AddClassName(name);
     {
-          std::vector<std::string> types = x->classNames;
-          AddProAssignType(x, types, false);
-        }
+      std::vector<std::string> types = x->classNames;
+      AddProAssignType(x, types, false);
+    }
   } else if (!v && qualified) {
     AddProAssignInfo(x, shortName, qualifier, false, "", -1);
   } else {
@@ -161,10 +161,19 @@ COMPILE_STATE Compile::ReadUnkonwCallFunc(PathList* path, FUNC_CALL_PARM& arg) {
   int literal = CheckNum(word.c_str());
   if (literal != 0) {
     switch (literal) {
-    case 6: case 7: arg.baseTypes.push_back("bool"); break;
-    case 8: arg.baseTypes.push_back("null"); break;
-    case 5: arg.baseTypes.push_back("float"); break;
-    default: arg.baseTypes.push_back("int"); break;
+      case 6:
+      case 7:
+        arg.baseTypes.push_back("bool");
+        break;
+      case 8:
+        arg.baseTypes.push_back("null");
+        break;
+      case 5:
+        arg.baseTypes.push_back("float");
+        break;
+      default:
+        arg.baseTypes.push_back("int");
+        break;
     }
     return CS_NEXT;
   }
@@ -211,11 +220,21 @@ COMPILE_STATE Compile::ReadReturn() {
     literalType = "int";
   } else if (t == CS_WORD) {
     switch (CheckNum()) {
-    case 0: break;
-    case 6: case 7: literalType = "bool"; break;
-    case 8: literalType = "null"; break;
-    case 5: literalType = "float"; break;
-    default: literalType = IsLongLiteral() ? "long" : "int"; break;
+      case 0:
+        break;
+      case 6:
+      case 7:
+        literalType = "bool";
+        break;
+      case 8:
+        literalType = "null";
+        break;
+      case 5:
+        literalType = "float";
+        break;
+      default:
+        literalType = IsLongLiteral() ? "long" : "int";
+        break;
     }
   }
   if (literalType) {
