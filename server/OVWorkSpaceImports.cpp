@@ -80,6 +80,9 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
 
         // A native extension library has no source.
         if (name.size() > 5 && EndsWith(name, ".code")) continue;
+        // No file has a NUL byte in its name; cut there, the name would be
+        // another file's.
+        if (name.find('\0') != std::string::npos) continue;
         const std::string fileName = EndsWith(name, ".ov") ? name : name + ".ov";
 
         std::vector<std::string> candidates;

@@ -259,6 +259,16 @@ TEST_F(WorkSpaceTest, TextWithNulBytesIsKeptWhole) {
     EXPECT_EQ(File("a.ov")->m_lines[1].size(), 9u);
 }
 
+TEST_F(WorkSpaceTest, AnImportNameWithANulByteNamesNoFile) {
+    dir.Write("a", "x = 1;\n");  // what the name would be cut to
+    dir.Write("a.ov", "");
+    dir.Write("ok.ov", "");
+    Open("main.ov", std::string("import a\0b;\nimport ok;\n", 23));
+    EXPECT_EQ(File("main.ov")->m_importPaths, (std::vector<std::string>{Path("ok.ov")}));
+    EXPECT_EQ(File("a"), nullptr);
+    EXPECT_EQ(File("a.ov"), nullptr);
+}
+
 TEST_F(WorkSpaceTest, ANegativeVersionKeepsTheOldText) {
     dir.Write("b.ov", "");
     std::string uri = Uri("a.ov");
