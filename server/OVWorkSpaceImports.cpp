@@ -80,9 +80,6 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
 
         // A native extension library has no source.
         if (name.size() > 5 && EndsWith(name, ".code")) continue;
-        // No file has a NUL byte in its name; cut there, the name would be
-        // another file's.
-        if (name.find('\0') != std::string::npos) continue;
         const std::string fileName = EndsWith(name, ".ov") ? name : name + ".ov";
 
         std::vector<std::string> candidates;
@@ -100,6 +97,9 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
             file->m_importFiles.push_back(imported);
         };
         for (const std::string& candidate : candidates) {
+            // No file has a NUL byte in its path (from the name or a root
+            // the client gave); cut there, the path would be another file's.
+            if (candidate.find('\0') != std::string::npos) continue;
             std::string path = DocumentUri::AbsolutePath(candidate);
             auto known = m_files.find(path);
             if (known != m_files.end()) {

@@ -259,14 +259,22 @@ TEST_F(WorkSpaceTest, TextWithNulBytesIsKeptWhole) {
     EXPECT_EQ(File("a.ov")->m_lines[1].size(), 9u);
 }
 
-TEST_F(WorkSpaceTest, AnImportNameWithANulByteNamesNoFile) {
+TEST_F(WorkSpaceTest, APathWithANulByteNamesNoFile) {
     dir.Write("a", "x = 1;\n");  // what the name would be cut to
     dir.Write("a.ov", "");
     dir.Write("ok.ov", "");
-    Open("main.ov", std::string("import a\0b;\nimport ok;\n", 23));
-    EXPECT_EQ(File("main.ov")->m_importPaths, (std::vector<std::string>{Path("ok.ov")}));
+    Open("src/main.ov", std::string("import a\0b;\nimport ok;\n", 23));
+    EXPECT_TRUE(File("src/main.ov")->m_importPaths.empty());
     EXPECT_EQ(File("a"), nullptr);
     EXPECT_EQ(File("a.ov"), nullptr);
+    // a root given with a NUL byte would be cut to a file
+    ws->m_workFolder = Path("a") + std::string(1, '\0') + "rest";
+    Open("src/main.ov", std::string("import a\0b;\nimport ok;\n", 23));
+    EXPECT_TRUE(File("src/main.ov")->m_importPaths.empty());
+    EXPECT_EQ(File("a"), nullptr);
+    ws->m_workFolder = dir.Path();
+    Open("src/main.ov", std::string("import a\0b;\nimport ok;\n", 23));
+    EXPECT_EQ(File("src/main.ov")->m_importPaths, (std::vector<std::string>{Path("ok.ov")}));
 }
 
 TEST_F(WorkSpaceTest, ANegativeVersionKeepsTheOldText) {
