@@ -456,7 +456,9 @@ std::string Utf8ToGBK(const char* text) {
 
 std::string GBKToUtf8(const char* text) {
   if (!text) return std::string();
-  return ConvertCodePage(text, "gbk", "utf-8", 2 * std::strlen(text) + 4);
+  // Every GBK byte can give three bytes of UTF-8: the single byte 0x80 is
+  // the euro sign.
+  return ConvertCodePage(text, "gbk", "utf-8", 3 * std::strlen(text) + 4);
 }
 
 std::wstring GBKToWStr(const char* text) { return Utf8ToWStr(GBKToUtf8(text).c_str()); }

@@ -137,6 +137,9 @@ std::string FilePathToAbsPath(const char* path) {
 
   std::vector<std::string> kept;
   bool climbed = false;
+  // The empty first component of an absolute path is its root, which ".."
+  // never removes: "/../x" is "/x", not the relative "x".
+  const bool absolute = path[0] == '/' || path[0] == '\\';
   std::string component;
   auto finish = [&]() {
     if (component == ".") {
@@ -144,7 +147,7 @@ std::string FilePathToAbsPath(const char* path) {
     } else if (component == "..") {
       if (kept.empty())
         climbed = true;
-      else
+      else if (!(absolute && kept.size() == 1))
         kept.pop_back();
     } else {
       kept.push_back(component);
@@ -171,6 +174,7 @@ std::string FilePathToAbsPath(const char* path) {
     }
     return resolved;
   }
+  if (absolute && kept.size() == 1) return "/";  // the root alone
   std::string out;
   for (size_t i = 0; i < kept.size(); ++i) {
     if (i) out += '/';

@@ -240,6 +240,10 @@ TEST(ConvertString, Gbk) {
   EXPECT_EQ(GBKToWStr("\xD6\xD0"), std::wstring(1, static_cast<wchar_t>(0x4E2D)));
   EXPECT_EQ(GBKToUtf8("a\xD6\xD0"), "a\xE4\xB8\xAD");
   EXPECT_EQ(Utf8ToGBK("a\xE4\xB8\xAD"), "a\xD6\xD0");
+  // One GBK byte that becomes three of UTF-8, many times over.
+  EXPECT_EQ(GBKToUtf8("\x80\x80\x80\x80\x80\x80\x80\x80"),
+            "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+  EXPECT_EQ(GBKToWStr("\x80\x80\x80\x80\x80"), std::wstring(5, static_cast<wchar_t>(0x20AC)));
   EXPECT_EQ(WStrToGBK(std::wstring(1, static_cast<wchar_t>(0x4E2D)).c_str()), "\xD6\xD0");
   // A character GBK lacks, and text that is not GBK, come back unchanged.
   EXPECT_EQ(Utf8ToGBK("a\xF0\x9F\x98\x80"), "a\xF0\x9F\x98\x80");

@@ -119,6 +119,13 @@ TEST(StringTools, FilePathToAbsPathIsLexical) {
       {"./a", "a"},
       {"a//", "a/"},
       {"/nonexistent-ov/x/../y.ov", "/nonexistent-ov/y.ov"},
+      // An absolute path stays absolute: ".." stops at the root.
+      {"/../x", "/x"},
+      {"/a/../../b", "/b"},
+      {"\\..\\x", "/x"},
+      {"/..", "/"},
+      {"/", "/"},
+      {"/.", "/"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FilePathToAbsPath(c.path), c.expected) << c.path;
