@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 Platform* Platform::m_pThis = nullptr;
 
@@ -68,7 +69,10 @@ bool RealPath(const std::string& path, std::string& out) {
 bool Platform::ResolvePath(const char* in, std::string& out) {
   out.clear();
   if (!in || !*in) return false;
-  if (RealPath(in, out)) return true;
+  // No system call takes a path of PATH_MAX bytes or more, so only shorter
+  // texts are worth a realpath (a path may come from a client's URI of any
+  // length).
+  if (std::strlen(in) < PATH_MAX && RealPath(in, out)) return true;
 
   std::string absolute;
   if (in[0] != '/') {
@@ -82,15 +86,31 @@ bool Platform::ResolvePath(const char* in, std::string& out) {
 
   std::vector<std::string> parts = SplitComponents(absolute);
 
-  // The longest prefix that exists; "/" always does.
+  // The longest prefix that exists; "/" always does. A prefix exists only
+  // when every shorter one does, so it is found by halving: a few realpath
+  // calls whatever the number of components (trying every prefix would cost
+  // the square of a long path's length).
   std::string base = "/";
-  size_t existing = 0;
-  for (size_t k = parts.size(); k > 0; --k) {
-    if (RealPath(JoinComponents(parts, k), base)) {
-      existing = k;
+  size_t lo = 0, hi = parts.size();  // prefix lo exists; none past hi does
+  size_t joined = 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    joined += parts[k].size() + 1;
+    if (joined >= PATH_MAX) {
+      hi = k;
       break;
     }
   }
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo + 1) / 2;
+    std::string found;
+    if (RealPath(JoinComponents(parts, mid), found)) {
+      lo = mid;
+      base = found;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  size_t existing = lo;
   if (existing == 0 && !RealPath("/", base)) base = "/";
 
   std::vector<std::string> baseParts = SplitComponents(base);

@@ -28,6 +28,8 @@ std::string AbsolutePath(const std::string& path) {
 
 std::string ToPath(const std::string& uri) {
     if (!IsFileUri(uri)) return uri;
+    // No path holds a NUL byte; cut there it would name another file.
+    if (uri.find('\0') != std::string::npos || uri.find("%00") != std::string::npos) return std::string();
     // A "+" in a URI is a plus sign; only the general URL decoder reads it as
     // a blank, so protect it from that rule.
     std::string guarded;

@@ -10,7 +10,8 @@ bool IsFileUri(const std::string& uri);
 
 // The key a document is held under: for a "file://" URI the percent-decoded
 // path ("+" stays "+") made absolute; for any other scheme the URI exactly as
-// it came.  Empty when the URI names no document.
+// it came.  Empty when the URI names no document (a file URI too short to
+// hold a path, or one whose path would hold a NUL byte).
 std::string ToPath(const std::string& uri);
 
 // "file://" followed by the path, every byte but the unreserved characters

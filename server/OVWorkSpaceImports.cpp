@@ -29,9 +29,13 @@ enum class ReadResult { NotOpened, ShortRead, Read };
 
 // Reads a regular file whole.  Anything else (a folder, a pipe, a device, a
 // file too large) counts as a file that does not open, so that the next
-// candidate is tried and nothing blocks: the file is opened without waiting
-// and its kind is taken from what was opened.
+// candidate is tried and nothing blocks: only a path that names a regular
+// file is opened (opening a pipe or a device may wait or act), and it is
+// opened without waiting, its kind taken again from what was opened.
 ReadResult ReadSourceFile(const std::string& path, std::string& text) {
+    struct stat named;
+    if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > kMaxImportBytes)
+        return ReadResult::NotOpened;
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ReadResult::NotOpened;
     struct stat st;
@@ -79,7 +83,9 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
         const std::string fileName = EndsWith(name, ".ov") ? name : name + ".ov";
 
         std::vector<std::string> candidates;
-        if (!file->m_dir.empty()) candidates.push_back(file->m_dir + "/" + fileName);
+        // Only a file has a folder (the folder of a file at the top of the
+        // file system is the empty text); an unsaved buffer has none.
+        if (DocumentUri::IsFileUri(file->m_uri)) candidates.push_back(file->m_dir + "/" + fileName);
         if (!m_workFolder.empty() && strcasecmp(m_workFolder.c_str(), file->m_dir.c_str()) != 0)
             candidates.push_back(m_workFolder + "/" + fileName);
         if (!m_home.empty()) candidates.push_back(m_home + fileName);

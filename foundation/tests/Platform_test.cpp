@@ -316,6 +316,28 @@ TEST(Platform, AbsPath) {
   EXPECT_FALSE(P()->AbsPath(nullptr, out, sizeof out));
 }
 
+TEST(Platform, ResolvePathOfAVeryLongPathIsLinear) {
+  // A client's URI or an import name may be megabytes long; the longest
+  // existing prefix must not be searched prefix by prefix.
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+  ASSERT_EQ(symlink((dir / "real").c_str(), (dir / "link").c_str()), 0);
+  std::string tail;
+  for (int i = 0; i < 300000; ++i) tail += "/a";
+  std::string out;
+  ASSERT_TRUE(Platform::ResolvePath((dir / "link/gone" + tail).c_str(), out));
+  EXPECT_EQ(out, dir / "real/gone" + tail);
+
+  // Every prefix exists up to the last component; the text is longer than
+  // any path a system call takes.
+  std::string climb = dir / "real";
+  for (int i = 0; i < 200000; ++i) climb += "/../real";
+  ASSERT_TRUE(Platform::ResolvePath((climb + "/new.ov").c_str(), out));
+  EXPECT_EQ(out, dir / "real/new.ov");
+  ASSERT_TRUE(Platform::ResolvePath((climb + "/b/../c").c_str(), out));
+  EXPECT_EQ(out, dir / "real/c");
+}
+
 void* RecordThreadId(void* arg) {
   *static_cast<unsigned long*>(arg) = PlatformLiunx::GetPlatform()->GetThreadID();
   return nullptr;

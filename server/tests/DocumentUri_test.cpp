@@ -24,6 +24,11 @@ TEST(DocumentUri, OtherSchemesAreKeptAsTheyCame) {
     EXPECT_EQ(ToPath(""), "");
     EXPECT_EQ(ToPath("file://"), "");
     EXPECT_EQ(ToPath("file:/"), "file:/");
+    // a NUL byte, raw or encoded, would cut the path short and name another file
+    EXPECT_EQ(ToPath(std::string("file:///p/a.ov\0x", 16)), "");
+    EXPECT_EQ(ToPath("file:///p/a.ov%00x"), "");
+    EXPECT_EQ(ToPath("file:///p/a.ov%00"), "");
+    EXPECT_EQ(ToPath(std::string("untitled:a\0b", 12)), std::string("untitled:a\0b", 12));
 }
 
 TEST(DocumentUri, PathsBecomePercentEncodedFileUris) {

@@ -1,3 +1,4 @@
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,30 @@ TEST_F(WorkSpaceTest, OnlyRegularFilesAreReadAsImports) {
     EXPECT_EQ(File("src/pipe.ov"), nullptr);
 }
 
+TEST_F(WorkSpaceTest, APipeOrAFolderNamedAsAnImportIsNeverOpened) {
+    // Opening a pipe may release a writer waiting at its other end, opening
+    // a device may act: only what names a regular file is opened.
+    dir.Mkdir("folder.ov");
+    ASSERT_EQ(mkfifo(Path("pipe.ov").c_str(), 0644), 0);
+    dir.Write("plain.ov", "");
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("pipe.ov").c_str(), IN_OPEN), 0);
+    ASSERT_GE(inotify_add_watch(watch, Path("folder.ov").c_str(), IN_OPEN), 0);
+    int plain = inotify_add_watch(watch, Path("plain.ov").c_str(), IN_OPEN);
+    ASSERT_GE(plain, 0);
+    Open("a.ov", "import pipe;\nimport folder;\nimport plain;\n");
+    std::vector<int> opened;
+    alignas(struct inotify_event) char buf[4096];
+    ssize_t n;
+    while ((n = read(watch, buf, sizeof buf)) > 0) {
+        for (char* p = buf; p < buf + n; p += sizeof(struct inotify_event) + ((struct inotify_event*)p)->len)
+            opened.push_back(((struct inotify_event*)p)->wd);
+    }
+    close(watch);
+    EXPECT_EQ(opened, (std::vector<int>{plain}));  // the plain file only
+}
+
 TEST_F(WorkSpaceTest, ImportsLargerThanFiftyMebibytesAreNotRead) {
     std::string big = dir.Write("src/big.ov", "");
     ASSERT_EQ(truncate(big.c_str(), 50LL * 1024 * 1024 + 1), 0);  // sparse: costs no disk
@@ -192,6 +217,27 @@ TEST_F(WorkSpaceTest, UnsavedDocumentsAreKeptApartAndHaveNoFolder) {
     ws->m_workFolder = dir.Path();
     OpenUri("untitled:Untitled-1", "import b;\n");
     EXPECT_EQ(one->m_importPaths, (std::vector<std::string>{Path("b.ov")}));
+}
+
+TEST_F(WorkSpaceTest, ADocumentAtTheTopOfTheFileSystemHasItsFolderSearched) {
+    // The folder of /top.ov is "/", kept as the empty text: its imports are
+    // still looked for there.
+    char made[] = "/tmp/ovlstopXXXXXX";  // a name an import can spell
+    ASSERT_TRUE(mkdtemp(made));
+    std::string folder = made;
+    std::string b = folder + "/b.ov";
+    FILE* f = fopen(b.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fclose(f);
+    OpenUri("file:///ovls-test-top.ov", "import " + folder.substr(1) + "/b;\n");
+    CodeFile* top = ws->GetCodeFile("/ovls-test-top.ov", false);
+    unlink(b.c_str());
+    rmdir(made);
+    ASSERT_TRUE(top);
+    char real[4096];
+    ASSERT_TRUE(realpath("/tmp", real));
+    if (std::string(real) != "/tmp") GTEST_SKIP() << "/tmp is a link";
+    EXPECT_EQ(top->m_importPaths, (std::vector<std::string>{b}));
 }
 
 TEST_F(WorkSpaceTest, DocumentLookupByPathAndUri) {
