@@ -338,8 +338,9 @@ class Compile {
     size_t index;             // the call's position in that entry
   };
   std::unordered_multimap<uint64_t, CallRef> m_callIndex;
-  // The access path of an assigned or returned value; one object reused by
-  // every such statement, so that its lists keep their capacity.
+  // The access path of an assigned, initialised or returned value; one
+  // object reused by every such statement, so that its lists keep their
+  // capacity.
   PathList m_valuePath;
 
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an

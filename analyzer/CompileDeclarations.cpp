@@ -314,11 +314,11 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
     if (m_curFunc)
       m_curFunc->AddProperty(name, pro);
     else if (m_curClass)
-      m_curClass->properties.emplace(name, pro);
+      m_curClass->properties.emplace(name, std::move(pro));
     else if (m_curModule)
-      m_curModule->vars.emplace(name, pro);
+      m_curModule->vars.emplace(name, std::move(pro));
     else if (topLevel)
-      m_globeVars.emplace(name, pro);
+      m_globeVars.emplace(name, std::move(pro));
   };
 
   for (;;) {
@@ -348,7 +348,9 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
       {
         ContextScope<ProStruct> scope(m_curPro, &pro);
         const COMPILE_STATE valueFirst = ReadCommandNoNotes();
-        PathList path;
+        PathList& path = m_valuePath;
+        path.names.clear();
+        path.isCall.clear();
         if (ReadRight(valueFirst, CS_SEMICOLON, &path, nullptr, true) == CS_ERROR) return CS_ERROR;
         if ((valueFirst == CS_LEFT_BRACE || valueFirst == CS_LEFT_BRACKET || valueFirst == CS_NEW) &&
             !pro.classNames.empty())
