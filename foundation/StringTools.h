@@ -34,8 +34,9 @@ void SplitString(const std::string& text, const std::string& separator,
 std::string FilePathToDirPath(std::string path);
 // The text after the last separator.
 std::string FilePathToFileName(std::string path);
-// Lexical normalisation ("." dropped, ".." removing the previous component,
-// empty components kept); a path that climbs above its start is resolved
+// Lexical normalisation ("." dropped, ".." removing the previous component
+// but never the root of an absolute path, empty components kept); a relative
+// path that climbs above its start is resolved
 // through Platform::AbsPath instead. "" for an empty path or one longer than
 // 4096 characters.
 std::string FilePathToAbsPath(const char* path);
