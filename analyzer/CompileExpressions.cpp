@@ -516,6 +516,13 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     args.push_back(std::move(arg));
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_END || t == CS_RIGHT_PAREN) return t;
+    if (t == CS_RIGHT_BRACE) {
+      // An argument list that the closing "}" of a body cuts off («f(a }»):
+      // the "}" is the body's, not a separator.
+      GiveBackToken();
+      AddShiftedError("missing ')'");
+      return CS_ERROR;
+    }
   }
 }
 

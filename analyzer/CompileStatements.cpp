@@ -503,6 +503,7 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
         if (u == CS_COMMA || u == CS_SEMICOLON) return theEnd();
         if (end != CS_NONE && u == end) return u;
         AddWordShiftedError(word, "missing ';'");
+        if (u == CS_RIGHT_BRACE) GiveBackToken();  // the enclosing body's
         return RecoverToNext();
       }
       default:
