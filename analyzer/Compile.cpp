@@ -175,6 +175,10 @@ COMPILE_STATE Compile::ReadNextExpres(COMPILE_STATE state) {
 }
 
 void Compile::GiveBackToken() {
+  // The end of the text has no bytes: giving it back moves nothing, and the
+  // token column it keeps (the last real token's, which error ranges at the
+  // end are taken from) is not the column of the read position.
+  if (m_cur == m_tokenStart) return;
   m_cur = m_tokenStart;
   m_column = m_tokenColumn;
   m_line = m_tokenLine;
