@@ -60,6 +60,7 @@ void Compile::BeginText(const char* text, size_t len) {
   m_cur = text;
   m_end = text + len;
   m_tokenStart = text;
+  m_charErrorAt = nullptr;
   m_tokenLen = 0;
   m_token[0] = '\0';
 }
