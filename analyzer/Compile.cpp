@@ -61,6 +61,9 @@ void Compile::BeginText(const char* text, size_t len) {
   m_end = text + len;
   m_tokenStart = text;
   m_charErrorAt = nullptr;
+  // Comments kept for a declaration keyword that ended the last text belong
+  // to no declaration of this one.
+  m_notes.clear();
   m_tokenLen = 0;
   m_token[0] = '\0';
 }

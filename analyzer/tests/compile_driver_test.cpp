@@ -127,6 +127,18 @@ TEST(Driver, SameTextTwiceGivesSameDump) {
   EXPECT_FALSE(first.empty());
 }
 
+// A text that ends right after a declaration keyword leaves its comments
+// unused; the next parse must not give them to its first declaration.
+TEST(Driver, NoDocumentationFromTheLastParse) {
+  Compile c(nullptr);
+  c.Init("// old doc\nfunction");
+  c.Init("function f() {}");
+  EXPECT_EQ(DumpSymbols(c), "func f lines=0-0 @0:9-10 parms=[]\n");
+  c.Init("// old doc\nvar");
+  c.Init("var x;");
+  EXPECT_EQ(DumpSymbols(c), "var x @0:4-5\n");
+}
+
 // «class C { virtual» at the end of the text once looped for ever: the end
 // given back rewound to "virtual".
 TEST(Driver, EndsOnTextsCutOffAfterAKeyword) {
