@@ -60,6 +60,10 @@ void Compile::BeginText(const char* text, size_t len) {
   m_cur = text;
   m_end = text + len;
   m_tokenStart = text;
+  m_charErrorAt = nullptr;
+  // Comments kept for a declaration keyword that ended the last text belong
+  // to no declaration of this one.
+  m_notes.clear();
   m_tokenLen = 0;
   m_token[0] = '\0';
 }
@@ -175,6 +179,10 @@ COMPILE_STATE Compile::ReadNextExpres(COMPILE_STATE state) {
 }
 
 void Compile::GiveBackToken() {
+  // The end of the text has no bytes: giving it back moves nothing, and the
+  // token column it keeps (the last real token's, which error ranges at the
+  // end are taken from) is not the column of the read position.
+  if (m_cur == m_tokenStart) return;
   m_cur = m_tokenStart;
   m_column = m_tokenColumn;
   m_line = m_tokenLine;
