@@ -101,6 +101,11 @@ const DriverCase kProgramCases[] = {
     // spans a line break does not shift the lines after it.
     {"import then a string across lines", "import a \"x\ny\"\nfunction f() {}",
      "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[]\nerror 1:0-2 \"missing ';'\"\n"},
+    // The comments before an import are not those of the next declaration.
+    {"comments before an import", "// header\nimport a;\n\n// Adds.\nfunction add() {}\nvar v;",
+     "import 1 \"a\"\nvar v @5:4-5\nfunc add lines=4-4 @4:9-12 parms=[] doc=\" Adds.\"\n"},
+    {"comments after an import", "import a\n// doc\nfunction f() {}",
+     "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[] doc=\" doc\"\n"},
     // A mark, CRLF line ends, tabs and a UTF-8 name: columns are bytes on
     // the line, counted after the mark.
     {"byte-order mark, crlf, tabs and utf-8", "\xEF\xBB\xBFvar \xc3\xb1" "ame = 1;\r\n\tfunction\tg() {}\r\n",
