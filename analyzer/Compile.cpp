@@ -60,6 +60,10 @@ void Compile::BeginText(const char* text, size_t len) {
   m_cur = text;
   m_end = text + len;
   m_tokenStart = text;
+  m_charErrorAt = nullptr;
+  // Comments kept for a declaration keyword that ended the last text belong
+  // to no declaration of this one.
+  m_notes.clear();
   m_tokenLen = 0;
   m_token[0] = '\0';
 }
@@ -137,6 +141,9 @@ void Compile::Init(const char* text, size_t len) {
 // "import" and one path, read in path mode so that "/" and "." belong to it.
 // The ";" after it is optional.
 COMPILE_STATE Compile::ReadImport() {
+  // The comments before "import" belong to it, and an import keeps no
+  // documentation: they must not reach the declaration after it.
+  m_notes.clear();
   m_tokenLen = 0;
   COMPILE_STATE t = ReadCommand(true);
   if (t != CS_WORD) {
@@ -175,6 +182,10 @@ COMPILE_STATE Compile::ReadNextExpres(COMPILE_STATE state) {
 }
 
 void Compile::GiveBackToken() {
+  // The end of the text has no bytes: giving it back moves nothing, and the
+  // token column it keeps (the last real token's, which error ranges at the
+  // end are taken from) is not the column of the read position.
+  if (m_cur == m_tokenStart) return;
   m_cur = m_tokenStart;
   m_column = m_tokenColumn;
   m_line = m_tokenLine;

@@ -99,6 +99,9 @@ class Compile {
   // Line of the current token's first byte, saved with m_tokenStart so that
   // giving back a token that spanned a line break restores the line too.
   int m_tokenLine = 0;
+  // First byte of the last malformed character literal reported, so that a
+  // literal given back and read again is reported once.
+  const char* m_charErrorAt = nullptr;
 
   std::vector<ErrorStruct> m_errors;                           // in the order raised
   std::vector<ImportStruct> m_imports;                         // in source order

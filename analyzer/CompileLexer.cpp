@@ -447,7 +447,10 @@ COMPILE_STATE Compile::ReadChar() {
   }
   m_token[m_tokenLen] = '\0';
   if (ok) return CS_CHAR;
-  AddError(m_line, m_tokenColumn, m_column, "single quoted can only contain one char");
+  if (m_tokenStart != m_charErrorAt) {
+    m_charErrorAt = m_tokenStart;
+    AddError(m_line, m_tokenColumn, m_column, "single quoted can only contain one char");
+  }
   return CS_ERROR;
 }
 

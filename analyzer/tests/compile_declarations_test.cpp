@@ -210,7 +210,7 @@ const DeclCase kFunctions[] = {
      "func f lines=0-2 @0:9-10 parms=[]\nerror 2:13-13 \"err command!\"\n"},
     {"a head that the text cuts off", "function f(a",
      "func f lines=0-0 @0:9-10 parms=[a]\n  local a @0:11-12\n"
-     "error 0:11-12 \"missing '{'\"\nerror 0:11-11 \"err command!\"\n"},
+     "error 0:11-12 \"missing '{'\"\nerror 0:11-12 \"err command!\"\n"},
     {"a literal function name", "function 5() {}",
      "func 5 lines=0-0 @0:9-10 parms=[]\nerror 0:9-10 \"func name must be a string\"\n"},
     {"a function without a name", "function () {}\nvar x;",

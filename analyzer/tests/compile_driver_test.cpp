@@ -77,6 +77,59 @@ TEST_P(DriverTable, Dump) {
 INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases),
                          [](const ::testing::TestParamInfo<DriverCase>& info) { return CaseName(info.param.name); });
 
+// Whole programs whose top level decides what is recorded: the dump shows
+// the symbols too, with their lines and columns.
+const DriverCase kProgramCases[] = {
+    {"import then function on the next line", "import a\nfunction f() {}",
+     "import 0 \"a\"\nfunc f lines=1-1 @1:9-10 parms=[]\n"},
+    {"logger before var records nothing", "@logger var x;",
+     "error 0:8-11 \"var can't be behind '@logger'.\"\n"},
+    {"documentation before jit", "// doc\n@jit\nfunction f() {}",
+     "func f lines=2-2 @2:9-10 parms=[] doc=\" doc\"\n"},
+    {"documentation before logger", "/* doc */\n@logger\nfunction g() {}",
+     "func g lines=2-2 @2:9-10 parms=[] doc=\" doc \"\n"},
+    {"jit before var", "@jit var x;", "var x @0:9-10\n"},
+    // After "@jit" a constant is skipped with its statement.
+    {"jit before const", "@jit const K = 1; var y;", "var y @0:22-23\n"},
+    // The recovery after a stray "}" skips the class head and reads the
+    // "var" of its body as a top-level variable.
+    {"stray brace before a class", "}\nclass C { var a; }\nvar b;",
+     "var a @1:14-15\nvar b @2:4-5\nerror 0:0-1 \"missing ';'\"\nerror 1:0-18 \"missing ';'\"\n"},
+    {"comments before a statement are dropped", "// lost\nx;\nvar v;",
+     "var v @2:4-5\nerror 1:0-1 \"missing ';'\"\n"},
+    // The token after an import is given back with its line: a string that
+    // spans a line break does not shift the lines after it.
+    {"import then a string across lines", "import a \"x\ny\"\nfunction f() {}",
+     "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[]\nerror 1:0-2 \"missing ';'\"\n"},
+    // The comments before an import are not those of the next declaration.
+    {"comments before an import", "// header\nimport a;\n\n// Adds.\nfunction add() {}\nvar v;",
+     "import 1 \"a\"\nvar v @5:4-5\nfunc add lines=4-4 @4:9-12 parms=[] doc=\" Adds.\"\n"},
+    {"comments after an import", "import a\n// doc\nfunction f() {}",
+     "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[] doc=\" doc\"\n"},
+    // A mark, CRLF line ends, tabs and a UTF-8 name: columns are bytes on
+    // the line, counted after the mark.
+    {"byte-order mark, crlf, tabs and utf-8", "\xEF\xBB\xBFvar \xc3\xb1" "ame = 1;\r\n\tfunction\tg() {}\r\n",
+     "var \xc3\xb1" "ame @0:4-9\nfunc g lines=1-1 @1:10-11 parms=[]\n"},
+    // The shifted range of a word followed by a long string would start
+    // left of the line: it is clamped at column 0.
+    {"shifted range clamped at the line start", "function f() {\na.\"a long string\";\n}",
+     "func f lines=0-2 @0:9-10 parms=[]\nerror 1:0-2 \"missing ';'\"\n"},
+    // A malformed literal given back and read again is reported once.
+    {"import then a malformed literal", "import a 'ab'",
+     "import 0 \"a\"\nerror 0:9-11 \"single quoted can only contain one char\"\n"
+     "error 0:0-11 \"missing ';'\"\n"},
+};
+
+class ProgramTable : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(ProgramTable, Dump) {
+  const DriverCase& tc = GetParam();
+  EXPECT_EQ(ParseExactAndDump(tc.text), tc.importsAndErrors) << tc.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TopLevel, ProgramTable, ::testing::ValuesIn(kProgramCases),
+                         [](const ::testing::TestParamInfo<DriverCase>& info) { return CaseName(info.param.name); });
+
 TEST(Driver, SameTextTwiceGivesSameDump) {
   const std::string text = "import a\nx = 1;\n'ab' }\n@logger 5\nimport ;\n";
   Compile c(nullptr);
@@ -85,6 +138,18 @@ TEST(Driver, SameTextTwiceGivesSameDump) {
   c.Init(text.c_str());
   EXPECT_EQ(DumpCompile(c), first);
   EXPECT_FALSE(first.empty());
+}
+
+// A text that ends right after a declaration keyword leaves its comments
+// unused; the next parse must not give them to its first declaration.
+TEST(Driver, NoDocumentationFromTheLastParse) {
+  Compile c(nullptr);
+  c.Init("// old doc\nfunction");
+  c.Init("function f() {}");
+  EXPECT_EQ(DumpSymbols(c), "func f lines=0-0 @0:9-10 parms=[]\n");
+  c.Init("// old doc\nvar");
+  c.Init("var x;");
+  EXPECT_EQ(DumpSymbols(c), "var x @0:4-5\n");
 }
 
 // «class C { virtual» at the end of the text once looped for ever: the end

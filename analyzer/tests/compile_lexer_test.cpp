@@ -208,6 +208,40 @@ TEST(Lexer, EndGivenBackStaysAtTheEnd) {
   EXPECT_EQ(c.m_cur, c.m_end);
 }
 
+// Giving the end back moves nothing: the column stays that of the read
+// position, so an error raised at the end after it covers the last token
+// like one raised before it.
+TEST(Lexer, EndGivenBackKeepsTheColumn) {
+  Compile c(nullptr);
+  const std::string text = "return  ";
+  c.BeginText(text.data(), text.size());
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_RETURN);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_END);
+  c.GiveBackToken();
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_END);
+  c.AddTokenError("at the end");
+  EXPECT_EQ(DumpErrors(c), "error 0:0-8 \"at the end\"\n");
+}
+
+// A malformed character literal given back and read again is one error.
+TEST(Lexer, MalformedLiteralReadTwiceIsReportedOnce) {
+  Compile c(nullptr);
+  const std::string text = "'ab' 'cd'";
+  c.BeginText(text.data(), text.size());
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  c.GiveBackToken();
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  c.ReadCommandNoNotes();  // "b'"
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  EXPECT_EQ(DumpErrors(c),
+            "error 0:0-2 \"single quoted can only contain one char\"\n"
+            "error 0:5-7 \"single quoted can only contain one char\"\n");
+  // A new parse reports it again.
+  c.BeginText(text.data(), text.size());
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  EXPECT_EQ(c.m_errors.size(), 1u);
+}
+
 // A token given back after it spanned a line break restores its line.
 TEST(Lexer, GiveBackRestoresTheLine) {
   Compile c(nullptr);
