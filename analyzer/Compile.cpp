@@ -141,6 +141,9 @@ void Compile::Init(const char* text, size_t len) {
 // "import" and one path, read in path mode so that "/" and "." belong to it.
 // The ";" after it is optional.
 COMPILE_STATE Compile::ReadImport() {
+  // The comments before "import" belong to it, and an import keeps no
+  // documentation: they must not reach the declaration after it.
+  m_notes.clear();
   m_tokenLen = 0;
   COMPILE_STATE t = ReadCommand(true);
   if (t != CS_WORD) {

@@ -101,6 +101,19 @@ const DriverCase kProgramCases[] = {
     // spans a line break does not shift the lines after it.
     {"import then a string across lines", "import a \"x\ny\"\nfunction f() {}",
      "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[]\nerror 1:0-2 \"missing ';'\"\n"},
+    // The comments before an import are not those of the next declaration.
+    {"comments before an import", "// header\nimport a;\n\n// Adds.\nfunction add() {}\nvar v;",
+     "import 1 \"a\"\nvar v @5:4-5\nfunc add lines=4-4 @4:9-12 parms=[] doc=\" Adds.\"\n"},
+    {"comments after an import", "import a\n// doc\nfunction f() {}",
+     "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[] doc=\" doc\"\n"},
+    // A mark, CRLF line ends, tabs and a UTF-8 name: columns are bytes on
+    // the line, counted after the mark.
+    {"byte-order mark, crlf, tabs and utf-8", "\xEF\xBB\xBFvar \xc3\xb1" "ame = 1;\r\n\tfunction\tg() {}\r\n",
+     "var \xc3\xb1" "ame @0:4-9\nfunc g lines=1-1 @1:10-11 parms=[]\n"},
+    // The shifted range of a word followed by a long string would start
+    // left of the line: it is clamped at column 0.
+    {"shifted range clamped at the line start", "function f() {\na.\"a long string\";\n}",
+     "func f lines=0-2 @0:9-10 parms=[]\nerror 1:0-2 \"missing ';'\"\n"},
     // A malformed literal given back and read again is reported once.
     {"import then a malformed literal", "import a 'ab'",
      "import 0 \"a\"\nerror 0:9-11 \"single quoted can only contain one char\"\n"
