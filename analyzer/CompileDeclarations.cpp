@@ -367,7 +367,8 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
       store(pro);
       if (t == CS_SEMICOLON) return CS_SEMICOLON;
       if (t == CS_COMMA) continue;
-      // Stored all the same.
+      // Stored all the same. A "}" is the enclosing body's.
+      if (t == CS_RIGHT_BRACE) GiveBackToken();
       AddShiftedError("missing ';'");
       return CS_ERROR;
     }
@@ -380,6 +381,7 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
       store(pro);
       continue;
     }
+    if (t == CS_RIGHT_BRACE) GiveBackToken();
     AddShiftedError("missing ';'");
     return CS_ERROR;
   }

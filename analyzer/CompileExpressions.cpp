@@ -264,7 +264,9 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
 COMPILE_STATE Compile::ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand, COMPILE_STATE& next) {
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_QUESTION && end == CS_QUESTION) return CS_QUESTION;
-  if (IsTerminator(t) || (end != CS_NONE && t == end)) {
+  // A "}" ends a literal operand as it ends an operand chain: it is a map
+  // literal's or the enclosing body's.
+  if (IsTerminator(t) || (end != CS_NONE && t == end) || t == CS_RIGHT_BRACE) {
     GiveBackToken();
     return t;
   }

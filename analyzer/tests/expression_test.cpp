@@ -35,6 +35,8 @@ const BodyCase kExpressionCases[] = {
      "error 0:15-16 \"missing '}'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n  local x @0:0-1 undeclared classes=[Map]\nrest=\";\\n}\"\n"},
     {"array element ending badly", "x = [1; 2];\n}",
      "error 0:6-7 \"missing ':'\"\nerror 0:8-9 \"missing ';'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n  local x @0:0-1 undeclared classes=[Array]\n"},
+    {"map of one string key", "x = {\"a\"};\ny = 1;\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\n  local x @0:0-1 undeclared classes=[Map]\n  local y @1:0-1 undeclared\n"},
     {"map value missing", "x = {\"a\": };\ny = 1;\n}",
      "error 0:12-13 \"missing '}'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n  local x @0:0-1 undeclared classes=[Map]\n"},
     {"array element missing before a brace", "x = [1, }\ny();\n}",
