@@ -334,6 +334,10 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
         return CS_NEXT;
       }
       if (t == CS_END) return CS_END;
+      // A malformed literal there has been reported by the lexer and is
+      // consumed: the skip starts after it, so that it does not take the
+      // enclosing class or module with it.
+      if (t == CS_ERROR) return ReadNextExpres(CS_NONE);
       return ReadNextExpres(t);
     }
     if (CheckNum() != 0) AddTokenError("var name must be a string");

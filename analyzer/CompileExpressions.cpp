@@ -43,6 +43,13 @@ bool IsTerminator(COMPILE_STATE t) {
   return t == CS_SEMICOLON || t == CS_RIGHT_PAREN || t == CS_COMMA || t == CS_RIGHT_BRACKET;
 }
 
+// The tokens that an error does not use up: the terminators, and the "}"
+// that closes the enclosing body, which would otherwise take the following
+// declarations into that body («x = a. }» while a member name is typed).
+bool GivenBackOnError(COMPILE_STATE t) {
+  return IsTerminator(t) || t == CS_RIGHT_BRACE;
+}
+
 bool IsPrefixOperator(COMPILE_STATE t) {
   return t == CS_SUB || t == CS_BIT_NOT || t == CS_INCREMENT || t == CS_DECREMENT;
 }
@@ -158,7 +165,7 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
     // Nested too deeply to read on: reported as an operand that cannot
     // stand here; the caller's recovery skips the rest.
     COMPILE_STATE t = first != CS_NONE ? first : ReadCommandNoNotes();
-    if (IsTerminator(t)) GiveBackToken();
+    if (GivenBackOnError(t)) GiveBackToken();
     AddShiftedError("missing expression");
     return CS_ERROR;
   }
@@ -197,6 +204,7 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
           AddShiftedError(SecondPrefixMessage(u));
           return CS_ERROR;
         } else {
+          if (u == CS_RIGHT_BRACE) GiveBackToken();
           return CS_ERROR;
         }
         break;
@@ -231,6 +239,11 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
         types = nullptr;
         firstOperand = true;
         continue;
+      case CS_RIGHT_BRACE:
+        // No operand: the "}" is the caller's (a map literal's, or the
+        // enclosing body's).
+        GiveBackToken();
+        return t;
       default:
         return t;
     }
@@ -268,7 +281,7 @@ COMPILE_STATE Compile::ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand,
       firstOperand = true;
       return CS_NONE;
     }
-    if (IsTerminator(u)) GiveBackToken();
+    if (GivenBackOnError(u)) GiveBackToken();
     AddShiftedError("missing expression");
     return CS_ERROR;
   }
@@ -332,6 +345,7 @@ COMPILE_STATE Compile::ReadOperandChain(std::string name, bool prefixed, COMPILE
     if (!afterPostfix && t == CS_DOT) {
       COMPILE_STATE u = ReadCommandNoNotes();
       if (u != CS_WORD && u != CS_SUPER) {
+        if (u == CS_RIGHT_BRACE) GiveBackToken();
         AddShiftedError("missing expression");
         return CS_ERROR;
       }
@@ -358,7 +372,7 @@ COMPILE_STATE Compile::ReadOperandChain(std::string name, bool prefixed, COMPILE
         firstOperand = false;
         return CS_NONE;
       }
-      if (IsTerminator(u)) GiveBackToken();
+      if (GivenBackOnError(u)) GiveBackToken();
       AddShiftedError("missing expression");
       return CS_ERROR;
     }
@@ -414,7 +428,8 @@ COMPILE_STATE Compile::ReadMapLiteral(std::vector<std::string>* types) {
     }
     COMPILE_STATE v = ReadCommandNoNotes();
     if (v == CS_COLON) v = ReadCommandNoNotes();
-    COMPILE_STATE w = ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
+    // A missing value («{"a": }») uses up the "}", which then ends no literal.
+    COMPILE_STATE w = v == CS_RIGHT_BRACE ? v : ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
     if (w == CS_ERROR) return CS_ERROR;
     bool ok = v == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
               : v == CS_LEFT_BRACE ? w == CS_RIGHT_BRACE
@@ -456,7 +471,7 @@ COMPILE_STATE Compile::ReadArrayLiteral(std::vector<std::string>* types) {
 COMPILE_STATE Compile::ReadNewObject(std::vector<std::string>* types) {
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t != CS_WORD) {
-    if (t == CS_COMMA || t == CS_SEMICOLON) GiveBackToken();
+    if (t == CS_COMMA || t == CS_SEMICOLON || t == CS_RIGHT_BRACE) GiveBackToken();
     AddShiftedError("missing class name");
     return CS_ERROR;
   }
@@ -501,6 +516,13 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     args.push_back(std::move(arg));
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_END || t == CS_RIGHT_PAREN) return t;
+    if (t == CS_RIGHT_BRACE) {
+      // An argument list that the closing "}" of a body cuts off («f(a }»):
+      // the "}" is the body's, not a separator.
+      GiveBackToken();
+      AddShiftedError("missing ')'");
+      return CS_ERROR;
+    }
   }
 }
 

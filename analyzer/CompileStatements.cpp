@@ -30,16 +30,24 @@ bool EndsStatement(COMPILE_STATE bodyResult) {
 }  // namespace
 
 // Reads a token that must be `expected`; any other is reported with the
-// shifted range and stays consumed.
+// shifted range and stays consumed, except a "}": it closes the enclosing
+// body and is left to it.
 bool Compile::ReadExpected(COMPILE_STATE expected, const char* message) {
-  if (ReadCommandNoNotes() == expected) return true;
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t == expected) return true;
+  if (t == CS_RIGHT_BRACE) GiveBackToken();
   AddShiftedError(message);
   return false;
 }
 
 // Skips the rest of a broken statement and reports the error to the caller.
+// A broken statement that stands right before a "}" ends the enclosing body
+// there: the caller's own skip would take what follows the body into it.
+// (A "}" met later may close a block of the broken statement.)
 COMPILE_STATE Compile::Recover() {
-  ReadNextExpres(CS_NONE);
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t == CS_RIGHT_BRACE) return CS_RIGHT_BRACE;
+  ReadNextExpres(t);
   return CS_ERROR;
 }
 
@@ -67,9 +75,7 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
       return CS_SEMICOLON;
     case CS_PRINT: {
       if (ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
-      if (ReadCommandNoNotes() == CS_SEMICOLON) return CS_SEMICOLON;
-      AddShiftedError("missing ';'");
-      return CS_ERROR;
+      return ReadExpected(CS_SEMICOLON, "missing ';'") ? CS_SEMICOLON : CS_ERROR;
     }
     case CS_LEFT_PAREN:
       if (ReadExpres(CS_RIGHT_PAREN) == CS_RIGHT_PAREN) return CS_RIGHT_PAREN;
@@ -104,11 +110,8 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
       return ReadNextExpres(t);
     }
     case CS_FOREACH_DEL:
-      if (context == CS_FOREACH || context == CS_FOREACH_REVERSE) {
-        if (ReadCommandNoNotes() == CS_SEMICOLON) return CS_SEMICOLON;
-        AddShiftedError("missing ';'");
-        return CS_ERROR;
-      }
+      if (context == CS_FOREACH || context == CS_FOREACH_REVERSE)
+        return ReadExpected(CS_SEMICOLON, "missing ';'") ? CS_SEMICOLON : CS_ERROR;
       return CS_FOREACH_DEL;
     case CS_RETURN:
       ReadReturn();
@@ -217,6 +220,7 @@ COMPILE_STATE Compile::ReadFor() {
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_RIGHT_PAREN) break;
     if (t == CS_COMMA) continue;
+    if (t == CS_RIGHT_BRACE) GiveBackToken();  // the enclosing body's
     AddShiftedError("missing ')'");
     return Recover();
   }
@@ -499,6 +503,7 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
         if (u == CS_COMMA || u == CS_SEMICOLON) return theEnd();
         if (end != CS_NONE && u == end) return u;
         AddWordShiftedError(word, "missing ';'");
+        if (u == CS_RIGHT_BRACE) GiveBackToken();  // the enclosing body's
         return RecoverToNext();
       }
       default:

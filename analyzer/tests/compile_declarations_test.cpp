@@ -110,6 +110,31 @@ const DeclCase kClasses[] = {
      // the recovery runs from "(" to the "}" of the empty body; the class's
      // own "}" is then skipped by the next recovery
      "error 0:26-27 \"missing function name\"\n"},
+    {"an initializer without its ';' discards its class", "class C { var a = 1 var b; }\nvar z;",
+     "var z @1:4-5\n"
+     "error 0:21-24 \"missing ';'\"\n"
+     "error 0:0-28 \"missing ';'\"\n"},
+    {"a malformed literal where a property's name should be keeps the class", "class C { var 'ab'; var x; }",
+     "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "  property x @0:24-25\n"
+     "error 0:14-16 \"single quoted can only contain one char\"\n"
+     "error 0:16-17 \"missing expression\"\n"},
+    {"initializers of properties and locals record their facts in the class and module context",
+     "module M {\n  var v = new Foo();\n  class C { var p = [1]; function m() { var q = {}; } }\n}",
+     "class M::C name=C lines=2-2 @2:8-9 module=M ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "  property p @2:16-17 classes=[Array]\n"
+     "  method m lines=2-2 @2:34-35 parms=[] module=M class=C\n"
+     "    local q @2:44-45 classes=[Map]\n"
+     "module M#0 lines=0-3 @0:7-8\n"
+     "  var v @1:6-7 classes=[Foo]\n"
+     "  class C lines=2-2 @2:8-9 module=M ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "    property p @2:16-17 classes=[Array]\n"
+     "    method m lines=2-2 @2:34-35 parms=[] module=M class=C\n"
+     "      local q @2:44-45 classes=[Map]\n"
+     "proType p inClass module=M classes=[Array]\n"
+     "proType q inClass module=M classes=[Map]\n"
+     "proType v module=M classes=[Foo]\n"
+     "call Foo(_)\n"},
     {"a constant in a class is no member", "class C { const K = 1; var a; }",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "  property a @0:27-28\n"
@@ -166,6 +191,21 @@ const DeclCase kFunctions[] = {
      "var x @2:4-5\n"
      "func f lines=0-1 @0:9-10 parms=[]\n"
      "error 0:12-13 \"missing '{'\"\n"},
+    {"a function after ';' in place of a body is a statement of that body",
+     "function f();\nfunction g() {}\n}\nvar x;",
+     "var x @3:4-5\n"
+     "func f lines=0-1 @0:9-10 parms=[]\n"
+     "error 0:12-13 \"missing '{'\"\n"
+     "error 1:0-8 \"err command!\"\n"
+     "error 2:0-1 \"missing ';'\"\n"},
+    {"default values are expressions up to their ','", "function f(a = g(1, 2), b = [1, 2], c) {}",
+     "func f lines=0-0 @0:9-10 parms=[a, b, c]\n"
+     "  local a @0:11-12\n"
+     "  local b @0:24-25\n"
+     "  local c @0:36-37\n"
+     "call g(_ base=[int] | _ base=[int])\n"},
+    {"a default value that fails drops the function", "function f(a = 1 2) {}\nvar x;",
+     "var x @1:4-5\nerror 0:18-19 \"missing ';'\"\n"},
     {"a body that the text cuts off ends on the last line", "function f() {\n\n",
      "func f lines=0-2 @0:9-10 parms=[]\nerror 2:13-13 \"err command!\"\n"},
     {"a head that the text cuts off", "function f(a",
@@ -204,6 +244,29 @@ const DeclCase kVariables[] = {
      "var a @1:4-5 doc=\" lead\"\nvar b @1:7-8 doc=\" note\"\n"},
     {"a trailing comment alone", "var a = 1; // note", "var a @0:4-5 doc=\" note\"\n"},
     {"leading and trailing comments", "// lead\nvar a; // note", "var a @1:4-5 doc=\" lead\\n note\"\n"},
+    {"leading and trailing comments around an initializer", "// lead\nvar a = 1; // note",
+     "var a @1:4-5 doc=\" lead\\n note\"\n"},
+    {"an initializer without its ';' keeps its variable but not the comment", "var a = new Foo() // note\nvar b;",
+     "var a @0:4-5 classes=[Foo]\n"
+     "error 1:1-4 \"missing ';'\"\n"
+     "proType a classes=[Foo]\n"
+     "call Foo(_)\n"},
+    {"a failing initializer drops its variable only", "var a, b = 1 2;\nvar c;",
+     "var a @0:4-5\nvar c @1:4-5\nerror 0:14-15 \"missing ';'\"\n"},
+    {"initializers record direct facts for literals and creations, deferred ones otherwise",
+     "var a = [1], b = {\"k\": 1}, c = new M::K(), e = f(), g = h;",
+     "var a @0:4-5 classes=[Array]\n"
+     "var b @0:13-14 classes=[Map]\n"
+     "var c @0:27-28 classes=[M::K]\n"
+     "var e @0:43-44\n"
+     "var g @0:52-53\n"
+     "proType a classes=[Array]\n"
+     "proType b classes=[Map]\n"
+     "proType c classes=[M::K]\n"
+     "assignInfo e <- f()\n"
+     "assignInfo g <- h\n"
+     "call M::K(_)\n"
+     "call f(_)\n"},
     {"no ';': no trailing comment, and the next token is taken", "var a // note\nvar b;",
      "error 1:1-4 \"missing ';'\"\n"},
     {"a literal variable name is used", "var 5;", "var 5 @0:4-5\nerror 0:4-5 \"var name must be a string\"\n"},

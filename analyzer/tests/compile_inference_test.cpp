@@ -583,6 +583,15 @@ TEST(TypeQuery, AnswersAsPlainRecursionWouldOnRandomFacts) {
                                << DumpFacts(*docs[1]) << "--\n"
                                << DumpFacts(*docs[2]);
           ASSERT_EQ(gotBases, wantBases) << "round " << round;
+          // The guards are left as recursion leaves them: a second query
+          // without emptying them answers the same on both sides.
+          Names wantAfter, gotAfter;
+          std::string other = names[pick(6)];
+          ref.Pro(other, wantAfter, nullptr);
+          ref.Func(other, wantAfter, nullptr);
+          ws.FindProStructType(other, gotAfter, nullptr);
+          ws.FindFuncReturnType(other, gotAfter, nullptr);
+          ASSERT_EQ(gotAfter, wantAfter) << "round " << round << " then " << other;
         }
       }
     }
