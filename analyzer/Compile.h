@@ -159,7 +159,8 @@ class Compile {
   // Parses exactly len bytes (a byte span; no terminating NUL needed).
   void Init(const char* text, size_t len);
   // Starts the lexer on a text without parsing it: Clear, skip a byte-order
-  // mark, point the read position at the first byte. Init begins with it.
+  // mark, point the read position at the first byte, drop the comments the
+  // last text left unused. Init begins with it.
   void BeginText(const char* text, size_t len);
 
   // Error recovery: skips the rest of a broken statement. CS_NONE reads the

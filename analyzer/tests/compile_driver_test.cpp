@@ -255,7 +255,7 @@ TEST(Compile, ClearKeepsNotesAndQuerySets) {
   c.m_notes = "doc";
   c.m_findProSet.insert("x");
   c.Init("x;");
-  EXPECT_EQ(c.m_notes, "");  // emptied by the top level's recovery, not by Clear
+  EXPECT_EQ(c.m_notes, "");  // emptied by the parse, not by Clear
   c.m_notes = "doc";
   c.Clear();
   EXPECT_EQ(c.m_notes, "doc");
