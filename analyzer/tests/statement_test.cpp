@@ -109,6 +109,8 @@ const BodyCase kStatementCases[] = {
      "func f lines=0-0 @0:0-0 parms=[]\ncall f(_)\ncall g(_)\n"},
     {"conditional assignment statement", "a > b ? x = 1 : x = 2;\n}",
      "func f lines=0-0 @0:0-0 parms=[]\n  local x @0:8-9 undeclared\n"},
+    {"conditional after a string comparison", "s == \"a\" ? f() : g();\nh();\n}",
+     "func f lines=0-0 @0:0-0 parms=[]\ncall f(_)\ncall g(_)\ncall h(_)\n"},
     {"conditional of numbers", "a ? 1 : 2;\n}",
      "func f lines=0-0 @0:0-0 parms=[]\n"},
     {"conditional of parentheses", "a ? (b) : (c);\n}",
