@@ -125,6 +125,9 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
     default:
       if (first == context) return first;
       AddTokenError("err command!");
+      // A body that is one statement and meets a "}" instead («if (a) }»):
+      // the "}" closes the enclosing body.
+      if (first == CS_RIGHT_BRACE) GiveBackToken();
       return CS_ERROR;
   }
 }
