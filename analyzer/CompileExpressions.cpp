@@ -536,14 +536,18 @@ COMPILE_STATE Compile::ReadBracketParm(COMPILE_STATE first) {
   }
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_RIGHT_BRACKET) {
+    // «a[]»: reported over the "]", which still closes the index, so that
+    // the reading goes on after it.
     GiveBackToken();
     AddShiftedError("missing expression");
+    ReadCommandNoNotes();
     return CS_NEXT;
   }
   COMPILE_STATE r = ReadRight(t, CS_RIGHT_BRACKET, nullptr, nullptr, true);
   if (r == CS_ERROR) return CS_ERROR;
   if (r != CS_NEXT && r != CS_RIGHT_BRACKET) {
-    AddShiftedError("missing ')'");
+    // «a[1;»: the index ended without its "]".
+    AddShiftedError("missing ']'");
     return CS_ERROR;
   }
   if (ReadCommandNoNotes() == CS_RIGHT_BRACKET) return CS_NEXT;
