@@ -7,7 +7,7 @@ using namespace DocumentUri;
 
 TEST(DocumentUri, FileUrisBecomeDecodedAbsolutePaths) {
     TempDir dir;
-    std::string p = dir.Path();
+    std::string p = dir.path();
     EXPECT_EQ(ToPath("file://" + p + "/a.ov"), p + "/a.ov");
     EXPECT_EQ(ToPath("file://" + p + "/my%20dir/x%23y.ov"), p + "/my dir/x#y.ov");
     // A "+" in a URI is a plus sign, not a blank.
@@ -37,6 +37,6 @@ TEST(DocumentUri, PathsBecomePercentEncodedFileUris) {
     EXPECT_EQ(FromPath("/d/\xC3\xA9-_.~x"), "file:///d/%C3%A9-_.~x");
     // and back
     TempDir dir;
-    std::string odd = dir.Path() + "/a b+c%d.ov";
+    std::string odd = dir.path() + "/a b+c%d.ov";
     EXPECT_EQ(ToPath(FromPath(odd)), odd);
 }

@@ -42,8 +42,8 @@ protected:
         while ((n = fread(buf, 1, sizeof buf, m_out)) > 0) text.append(buf, n);
         return text;
     }
-    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.Path() + "/" + rel); }
-    CodeFile* File(const std::string& rel) { return g_WorkSpace.GetCodeFile(dir.Path() + "/" + rel, false); }
+    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
+    CodeFile* File(const std::string& rel) { return g_WorkSpace.GetCodeFile(dir.path() + "/" + rel, false); }
     std::string OpenJson(const std::string& uri, const std::string& docMembers) {
         return "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":{\"textDocument\":{\"uri\":\"" +
                uri + "\"" + docMembers + "}}}";
@@ -110,9 +110,9 @@ TEST_F(HandlerTest, DidChangeTakesTheFirstChangeAsTheWholeText) {
 TEST_F(HandlerTest, InitializeTakesTheRootFromRootUriElseRootPath) {
     g_WorkSpace.m_workFolder.clear();
     std::string sent = Run(initialize, "{\"id\":3,\"method\":\"initialize\",\"params\":{\"rootUri\":\"" +
-                                           DocumentUri::FromPath(dir.Path() + "/my root") +
+                                           DocumentUri::FromPath(dir.path() + "/my root") +
                                            "\",\"rootPath\":\"/elsewhere\"}}");
-    EXPECT_EQ(g_WorkSpace.m_workFolder, dir.Path() + "/my root");
+    EXPECT_EQ(g_WorkSpace.m_workFolder, dir.path() + "/my root");
     EXPECT_NE(sent.find("\"id\":3"), std::string::npos);
     EXPECT_NE(sent.find("\"textDocumentSync\":1"), std::string::npos);
 

@@ -29,7 +29,7 @@ std::vector<std::string> Labels(ImportDir& dir, const std::string& prefix) {
 class ImportDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = dir.Path() + "/";
+        home = dir.path() + "/";
         dir.Mkdir("ext/RADeVAZ");
         dir.Mkdir("ext/OVSocket");
         dir.Write("ext/notes.txt", "x");
@@ -86,13 +86,13 @@ TEST_F(ImportDirTest, CompletionFiltersByPrefixIgnoringCase) {
 TEST(ImportDir, MissingFoldersAddNothing) {
     TempDir dir;
     dir.Write("lib/only.ov", "");
-    std::string home = dir.Path() + "/";
+    std::string home = dir.path() + "/";
     ImportDir listing;
     listing.LoadImportDir(home);
     EXPECT_TRUE(listing.m_extLibs.empty());
     EXPECT_EQ(listing.m_libs, (std::vector<std::string>{"lib/only"}));
 
-    std::string nowhere = dir.Path() + "/nowhere/";
+    std::string nowhere = dir.path() + "/nowhere/";
     ImportDir none;
     none.LoadImportDir(nowhere);
     EXPECT_TRUE(none.m_libs.empty() && none.m_extLibs.empty());

@@ -194,14 +194,14 @@ TEST_F(WorkSpaceTest, ChangesReplaceTheTextAndResendDiagnostics) {
     sent = Change(Uri("b.ov"), "var b;\n");
     EXPECT_EQ(Count(sent, kNote), 1);
     EXPECT_TRUE(File("b.ov")->m_opened);
-    EXPECT_EQ(File("b.ov")->m_dir, dir.Path());  // left as it was
+    EXPECT_EQ(File("b.ov")->m_dir, dir.path());  // left as it was
 }
 
 TEST_F(WorkSpaceTest, UnsavedDocumentsAreKeptApartAndHaveNoFolder) {
     dir.Write("b.ov", "");
     char cwd[4096];
     ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);  // no home: the working folder is no candidate
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);  // no home: the working folder is no candidate
     std::string sent = OpenUri("untitled:Untitled-1", "import b;\nvar one;\n");
     OpenUri("untitled:Untitled-2", "var two;\n");
     EXPECT_EQ(Count(sent, "\"uri\":\"untitled:Untitled-1\""), 1);
@@ -214,7 +214,7 @@ TEST_F(WorkSpaceTest, UnsavedDocumentsAreKeptApartAndHaveNoFolder) {
     EXPECT_TRUE(one->m_importFiles.empty());
     ASSERT_EQ(chdir(cwd), 0);
     // with a root the import resolves there
-    ws->m_workFolder = dir.Path();
+    ws->m_workFolder = dir.path();
     OpenUri("untitled:Untitled-1", "import b;\n");
     EXPECT_EQ(one->m_importPaths, (std::vector<std::string>{Path("b.ov")}));
 }
@@ -272,7 +272,7 @@ TEST_F(WorkSpaceTest, APathWithANulByteNamesNoFile) {
     Open("src/main.ov", std::string("import a\0b;\nimport ok;\n", 23));
     EXPECT_TRUE(File("src/main.ov")->m_importPaths.empty());
     EXPECT_EQ(File("a"), nullptr);
-    ws->m_workFolder = dir.Path();
+    ws->m_workFolder = dir.path();
     Open("src/main.ov", std::string("import a\0b;\nimport ok;\n", 23));
     EXPECT_EQ(File("src/main.ov")->m_importPaths, (std::vector<std::string>{Path("ok.ov")}));
 }

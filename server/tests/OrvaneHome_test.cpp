@@ -25,7 +25,7 @@ std::string Cwd() {
 
 TEST(OrvaneHome, HomeFolderIsAbsoluteWithTrailingSlash) {
     TempDir dir;
-    std::string p = dir.Path();
+    std::string p = dir.path();
     EXPECT_EQ(MakeHomeFolder(p.c_str()), p + "/");
     EXPECT_EQ(MakeHomeFolder((p + "/").c_str()), p + "/");
     EXPECT_EQ(MakeHomeFolder((p + "/missing").c_str()), p + "/missing/");
@@ -39,13 +39,13 @@ TEST(OrvaneHome, HomeFolderIsAbsoluteWithTrailingSlash) {
 
 TEST(OrvaneHome, FileHoldsExactlyTheHomeFolder) {
     TempDir dir;
-    std::string file = dir.Path() + "/orvane.cnf";
+    std::string file = dir.path() + "/orvane.cnf";
     ASSERT_TRUE(WriteOrvaneCnf(file, MakeHomeFolder("/opt/ov").c_str()));
     EXPECT_EQ(ReadAll(file), "{\"orvanepath\":\"/opt/ov/\"}");
     // replaced, not appended to
     ASSERT_TRUE(WriteOrvaneCnf(file, "/a \"q\"\\/"));
     EXPECT_EQ(ReadAll(file), "{\"orvanepath\":\"/a \\\"q\\\"\\\\/\"}");
-    EXPECT_FALSE(WriteOrvaneCnf(dir.Path() + "/no/such/folder/orvane.cnf", "/x/"));
+    EXPECT_FALSE(WriteOrvaneCnf(dir.path() + "/no/such/folder/orvane.cnf", "/x/"));
 }
 
 TEST(OrvaneHome, FileLiesBesideTheExecutable) {

@@ -43,7 +43,7 @@ protected:
         return text;
     }
 
-    std::string Path(const std::string& rel) { return dir.Path() + "/" + rel; }
+    std::string Path(const std::string& rel) { return dir.path() + "/" + rel; }
     std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
 
     // Opens a document; returns what the server sent meanwhile.
