@@ -10,16 +10,6 @@
 #include "CodeFile.h"
 #include "PositionEncoding.h"
 
-namespace {
-
-// UTF-16 length of a line of the text as the analyzer counts lines.
-int Utf16Length(const std::string& text, int line) {
-    PositionEncoding::LineTable table(text.data(), text.size());
-    return table.ToUtf16(line, 1 << 30);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CodeFile* file = new CodeFile();
     file->Init(reinterpret_cast<const char*>(data), size, 1);
@@ -33,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ErrorStruct& e : file->m_compile.m_errors) {
         int start = lines.ToUtf16(e.line, e.startCol);
         int end = lines.ToUtf16(e.line, e.endCol);
-        int length = Utf16Length(text, e.line);
+        int length = lines.ToUtf16(e.line, 1 << 30);  // the whole line
         if (start < 0 || end < 0 || start > length || end > length) abort();
     }
     for (const std::wstring& line : file->m_lines) {
