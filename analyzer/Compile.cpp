@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "ConvertString.h"
+
 Compile::Compile(CodeFile* owner) : m_owner(owner) {
   m_token = new char[TOKEN_BUFFER_SIZE];
   m_token[0] = '\0';
@@ -50,10 +52,9 @@ void Compile::BeginText(const char* text, size_t len) {
   if (!text) len = 0;
   // A UTF-8 byte-order mark is skipped; the first line's columns count from
   // after it. It needs more than two bytes of text.
-  if (len > 2 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-      static_cast<unsigned char>(text[2]) == 0xBF) {
-    text += 3;
-    len -= 3;
+  if (size_t bom = Utf8BomLength(text, len)) {
+    text += bom;
+    len -= bom;
   }
   static const char kEmpty[] = "";
   if (!text) text = kEmpty;

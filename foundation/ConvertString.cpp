@@ -359,6 +359,11 @@ bool isLegalUTF8String(const char* text, int length) {
   return true;
 }
 
+size_t Utf8BomLength(const char* text, size_t length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  return length > 2 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+}
+
 std::wstring Utf8ToWStr(const char* text) {
   if (!text) return std::wstring();
   size_t length = std::strlen(text);

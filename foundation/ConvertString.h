@@ -49,6 +49,9 @@ bool isLegalUTF8Sequence(const unsigned char* source, const unsigned char* end);
 // Whether the text is a run of legal sequences ending exactly at `length`
 // bytes; a length of 0 means strlen.
 bool isLegalUTF8String(const char* text, int length);
+// The length of the UTF-8 byte-order mark the `length` bytes of `text` begin
+// with: 3, or 0 without one.
+size_t Utf8BomLength(const char* text, size_t length);
 
 // Strict UTF-8 to code points; "" for anything that is not legal UTF-8.
 std::wstring Utf8ToWStr(const char* text);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ConvertString.h"
 #include "DocumentUri.h"
 #include "OVWorkSpace.h"
 #include "StringTools.h"
@@ -114,10 +115,7 @@ void OVWorkSpace::LoadFileImport(CodeFile* root) {
                 stack.pop_back();
                 break;
             }
-            size_t skip = 0;
-            if (text.size() > 2 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB &&
-                (unsigned char)text[2] == 0xBF)
-                skip = 3;
+            size_t skip = Utf8BomLength(text.data(), text.size());
             CodeFile* imported = new CodeFile();
             m_files[path] = imported;
             record(path, imported);

@@ -34,10 +34,7 @@ int Utf16ToCodePointIndex(const std::wstring& line, int utf16Col) {
 }
 
 LineTable::LineTable(const char* text, size_t len) : m_text(text), m_len(len) {
-    size_t start = 0;
-    if (len > 2 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB &&
-        (unsigned char)text[2] == 0xBF)
-        start = 3;
+    size_t start = Utf8BomLength(text, len);
     for (size_t i = start; i < len; ++i) {
         if (text[i] != '\n') continue;
         size_t end = i;

@@ -195,6 +195,15 @@ TEST(ConvertString, LegalityTests) {
   EXPECT_FALSE(isLegalUTF8String("\xE2\x82\xAC", 2));
 }
 
+TEST(ConvertString, ByteOrderMark) {
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBFx", 4), 3u);
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBF", 3), 3u);
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBF", 2), 0u);  // cut inside the mark
+  EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBE", 3), 0u);
+  EXPECT_EQ(Utf8BomLength("x\xEF\xBB\xBF", 4), 0u);
+  EXPECT_EQ(Utf8BomLength(nullptr, 0), 0u);
+}
+
 TEST(ConvertString, WideStrings) {
   EXPECT_EQ(Utf8ToWStr("a\xE2\x82\xAC"), (std::wstring{L'a', static_cast<wchar_t>(0x20AC)}));
   EXPECT_EQ(Utf8ToWStr("\xF0\x9F\x98\x80").size(), 1u);
