@@ -114,6 +114,11 @@ void SplitString(const std::string& text, const std::string& separator,
   }
 }
 
+bool EndsWith(const std::string& text, const char* tail) {
+  size_t n = std::strlen(tail);
+  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
 std::string FilePathToDirPath(std::string path) {
   size_t last = path.find_last_of("/\\");
   if (last == std::string::npos) return std::string();

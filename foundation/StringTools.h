@@ -29,6 +29,9 @@ std::string DoubleToString(double value);           // "%f", any magnitude
 void SplitString(const std::string& text, const std::string& separator,
                  std::vector<std::string>& out);
 
+// Whether `text` ends with the bytes of `tail` (an empty tail always).
+bool EndsWith(const std::string& text, const char* tail);
+
 // Paths: both "/" and "\\" separate.
 // The text before the last separator; a trailing separator alone is dropped.
 std::string FilePathToDirPath(std::string path);

@@ -4,14 +4,7 @@
 
 #include "Platform.h"
 #include "PlatformLiunx.h"
-
-namespace {
-
-bool EndsWith(const std::string& s, const char* tail, size_t n) {
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-}  // namespace
+#include "StringTools.h"
 
 void ImportDir::LoadImportDir(std::string& home) {
     std::vector<Platform::DirFile> entries;
@@ -32,7 +25,7 @@ void ImportDir::LoadLib(std::string home, std::string& rel) {
         if (e.isDir) {
             std::string sub = rel + e.name + "/";
             LoadLib(home, sub);
-        } else if (e.name.size() > 3 && EndsWith(e.name, ".ov", 3) && e.name != "httpdef.ov" &&
+        } else if (e.name.size() > 3 && EndsWith(e.name, ".ov") && e.name != "httpdef.ov" &&
                    e.name != "wsdef.ov") {
             m_libs.push_back(rel + e.name.substr(0, e.name.size() - 3));
         }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "ConvertString.h"
 #include "DocumentUri.h"
@@ -20,11 +19,6 @@ namespace {
 // Larger files are not read: they are no source anyone imports, and reading
 // one would stall the server.
 const long long kMaxImportBytes = 50LL * 1024 * 1024;
-
-bool EndsWith(const std::string& s, const char* tail) {
-    size_t n = strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
 
 enum class ReadResult { NotOpened, ShortRead, Read };
 

@@ -88,6 +88,15 @@ TEST(StringTools, SplitString) {
   }
 }
 
+TEST(StringTools, EndsWith) {
+  EXPECT_TRUE(EndsWith("a.ov", ".ov"));
+  EXPECT_TRUE(EndsWith(".ov", ".ov"));
+  EXPECT_TRUE(EndsWith("a", ""));
+  EXPECT_FALSE(EndsWith("ov", ".ov"));
+  EXPECT_FALSE(EndsWith("a.ovx", ".ov"));
+  EXPECT_FALSE(EndsWith(std::string("a.ov\0", 5), ".ov"));
+}
+
 TEST(StringTools, PathPieces) {
   struct Case {
     const char* path;
