@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "ServerOutput.h"
 #include "TempDir.h"
 #include "textDocumentHandle.h"
 
@@ -18,29 +19,13 @@ namespace {
 // returns what it sent.
 class HandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_saved = g_pServerOutput;
-        m_out = tmpfile();
-        g_pServerOutput = m_out;
-        m_savedRoot = g_WorkSpace.m_workFolder;
-    }
-    void TearDown() override {
-        g_pServerOutput = m_saved;
-        fclose(m_out);
-        g_WorkSpace.m_workFolder = m_savedRoot;
-    }
+    void SetUp() override { m_savedRoot = g_WorkSpace.m_workFolder; }
+    void TearDown() override { g_WorkSpace.m_workFolder = m_savedRoot; }
     std::string Run(IHandle& handler, const std::string& json) {
-        rewind(m_out);
-        if (ftruncate(fileno(m_out), 0) != 0) {}
+        m_output.Take();
         JsonRoot message = Json::CreateJson(json.c_str());
         handler.Run(message.m_pRoot);
-        fflush(m_out);
-        rewind(m_out);
-        std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, m_out)) > 0) text.append(buf, n);
-        return text;
+        return m_output.Take();
     }
     std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
     CodeFile* File(const std::string& rel) { return g_WorkSpace.GetCodeFile(dir.path() + "/" + rel, false); }
@@ -59,8 +44,7 @@ protected:
     InitializeHandle initialize;
 
 private:
-    FILE* m_saved = nullptr;
-    FILE* m_out = nullptr;
+    ServerOutput m_output;
     std::string m_savedRoot;
 };
 

@@ -13,35 +13,16 @@
 #include "DocumentUri.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "ServerOutput.h"
 #include "TempDir.h"
 
 class WorkSpaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ws.reset(new OVWorkSpace());
-        m_saved = g_pServerOutput;
-        m_out = tmpfile();
-        g_pServerOutput = m_out;
-    }
-    void TearDown() override {
-        g_pServerOutput = m_saved;
-        if (m_out) fclose(m_out);
-        ws.reset();
-    }
+    void SetUp() override { ws.reset(new OVWorkSpace()); }
+    void TearDown() override { ws.reset(); }
 
     // What the server wrote since the last call.
-    std::string Sent() {
-        std::string text;
-        if (!m_out) return text;
-        fflush(m_out);
-        rewind(m_out);
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, m_out)) > 0) text.append(buf, n);
-        rewind(m_out);
-        if (ftruncate(fileno(m_out), 0) != 0) {}
-        return text;
-    }
+    std::string Sent() { return m_output.Take(); }
 
     std::string Path(const std::string& rel) { return dir.path() + "/" + rel; }
     std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
@@ -74,6 +55,5 @@ protected:
     std::unique_ptr<OVWorkSpace> ws;
 
 private:
-    FILE* m_saved = nullptr;
-    FILE* m_out = nullptr;
+    ServerOutput m_output;
 };
