@@ -33,7 +33,7 @@ int Utf16ToCodePointIndex(const std::wstring& line, int utf16Col) {
     return (int)i;
 }
 
-LineTable::LineTable(const char* text, size_t len) : m_text(text), m_len(len) {
+LineTable::LineTable(const char* text, size_t len) : m_text(text) {
     size_t start = Utf8BomLength(text, len);
     for (size_t i = start; i < len; ++i) {
         if (text[i] != '\n') continue;

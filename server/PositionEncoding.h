@@ -38,7 +38,6 @@ public:
 
 private:
     const char* m_text;
-    size_t m_len;
     std::vector<size_t> m_starts;  // first byte of each line
     std::vector<size_t> m_ends;    // one past its last byte (line end excluded)
 };
