@@ -58,6 +58,18 @@ const char* BackwardSearch(const char* text, const char* find, int skip, bool ig
   return nullptr;
 }
 
+const char* BackwardCharSearch(const char* text, int ch, int skip, bool bitFold) {
+  if (!text) return nullptr;
+  if (skip < 0) skip = 0;
+  long long len = static_cast<long long>(std::strlen(text));
+  if (skip >= len) return nullptr;
+  for (long long i = len - skip - 1; i >= 0; --i) {
+    bool equal = bitFold ? BitFoldEqual(static_cast<unsigned char>(text[i]), ch) : text[i] == static_cast<char>(ch);
+    if (equal) return text + i;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ReplaceChar(char* text, int length, char from, char to) {
@@ -219,25 +231,11 @@ const char* strirstr(const char* text, const char* find, int skip) {
 }
 
 const char* strrchr(const char* text, int ch, int skip) {
-  if (!text) return nullptr;
-  if (skip < 0) skip = 0;
-  long long len = static_cast<long long>(std::strlen(text));
-  if (skip >= len) return nullptr;
-  for (long long i = len - skip - 1; i >= 0; --i) {
-    if (text[i] == static_cast<char>(ch)) return text + i;
-  }
-  return nullptr;
+  return BackwardCharSearch(text, ch, skip, false);
 }
 
 const char* strirchr(const char* text, int ch, int skip) {
-  if (!text) return nullptr;
-  if (skip < 0) skip = 0;
-  long long len = static_cast<long long>(std::strlen(text));
-  if (skip >= len) return nullptr;
-  for (long long i = len - skip - 1; i >= 0; --i) {
-    if (BitFoldEqual(static_cast<unsigned char>(text[i]), ch)) return text + i;
-  }
-  return nullptr;
+  return BackwardCharSearch(text, ch, skip, true);
 }
 
 }  // namespace StringTools
