@@ -54,9 +54,7 @@ ProStruct* Compile::GetGlobeProperty(const std::string& name) {
 
 ProStruct* Compile::GetFuncProperty(const std::string& funcName, const std::string& name) {
   FuncStruct* f = GetGlobeFunc(funcName);
-  if (!f) return nullptr;
-  auto it = f->locals.find(name);
-  return it == f->locals.end() ? nullptr : &it->second;
+  return f ? f->GetProperty(name) : nullptr;
 }
 
 ClassStruct* Compile::GetClass(const std::string& name) {
@@ -66,12 +64,10 @@ ClassStruct* Compile::GetClass(const std::string& name) {
 
 ProStruct* Compile::GetCompileProperty(const std::string& name) {
   if (m_curFunc) {
-    auto it = m_curFunc->locals.find(name);
-    if (it != m_curFunc->locals.end()) return &it->second;
+    if (ProStruct* local = m_curFunc->GetProperty(name)) return local;
   }
   if (m_curClass) {
-    auto it = m_curClass->properties.find(name);
-    if (it != m_curClass->properties.end()) return &it->second;
+    if (ProStruct* property = m_curClass->GetProperty(name)) return property;
   }
   auto it = m_globeVars.find(name);
   return it == m_globeVars.end() ? nullptr : &it->second;
