@@ -3,25 +3,16 @@
 
 #include "Compile.h"
 
-namespace {
-
-template <class Record>
-bool Contains(const Record& r, int line) {
-  return r.startLine <= line && line <= r.endLine;
-}
-
-}  // namespace
-
 ClassStruct* Compile::GetLineClass(int line) {
   for (auto& entry : m_classes)
-    if (Contains(entry.second, line)) return &entry.second;
+    if (HoldsLine(entry.second, line)) return &entry.second;
   return nullptr;
 }
 
 ModuleStruct* Compile::GetLineModule(int line) {
   for (auto& entry : m_modules)
     for (ModuleStruct& m : entry.second)
-      if (Contains(m, line)) return &m;
+      if (HoldsLine(m, line)) return &m;
   return nullptr;
 }
 
@@ -31,7 +22,7 @@ ModuleStruct* Compile::GetLineModel(int line) {
 
 FuncStruct* Compile::GetLineFunc(int line) {
   for (auto& entry : m_globeFuncs)
-    if (Contains(entry.second, line)) return &entry.second;
+    if (HoldsLine(entry.second, line)) return &entry.second;
   return nullptr;
 }
 

@@ -13,11 +13,6 @@ auto* FindIn(Map& map, const std::string& key) {
   return it == map.end() ? nullptr : &it->second;
 }
 
-template <class Record>
-bool HoldsLine(const Record& r, int line) {
-  return r.startLine <= line && line <= r.endLine;
-}
-
 FuncStruct* FirstFuncOnLine(std::vector<FuncStruct>& funcs, int line) {
   for (FuncStruct& f : funcs)
     if (HoldsLine(f, line)) return &f;

@@ -129,6 +129,12 @@ struct ModuleStruct {
   ProStruct* GetProperty(const std::string& name);
 };
 
+// Whether `line` lies in the range of a record that has startLine and endLine.
+template <class Record>
+bool HoldsLine(const Record& r, int line) {
+  return r.startLine <= line && line <= r.endLine;
+}
+
 // One parse error; the columns are byte columns on `line`.
 struct ErrorStruct {
   int line = 0;
