@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Frame.h"
 #include "LSRequest.h"
 #include "LSResponse.h"
 
@@ -17,11 +18,6 @@ FILE* StreamOf(const std::string& bytes)
         fwrite(bytes.data(), 1, bytes.size(), f);
     rewind(f);
     return f;
-}
-
-std::string Frame(const std::string& body)
-{
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Every text that successive reads give, up to the end of the input.

@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Frame.h"
 #include "LSRequest.h"
 #include "OVLanguageServer.h"
 
 namespace {
-
-std::string Frame(const std::string& body)
-{
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
 
 const char kCapabilities[] =
     R"({"workspace":{"workspaceFolders":{"supported":true,"changeNotifications":true}},)"
