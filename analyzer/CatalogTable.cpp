@@ -19,8 +19,10 @@ const char* EntryEnd(const char* p) {
   for (; *p; ++p) {
     char c = *p;
     if (quote) {
-      if (c == '\\' && p[1]) ++p;
-      else if (c == quote) quote = 0;
+      if (c == '\\' && p[1])
+        ++p;
+      else if (c == quote)
+        quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '(' || c == '[' || c == '{') {

@@ -13,9 +13,7 @@ Compile::Compile(CodeFile* owner) : m_owner(owner) {
   Clear();
 }
 
-Compile::~Compile() {
-  delete[] m_token;
-}
+Compile::~Compile() { delete[] m_token; }
 
 void Compile::Clear() {
   m_line = 0;
@@ -43,9 +41,7 @@ void Compile::Clear() {
   m_callIndex.clear();
 }
 
-void Compile::Init(const char* text) {
-  Init(text, text ? strlen(text) : 0);
-}
+void Compile::Init(const char* text) { Init(text, text ? strlen(text) : 0); }
 
 void Compile::BeginText(const char* text, size_t len) {
   Clear();
@@ -92,16 +88,27 @@ void Compile::Init(const char* text, size_t len) {
         }
         break;
       }
-      case CS_END: return;
-      case CS_IMPORT: state = ReadImport(); break;
-      case CS_FUNCTION: state = ReadFunc(false); break;
+      case CS_END:
+        return;
+      case CS_IMPORT:
+        state = ReadImport();
+        break;
+      case CS_FUNCTION:
+        state = ReadFunc(false);
+        break;
       case CS_VAR:
         state = ReadVar(true);
         if (state == CS_SEMICOLON) state = CS_NEXT;
         break;
-      case CS_CONST: state = ReadConst(); break;
-      case CS_CLASS: state = ReadClass(); break;
-      case CS_MODULE: state = ReadModule(); break;
+      case CS_CONST:
+        state = ReadConst();
+        break;
+      case CS_CLASS:
+        state = ReadClass();
+        break;
+      case CS_MODULE:
+        state = ReadModule();
+        break;
       case CS_LOGGER: {
         COMPILE_STATE t = ReadCommandNoNotes();
         if (t == CS_FUNCTION) {

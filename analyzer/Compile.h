@@ -103,12 +103,12 @@ class Compile {
   // literal given back and read again is reported once.
   const char* m_charErrorAt = nullptr;
 
-  std::vector<ErrorStruct> m_errors;                           // in the order raised
-  std::vector<ImportStruct> m_imports;                         // in source order
-  std::map<std::string, ProStruct> m_globeVars;                // top-level variables
-  std::map<std::string, FuncStruct> m_globeFuncs;              // top-level functions, and "M::f" copies
-  std::map<std::string, ClassStruct> m_classes;                // top-level classes, and "M::C" copies
-  std::map<std::string, ProStruct> m_globeConsts;              // top-level constants
+  std::vector<ErrorStruct> m_errors;               // in the order raised
+  std::vector<ImportStruct> m_imports;             // in source order
+  std::map<std::string, ProStruct> m_globeVars;    // top-level variables
+  std::map<std::string, FuncStruct> m_globeFuncs;  // top-level functions, and "M::f" copies
+  std::map<std::string, ClassStruct> m_classes;    // top-level classes, and "M::C" copies
+  std::map<std::string, ProStruct> m_globeConsts;  // top-level constants
   std::map<std::string, std::vector<ModuleStruct>> m_modules;  // declarations per module name
 
   // Context of the parse: the records the enclosing readers are building
@@ -254,8 +254,8 @@ class Compile {
                          std::vector<std::string>* baseTypes);
   void FindFuncReturnType(const std::string& funcName, std::vector<std::string>& classTypes,
                           std::vector<std::string>* baseTypes);
-  void FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
-                        std::vector<std::string>* baseTypes);
+  void FindFuncParmType(const std::string& funcName, int index,
+                        std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes);
 
   // ------------------------------------------------------------------
   // Declarations: module, class, function, var, const, nested block
@@ -323,7 +323,9 @@ class Compile {
   struct CurProScope {
     Compile& c;
     ProStruct* saved;
-    CurProScope(Compile& compile, ProStruct* pro) : c(compile), saved(compile.m_curPro) { c.m_curPro = pro; }
+    CurProScope(Compile& compile, ProStruct* pro) : c(compile), saved(compile.m_curPro) {
+      c.m_curPro = pro;
+    }
     ~CurProScope() { c.m_curPro = saved; }
     CurProScope(const CurProScope&) = delete;
     CurProScope& operator=(const CurProScope&) = delete;
@@ -362,7 +364,7 @@ class Compile {
 
   std::vector<std::string> ReceiverClasses(const PathList& path);
   const std::vector<std::string>* ScriptPropertyClasses(const std::string& className,
-                             const std::string& property);
+                                                        const std::string& property);
   COMPILE_STATE SkipReturnRest();
 
   bool ReadExpected(COMPILE_STATE expected, const char* message);
@@ -375,7 +377,7 @@ class Compile {
   COMPILE_STATE ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd);
   COMPILE_STATE ReadAssignment(const StatementWord& word, COMPILE_STATE op, COMPILE_STATE end);
   COMPILE_STATE ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end,
-                     COMPILE_STATE& nextEnd);
+                                         COMPILE_STATE& nextEnd);
   void AddWordError(const StatementWord& word, const std::string& message);
   void AddWordShiftedError(const StatementWord& word, const std::string& message);
 

@@ -25,7 +25,9 @@ class ContextScope {
   T*& m_slot;
 };
 
-bool IsAccessWord(COMPILE_STATE t) { return t == CS_PUBLIC || t == CS_PRIVATE || t == CS_PROTECTED; }
+bool IsAccessWord(COMPILE_STATE t) {
+  return t == CS_PUBLIC || t == CS_PRIVATE || t == CS_PROTECTED;
+}
 
 void AppendTrailingNote(std::string& doc, const std::string& note) {
   if (note.empty()) return;
@@ -71,7 +73,8 @@ ProStruct DeclaredPro(Compile& c, bool isConst) {
 COMPILE_STATE Compile::ReadModule() {
   const std::string doc = TakeNotes(m_notes);
 
-  if (!ReadDeclaredName(*this, "missing module name", "module name must be a string")) return CS_ERROR;
+  if (!ReadDeclaredName(*this, "missing module name", "module name must be a string"))
+    return CS_ERROR;
 
   ModuleStruct mod;
   mod.name = TokenText();
@@ -91,12 +94,22 @@ COMPILE_STATE Compile::ReadModule() {
     while (state != CS_END && state != CS_ERROR && state != CS_RIGHT_BRACE) {
       const COMPILE_STATE t = ReadCommandNoNotes();
       switch (t) {
-        case CS_FUNCTION: state = ReadFunc(false); break;
-        case CS_VAR: state = ReadVar(true); break;
-        case CS_CONST: state = ReadConst(); break;
-        case CS_CLASS: state = ReadClass(); break;
+        case CS_FUNCTION:
+          state = ReadFunc(false);
+          break;
+        case CS_VAR:
+          state = ReadVar(true);
+          break;
+        case CS_CONST:
+          state = ReadConst();
+          break;
+        case CS_CLASS:
+          state = ReadClass();
+          break;
         case CS_RIGHT_BRACE:
-        case CS_END: state = t; break;
+        case CS_END:
+          state = t;
+          break;
         default:
           AddTokenError("error module parm!");
           state = ReadNextExpres(CS_NONE);
@@ -117,7 +130,8 @@ COMPILE_STATE Compile::ReadModule() {
 COMPILE_STATE Compile::ReadClass() {
   const std::string doc = TakeNotes(m_notes);
 
-  if (!ReadDeclaredName(*this, "missing class name", "class name must be a string")) return CS_ERROR;
+  if (!ReadDeclaredName(*this, "missing class name", "class name must be a string"))
+    return CS_ERROR;
 
   ClassStruct cls;
   cls.name = TokenText();
@@ -129,7 +143,8 @@ COMPILE_STATE Compile::ReadClass() {
 
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_EXTENDS) {
-    if (!ReadDeclaredName(*this, "missing class name", "class name must be a string")) return CS_ERROR;
+    if (!ReadDeclaredName(*this, "missing class name", "class name must be a string"))
+      return CS_ERROR;
     cls.baseName = TokenText();
     t = ReadCommandNoNotes();
   }
@@ -197,7 +212,8 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
   FuncStruct fn;
   fn.doc = TakeNotes(m_notes);
 
-  if (!ReadDeclaredName(*this, "missing function name", "func name must be a string")) return CS_ERROR;
+  if (!ReadDeclaredName(*this, "missing function name", "func name must be a string"))
+    return CS_ERROR;
 
   fn.startLine = m_line;
   fn.name = TokenText();
@@ -263,8 +279,8 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
   // A callback method of a built-in class learns its parameters' classes
   // from the catalog.
   if (m_curClass && NormalClass::m_pThis) {
-    if (ClassFuncParmType* row =
-            NormalClass::m_pThis->GetClassFuncParmType(fn.name, static_cast<int>(fn.parms.size()))) {
+    if (ClassFuncParmType* row = NormalClass::m_pThis->GetClassFuncParmType(
+            fn.name, static_cast<int>(fn.parms.size()))) {
       for (size_t i = 0; i < fn.parms.size() && i < row->parmTypes.size(); ++i)
         fn.locals[fn.parms[i]].AddClassName(row->parmTypes[i]);
     }
@@ -356,7 +372,8 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
         path.names.clear();
         path.isCall.clear();
         if (ReadRight(valueFirst, CS_SEMICOLON, &path, nullptr, true) == CS_ERROR) return CS_ERROR;
-        if ((valueFirst == CS_LEFT_BRACE || valueFirst == CS_LEFT_BRACKET || valueFirst == CS_NEW) &&
+        if ((valueFirst == CS_LEFT_BRACE || valueFirst == CS_LEFT_BRACKET ||
+             valueFirst == CS_NEW) &&
             !pro.classNames.empty())
           AddProAssignType(&pro, pro.classNames, false);
         else
@@ -402,7 +419,8 @@ COMPILE_STATE Compile::ReadConst() {
     // The value is its tokens' texts joined by one blank.
     for (;;) {
       t = ReadCommandNoNotes();
-      if (t == CS_COMMA || t == CS_SEMICOLON || t == CS_RIGHT_BRACE || t == CS_END || t == CS_ERROR) break;
+      if (t == CS_COMMA || t == CS_SEMICOLON || t == CS_RIGHT_BRACE || t == CS_END || t == CS_ERROR)
+        break;
       if (!pro.constValue.empty()) pro.constValue += ' ';
       pro.constValue.append(m_token, static_cast<size_t>(m_tokenLen));
     }

@@ -46,9 +46,7 @@ bool IsTerminator(COMPILE_STATE t) {
 // The tokens that an error does not use up: the terminators, and the "}"
 // that closes the enclosing body, which would otherwise take the following
 // declarations into that body («x = a. }» while a member name is typed).
-bool GivenBackOnError(COMPILE_STATE t) {
-  return IsTerminator(t) || t == CS_RIGHT_BRACE;
-}
+bool GivenBackOnError(COMPILE_STATE t) { return IsTerminator(t) || t == CS_RIGHT_BRACE; }
 
 bool IsPrefixOperator(COMPILE_STATE t) {
   return t == CS_SUB || t == CS_BIT_NOT || t == CS_INCREMENT || t == CS_DECREMENT;
@@ -119,7 +117,8 @@ uint64_t HashCall(const std::string& name, const std::vector<Compile::FUNC_CALL_
   return h;
 }
 
-bool SameCall(const std::vector<Compile::FUNC_CALL_PARM>& a, const std::vector<Compile::FUNC_CALL_PARM>& b) {
+bool SameCall(const std::vector<Compile::FUNC_CALL_PARM>& a,
+              const std::vector<Compile::FUNC_CALL_PARM>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].argName != b[i].argName || a[i].classTypes != b[i].classTypes) return false;
@@ -133,7 +132,8 @@ void Compile::AddLiteralClass(const std::string& className, std::vector<std::str
   if (types) types->push_back(className);
 }
 
-void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args, bool skipEqual) {
+void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args,
+                          bool skipEqual) {
   auto entry = m_funcCallParms.try_emplace(name).first;
   std::vector<FUNC_PARM_TYPE>& calls = entry->second;
   const uint64_t hash = HashCall(name, args);
@@ -178,8 +178,8 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
 
     switch (t) {
       case CS_WORD:
-        r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), false, end, path, next,
-                             firstOperand);
+        r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), false, end,
+                             path, next, firstOperand);
         break;
       case CS_STRING:
       case CS_CHAR:
@@ -195,8 +195,8 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
       case CS_DECREMENT: {
         COMPILE_STATE u = ReadCommandNoNotes();
         if (u == CS_WORD) {
-          r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), true, end, path, next,
-                               firstOperand);
+          r = ReadOperandChain(std::string(m_token, static_cast<size_t>(m_tokenLen)), true, end,
+                               path, next, firstOperand);
         } else if (u == CS_LEFT_PAREN) {
           if (ReadParenthesized() == CS_ERROR) return CS_ERROR;
           r = ReadOperandChain(")", true, end, path, next, firstOperand);
@@ -261,7 +261,8 @@ COMPILE_STATE Compile::ReadRight(COMPILE_STATE first, COMPILE_STATE end, PathLis
 // when the reading goes on with a new operand: `next` then holds its first
 // token (or CS_NONE to read it) and `firstOperand` whether it is read as a
 // first operand.
-COMPILE_STATE Compile::ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand, COMPILE_STATE& next) {
+COMPILE_STATE Compile::ReadLiteralOperand(COMPILE_STATE end, bool& firstOperand,
+                                          COMPILE_STATE& next) {
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_QUESTION && end == CS_QUESTION) return CS_QUESTION;
   // A "}" ends a literal operand as it ends an operand chain: it is a map
@@ -323,8 +324,8 @@ COMPILE_STATE Compile::ReadConditionalMiddle() {
 // postfix operators, and what ends the operand. Returns CS_NONE when an infix
 // operator or a conditional hands the rest over to a new operand (see
 // ReadLiteralOperand for `next` and `firstOperand`).
-COMPILE_STATE Compile::ReadOperandChain(std::string name, bool prefixed, COMPILE_STATE end, PathList* path,
-                                        COMPILE_STATE& next, bool& firstOperand) {
+COMPILE_STATE Compile::ReadOperandChain(std::string name, bool prefixed, COMPILE_STATE end,
+                                        PathList* path, COMPILE_STATE& next, bool& firstOperand) {
   // `name` is the operand's name, and then the name a call is recorded under.
   if (path) {
     path->names.push_back(name);
@@ -431,7 +432,8 @@ COMPILE_STATE Compile::ReadMapLiteral(std::vector<std::string>* types) {
     COMPILE_STATE v = ReadCommandNoNotes();
     if (v == CS_COLON) v = ReadCommandNoNotes();
     // A missing value («{"a": }») uses up the "}", which then ends no literal.
-    COMPILE_STATE w = v == CS_RIGHT_BRACE ? v : ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
+    COMPILE_STATE w =
+        v == CS_RIGHT_BRACE ? v : ReadRight(v, CS_RIGHT_BRACE, nullptr, nullptr, true);
     if (w == CS_ERROR) return CS_ERROR;
     bool ok = v == CS_LEFT_BRACKET ? w == CS_RIGHT_BRACKET
               : v == CS_LEFT_BRACE ? w == CS_RIGHT_BRACE
@@ -506,7 +508,8 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     types.clear();
     COMPILE_STATE r = ReadRight(CS_NONE, CS_RIGHT_PAREN, &path, &types, true);
     if (r == CS_ERROR) return CS_ERROR;
-    if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT && r != CS_RIGHT_BRACE) {
+    if (r != CS_RIGHT_PAREN && r != CS_RIGHT_BRACKET && r != CS_COMMA && r != CS_NEXT &&
+        r != CS_RIGHT_BRACE) {
       AddShiftedError("missing ')'");
       return CS_ERROR;
     }

@@ -36,9 +36,9 @@ void AppendAllUnique(std::vector<std::string>& list, const std::vector<std::stri
 // merge by (inClass, moduleName). `firstQualifier` is null for a function;
 // for a variable it is what the first group of its name keeps as qualifier
 // (later groups keep their module name).
-void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>& table, const std::string& key,
-                  const std::vector<std::string>& types, bool isBase, bool inClass, const std::string& moduleName,
-                  const std::string* firstQualifier) {
+void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>& table,
+                  const std::string& key, const std::vector<std::string>& types, bool isBase,
+                  bool inClass, const std::string& moduleName, const std::string* firstQualifier) {
   auto it = table.find(key);
   if (it != table.end()) {
     for (Compile::FUNC_RETURN_TYPE& g : it->second) {
@@ -60,8 +60,8 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
 }
 
 // Records a deferred fact under `key`; the first fact for a source wins.
-void AddAssignInfo(std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table, const std::string& key,
-                   Compile::PRO_ASSIGN_INFO info) {
+void AddAssignInfo(std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table,
+                   const std::string& key, Compile::PRO_ASSIGN_INFO info) {
   std::vector<Compile::PRO_ASSIGN_INFO>& list = table[key];
   for (const Compile::PRO_ASSIGN_INFO& existing : list)
     if (existing.sourceName == info.sourceName) return;
@@ -76,7 +76,8 @@ struct Step {
   Compile* doc = nullptr;
   std::string name;  // Pro, Func, Parm
   int index = 0;     // Parm
-  const Compile::FUNC_CALL_PARM* arg = nullptr;  // AppendArg: the argument whose own types are appended
+  const Compile::FUNC_CALL_PARM* arg =
+      nullptr;  // AppendArg: the argument whose own types are appended
 };
 
 Step MakeStep(StepKind kind, Compile* doc, const std::string& name, int index) {
@@ -152,7 +153,8 @@ class QueryLoop {
       Expand(step, children);
       // The first child is taken next, with all it leads to, as recursion
       // would do.
-      for (auto it = children.rbegin(); it != children.rend(); ++it) m_stack.push_back(std::move(*it));
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        m_stack.push_back(std::move(*it));
     }
   }
 
@@ -165,7 +167,8 @@ class QueryLoop {
     }
   }
 
-  void FollowDeferred(Compile* doc, const std::vector<Compile::PRO_ASSIGN_INFO>* infos, std::vector<Step>& out) {
+  void FollowDeferred(Compile* doc, const std::vector<Compile::PRO_ASSIGN_INFO>* infos,
+                      std::vector<Step>& out) {
     if (!infos) return;
     Asker ask(doc);
     for (const Compile::PRO_ASSIGN_INFO& info : *infos) {
@@ -247,7 +250,8 @@ void Query(Step step, std::vector<std::string>& classTypes, std::vector<std::str
 
 }  // namespace
 
-void Compile::AddFuncReturnType(FuncStruct* func, const std::vector<std::string>& types, bool isBase) {
+void Compile::AddFuncReturnType(FuncStruct* func, const std::vector<std::string>& types,
+                                bool isBase) {
   if (!func) return;
   AddTypeGroup(m_funcReturnTypes, func->name, types, isBase, m_curClass != nullptr,
                m_curModule ? m_curModule->name : std::string(), nullptr);
@@ -259,8 +263,8 @@ void Compile::AddProAssignType(ProStruct* pro, const std::vector<std::string>& t
                m_curModule ? m_curModule->name : std::string(), &pro->moduleName);
 }
 
-void Compile::AddFuncReturnInfo(std::string funcName, const std::string& sourceName, bool sourceIsFunc,
-                                const std::string& parmFuncName, int parmIndex) {
+void Compile::AddFuncReturnInfo(std::string funcName, const std::string& sourceName,
+                                bool sourceIsFunc, const std::string& parmFuncName, int parmIndex) {
   PRO_ASSIGN_INFO info;
   info.sourceName = sourceName;
   info.sourceIsFunc = sourceIsFunc;
@@ -269,8 +273,9 @@ void Compile::AddFuncReturnInfo(std::string funcName, const std::string& sourceN
   AddAssignInfo(m_funcReturnInfos, funcName, std::move(info));
 }
 
-void Compile::AddProAssignInfo(ProStruct* pro, const std::string& sourceName, const std::string& context,
-                               bool sourceIsFunc, const std::string& parmFuncName, int parmIndex) {
+void Compile::AddProAssignInfo(ProStruct* pro, const std::string& sourceName,
+                               const std::string& context, bool sourceIsFunc,
+                               const std::string& parmFuncName, int parmIndex) {
   if (!pro) return;
   PRO_ASSIGN_INFO info;
   info.sourceName = sourceName;
@@ -292,7 +297,8 @@ void Compile::FindFuncReturnType(const std::string& funcName, std::vector<std::s
   Query(MakeStep(StepKind::Func, this, funcName, 0), classTypes, baseTypes);
 }
 
-void Compile::FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
+void Compile::FindFuncParmType(const std::string& funcName, int index,
+                               std::vector<std::string>& classTypes,
                                std::vector<std::string>* baseTypes) {
   // No parameter has a negative position: such a question answers nothing.
   if (index < 0) return;

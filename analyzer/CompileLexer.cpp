@@ -73,13 +73,9 @@ struct KeywordsByFirstByte {
 };
 constexpr KeywordsByFirstByte kKeywordsByFirstByte;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Bytes that a word stores as they are, whatever came before them: all but
 // those that end it (see EndsWord), ":", "/", "." and the carriage return,
@@ -116,8 +112,10 @@ bool EndsWord(char c) {
     case '[':
     case ']':
     case '{':
-    case '}': return true;
-    default: return false;
+    case '}':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -151,7 +149,8 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   // from consuming anything, so it is taken as a fresh start.
   if (m_tokenLen < 0 || m_tokenLen > TOKEN_BUFFER_SIZE - 8) m_tokenLen = 0;
 
-  while (m_cur < m_end && (*m_cur == '\t' || *m_cur == '\r' || *m_cur == ' ' || *m_cur == '\n')) Advance();
+  while (m_cur < m_end && (*m_cur == '\t' || *m_cur == '\r' || *m_cur == ' ' || *m_cur == '\n'))
+    Advance();
   if (m_cur >= m_end) {
     // The end is a token of its own: giving it back must not rewind to an
     // earlier token. The column stays, as the ranges of errors raised at
@@ -197,16 +196,36 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   }
 
   switch (c) {
-    case ';': take(); return CS_SEMICOLON;
-    case ',': take(); return CS_COMMA;
-    case '(': take(); return CS_LEFT_PAREN;
-    case ')': take(); return CS_RIGHT_PAREN;
-    case '{': take(); return CS_LEFT_BRACE;
-    case '}': take(); return CS_RIGHT_BRACE;
-    case '[': take(); return CS_LEFT_BRACKET;
-    case ']': take(); return CS_RIGHT_BRACKET;
-    case '~': take(); return CS_BIT_NOT;
-    case '?': take(); return CS_QUESTION;
+    case ';':
+      take();
+      return CS_SEMICOLON;
+    case ',':
+      take();
+      return CS_COMMA;
+    case '(':
+      take();
+      return CS_LEFT_PAREN;
+    case ')':
+      take();
+      return CS_RIGHT_PAREN;
+    case '{':
+      take();
+      return CS_LEFT_BRACE;
+    case '}':
+      take();
+      return CS_RIGHT_BRACE;
+    case '[':
+      take();
+      return CS_LEFT_BRACKET;
+    case ']':
+      take();
+      return CS_RIGHT_BRACKET;
+    case '~':
+      take();
+      return CS_BIT_NOT;
+    case '?':
+      take();
+      return CS_QUESTION;
     case '=':
       take();
       if (m_cur >= m_end) return CS_END;
@@ -323,9 +342,14 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
       if (m_cur + 1 < m_end && m_cur[1] == ':') return ReadWord(pathMode);
       take();
       return CS_COLON;
-    case '"': Advance(); return ReadString();
-    case '\'': take(); return ReadChar();
-    default: return ReadWord(pathMode);
+    case '"':
+      Advance();
+      return ReadString();
+    case '\'':
+      take();
+      return ReadChar();
+    default:
+      return ReadWord(pathMode);
   }
 }
 
@@ -396,15 +420,32 @@ COMPILE_STATE Compile::ReadString() {
     if (c == '\\' && m_cur + 1 < m_end) {
       char decoded = 0;
       switch (m_cur[1]) {
-        case '"': decoded = '"'; break;
-        case '\\': decoded = '\\'; break;
-        case '/': decoded = '/'; break;
-        case 'b': decoded = 8; break;
-        case 'f': decoded = 12; break;
-        case 'n': decoded = 10; break;
-        case 'r': decoded = 13; break;
-        case 't': decoded = 9; break;
-        default: break;
+        case '"':
+          decoded = '"';
+          break;
+        case '\\':
+          decoded = '\\';
+          break;
+        case '/':
+          decoded = '/';
+          break;
+        case 'b':
+          decoded = 8;
+          break;
+        case 'f':
+          decoded = 12;
+          break;
+        case 'n':
+          decoded = 10;
+          break;
+        case 'r':
+          decoded = 13;
+          break;
+        case 't':
+          decoded = 9;
+          break;
+        default:
+          break;
       }
       if (decoded != 0) {
         StoreByte(decoded);
@@ -478,7 +519,8 @@ COMPILE_STATE Compile::ReadCommandNoNotes() {
 
 // The rest of a "//" comment, up to and including its line feed.
 void Compile::ReadNotes() {
-  const char* lf = static_cast<const char*>(memchr(m_cur, '\n', static_cast<size_t>(m_end - m_cur)));
+  const char* lf =
+      static_cast<const char*>(memchr(m_cur, '\n', static_cast<size_t>(m_end - m_cur)));
   if (!lf) {
     while (m_cur < m_end) Advance();
     return;
@@ -661,7 +703,9 @@ bool Compile::IsDeclarationKeyword(COMPILE_STATE st) {
     case CS_CLASS:
     case CS_JIT:
     case CS_LOGGER:
-    case CS_MODULE: return true;
-    default: return false;
+    case CS_MODULE:
+      return true;
+    default:
+      return false;
   }
 }

@@ -16,9 +16,7 @@ ModuleStruct* Compile::GetLineModule(int line) {
   return nullptr;
 }
 
-ModuleStruct* Compile::GetLineModel(int line) {
-  return GetLineModule(line);
-}
+ModuleStruct* Compile::GetLineModel(int line) { return GetLineModule(line); }
 
 FuncStruct* Compile::GetLineFunc(int line) {
   for (auto& entry : m_globeFuncs)

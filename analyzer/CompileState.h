@@ -88,10 +88,10 @@ enum COMPILE_STATE {
   CS_JIT = 82,
   CS_LOGGER = 83,
   CS_MODULE = 84,
-  CS_PUBLIC = 85,     // also the access value public
-  CS_PRIVATE = 86,    // also the access value private
-  CS_PROTECTED = 87,  // also the access value protected
-  CS_NEW_LINE = 88,        // formatter only: a line break was passed
-  CS_MUL_NOTE_LINE = 89,   // formatter only: a "/*" comment closed on its own line
+  CS_PUBLIC = 85,         // also the access value public
+  CS_PRIVATE = 86,        // also the access value private
+  CS_PROTECTED = 87,      // also the access value protected
+  CS_NEW_LINE = 88,       // formatter only: a line break was passed
+  CS_MUL_NOTE_LINE = 89,  // formatter only: a "/*" comment closed on its own line
   CS_QUESTION = 90,
 };

@@ -300,7 +300,8 @@ COMPILE_STATE Compile::ReadSwitch() {
 
 COMPILE_STATE Compile::ReadCase() {
   COMPILE_STATE v = ReadCommandNoNotes();
-  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD) AddTokenError("case only is a const,number,string or bool!");
+  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD)
+    AddTokenError("case only is a const,number,string or bool!");
   if (ReadCommandNoNotes() != CS_COLON) {
     AddTokenError("missing ':'");
     return CS_ERROR;
@@ -452,8 +453,8 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
     if (t == CS_QUESTION) return ReadConditionalStatement(word, end, nextEnd);
 
     if (assigned) {
-      if (t == CS_INCREMENT || t == CS_DECREMENT || IsAssignOperator(t) || t == CS_LEFT_PAREN || t == CS_LEFT_BRACKET ||
-          t == CS_DOT) {
+      if (t == CS_INCREMENT || t == CS_DECREMENT || IsAssignOperator(t) || t == CS_LEFT_PAREN ||
+          t == CS_LEFT_BRACKET || t == CS_DOT) {
         AddWordShiftedError(word, "missing ';'");
         return RecoverToNext();
       }
@@ -477,7 +478,8 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
         word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
         word.line = m_line;
         word.endCol = m_column;
-        if (word.text.find("::") != std::string::npos) AddWordShiftedError(word, "err module name '::'");
+        if (word.text.find("::") != std::string::npos)
+          AddWordShiftedError(word, "err module name '::'");
         startsWithSuper = false;
         break;
       }
@@ -524,7 +526,8 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
 }
 
 // The assignment operator `op` has been read after the word.
-COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE op, COMPILE_STATE end) {
+COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE op,
+                                      COMPILE_STATE end) {
   ProStruct* pro = nullptr;
   if (m_curFunc) pro = m_curFunc->GetProperty(word.text);
   if (!pro && m_curClass) pro = m_curClass->GetProperty(word.text);
@@ -571,7 +574,8 @@ COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE o
 // Each branch is a statement in parentheses or a statement that starts with
 // a word. Returns CS_NONE when the last branch starts with a word: the
 // caller reads it, with the end token `nextEnd`.
-COMPILE_STATE Compile::ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end, COMPILE_STATE& nextEnd) {
+COMPILE_STATE Compile::ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end,
+                                                COMPILE_STATE& nextEnd) {
   COMPILE_STATE t = ReadCommandNoNotes();
   COMPILE_STATE r;
   if (t == CS_LEFT_PAREN) {

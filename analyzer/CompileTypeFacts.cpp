@@ -20,9 +20,7 @@ std::string CatalogReturnBaseType(const std::string& key) {
 }
 
 // An answer of the catalog shorter than two characters counts as none.
-bool Usable(const std::string& answer) {
-  return answer.size() >= 2;
-}
+bool Usable(const std::string& answer) { return answer.size() >= 2; }
 
 // «M::x»: the qualifier before the first "::" and the short name after it.
 bool SplitQualified(const std::string& word, std::string* qualifier, std::string* shortName) {
@@ -89,7 +87,8 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
         }
       }
     }
-    if (x->classNames.empty() && x->baseTypes.empty()) AddProAssignInfo(x, last, "", lastCalled, "", -1);
+    if (x->classNames.empty() && x->baseTypes.empty())
+      AddProAssignInfo(x, last, "", lastCalled, "", -1);
     return CS_NEXT;
   }
 

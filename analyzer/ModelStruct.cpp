@@ -38,7 +38,9 @@ int FuncStruct::IsParm(const std::string& parmName) const {
   return -1;
 }
 
-ProStruct* FuncStruct::GetProperty(const std::string& localName) { return FindIn(locals, localName); }
+ProStruct* FuncStruct::GetProperty(const std::string& localName) {
+  return FindIn(locals, localName);
+}
 
 void FuncStruct::AddReturnBaseType(const std::string& type) {
   if (std::find(returnBaseTypes.begin(), returnBaseTypes.end(), type) == returnBaseTypes.end())
@@ -47,7 +49,8 @@ void FuncStruct::AddReturnBaseType(const std::string& type) {
 
 void FuncStruct::AddReturnType(const std::vector<std::string>& types) {
   for (const std::string& t : types)
-    if (std::find(returnClasses.begin(), returnClasses.end(), t) == returnClasses.end()) returnClasses.push_back(t);
+    if (std::find(returnClasses.begin(), returnClasses.end(), t) == returnClasses.end())
+      returnClasses.push_back(t);
 }
 
 void FuncStruct::AddProperty(std::string localName, ProStruct& pro) {
@@ -66,13 +69,19 @@ void FuncStruct::AddProperty(std::string localName, ProStruct& pro) {
 
 FuncStruct* ClassStruct::GetLineFunc(int line) { return FirstFuncOnLine(methods, line); }
 
-FuncStruct* ClassStruct::GetNameFunc(const std::string& funcName) { return FirstFuncNamed(methods, funcName); }
+FuncStruct* ClassStruct::GetNameFunc(const std::string& funcName) {
+  return FirstFuncNamed(methods, funcName);
+}
 
-ProStruct* ClassStruct::GetProperty(const std::string& proName) { return FindIn(properties, proName); }
+ProStruct* ClassStruct::GetProperty(const std::string& proName) {
+  return FindIn(properties, proName);
+}
 
 FuncStruct* ModuleStruct::GetLineFunc(int line) { return FirstFuncOnLine(funcs, line); }
 
-FuncStruct* ModuleStruct::GetNameFunc(const std::string& funcName) { return FirstFuncNamed(funcs, funcName); }
+FuncStruct* ModuleStruct::GetNameFunc(const std::string& funcName) {
+  return FirstFuncNamed(funcs, funcName);
+}
 
 ClassStruct* ModuleStruct::GetLineCls(int line) {
   for (auto& entry : classes)

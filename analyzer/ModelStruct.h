@@ -14,8 +14,8 @@
 // pointer into the container that holds the record, or null (or -1).
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CodeFile;  // the server's document; the analyzer only holds pointers to it
@@ -34,7 +34,7 @@ struct ProStruct {
   // the module part; "" for every declared record.
   std::string moduleName;
   std::string doc;
-  std::string constValue;  // a constant's value: its tokens joined by one blank
+  std::string constValue;   // a constant's value: its tokens joined by one blank
   bool isDeclared = false;  // made by "var", "const" or a parameter list
   bool isConst = false;
   int access = 0;  // a COMPILE_STATE access code; read only on class properties
@@ -50,8 +50,8 @@ struct FuncStruct {
   std::string name;  // as declared: the short name also for module functions
   int nameStartCol = 0;
   int nameEndCol = 0;
-  std::string moduleName;  // the module that declares the function or its class
-  std::string className;   // the class of a method; "" for other functions
+  std::string moduleName;          // the module that declares the function or its class
+  std::string className;           // the class of a method; "" for other functions
   std::vector<std::string> parms;  // parameter names in order; a name may repeat
   // Parameters, local variables and names the body assigns without declaring.
   std::map<std::string, ProStruct> locals;
@@ -86,9 +86,9 @@ struct ClassStruct {
   bool canNew = true;
   int nameStartCol = -1;  // -1 marks a built-in class
   int nameEndCol = 0;
-  int curAccess = 0;  // the access in force while the body is read
-  std::vector<std::string> ctorDocs;      // one per constructor form
-  std::vector<std::string> ctorExamples;  // parallel to ctorDocs
+  int curAccess = 0;                                // the access in force while the body is read
+  std::vector<std::string> ctorDocs;                // one per constructor form
+  std::vector<std::string> ctorExamples;            // parallel to ctorDocs
   std::vector<std::vector<std::string>> ctorParms;  // built-in classes only
   std::vector<std::string> imports;  // what a document must import to use a built-in class
   std::map<std::string, ProStruct> properties;

@@ -87,7 +87,9 @@ ClassStruct* NormalClass::GetClass(const std::string& key) {
   return it == m_classes.end() ? nullptr : it->second;
 }
 
-std::string NormalClass::GetFuncReturnType(const std::string& key) { return ValueOr(m_funcReturnType, key); }
+std::string NormalClass::GetFuncReturnType(const std::string& key) {
+  return ValueOr(m_funcReturnType, key);
+}
 
 std::string NormalClass::GetFuncReturnBaseType(const std::string& key) {
   return ValueOr(m_funcReturnBaseType, key);
@@ -104,7 +106,8 @@ std::vector<ClassStruct*> NormalClass::GetClassVecByName(const std::string& pref
   std::vector<ClassStruct*> found;
   for (auto& entry : m_classes) {
     ClassStruct* cls = entry.second;
-    if (cls && cls->canNew && entry.first.size() > prefix.size() && StartsWithIgnoringCase(entry.first, prefix))
+    if (cls && cls->canNew && entry.first.size() > prefix.size() &&
+        StartsWithIgnoringCase(entry.first, prefix))
       found.push_back(cls);
   }
   return found;
@@ -124,7 +127,9 @@ void NormalClass::AddCatalogClasses(CatalogRows<CatalogClass> tables) {
   }
 }
 
-void NormalClass::SetClass(const std::string& key, ClassStruct* borrowed) { m_classes[key] = borrowed; }
+void NormalClass::SetClass(const std::string& key, ClassStruct* borrowed) {
+  m_classes[key] = borrowed;
+}
 
 void NormalClass::ForgetClasses(const std::set<const ClassStruct*>& records) {
   for (auto it = m_classes.begin(); it != m_classes.end();) {
@@ -135,7 +140,8 @@ void NormalClass::ForgetClasses(const std::set<const ClassStruct*>& records) {
   }
 }
 
-void NormalClass::AddCatalogReturnTypes(CatalogRows<CatalogTypeRow> classRows, CatalogRows<CatalogTypeRow> baseRows,
+void NormalClass::AddCatalogReturnTypes(CatalogRows<CatalogTypeRow> classRows,
+                                        CatalogRows<CatalogTypeRow> baseRows,
                                         CatalogRows<CatalogCallbackRow> callbackRows) {
   auto text = [](const char* t) { return std::string(t ? t : ""); };
   for (const CatalogTypeRow& row : classRows) m_funcReturnType[text(row.key)] = text(row.type);

@@ -59,7 +59,8 @@ class NormalClass {
   // class, the name of its record; the build runs it after the builders.
   void FillOwnerNames();
   // Fills the return-class, return-base-type and callback tables.
-  void AddCatalogReturnTypes(CatalogRows<CatalogTypeRow> classRows, CatalogRows<CatalogTypeRow> baseRows,
+  void AddCatalogReturnTypes(CatalogRows<CatalogTypeRow> classRows,
+                             CatalogRows<CatalogTypeRow> baseRows,
                              CatalogRows<CatalogCallbackRow> callbackRows);
 
   // The builders of the class catalog, in the order the build runs them.

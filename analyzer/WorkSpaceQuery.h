@@ -52,7 +52,8 @@ class SingleDocumentQuery final : public IWorkSpaceQuery {
                           std::vector<std::string>* baseTypes) override {
     m_document->FindFuncReturnType(funcName, classTypes, baseTypes);
   }
-  void FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
+  void FindFuncParmType(const std::string& funcName, int index,
+                        std::vector<std::string>& classTypes,
                         std::vector<std::string>* baseTypes) override {
     m_document->FindFuncParmType(funcName, index, classTypes, baseTypes);
   }

@@ -31,7 +31,8 @@ void BM_CompileInit(benchmark::State& state) {
     c.Init(text.data(), text.size());
     benchmark::DoNotOptimize(c.m_errors.size());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_CompileInit)->Unit(benchmark::kMillisecond);
 
@@ -44,7 +45,8 @@ void BM_ParseScript(benchmark::State& state) {
     c.Init(text.data(), text.size());
     benchmark::DoNotOptimize(c.m_errors.size());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
   state.counters["errors"] = static_cast<double>(c.m_errors.size());
 }
 BENCHMARK(BM_ParseScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
@@ -58,7 +60,8 @@ void BM_Tokens(benchmark::State& state) {
     while (c.ReadCommandNoNotes() != CS_END) ++n;
     benchmark::DoNotOptimize(n);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Tokens)->Unit(benchmark::kMillisecond);
 

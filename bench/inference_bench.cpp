@@ -82,8 +82,10 @@ void BM_ScriptQueries(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     const std::string text = GenerateScript(2000 + i);
     ws.docs[static_cast<size_t>(i)]->Init(text.data(), text.size());
-    for (const auto& e : ws.docs[static_cast<size_t>(i)]->m_proAssignInfos) proNames.push_back(e.first);
-    for (const auto& e : ws.docs[static_cast<size_t>(i)]->m_funcReturnInfos) funcNames.push_back(e.first);
+    for (const auto& e : ws.docs[static_cast<size_t>(i)]->m_proAssignInfos)
+      proNames.push_back(e.first);
+    for (const auto& e : ws.docs[static_cast<size_t>(i)]->m_funcReturnInfos)
+      funcNames.push_back(e.first);
   }
   for (auto _ : state) {
     size_t found = 0;

@@ -20,48 +20,51 @@ namespace {
 
 // A folder with `count` files that each import the next one.
 std::string ImportChain(int count) {
-    char tmpl[] = "/tmp/ovls-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    for (int i = 0; i < count; ++i) {
-        std::string text = GenerateScript(50);
-        if (i + 1 < count) text = "import part" + std::to_string(i + 1) + ";\n" + text;
-        FILE* f = fopen((dir + "/part" + std::to_string(i) + ".ov").c_str(), "wb");
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
-    return dir;
+  char tmpl[] = "/tmp/ovls-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  for (int i = 0; i < count; ++i) {
+    std::string text = GenerateScript(50);
+    if (i + 1 < count) text = "import part" + std::to_string(i + 1) + ";\n" + text;
+    FILE* f = fopen((dir + "/part" + std::to_string(i) + ".ov").c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+  }
+  return dir;
 }
 
 void BM_ChangeDocument(benchmark::State& state) {
-    FILE* sink = fopen("/dev/null", "wb");
-    g_pServerOutput = sink;
-    std::string dir = ImportChain(100);
-    OVWorkSpace* ws = new OVWorkSpace();
-    std::string text = "import part0;\n" + GenerateScript((int)state.range(0));
-    std::string uri = DocumentUri::FromPath(dir + "/main.ov");
-    ws->OnTextDocumentDidOpen(uri, 1, text);  // reads the 100 imported files once
-    std::vector<TextDocumentContentChangeEvent> changes(1);
-    changes[0].text = text;
-    for (auto _ : state) ws->OnTextDocumentDidChange(uri, 2, changes);
-    state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
-    delete ws;
-    g_pServerOutput = stdout;
-    fclose(sink);
-    std::string rm = "rm -rf '" + dir + "'";
-    if (system(rm.c_str()) != 0) {}
+  FILE* sink = fopen("/dev/null", "wb");
+  g_pServerOutput = sink;
+  std::string dir = ImportChain(100);
+  OVWorkSpace* ws = new OVWorkSpace();
+  std::string text = "import part0;\n" + GenerateScript((int)state.range(0));
+  std::string uri = DocumentUri::FromPath(dir + "/main.ov");
+  ws->OnTextDocumentDidOpen(uri, 1, text);  // reads the 100 imported files once
+  std::vector<TextDocumentContentChangeEvent> changes(1);
+  changes[0].text = text;
+  for (auto _ : state) ws->OnTextDocumentDidChange(uri, 2, changes);
+  state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+  delete ws;
+  g_pServerOutput = stdout;
+  fclose(sink);
+  std::string rm = "rm -rf '" + dir + "'";
+  if (system(rm.c_str()) != 0) {
+  }
 }
 BENCHMARK(BM_ChangeDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_DiagnosticsInUtf16(benchmark::State& state) {
-    OVWorkSpace* ws = new OVWorkSpace();
-    std::string text;
-    for (int i = 0; i < state.range(0); ++i) text += "prénom_" + std::to_string(i) + " = \"日本語\";\n";
-    CodeFile* file = new CodeFile();
-    file->Init(text.data(), text.size(), 1);
-    ws->m_files["/bench/errors.ov"] = file;
-    for (auto _ : state) benchmark::DoNotOptimize(ws->MakeDiagnostics(file, "file:///bench/errors.ov"));
-    state.counters["diagnostics"] = (double)file->m_compile.m_errors.size();
-    delete ws;
+  OVWorkSpace* ws = new OVWorkSpace();
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i)
+    text += "prénom_" + std::to_string(i) + " = \"日本語\";\n";
+  CodeFile* file = new CodeFile();
+  file->Init(text.data(), text.size(), 1);
+  ws->m_files["/bench/errors.ov"] = file;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ws->MakeDiagnostics(file, "file:///bench/errors.ov"));
+  state.counters["diagnostics"] = (double)file->m_compile.m_errors.size();
+  delete ws;
 }
 BENCHMARK(BM_DiagnosticsInUtf16)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -80,10 +80,20 @@ int Utf8Length(uint32_t& ch, bool& illegal) {
 void WriteUtf8(char* target, uint32_t ch, int length) {
   unsigned char* out = reinterpret_cast<unsigned char*>(target) + length;
   switch (length) {
-    case 4: *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF); ch >>= 6; [[fallthrough]];
-    case 3: *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF); ch >>= 6; [[fallthrough]];
-    case 2: *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF); ch >>= 6; [[fallthrough]];
-    case 1: *--out = static_cast<unsigned char>(ch | firstByteMark[length]);
+    case 4:
+      *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF);
+      ch >>= 6;
+      [[fallthrough]];
+    case 3:
+      *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF);
+      ch >>= 6;
+      [[fallthrough]];
+    case 2:
+      *--out = static_cast<unsigned char>((ch | 0x80) & 0xBF);
+      ch >>= 6;
+      [[fallthrough]];
+    case 1:
+      *--out = static_cast<unsigned char>(ch | firstByteMark[length]);
   }
 }
 
@@ -117,12 +127,28 @@ ConversionResult ReadUtf8(const unsigned char* source, size_t& s, size_t end, ui
   if (!isLegalUTF8(source + s, extra + 1)) return CONV_SOURCE_ILLEGAL;
   ch = 0;
   switch (extra) {
-    case 5: ch += source[s++]; ch <<= 6; [[fallthrough]];
-    case 4: ch += source[s++]; ch <<= 6; [[fallthrough]];
-    case 3: ch += source[s++]; ch <<= 6; [[fallthrough]];
-    case 2: ch += source[s++]; ch <<= 6; [[fallthrough]];
-    case 1: ch += source[s++]; ch <<= 6; [[fallthrough]];
-    case 0: ch += source[s++];
+    case 5:
+      ch += source[s++];
+      ch <<= 6;
+      [[fallthrough]];
+    case 4:
+      ch += source[s++];
+      ch <<= 6;
+      [[fallthrough]];
+    case 3:
+      ch += source[s++];
+      ch <<= 6;
+      [[fallthrough]];
+    case 2:
+      ch += source[s++];
+      ch <<= 6;
+      [[fallthrough]];
+    case 1:
+      ch += source[s++];
+      ch <<= 6;
+      [[fallthrough]];
+    case 0:
+      ch += source[s++];
   }
   ch -= offsetsFromUTF8[extra];
   return CONV_OK;
@@ -326,11 +352,20 @@ bool isLegalUTF8(const unsigned char* source, int length) {
     case 2:
       if ((a = *--p) < 0x80 || a > 0xBF) return false;
       switch (*source) {
-        case 0xE0: if (a < 0xA0) return false; break;
-        case 0xED: if (a > 0x9F) return false; break;
-        case 0xF0: if (a < 0x90) return false; break;
-        case 0xF4: if (a > 0x8F) return false; break;
-        default: break;
+        case 0xE0:
+          if (a < 0xA0) return false;
+          break;
+        case 0xED:
+          if (a > 0x9F) return false;
+          break;
+        case 0xF0:
+          if (a < 0x90) return false;
+          break;
+        case 0xF4:
+          if (a > 0x8F) return false;
+          break;
+        default:
+          break;
       }
       [[fallthrough]];
     case 1:

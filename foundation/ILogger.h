@@ -11,12 +11,12 @@
 #endif
 
 class ILogger {
-public:
-    virtual void Debug(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
-    virtual void Info(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
-    virtual void Warn(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
-    virtual void Error(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
-    virtual void Fatal(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
+ public:
+  virtual void Debug(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
+  virtual void Info(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
+  virtual void Warn(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
+  virtual void Error(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
+  virtual void Fatal(const char* format, ...) OV_PRINTF_FORMAT(2, 3) = 0;
 };
 
 extern ILogger* g_pLog;

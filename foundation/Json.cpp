@@ -9,64 +9,59 @@ namespace {
 // Moves the children of a container into `pending` and leaves the container
 // empty, so that deleting it frees nothing more. Freeing a tree this way
 // takes no stack per level of nesting.
-void TakeChildren(JsonObject* node, std::vector<JsonObject*>& pending)
-{
-    if (node->m_type == JSON_MAP) {
-        auto* map = static_cast<JsonObjectMap*>(node);
-        for (auto& member : map->m_map)
-            if (member.second)
-                pending.push_back(member.second);
-        map->m_map.clear();
-    } else if (node->m_type == JSON_ARR) {
-        auto* arr = static_cast<JsonObjectArr*>(node);
-        for (JsonObject* element : arr->m_array)
-            if (element)
-                pending.push_back(element);
-        arr->m_array.clear();
-    }
+void TakeChildren(JsonObject* node, std::vector<JsonObject*>& pending) {
+  if (node->m_type == JSON_MAP) {
+    auto* map = static_cast<JsonObjectMap*>(node);
+    for (auto& member : map->m_map)
+      if (member.second) pending.push_back(member.second);
+    map->m_map.clear();
+  } else if (node->m_type == JSON_ARR) {
+    auto* arr = static_cast<JsonObjectArr*>(node);
+    for (JsonObject* element : arr->m_array)
+      if (element) pending.push_back(element);
+    arr->m_array.clear();
+  }
 }
 
-void DeleteAll(std::vector<JsonObject*>& pending)
-{
-    while (!pending.empty()) {
-        JsonObject* node = pending.back();
-        pending.pop_back();
-        TakeChildren(node, pending);
-        delete node;
-    }
+void DeleteAll(std::vector<JsonObject*>& pending) {
+  while (!pending.empty()) {
+    JsonObject* node = pending.back();
+    pending.pop_back();
+    TakeChildren(node, pending);
+    delete node;
+  }
 }
 
 // A new value of the same kind and payload as `src`; containers come back
 // empty. Null for an unknown kind code.
-JsonObject* ShallowCopy(JsonObject* src)
-{
-    switch (src->m_type) {
+JsonObject* ShallowCopy(JsonObject* src) {
+  switch (src->m_type) {
     case JSON_NULL:
-        return new JsonObject();
+      return new JsonObject();
     case JSON_NUMBER: {
-        auto* n = new JsonObjectNumber();
-        auto* s = static_cast<JsonObjectNumber*>(src);
-        n->m_isDouble = s->m_isDouble;
-        n->m_number = s->m_number;
-        return n;
+      auto* n = new JsonObjectNumber();
+      auto* s = static_cast<JsonObjectNumber*>(src);
+      n->m_isDouble = s->m_isDouble;
+      n->m_number = s->m_number;
+      return n;
     }
     case JSON_STRING: {
-        auto* n = new JsonObjectString();
-        const char* text = src->AsString();
-        n->m_string = text ? text : "";  // a copy ends at the first NUL byte
-        return n;
+      auto* n = new JsonObjectString();
+      const char* text = src->AsString();
+      n->m_string = text ? text : "";  // a copy ends at the first NUL byte
+      return n;
     }
     case JSON_BOOL: {
-        auto* n = new JsonObjectBool();
-        n->m_bool = src->AsBool();
-        return n;
+      auto* n = new JsonObjectBool();
+      n->m_bool = src->AsBool();
+      return n;
     }
     case JSON_MAP:
-        return new JsonObjectMap();
+      return new JsonObjectMap();
     case JSON_ARR:
-        return new JsonObjectArr();
-    }
-    return nullptr;
+      return new JsonObjectArr();
+  }
+  return nullptr;
 }
 
 // A detached deep copy of `src` that leaves out `skip` wherever it stands in
@@ -74,272 +69,197 @@ JsonObject* ShallowCopy(JsonObject* src)
 // of `src` costs heap only; and since nothing is attached to the receiver
 // before the copy is complete, copying a tree that holds the receiver always
 // ends.
-JsonObject* DetachedCopy(JsonObject* src, const JsonObject* skip)
-{
-    if (!src || src == skip)
-        return nullptr;
-    JsonObject* top = ShallowCopy(src);
-    if (!top)
-        return nullptr;
-    std::vector<std::pair<JsonObject*, JsonObject*>> work;  // source, copy
-    work.emplace_back(src, top);
-    while (!work.empty()) {
-        auto [from, to] = work.back();
-        work.pop_back();
-        if (from->m_type == JSON_MAP) {
-            auto& dst = static_cast<JsonObjectMap*>(to)->m_map;
-            for (auto& member : static_cast<JsonObjectMap*>(from)->m_map) {
-                if (!member.second || member.second == skip)
-                    continue;
-                JsonObject* copy = ShallowCopy(member.second);
-                if (!copy)
-                    continue;
-                dst.emplace_hint(dst.end(), member.first, copy);
-                work.emplace_back(member.second, copy);
-            }
-        } else if (from->m_type == JSON_ARR) {
-            auto& dst = static_cast<JsonObjectArr*>(to)->m_array;
-            for (JsonObject* element : static_cast<JsonObjectArr*>(from)->m_array) {
-                if (!element || element == skip)
-                    continue;
-                JsonObject* copy = ShallowCopy(element);
-                if (!copy)
-                    continue;
-                dst.push_back(copy);
-                work.emplace_back(element, copy);
-            }
-        }
+JsonObject* DetachedCopy(JsonObject* src, const JsonObject* skip) {
+  if (!src || src == skip) return nullptr;
+  JsonObject* top = ShallowCopy(src);
+  if (!top) return nullptr;
+  std::vector<std::pair<JsonObject*, JsonObject*>> work;  // source, copy
+  work.emplace_back(src, top);
+  while (!work.empty()) {
+    auto [from, to] = work.back();
+    work.pop_back();
+    if (from->m_type == JSON_MAP) {
+      auto& dst = static_cast<JsonObjectMap*>(to)->m_map;
+      for (auto& member : static_cast<JsonObjectMap*>(from)->m_map) {
+        if (!member.second || member.second == skip) continue;
+        JsonObject* copy = ShallowCopy(member.second);
+        if (!copy) continue;
+        dst.emplace_hint(dst.end(), member.first, copy);
+        work.emplace_back(member.second, copy);
+      }
+    } else if (from->m_type == JSON_ARR) {
+      auto& dst = static_cast<JsonObjectArr*>(to)->m_array;
+      for (JsonObject* element : static_cast<JsonObjectArr*>(from)->m_array) {
+        if (!element || element == skip) continue;
+        JsonObject* copy = ShallowCopy(element);
+        if (!copy) continue;
+        dst.push_back(copy);
+        work.emplace_back(element, copy);
+      }
     }
-    return top;
+  }
+  return top;
 }
 
-JsonObjectNumber* NewInt(long long value)
-{
-    auto* n = new JsonObjectNumber();
-    n->SetLong(value);
-    return n;
+JsonObjectNumber* NewInt(long long value) {
+  auto* n = new JsonObjectNumber();
+  n->SetLong(value);
+  return n;
 }
 
-JsonObjectNumber* NewDouble(double value)
-{
-    auto* n = new JsonObjectNumber();
-    n->SetDouble(value);
-    return n;
+JsonObjectNumber* NewDouble(double value) {
+  auto* n = new JsonObjectNumber();
+  n->SetDouble(value);
+  return n;
 }
 
-JsonObjectString* NewString(std::string& text)
-{
-    auto* s = new JsonObjectString();
-    s->m_string = std::move(text);
-    return s;
+JsonObjectString* NewString(std::string& text) {
+  auto* s = new JsonObjectString();
+  s->m_string = std::move(text);
+  return s;
 }
 
-JsonObjectBool* NewBool(bool value)
-{
-    auto* b = new JsonObjectBool();
-    b->m_bool = value;
-    return b;
+JsonObjectBool* NewBool(bool value) {
+  auto* b = new JsonObjectBool();
+  b->m_bool = value;
+  return b;
 }
 
 }  // namespace
 
 // ---- JsonObject ----------------------------------------------------------
 
-bool JsonObject::IsNull()
-{
-    return m_type == JSON_NULL;
+bool JsonObject::IsNull() { return m_type == JSON_NULL; }
+
+bool JsonObject::AddJsonObject(std::string key, JsonObject* child) {
+  delete child;  // a value that cannot be held is freed at once
+  return false;
 }
 
-bool JsonObject::AddJsonObject(std::string key, JsonObject* child)
-{
-    delete child;  // a value that cannot be held is freed at once
-    return false;
-}
-
-void JsonObject::PushJsonObj(JsonObject* child)
-{
-    delete child;
-}
+void JsonObject::PushJsonObj(JsonObject* child) { delete child; }
 
 // ---- scalars ---------------------------------------------------------------
 
-bool JsonObjectNumber::SetInt(int value)
-{
-    return SetLong(value);
+bool JsonObjectNumber::SetInt(int value) { return SetLong(value); }
+
+bool JsonObjectNumber::SetDouble(double value) {
+  m_number.d = value;
+  m_isDouble = true;
+  return true;
 }
 
-bool JsonObjectNumber::SetDouble(double value)
-{
-    m_number.d = value;
-    m_isDouble = true;
-    return true;
+bool JsonObjectNumber::SetLong(long long value) {
+  m_number.i = value;
+  m_isDouble = false;
+  return true;
 }
 
-bool JsonObjectNumber::SetLong(long long value)
-{
-    m_number.i = value;
-    m_isDouble = false;
-    return true;
+bool JsonObjectString::SetString(std::string text) {
+  m_string = std::move(text);
+  return true;
 }
 
-bool JsonObjectString::SetString(std::string text)
-{
-    m_string = std::move(text);
-    return true;
-}
-
-bool JsonObjectBool::SetBool(bool value)
-{
-    m_bool = value;
-    return true;
+bool JsonObjectBool::SetBool(bool value) {
+  m_bool = value;
+  return true;
 }
 
 // ---- JsonObjectMap -----------------------------------------------------------
 
-JsonObjectMap::~JsonObjectMap()
-{
-    std::vector<JsonObject*> pending;
-    TakeChildren(this, pending);
-    DeleteAll(pending);
+JsonObjectMap::~JsonObjectMap() {
+  std::vector<JsonObject*> pending;
+  TakeChildren(this, pending);
+  DeleteAll(pending);
 }
 
-JsonObject* JsonObjectMap::GetValue(const char* key)
-{
-    if (!key)
-        return nullptr;
-    auto it = m_map.find(key);
-    return it == m_map.end() ? nullptr : it->second;
+JsonObject* JsonObjectMap::GetValue(const char* key) {
+  if (!key) return nullptr;
+  auto it = m_map.find(key);
+  return it == m_map.end() ? nullptr : it->second;
 }
 
-bool JsonObjectMap::AddJsonObject(std::string key, JsonObject* child)
-{
-    if (!child)
-        return false;
-    auto it = m_map.lower_bound(key);
-    if (it != m_map.end() && it->first == key) {
-        delete child;  // the present member stays
-        return false;
-    }
-    m_map.emplace_hint(it, std::move(key), child);
-    return true;
+bool JsonObjectMap::AddJsonObject(std::string key, JsonObject* child) {
+  if (!child) return false;
+  auto it = m_map.lower_bound(key);
+  if (it != m_map.end() && it->first == key) {
+    delete child;  // the present member stays
+    return false;
+  }
+  m_map.emplace_hint(it, std::move(key), child);
+  return true;
 }
 
-JsonObject* JsonObjectMap::Adopt(std::string& key, JsonObject* value)
-{
-    // Through the virtual table, as every insertion goes.
-    return AddJsonObject(std::move(key), value) ? value : nullptr;
+JsonObject* JsonObjectMap::Adopt(std::string& key, JsonObject* value) {
+  // Through the virtual table, as every insertion goes.
+  return AddJsonObject(std::move(key), value) ? value : nullptr;
 }
 
-JsonObject* JsonObjectMap::AddString(std::string key, std::string text)
-{
-    return Adopt(key, NewString(text));
+JsonObject* JsonObjectMap::AddString(std::string key, std::string text) {
+  return Adopt(key, NewString(text));
 }
 
-JsonObject* JsonObjectMap::AddInt(std::string key, int value)
-{
-    return Adopt(key, NewInt(value));
+JsonObject* JsonObjectMap::AddInt(std::string key, int value) { return Adopt(key, NewInt(value)); }
+
+JsonObject* JsonObjectMap::AddDouble(std::string key, double value) {
+  return Adopt(key, NewDouble(value));
 }
 
-JsonObject* JsonObjectMap::AddDouble(std::string key, double value)
-{
-    return Adopt(key, NewDouble(value));
+JsonObject* JsonObjectMap::AddLong(std::string key, long long value) {
+  return Adopt(key, NewInt(value));
 }
 
-JsonObject* JsonObjectMap::AddLong(std::string key, long long value)
-{
-    return Adopt(key, NewInt(value));
+JsonObject* JsonObjectMap::AddBool(std::string key, bool value) {
+  return Adopt(key, NewBool(value));
 }
 
-JsonObject* JsonObjectMap::AddBool(std::string key, bool value)
-{
-    return Adopt(key, NewBool(value));
-}
+JsonObject* JsonObjectMap::AddObject(std::string key) { return Adopt(key, new JsonObjectMap()); }
 
-JsonObject* JsonObjectMap::AddObject(std::string key)
-{
-    return Adopt(key, new JsonObjectMap());
-}
+JsonObject* JsonObjectMap::AddArray(std::string key) { return Adopt(key, new JsonObjectArr()); }
 
-JsonObject* JsonObjectMap::AddArray(std::string key)
-{
-    return Adopt(key, new JsonObjectArr());
-}
-
-JsonObject* JsonObjectMap::AddOtherJson(std::string key, JsonObject* other)
-{
-    if (!other || other == this || other->m_type > JSON_ARR)
-        return nullptr;
-    if (m_map.count(key))
-        return nullptr;  // refused anyway: spare the copy
-    return Adopt(key, DetachedCopy(other, this));
+JsonObject* JsonObjectMap::AddOtherJson(std::string key, JsonObject* other) {
+  if (!other || other == this || other->m_type > JSON_ARR) return nullptr;
+  if (m_map.count(key)) return nullptr;  // refused anyway: spare the copy
+  return Adopt(key, DetachedCopy(other, this));
 }
 
 // ---- JsonObjectArr -----------------------------------------------------------
 
-JsonObjectArr::~JsonObjectArr()
-{
-    std::vector<JsonObject*> pending;
-    TakeChildren(this, pending);
-    DeleteAll(pending);
+JsonObjectArr::~JsonObjectArr() {
+  std::vector<JsonObject*> pending;
+  TakeChildren(this, pending);
+  DeleteAll(pending);
 }
 
-JsonObject* JsonObjectArr::GetArrayValue(unsigned index)
-{
-    return index < m_array.size() ? m_array[index] : nullptr;
+JsonObject* JsonObjectArr::GetArrayValue(unsigned index) {
+  return index < m_array.size() ? m_array[index] : nullptr;
 }
 
-void JsonObjectArr::PushJsonObj(JsonObject* child)
-{
-    if (child)
-        m_array.push_back(child);
+void JsonObjectArr::PushJsonObj(JsonObject* child) {
+  if (child) m_array.push_back(child);
 }
 
-JsonObject* JsonObjectArr::Append(JsonObject* value)
-{
-    PushJsonObj(value);
-    return value;
+JsonObject* JsonObjectArr::Append(JsonObject* value) {
+  PushJsonObj(value);
+  return value;
 }
 
-JsonObject* JsonObjectArr::PushString(std::string text)
-{
-    return Append(NewString(text));
-}
+JsonObject* JsonObjectArr::PushString(std::string text) { return Append(NewString(text)); }
 
-JsonObject* JsonObjectArr::PushInt(int value)
-{
-    return Append(NewInt(value));
-}
+JsonObject* JsonObjectArr::PushInt(int value) { return Append(NewInt(value)); }
 
-JsonObject* JsonObjectArr::PushDouble(double value)
-{
-    return Append(NewDouble(value));
-}
+JsonObject* JsonObjectArr::PushDouble(double value) { return Append(NewDouble(value)); }
 
-JsonObject* JsonObjectArr::PushLong(long long value)
-{
-    return Append(NewInt(value));
-}
+JsonObject* JsonObjectArr::PushLong(long long value) { return Append(NewInt(value)); }
 
-JsonObject* JsonObjectArr::PushBool(bool value)
-{
-    return Append(NewBool(value));
-}
+JsonObject* JsonObjectArr::PushBool(bool value) { return Append(NewBool(value)); }
 
-JsonObject* JsonObjectArr::PushObject()
-{
-    return Append(new JsonObjectMap());
-}
+JsonObject* JsonObjectArr::PushObject() { return Append(new JsonObjectMap()); }
 
-JsonObject* JsonObjectArr::PushArray()
-{
-    return Append(new JsonObjectArr());
-}
+JsonObject* JsonObjectArr::PushArray() { return Append(new JsonObjectArr()); }
 
-JsonObject* JsonObjectArr::PushOtherJson(JsonObject* other)
-{
-    if (!other || other == this || other->m_type > JSON_ARR)
-        return nullptr;
-    return Append(DetachedCopy(other, this));
+JsonObject* JsonObjectArr::PushOtherJson(JsonObject* other) {
+  if (!other || other == this || other->m_type > JSON_ARR) return nullptr;
+  return Append(DetachedCopy(other, this));
 }
 
 // ---- JsonRoot ----------------------------------------------------------------
@@ -348,45 +268,33 @@ JsonRoot::JsonRoot() : m_pRefCount(new int(1)), m_pRoot(nullptr) {}
 
 JsonRoot::JsonRoot(JsonObject* root) : m_pRefCount(new int(1)), m_pRoot(root) {}
 
-JsonRoot::JsonRoot(const JsonRoot& other) : m_pRefCount(other.m_pRefCount), m_pRoot(other.m_pRoot)
-{
-    ++*m_pRefCount;
+JsonRoot::JsonRoot(const JsonRoot& other) : m_pRefCount(other.m_pRefCount), m_pRoot(other.m_pRoot) {
+  ++*m_pRefCount;
 }
 
-JsonRoot& JsonRoot::operator=(const JsonRoot& other)
-{
-    if (m_pRefCount != other.m_pRefCount) {
-        ++*other.m_pRefCount;
-        Release();
-        m_pRefCount = other.m_pRefCount;
-        m_pRoot = other.m_pRoot;
-    }
-    return *this;
-}
-
-JsonRoot::~JsonRoot()
-{
+JsonRoot& JsonRoot::operator=(const JsonRoot& other) {
+  if (m_pRefCount != other.m_pRefCount) {
+    ++*other.m_pRefCount;
     Release();
+    m_pRefCount = other.m_pRefCount;
+    m_pRoot = other.m_pRoot;
+  }
+  return *this;
 }
 
-void JsonRoot::Release()
-{
-    if (--*m_pRefCount <= 0) {
-        delete m_pRoot;
-        delete m_pRefCount;
-    }
-    m_pRefCount = nullptr;
-    m_pRoot = nullptr;
+JsonRoot::~JsonRoot() { Release(); }
+
+void JsonRoot::Release() {
+  if (--*m_pRefCount <= 0) {
+    delete m_pRoot;
+    delete m_pRefCount;
+  }
+  m_pRefCount = nullptr;
+  m_pRoot = nullptr;
 }
 
 // ---- makers --------------------------------------------------------------------
 
-JsonRoot Json::CreteEmptyJson()
-{
-    return JsonRoot(new JsonObjectMap());
-}
+JsonRoot Json::CreteEmptyJson() { return JsonRoot(new JsonObjectMap()); }
 
-JsonRoot Json::CreteEmptyArray()
-{
-    return JsonRoot(new JsonObjectArr());
-}
+JsonRoot Json::CreteEmptyArray() { return JsonRoot(new JsonObjectArr()); }

@@ -11,224 +11,224 @@
 #include <vector>
 
 enum JsonType {
-    JSON_NULL = 0,
-    JSON_NUMBER = 1,
-    JSON_STRING = 2,
-    JSON_BOOL = 3,
-    JSON_MAP = 4,
-    JSON_ARR = 5,
+  JSON_NULL = 0,
+  JSON_NUMBER = 1,
+  JSON_STRING = 2,
+  JSON_BOOL = 3,
+  JSON_MAP = 4,
+  JSON_ARR = 5,
 };
 
 // The base of every value, and itself the JSON null value. The order of the
 // virtual operations is part of the interface and must not be rearranged.
 class JsonObject {
-public:
-    JsonObject() : m_type(JSON_NULL) {}
-    virtual ~JsonObject() {}
+ public:
+  JsonObject() : m_type(JSON_NULL) {}
+  virtual ~JsonObject() {}
 
-    virtual JsonObject* GetArrayValue(unsigned index) { return nullptr; }
-    virtual JsonObject* GetValue(const char* key) { return nullptr; }
-    virtual const char* AsString() { return nullptr; }
-    virtual int AsInt() { return 0; }
-    virtual long long AsLong() { return 0; }
-    virtual double AsDouble() { return 0.0; }
-    virtual bool AsBool() { return false; }
-    virtual bool IsNull();
-    virtual int Size() { return 0; }
+  virtual JsonObject* GetArrayValue(unsigned index) { return nullptr; }
+  virtual JsonObject* GetValue(const char* key) { return nullptr; }
+  virtual const char* AsString() { return nullptr; }
+  virtual int AsInt() { return 0; }
+  virtual long long AsLong() { return 0; }
+  virtual double AsDouble() { return 0.0; }
+  virtual bool AsBool() { return false; }
+  virtual bool IsNull();
+  virtual int Size() { return 0; }
 
-    virtual bool SetString(std::string text) { return false; }
-    virtual bool SetInt(int value) { return false; }
-    virtual bool SetDouble(double value) { return false; }
-    virtual bool SetLong(long long value) { return false; }
-    virtual bool SetBool(bool value) { return false; }
+  virtual bool SetString(std::string text) { return false; }
+  virtual bool SetInt(int value) { return false; }
+  virtual bool SetDouble(double value) { return false; }
+  virtual bool SetLong(long long value) { return false; }
+  virtual bool SetBool(bool value) { return false; }
 
-    virtual JsonObject* AddString(std::string key, std::string text) { return nullptr; }
-    virtual JsonObject* AddInt(std::string key, int value) { return nullptr; }
-    virtual JsonObject* AddDouble(std::string key, double value) { return nullptr; }
-    virtual JsonObject* AddLong(std::string key, long long value) { return nullptr; }
-    virtual JsonObject* AddBool(std::string key, bool value) { return nullptr; }
-    virtual JsonObject* AddObject(std::string key) { return nullptr; }
-    virtual JsonObject* AddArray(std::string key) { return nullptr; }
-    virtual JsonObject* AddOtherJson(std::string key, JsonObject* other) { return nullptr; }
+  virtual JsonObject* AddString(std::string key, std::string text) { return nullptr; }
+  virtual JsonObject* AddInt(std::string key, int value) { return nullptr; }
+  virtual JsonObject* AddDouble(std::string key, double value) { return nullptr; }
+  virtual JsonObject* AddLong(std::string key, long long value) { return nullptr; }
+  virtual JsonObject* AddBool(std::string key, bool value) { return nullptr; }
+  virtual JsonObject* AddObject(std::string key) { return nullptr; }
+  virtual JsonObject* AddArray(std::string key) { return nullptr; }
+  virtual JsonObject* AddOtherJson(std::string key, JsonObject* other) { return nullptr; }
 
-    virtual JsonObject* PushString(std::string text) { return nullptr; }
-    virtual JsonObject* PushInt(int value) { return nullptr; }
-    virtual JsonObject* PushDouble(double value) { return nullptr; }
-    virtual JsonObject* PushLong(long long value) { return nullptr; }
-    virtual JsonObject* PushBool(bool value) { return nullptr; }
-    virtual JsonObject* PushObject() { return nullptr; }
-    virtual JsonObject* PushArray() { return nullptr; }
-    virtual JsonObject* PushOtherJson(JsonObject* other) { return nullptr; }
+  virtual JsonObject* PushString(std::string text) { return nullptr; }
+  virtual JsonObject* PushInt(int value) { return nullptr; }
+  virtual JsonObject* PushDouble(double value) { return nullptr; }
+  virtual JsonObject* PushLong(long long value) { return nullptr; }
+  virtual JsonObject* PushBool(bool value) { return nullptr; }
+  virtual JsonObject* PushObject() { return nullptr; }
+  virtual JsonObject* PushArray() { return nullptr; }
+  virtual JsonObject* PushOtherJson(JsonObject* other) { return nullptr; }
 
-    virtual JsonObject* operator[](unsigned index) { return GetArrayValue(index); }
-    // Takes ownership of `child` in every case: a child that is not stored
-    // is deleted at once.
-    virtual bool AddJsonObject(std::string key, JsonObject* child);
-    virtual void PushJsonObj(JsonObject* child);
-    virtual std::string ToString() { return std::string(); }
+  virtual JsonObject* operator[](unsigned index) { return GetArrayValue(index); }
+  // Takes ownership of `child` in every case: a child that is not stored
+  // is deleted at once.
+  virtual bool AddJsonObject(std::string key, JsonObject* child);
+  virtual void PushJsonObj(JsonObject* child);
+  virtual std::string ToString() { return std::string(); }
 
-    JsonType m_type;
+  JsonType m_type;
 
-protected:
-    explicit JsonObject(JsonType type) : m_type(type) {}
+ protected:
+  explicit JsonObject(JsonType type) : m_type(type) {}
 
-private:
-    JsonObject(const JsonObject&) = delete;
-    JsonObject& operator=(const JsonObject&) = delete;
+ private:
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
 };
 
 class JsonObjectNumber : public JsonObject {
-public:
-    JsonObjectNumber() : JsonObject(JSON_NUMBER), m_isDouble(false) { m_number.i = 0; }
+ public:
+  JsonObjectNumber() : JsonObject(JSON_NUMBER), m_isDouble(false) { m_number.i = 0; }
 
-    int AsInt() override { return (int)m_number.i; }
-    long long AsLong() override { return m_number.i; }
-    double AsDouble() override { return m_number.d; }
-    bool SetInt(int value) override;
-    bool SetDouble(double value) override;
-    bool SetLong(long long value) override;
-    virtual bool IsDouble() { return m_isDouble; }
+  int AsInt() override { return (int)m_number.i; }
+  long long AsLong() override { return m_number.i; }
+  double AsDouble() override { return m_number.d; }
+  bool SetInt(int value) override;
+  bool SetDouble(double value) override;
+  bool SetLong(long long value) override;
+  virtual bool IsDouble() { return m_isDouble; }
 
-    bool m_isDouble;
-    // One 8-byte slot, read as an integer or a double as m_isDouble says;
-    // never converted between the two.
-    union {
-        long long i;
-        double d;
-    } m_number;
+  bool m_isDouble;
+  // One 8-byte slot, read as an integer or a double as m_isDouble says;
+  // never converted between the two.
+  union {
+    long long i;
+    double d;
+  } m_number;
 };
 
 class JsonObjectString : public JsonObject {
-public:
-    JsonObjectString() : JsonObject(JSON_STRING) {}
+ public:
+  JsonObjectString() : JsonObject(JSON_STRING) {}
 
-    const char* AsString() override { return m_string.c_str(); }
-    bool SetString(std::string text) override;
+  const char* AsString() override { return m_string.c_str(); }
+  bool SetString(std::string text) override;
 
-    std::string m_string;
+  std::string m_string;
 };
 
 class JsonObjectBool : public JsonObject {
-public:
-    JsonObjectBool() : JsonObject(JSON_BOOL), m_bool(false) {}
+ public:
+  JsonObjectBool() : JsonObject(JSON_BOOL), m_bool(false) {}
 
-    bool AsBool() override { return m_bool; }
-    bool SetBool(bool value) override;
+  bool AsBool() override { return m_bool; }
+  bool SetBool(bool value) override;
 
-    bool m_bool;
+  bool m_bool;
 };
 
 class JsonObjectMap : public JsonObject {
-public:
-    JsonObjectMap() : JsonObject(JSON_MAP) {}
-    ~JsonObjectMap() override;
+ public:
+  JsonObjectMap() : JsonObject(JSON_MAP) {}
+  ~JsonObjectMap() override;
 
-    JsonObject* GetValue(const char* key) override;
-    int Size() override { return (int)m_map.size(); }
-    JsonObject* AddString(std::string key, std::string text) override;
-    JsonObject* AddInt(std::string key, int value) override;
-    JsonObject* AddDouble(std::string key, double value) override;
-    JsonObject* AddLong(std::string key, long long value) override;
-    JsonObject* AddBool(std::string key, bool value) override;
-    JsonObject* AddObject(std::string key) override;
-    JsonObject* AddArray(std::string key) override;
-    JsonObject* AddOtherJson(std::string key, JsonObject* other) override;
-    bool AddJsonObject(std::string key, JsonObject* child) override;
+  JsonObject* GetValue(const char* key) override;
+  int Size() override { return (int)m_map.size(); }
+  JsonObject* AddString(std::string key, std::string text) override;
+  JsonObject* AddInt(std::string key, int value) override;
+  JsonObject* AddDouble(std::string key, double value) override;
+  JsonObject* AddLong(std::string key, long long value) override;
+  JsonObject* AddBool(std::string key, bool value) override;
+  JsonObject* AddObject(std::string key) override;
+  JsonObject* AddArray(std::string key) override;
+  JsonObject* AddOtherJson(std::string key, JsonObject* other) override;
+  bool AddJsonObject(std::string key, JsonObject* child) override;
 
-    // Members in ascending byte order of their keys.
-    std::map<std::string, JsonObject*> m_map;
+  // Members in ascending byte order of their keys.
+  std::map<std::string, JsonObject*> m_map;
 
-private:
-    JsonObject* Adopt(std::string& key, JsonObject* value);
+ private:
+  JsonObject* Adopt(std::string& key, JsonObject* value);
 };
 
 class JsonObjectArr : public JsonObject {
-public:
-    JsonObjectArr() : JsonObject(JSON_ARR) {}
-    ~JsonObjectArr() override;
+ public:
+  JsonObjectArr() : JsonObject(JSON_ARR) {}
+  ~JsonObjectArr() override;
 
-    JsonObject* GetArrayValue(unsigned index) override;
-    int Size() override { return (int)m_array.size(); }
-    JsonObject* PushString(std::string text) override;
-    JsonObject* PushInt(int value) override;
-    JsonObject* PushDouble(double value) override;
-    JsonObject* PushLong(long long value) override;
-    JsonObject* PushBool(bool value) override;
-    JsonObject* PushObject() override;
-    JsonObject* PushArray() override;
-    JsonObject* PushOtherJson(JsonObject* other) override;
-    void PushJsonObj(JsonObject* child) override;
+  JsonObject* GetArrayValue(unsigned index) override;
+  int Size() override { return (int)m_array.size(); }
+  JsonObject* PushString(std::string text) override;
+  JsonObject* PushInt(int value) override;
+  JsonObject* PushDouble(double value) override;
+  JsonObject* PushLong(long long value) override;
+  JsonObject* PushBool(bool value) override;
+  JsonObject* PushObject() override;
+  JsonObject* PushArray() override;
+  JsonObject* PushOtherJson(JsonObject* other) override;
+  void PushJsonObj(JsonObject* child) override;
 
-    std::vector<JsonObject*> m_array;
+  std::vector<JsonObject*> m_array;
 
-private:
-    JsonObject* Append(JsonObject* value);
+ private:
+  JsonObject* Append(JsonObject* value);
 };
 
 // The handle of one tree. Copies and assignments share the counter; the
 // last handle to go frees the counter and the tree.
 class JsonRoot {
-public:
-    JsonRoot();
-    // Takes ownership of `root` (which may be null).
-    explicit JsonRoot(JsonObject* root);
-    JsonRoot(const JsonRoot& other);
-    JsonRoot& operator=(const JsonRoot& other);
-    ~JsonRoot();
+ public:
+  JsonRoot();
+  // Takes ownership of `root` (which may be null).
+  explicit JsonRoot(JsonObject* root);
+  JsonRoot(const JsonRoot& other);
+  JsonRoot& operator=(const JsonRoot& other);
+  ~JsonRoot();
 
-    int* m_pRefCount;
-    JsonObject* m_pRoot;
+  int* m_pRefCount;
+  JsonObject* m_pRoot;
 
-private:
-    void Release();
+ private:
+  void Release();
 };
 
 // The reader's cursor: the next unread byte and the end of the text (where
 // a NUL byte stands).
 struct StrPoint {
-    const char* cur;
-    const char* end;
+  const char* cur;
+  const char* end;
 };
 
 enum TokenType {
-    TOKEN_OBJECT_BEGIN = 0,
-    TOKEN_OBJECT_END = 1,
-    TOKEN_ARRAY_BEGIN = 2,
-    TOKEN_ARRAY_END = 3,
-    TOKEN_STRING = 4,
-    TOKEN_NUMBER = 5,
-    TOKEN_COLON = 6,
-    TOKEN_COMMA = 7,
-    TOKEN_NULL = 8,
-    TOKEN_TRUE = 9,
-    TOKEN_FALSE = 10,
-    TOKEN_END = 11,
+  TOKEN_OBJECT_BEGIN = 0,
+  TOKEN_OBJECT_END = 1,
+  TOKEN_ARRAY_BEGIN = 2,
+  TOKEN_ARRAY_END = 3,
+  TOKEN_STRING = 4,
+  TOKEN_NUMBER = 5,
+  TOKEN_COLON = 6,
+  TOKEN_COMMA = 7,
+  TOKEN_NULL = 8,
+  TOKEN_TRUE = 9,
+  TOKEN_FALSE = 10,
+  TOKEN_END = 11,
 };
 
 enum WriteToken {
-    WRITE_OBJECT_END = 0,
-    WRITE_ARRAY_END = 1,
-    WRITE_MEMBER = 2,
-    WRITE_ELEMENT = 3,
+  WRITE_OBJECT_END = 0,
+  WRITE_ARRAY_END = 1,
+  WRITE_MEMBER = 2,
+  WRITE_ELEMENT = 3,
 };
 
 class Json {
-public:
-    static JsonRoot CreteEmptyJson();
-    static JsonRoot CreteEmptyArray();
-    // Lenient: builds what it can and stops quietly at the first thing it
-    // cannot use, keeping what was built. The root is null when no "{" or
-    // "[" came first.
-    static JsonRoot CreateJson(const char* text);
-    // Compact text, object members in descending key order; "" for a null
-    // root.
-    static std::string CreateString(JsonRoot& root);
+ public:
+  static JsonRoot CreteEmptyJson();
+  static JsonRoot CreteEmptyArray();
+  // Lenient: builds what it can and stops quietly at the first thing it
+  // cannot use, keeping what was built. The root is null when no "{" or
+  // "[" came first.
+  static JsonRoot CreateJson(const char* text);
+  // Compact text, object members in descending key order; "" for a null
+  // root.
+  static std::string CreateString(JsonRoot& root);
 
-    // Building blocks of the reader and the writer.
-    static void SkipSpace(StrPoint& p);
-    static TokenType ReadToken(StrPoint& p);
-    static void ReadString(StrPoint& p, std::string& out);
-    static void ReadNumber(StrPoint& p, double& slot, bool& isDouble);
-    static void WriteString(std::string& out, const std::string& text);
-    static void WriteNumber(std::string& out, double slot, bool isDouble);
+  // Building blocks of the reader and the writer.
+  static void SkipSpace(StrPoint& p);
+  static TokenType ReadToken(StrPoint& p);
+  static void ReadString(StrPoint& p, std::string& out);
+  static void ReadNumber(StrPoint& p, double& slot, bool& isDouble);
+  static void WriteString(std::string& out, const std::string& text);
+  static void WriteNumber(std::string& out, double slot, bool isDouble);
 };

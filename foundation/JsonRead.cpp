@@ -1,389 +1,377 @@
 // The JSON reader: lenient, without recursion, never reading or writing
 // outside its stacks whatever the text.
-#include "Json.h"
+#include <locale.h>
 
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
+
+#include "Json.h"
 
 namespace {
 
-bool IsNumberChar(char c)
-{
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+bool IsNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 // Four hex digits at `p` (which has at least four bytes before `end`), or -1.
-int ReadHex4(const char* p, const char* end)
-{
-    if (end - p < 4)
-        return -1;
-    int value = 0;
-    for (int i = 0; i < 4; ++i) {
-        int h = HexValue(p[i]);
-        if (h < 0)
-            return -1;
-        value = value * 16 + h;
-    }
-    return value;
+int ReadHex4(const char* p, const char* end) {
+  if (end - p < 4) return -1;
+  int value = 0;
+  for (int i = 0; i < 4; ++i) {
+    int h = HexValue(p[i]);
+    if (h < 0) return -1;
+    value = value * 16 + h;
+  }
+  return value;
 }
 
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else {
-        out += (char)(0xF0 | (cp >> 18));
-        out += (char)(0x80 | ((cp >> 12) & 0x3F));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
+void AppendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += (char)cp;
+  } else if (cp < 0x800) {
+    out += (char)(0xC0 | (cp >> 6));
+    out += (char)(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += (char)(0xE0 | (cp >> 12));
+    out += (char)(0x80 | ((cp >> 6) & 0x3F));
+    out += (char)(0x80 | (cp & 0x3F));
+  } else {
+    out += (char)(0xF0 | (cp >> 18));
+    out += (char)(0x80 | ((cp >> 12) & 0x3F));
+    out += (char)(0x80 | ((cp >> 6) & 0x3F));
+    out += (char)(0x80 | (cp & 0x3F));
+  }
 }
 
 // "%lld" of an integer run: optional sign, digits; saturates on overflow
 // instead of wrapping; no digits give 0.
-long long ScanInteger(const char* p, const char* end)
-{
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
+long long ScanInteger(const char* p, const char* end) {
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  unsigned long long magnitude = 0;
+  const unsigned long long limit =
+      negative ? (unsigned long long)LLONG_MAX + 1 : (unsigned long long)LLONG_MAX;
+  bool saturated = false;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    unsigned digit = (unsigned)(*p - '0');
+    if (saturated || magnitude > (limit - digit) / 10) {
+      saturated = true;
+      continue;
     }
-    unsigned long long magnitude = 0;
-    const unsigned long long limit = negative ? (unsigned long long)LLONG_MAX + 1 : (unsigned long long)LLONG_MAX;
-    bool saturated = false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        unsigned digit = (unsigned)(*p - '0');
-        if (saturated || magnitude > (limit - digit) / 10) {
-            saturated = true;
-            continue;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    if (saturated)
-        return negative ? LLONG_MIN : LLONG_MAX;
-    if (negative)
-        return magnitude == (unsigned long long)LLONG_MAX + 1 ? LLONG_MIN : -(long long)magnitude;
-    return (long long)magnitude;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (saturated) return negative ? LLONG_MIN : LLONG_MAX;
+  if (negative)
+    return magnitude == (unsigned long long)LLONG_MAX + 1 ? LLONG_MIN : -(long long)magnitude;
+  return (long long)magnitude;
 }
 
 // "%lf" of a run, in the C locale whatever the process's locale is (the
 // decimal separator is always "."). Overflow gives an infinity, as strtod.
-bool ScanDouble(const std::string& run, double& value)
-{
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    locale_t previous = cLocale ? uselocale(cLocale) : (locale_t)0;
-    char* stop = nullptr;
-    double d = strtod(run.c_str(), &stop);
-    if (cLocale)
-        uselocale(previous);
-    if (stop == run.c_str())
-        return false;
-    value = d;
-    return true;
+bool ScanDouble(const std::string& run, double& value) {
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  locale_t previous = cLocale ? uselocale(cLocale) : (locale_t)0;
+  char* stop = nullptr;
+  double d = strtod(run.c_str(), &stop);
+  if (cLocale) uselocale(previous);
+  if (stop == run.c_str()) return false;
+  value = d;
+  return true;
 }
 
 // The reader's three stacks and the tree being built.
 class Reader {
-public:
-    explicit Reader(const char* text)
-    {
-        m_p.cur = text;
-        m_p.end = text + strlen(text);
-    }
+ public:
+  explicit Reader(const char* text) {
+    m_p.cur = text;
+    m_p.end = text + strlen(text);
+  }
 
-    JsonObject* Run();
+  JsonObject* Run();
 
-private:
-    enum Outcome { GO_ON, STOP };
+ private:
+  enum Outcome { GO_ON, STOP };
 
-    Outcome OpenContainer(JsonObject* container, TokenType context);
-    Outcome CloseContainer();
-    Outcome Value(JsonObject* value);
+  Outcome OpenContainer(JsonObject* container, TokenType context);
+  Outcome CloseContainer();
+  Outcome Value(JsonObject* value);
 
-    StrPoint m_p;
-    JsonObject* m_root = nullptr;
-    std::vector<TokenType> m_contexts;
-    std::vector<std::string> m_keys;
-    std::vector<JsonObject*> m_containers;
+  StrPoint m_p;
+  JsonObject* m_root = nullptr;
+  std::vector<TokenType> m_contexts;
+  std::vector<std::string> m_keys;
+  std::vector<JsonObject*> m_containers;
 };
 
 // A new "{" or "[": the root when nothing is open, else a member or element
 // of the innermost container. A container that finds no place is freed.
-Reader::Outcome Reader::OpenContainer(JsonObject* container, TokenType context)
-{
-    if (m_contexts.empty()) {
-        // A second top-level container after the first closed: it takes the
-        // first one's place and the first is freed.
-        delete m_root;
-        m_root = container;
-    } else if (Value(container) == STOP) {
-        return STOP;
-    }
-    m_containers.push_back(container);
-    m_contexts.push_back(context);
-    return GO_ON;
+Reader::Outcome Reader::OpenContainer(JsonObject* container, TokenType context) {
+  if (m_contexts.empty()) {
+    // A second top-level container after the first closed: it takes the
+    // first one's place and the first is freed.
+    delete m_root;
+    m_root = container;
+  } else if (Value(container) == STOP) {
+    return STOP;
+  }
+  m_containers.push_back(container);
+  m_contexts.push_back(context);
+  return GO_ON;
 }
 
 // "}" or "]" close the innermost open container, whatever its kind.
-Reader::Outcome Reader::CloseContainer()
-{
-    if (m_contexts.empty() || m_containers.empty())
-        return STOP;
-    m_contexts.pop_back();
-    m_containers.pop_back();
-    return GO_ON;
+Reader::Outcome Reader::CloseContainer() {
+  if (m_contexts.empty() || m_containers.empty()) return STOP;
+  m_contexts.pop_back();
+  m_containers.pop_back();
+  return GO_ON;
 }
 
 // Places a value by the context on top: under ":" as the member of the
 // waiting key, under "[" as the next element. Anywhere else (no container
 // open, no key waiting, a value where a key is expected) the parse stops
 // and the value is freed.
-Reader::Outcome Reader::Value(JsonObject* value)
-{
-    if (!m_contexts.empty() && !m_containers.empty()) {
-        TokenType top = m_contexts.back();
-        if (top == TOKEN_COLON && !m_keys.empty()) {
-            if (!m_containers.back()->AddJsonObject(std::move(m_keys.back()), value))
-                return STOP;  // a duplicate key: the value is already freed
-            m_keys.pop_back();
-            m_contexts.pop_back();
-            return GO_ON;
-        }
-        if (top == TOKEN_ARRAY_BEGIN) {
-            // Only an array stands under "[" (a "{" context pushed by "["
-            // cannot happen), but a refusal must never leak.
-            JsonObject* container = m_containers.back();
-            int before = container->Size();
-            container->PushJsonObj(value);
-            return container->Size() > before ? GO_ON : STOP;
-        }
+Reader::Outcome Reader::Value(JsonObject* value) {
+  if (!m_contexts.empty() && !m_containers.empty()) {
+    TokenType top = m_contexts.back();
+    if (top == TOKEN_COLON && !m_keys.empty()) {
+      if (!m_containers.back()->AddJsonObject(std::move(m_keys.back()), value))
+        return STOP;  // a duplicate key: the value is already freed
+      m_keys.pop_back();
+      m_contexts.pop_back();
+      return GO_ON;
     }
-    delete value;
-    return STOP;
+    if (top == TOKEN_ARRAY_BEGIN) {
+      // Only an array stands under "[" (a "{" context pushed by "["
+      // cannot happen), but a refusal must never leak.
+      JsonObject* container = m_containers.back();
+      int before = container->Size();
+      container->PushJsonObj(value);
+      return container->Size() > before ? GO_ON : STOP;
+    }
+  }
+  delete value;
+  return STOP;
 }
 
-JsonObject* Reader::Run()
-{
-    for (;;) {
-        Json::SkipSpace(m_p);
-        if (m_p.cur >= m_p.end)
-            break;
-        TokenType token = Json::ReadToken(m_p);
-        TokenType top = m_contexts.empty() ? TOKEN_END : m_contexts.back();
-        Outcome outcome = GO_ON;
-        switch (token) {
-        case TOKEN_COMMA:
-            break;
-        case TOKEN_COLON:
-            m_contexts.push_back(TOKEN_COLON);
-            break;
-        case TOKEN_OBJECT_BEGIN:
-        case TOKEN_ARRAY_BEGIN: {
-            JsonObject* container = token == TOKEN_OBJECT_BEGIN ? (JsonObject*)new JsonObjectMap() : new JsonObjectArr();
-            if (top == TOKEN_OBJECT_BEGIN) {
-                // Where a key is expected: no place for a container.
-                delete container;
-                outcome = STOP;
-            } else {
-                outcome = OpenContainer(container, token);
-            }
-            break;
+JsonObject* Reader::Run() {
+  for (;;) {
+    Json::SkipSpace(m_p);
+    if (m_p.cur >= m_p.end) break;
+    TokenType token = Json::ReadToken(m_p);
+    TokenType top = m_contexts.empty() ? TOKEN_END : m_contexts.back();
+    Outcome outcome = GO_ON;
+    switch (token) {
+      case TOKEN_COMMA:
+        break;
+      case TOKEN_COLON:
+        m_contexts.push_back(TOKEN_COLON);
+        break;
+      case TOKEN_OBJECT_BEGIN:
+      case TOKEN_ARRAY_BEGIN: {
+        JsonObject* container =
+            token == TOKEN_OBJECT_BEGIN ? (JsonObject*)new JsonObjectMap() : new JsonObjectArr();
+        if (top == TOKEN_OBJECT_BEGIN) {
+          // Where a key is expected: no place for a container.
+          delete container;
+          outcome = STOP;
+        } else {
+          outcome = OpenContainer(container, token);
         }
-        case TOKEN_OBJECT_END:
-        case TOKEN_ARRAY_END:
-            outcome = CloseContainer();
-            break;
-        case TOKEN_STRING: {
-            std::string text;
-            Json::ReadString(m_p, text);
-            if (top == TOKEN_OBJECT_BEGIN) {
-                m_keys.push_back(std::move(text));
-            } else {
-                auto* s = new JsonObjectString();
-                s->m_string = std::move(text);
-                outcome = Value(s);
-            }
-            break;
+        break;
+      }
+      case TOKEN_OBJECT_END:
+      case TOKEN_ARRAY_END:
+        outcome = CloseContainer();
+        break;
+      case TOKEN_STRING: {
+        std::string text;
+        Json::ReadString(m_p, text);
+        if (top == TOKEN_OBJECT_BEGIN) {
+          m_keys.push_back(std::move(text));
+        } else {
+          auto* s = new JsonObjectString();
+          s->m_string = std::move(text);
+          outcome = Value(s);
         }
-        case TOKEN_NUMBER:
-            if (top == TOKEN_OBJECT_BEGIN) {
-                break;  // where a key is expected, a digit or "-" is passed over
-            } else {
-                auto* n = new JsonObjectNumber();
-                double slot = 0;
-                bool isDouble = false;
-                Json::ReadNumber(m_p, slot, isDouble);
-                memcpy(&n->m_number, &slot, sizeof slot);
-                n->m_isDouble = isDouble;
-                outcome = Value(n);
-            }
-            break;
-        case TOKEN_NULL:
-        case TOKEN_TRUE:
-        case TOKEN_FALSE: {
-            if (top == TOKEN_OBJECT_BEGIN)
-                break;  // a literal where a key is expected is dropped
-            JsonObject* literal;
-            if (token == TOKEN_NULL) {
-                literal = new JsonObject();
-            } else {
-                auto* b = new JsonObjectBool();
-                b->m_bool = token == TOKEN_TRUE;
-                literal = b;
-            }
-            outcome = Value(literal);
-            break;
+        break;
+      }
+      case TOKEN_NUMBER:
+        if (top == TOKEN_OBJECT_BEGIN) {
+          break;  // where a key is expected, a digit or "-" is passed over
+        } else {
+          auto* n = new JsonObjectNumber();
+          double slot = 0;
+          bool isDouble = false;
+          Json::ReadNumber(m_p, slot, isDouble);
+          memcpy(&n->m_number, &slot, sizeof slot);
+          n->m_isDouble = isDouble;
+          outcome = Value(n);
         }
-        case TOKEN_END:
-            outcome = STOP;
-            break;
+        break;
+      case TOKEN_NULL:
+      case TOKEN_TRUE:
+      case TOKEN_FALSE: {
+        if (top == TOKEN_OBJECT_BEGIN) break;  // a literal where a key is expected is dropped
+        JsonObject* literal;
+        if (token == TOKEN_NULL) {
+          literal = new JsonObject();
+        } else {
+          auto* b = new JsonObjectBool();
+          b->m_bool = token == TOKEN_TRUE;
+          literal = b;
         }
-        if (outcome == STOP)
-            break;
+        outcome = Value(literal);
+        break;
+      }
+      case TOKEN_END:
+        outcome = STOP;
+        break;
     }
-    return m_root;
+    if (outcome == STOP) break;
+  }
+  return m_root;
 }
 
 }  // namespace
 
-void Json::SkipSpace(StrPoint& p)
-{
-    while (p.cur < p.end && (*p.cur == ' ' || *p.cur == '\t' || *p.cur == '\n' || *p.cur == '\r'))
-        ++p.cur;
+void Json::SkipSpace(StrPoint& p) {
+  while (p.cur < p.end && (*p.cur == ' ' || *p.cur == '\t' || *p.cur == '\n' || *p.cur == '\r'))
+    ++p.cur;
 }
 
-TokenType Json::ReadToken(StrPoint& p)
-{
-    if (p.cur >= p.end)
-        return TOKEN_END;
-    char c = *p.cur;
-    const char* at = p.cur;
-    ++p.cur;
-    switch (c) {
-    case '{': return TOKEN_OBJECT_BEGIN;
-    case '}': return TOKEN_OBJECT_END;
-    case '[': return TOKEN_ARRAY_BEGIN;
-    case ']': return TOKEN_ARRAY_END;
-    case '"': return TOKEN_STRING;
-    case ':': return TOKEN_COLON;
-    case ',': return TOKEN_COMMA;
+TokenType Json::ReadToken(StrPoint& p) {
+  if (p.cur >= p.end) return TOKEN_END;
+  char c = *p.cur;
+  const char* at = p.cur;
+  ++p.cur;
+  switch (c) {
+    case '{':
+      return TOKEN_OBJECT_BEGIN;
+    case '}':
+      return TOKEN_OBJECT_END;
+    case '[':
+      return TOKEN_ARRAY_BEGIN;
+    case ']':
+      return TOKEN_ARRAY_END;
+    case '"':
+      return TOKEN_STRING;
+    case ':':
+      return TOKEN_COLON;
+    case ',':
+      return TOKEN_COMMA;
     case 'n':
     case 't':
     case 'f': {
-        int length = c == 'f' ? 5 : 4;
-        p.cur = p.end - at < length ? p.end : at + length;
-        return c == 'n' ? TOKEN_NULL : c == 't' ? TOKEN_TRUE : TOKEN_FALSE;
+      int length = c == 'f' ? 5 : 4;
+      p.cur = p.end - at < length ? p.end : at + length;
+      return c == 'n' ? TOKEN_NULL : c == 't' ? TOKEN_TRUE : TOKEN_FALSE;
     }
     default:
-        if (c == '-' || (c >= '0' && c <= '9'))
-            return TOKEN_NUMBER;
-        return TOKEN_END;
-    }
+      if (c == '-' || (c >= '0' && c <= '9')) return TOKEN_NUMBER;
+      return TOKEN_END;
+  }
 }
 
-void Json::ReadString(StrPoint& p, std::string& out)
-{
-    while (p.cur < p.end) {
-        // Plain bytes go in as one run.
-        const char* run = p.cur;
-        while (p.cur < p.end && *p.cur != '"' && *p.cur != '\\')
-            ++p.cur;
-        out.append(run, p.cur);
-        if (p.cur >= p.end)
-            return;
-        char c = *p.cur++;
-        if (c == '"')
-            return;
-        if (p.cur >= p.end)
-            return;
-        char e = *p.cur++;
-        switch (e) {
-        case '"': out += '"'; break;
-        case '/': out += '/'; break;
-        case '\\': out += '\\'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-            int unit = ReadHex4(p.cur, p.end);
-            if (unit < 0)
-                break;  // not an escape after all: dropped like any unknown one
-            p.cur += 4;
-            unsigned cp = (unsigned)unit;
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                // A high surrogate joins the low one that follows it.
-                int low = -1;
-                if (p.end - p.cur >= 6 && p.cur[0] == '\\' && p.cur[1] == 'u')
-                    low = ReadHex4(p.cur + 2, p.end);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    p.cur += 6;
-                    cp = 0x10000 + (((unsigned)unit - 0xD800) << 10) + ((unsigned)low - 0xDC00);
-                } else {
-                    cp = 0xFFFD;
-                }
-            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                cp = 0xFFFD;
-            }
-            AppendUtf8(out, cp);
-            break;
+void Json::ReadString(StrPoint& p, std::string& out) {
+  while (p.cur < p.end) {
+    // Plain bytes go in as one run.
+    const char* run = p.cur;
+    while (p.cur < p.end && *p.cur != '"' && *p.cur != '\\') ++p.cur;
+    out.append(run, p.cur);
+    if (p.cur >= p.end) return;
+    char c = *p.cur++;
+    if (c == '"') return;
+    if (p.cur >= p.end) return;
+    char e = *p.cur++;
+    switch (e) {
+      case '"':
+        out += '"';
+        break;
+      case '/':
+        out += '/';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'u': {
+        int unit = ReadHex4(p.cur, p.end);
+        if (unit < 0) break;  // not an escape after all: dropped like any unknown one
+        p.cur += 4;
+        unsigned cp = (unsigned)unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+          // A high surrogate joins the low one that follows it.
+          int low = -1;
+          if (p.end - p.cur >= 6 && p.cur[0] == '\\' && p.cur[1] == 'u')
+            low = ReadHex4(p.cur + 2, p.end);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            p.cur += 6;
+            cp = 0x10000 + (((unsigned)unit - 0xD800) << 10) + ((unsigned)low - 0xDC00);
+          } else {
+            cp = 0xFFFD;
+          }
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+          cp = 0xFFFD;
         }
-        default:
-            break;  // an unknown escape: both characters are dropped
-        }
+        AppendUtf8(out, cp);
+        break;
+      }
+      default:
+        break;  // an unknown escape: both characters are dropped
     }
+  }
 }
 
-void Json::ReadNumber(StrPoint& p, double& slot, bool& isDouble)
-{
-    // The number starts at the character the token reader just passed.
-    const char* start = p.cur - 1;
-    const char* q = start;
-    bool fractional = false;
-    while (q < p.end && IsNumberChar(*q)) {
-        if (*q == '+' || *q == '.' || *q == 'e' || *q == 'E')
-            fractional = true;
-        ++q;
-    }
-    p.cur = q;
-    if (fractional) {
-        isDouble = true;
-        double d;
-        if (ScanDouble(std::string(start, q), d))
-            slot = d;
-    } else {
-        long long v = ScanInteger(start, q);
-        memcpy(&slot, &v, sizeof v);
-    }
+void Json::ReadNumber(StrPoint& p, double& slot, bool& isDouble) {
+  // The number starts at the character the token reader just passed.
+  const char* start = p.cur - 1;
+  const char* q = start;
+  bool fractional = false;
+  while (q < p.end && IsNumberChar(*q)) {
+    if (*q == '+' || *q == '.' || *q == 'e' || *q == 'E') fractional = true;
+    ++q;
+  }
+  p.cur = q;
+  if (fractional) {
+    isDouble = true;
+    double d;
+    if (ScanDouble(std::string(start, q), d)) slot = d;
+  } else {
+    long long v = ScanInteger(start, q);
+    memcpy(&slot, &v, sizeof v);
+  }
 }
 
-JsonRoot Json::CreateJson(const char* text)
-{
-    if (!text)
-        return JsonRoot(nullptr);
-    Reader reader(text);
-    return JsonRoot(reader.Run());
+JsonRoot Json::CreateJson(const char* text) {
+  if (!text) return JsonRoot(nullptr);
+  Reader reader(text);
+  return JsonRoot(reader.Run());
 }

@@ -1,132 +1,140 @@
 // The JSON writer: compact text, without recursion, always valid JSON.
-#include "Json.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-void Json::WriteString(std::string& out, const std::string& text)
-{
-    static const char hex[] = "0123456789abcdef";
-    out.reserve(out.size() + text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if ((unsigned char)c < 0x20) {
-                // The other control bytes are not allowed raw in a JSON string.
-                out += "\\u00";
-                out += hex[(unsigned char)c >> 4];
-                out += hex[(unsigned char)c & 0xF];
-            } else {
-                out += c;
-            }
+#include "Json.h"
+
+void Json::WriteString(std::string& out, const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if ((unsigned char)c < 0x20) {
+          // The other control bytes are not allowed raw in a JSON string.
+          out += "\\u00";
+          out += hex[(unsigned char)c >> 4];
+          out += hex[(unsigned char)c & 0xF];
+        } else {
+          out += c;
         }
     }
-    out += '"';
+  }
+  out += '"';
 }
 
-void Json::WriteNumber(std::string& out, double slot, bool isDouble)
-{
-    // Large enough for every 64-bit integer and for every finite double with
-    // four decimals (the largest has 309 digits before the point).
-    char buffer[400];
-    std::to_chars_result r;
-    if (isDouble) {
-        if (!std::isfinite(slot)) {
-            out += "null";  // JSON has no infinity and no NaN
-            return;
-        }
-        r = std::to_chars(buffer, buffer + sizeof buffer, slot, std::chars_format::fixed, 4);
-    } else {
-        long long value;
-        memcpy(&value, &slot, sizeof value);
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
+void Json::WriteNumber(std::string& out, double slot, bool isDouble) {
+  // Large enough for every 64-bit integer and for every finite double with
+  // four decimals (the largest has 309 digits before the point).
+  char buffer[400];
+  std::to_chars_result r;
+  if (isDouble) {
+    if (!std::isfinite(slot)) {
+      out += "null";  // JSON has no infinity and no NaN
+      return;
     }
-    out.append(buffer, r.ptr);
+    r = std::to_chars(buffer, buffer + sizeof buffer, slot, std::chars_format::fixed, 4);
+  } else {
+    long long value;
+    memcpy(&value, &slot, sizeof value);
+    r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  }
+  out.append(buffer, r.ptr);
 }
 
-std::string Json::CreateString(JsonRoot& root)
-{
-    std::string out;
-    if (!root.m_pRoot)
-        return out;
+std::string Json::CreateString(JsonRoot& root) {
+  std::string out;
+  if (!root.m_pRoot) return out;
 
-    struct Step {
-        WriteToken token;
-        JsonObject* value;
-        const std::string* key;
-    };
-    std::vector<Step> steps;
-    steps.push_back({root.m_pRoot->m_type == JSON_MAP ? WRITE_MEMBER : WRITE_ELEMENT, root.m_pRoot, nullptr});
-    bool separator = false;
-    while (!steps.empty()) {
-        Step step = steps.back();
-        steps.pop_back();
-        if (step.token == WRITE_OBJECT_END) {
-            out += '}';
-            continue;
-        }
-        if (step.token == WRITE_ARRAY_END) {
-            out += ']';
-            continue;
-        }
-        if (separator)
-            out += ',';
-        if (step.key) {
-            WriteString(out, *step.key);
-            out += ':';
-        }
-        JsonObject* value = step.value;
-        separator = true;
-        switch (value->m_type) {
-        case JSON_NULL:
-            out += "null";
-            break;
-        case JSON_BOOL:
-            out += value->AsBool() ? "true" : "false";
-            break;
-        case JSON_NUMBER: {
-            auto* n = static_cast<JsonObjectNumber*>(value);
-            double slot;
-            memcpy(&slot, &n->m_number, sizeof slot);
-            WriteNumber(out, slot, n->m_isDouble);
-            break;
-        }
-        case JSON_STRING:
-            WriteString(out, static_cast<JsonObjectString*>(value)->m_string);
-            break;
-        case JSON_MAP: {
-            auto& members = static_cast<JsonObjectMap*>(value)->m_map;
-            out += '{';
-            steps.push_back({WRITE_OBJECT_END, nullptr, nullptr});
-            // Pushed in ascending order, so written in descending order.
-            for (auto& member : members)
-                if (member.second)
-                    steps.push_back({WRITE_MEMBER, member.second, &member.first});
-            separator = members.empty();
-            break;
-        }
-        case JSON_ARR: {
-            auto& elements = static_cast<JsonObjectArr*>(value)->m_array;
-            out += '[';
-            steps.push_back({WRITE_ARRAY_END, nullptr, nullptr});
-            for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-                if (*it)
-                    steps.push_back({WRITE_ELEMENT, *it, nullptr});
-            separator = elements.empty();
-            break;
-        }
-        default:
-            break;  // an unknown kind writes nothing
-        }
+  struct Step {
+    WriteToken token;
+    JsonObject* value;
+    const std::string* key;
+  };
+  std::vector<Step> steps;
+  steps.push_back(
+      {root.m_pRoot->m_type == JSON_MAP ? WRITE_MEMBER : WRITE_ELEMENT, root.m_pRoot, nullptr});
+  bool separator = false;
+  while (!steps.empty()) {
+    Step step = steps.back();
+    steps.pop_back();
+    if (step.token == WRITE_OBJECT_END) {
+      out += '}';
+      continue;
     }
-    return out;
+    if (step.token == WRITE_ARRAY_END) {
+      out += ']';
+      continue;
+    }
+    if (separator) out += ',';
+    if (step.key) {
+      WriteString(out, *step.key);
+      out += ':';
+    }
+    JsonObject* value = step.value;
+    separator = true;
+    switch (value->m_type) {
+      case JSON_NULL:
+        out += "null";
+        break;
+      case JSON_BOOL:
+        out += value->AsBool() ? "true" : "false";
+        break;
+      case JSON_NUMBER: {
+        auto* n = static_cast<JsonObjectNumber*>(value);
+        double slot;
+        memcpy(&slot, &n->m_number, sizeof slot);
+        WriteNumber(out, slot, n->m_isDouble);
+        break;
+      }
+      case JSON_STRING:
+        WriteString(out, static_cast<JsonObjectString*>(value)->m_string);
+        break;
+      case JSON_MAP: {
+        auto& members = static_cast<JsonObjectMap*>(value)->m_map;
+        out += '{';
+        steps.push_back({WRITE_OBJECT_END, nullptr, nullptr});
+        // Pushed in ascending order, so written in descending order.
+        for (auto& member : members)
+          if (member.second) steps.push_back({WRITE_MEMBER, member.second, &member.first});
+        separator = members.empty();
+        break;
+      }
+      case JSON_ARR: {
+        auto& elements = static_cast<JsonObjectArr*>(value)->m_array;
+        out += '[';
+        steps.push_back({WRITE_ARRAY_END, nullptr, nullptr});
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+          if (*it) steps.push_back({WRITE_ELEMENT, *it, nullptr});
+        separator = elements.empty();
+        break;
+      }
+      default:
+        break;  // an unknown kind writes nothing
+    }
+  }
+  return out;
 }

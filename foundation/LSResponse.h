@@ -5,10 +5,10 @@
 #include <cstdio>
 
 class LSResponse {
-public:
-    explicit LSResponse(const char* text, FILE* out = stdout);
+ public:
+  explicit LSResponse(const char* text, FILE* out = stdout);
 
-    // How many messages have been sent so far; lets the request loop tell
-    // whether a handler answered.
-    static unsigned long SentCount();
+  // How many messages have been sent so far; lets the request loop tell
+  // whether a handler answered.
+  static unsigned long SentCount();
 };

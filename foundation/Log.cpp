@@ -37,16 +37,14 @@ Log::~Log() {
   ThePlatform()->FreeLock(m_lock);
 }
 
-#define OV_LOG_LEVEL_FUNCTION(Name, Tag)              \
-  void Log::Name(const char* format, ...) {           \
-    va_list args;                                     \
-    va_start(args, format);                           \
-    Write(Tag, format, args);                         \
-    va_end(args);                                     \
-  }                                                   \
-  void Log::Name(const char* format, va_list& args) { \
-    Write(Tag, format, args);                         \
-  }
+#define OV_LOG_LEVEL_FUNCTION(Name, Tag)    \
+  void Log::Name(const char* format, ...) { \
+    va_list args;                           \
+    va_start(args, format);                 \
+    Write(Tag, format, args);               \
+    va_end(args);                           \
+  }                                         \
+  void Log::Name(const char* format, va_list& args) { Write(Tag, format, args); }
 
 OV_LOG_LEVEL_FUNCTION(Debug, kDebug)
 OV_LOG_LEVEL_FUNCTION(Info, kInfo)
@@ -58,11 +56,15 @@ OV_LOG_LEVEL_FUNCTION(Fatal, kFatal)
 
 bool Log::Passes(Level level) const {
   switch (level) {
-    case kDebug: return m_level >= LOG_LEVEL_DEBUG;
-    case kInfo: return m_level >= LOG_LEVEL_INFO;
-    case kWarn: return m_level >= LOG_LEVEL_WARN;
+    case kDebug:
+      return m_level >= LOG_LEVEL_DEBUG;
+    case kInfo:
+      return m_level >= LOG_LEVEL_INFO;
+    case kWarn:
+      return m_level >= LOG_LEVEL_WARN;
     case kError:
-    case kFatal: return true;
+    case kFatal:
+      return true;
   }
   return true;
 }
@@ -80,11 +82,21 @@ void Log::Write(Level level, const char* format, va_list& args) {
 
   if (m_pNotify) {
     switch (level) {
-      case kDebug: m_pNotify->OnDebug(line); break;
-      case kInfo: m_pNotify->OnInfo(line); break;
-      case kWarn: m_pNotify->OnWarn(line); break;
-      case kError: m_pNotify->OnError(line); break;
-      case kFatal: m_pNotify->OnFatal(line); break;
+      case kDebug:
+        m_pNotify->OnDebug(line);
+        break;
+      case kInfo:
+        m_pNotify->OnInfo(line);
+        break;
+      case kWarn:
+        m_pNotify->OnWarn(line);
+        break;
+      case kError:
+        m_pNotify->OnError(line);
+        break;
+      case kFatal:
+        m_pNotify->OnFatal(line);
+        break;
     }
   }
   if (!m_writeFile) return;

@@ -12,9 +12,9 @@ class Platform {
  public:
   // One entry of a directory listing.
   struct DirFile {
-    std::string name;   // without its folder
-    int64_t size = 0;   // bytes; 0 for a folder
-    int mtime = 0;      // seconds since the epoch
+    std::string name;  // without its folder
+    int64_t size = 0;  // bytes; 0 for a folder
+    int mtime = 0;     // seconds since the epoch
     bool isDir = false;
   };
 

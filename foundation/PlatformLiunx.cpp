@@ -91,9 +91,7 @@ void* PlatformLiunx::GetDllFunc(void* handle, const char* name) {
   return ::dlsym(handle, name);
 }
 
-uint32_t PlatformLiunx::GetTickCount() {
-  return static_cast<uint32_t>(GetMonotonicClock());
-}
+uint32_t PlatformLiunx::GetTickCount() { return static_cast<uint32_t>(GetMonotonicClock()); }
 
 int64_t PlatformLiunx::GetMonotonicClock() {
   timespec now;
@@ -127,7 +125,8 @@ bool PlatformLiunx::GetDirList(const char* dir, std::vector<DirFile>& out) {
   else
     prefix += '/';
 
-  while (dirent* entry = ::readdir(handle)) AppendDirEntry(prefix, entry->d_name, entry->d_type, out);
+  while (dirent* entry = ::readdir(handle))
+    AppendDirEntry(prefix, entry->d_name, entry->d_type, out);
   ::closedir(handle);
   return true;
 }
@@ -172,9 +171,7 @@ unsigned long PlatformLiunx::StartThread(ThreadProc proc, void* arg) {
 
 unsigned long PlatformLiunx::GetThreadID(unsigned long& handle) { return handle; }
 
-unsigned long PlatformLiunx::GetThreadID() {
-  return static_cast<unsigned long>(::pthread_self());
-}
+unsigned long PlatformLiunx::GetThreadID() { return static_cast<unsigned long>(::pthread_self()); }
 
 void PlatformLiunx::WaitThreadEnd(unsigned long handle) {
   if (handle) ::pthread_join(static_cast<pthread_t>(handle), nullptr);
@@ -215,9 +212,9 @@ namespace {
 // The errors execv can report, with the line a failing child writes for each.
 // Built before the fork: after it the child of a program with several threads
 // may not allocate, lock or format.
-const int kExecErrors[] = {E2BIG,  EACCES, EFAULT, EINVAL,       EIO,    EISDIR,
-                           ELIBBAD, ELOOP, EMFILE, ENAMETOOLONG, ENFILE, ENOENT,
-                           ENOEXEC, ENOMEM, ENOTDIR, EPERM,     ETXTBSY};
+const int kExecErrors[] = {E2BIG,   EACCES, EFAULT,  EINVAL,       EIO,    EISDIR,
+                           ELIBBAD, ELOOP,  EMFILE,  ENAMETOOLONG, ENFILE, ENOENT,
+                           ENOEXEC, ENOMEM, ENOTDIR, EPERM,        ETXTBSY};
 
 void WriteAll(int fd, const char* data, size_t length) {
   while (length > 0) {

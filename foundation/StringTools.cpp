@@ -49,8 +49,8 @@ std::string Format(const char* format, ...) {
 const char* BackwardSearch(const char* text, const char* find, int skip, bool ignoreCase) {
   if (!text || !find) return nullptr;
   if (skip < 0) skip = 0;
-  long long start = static_cast<long long>(std::strlen(text)) -
-                    static_cast<long long>(std::strlen(find)) - skip;
+  long long start =
+      static_cast<long long>(std::strlen(text)) - static_cast<long long>(std::strlen(find)) - skip;
   size_t findLen = std::strlen(find);
   for (long long i = start; i >= 0; --i) {
     if (EqualBytes(text + i, find, findLen, ignoreCase)) return text + i;
@@ -64,7 +64,8 @@ const char* BackwardCharSearch(const char* text, int ch, int skip, bool bitFold)
   long long len = static_cast<long long>(std::strlen(text));
   if (skip >= len) return nullptr;
   for (long long i = len - skip - 1; i >= 0; --i) {
-    bool equal = bitFold ? BitFoldEqual(static_cast<unsigned char>(text[i]), ch) : text[i] == static_cast<char>(ch);
+    bool equal = bitFold ? BitFoldEqual(static_cast<unsigned char>(text[i]), ch)
+                         : text[i] == static_cast<char>(ch);
     if (equal) return text + i;
   }
   return nullptr;
@@ -79,8 +80,8 @@ void ReplaceChar(char* text, int length, char from, char to) {
   }
 }
 
-std::string ReplaceString(const char* source, const char* find, const char* replacement,
-                          int count, bool ignoreCase) {
+std::string ReplaceString(const char* source, const char* find, const char* replacement, int count,
+                          bool ignoreCase) {
   if (!source) return std::string();
   // An empty search text would match everywhere without advancing.
   if (!find || !*find) return std::string(source);

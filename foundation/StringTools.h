@@ -14,15 +14,15 @@ void ReplaceChar(char* text, int length, char from, char to);
 // overlap: all of them when `count` <= 0, otherwise the first `count`. With
 // `ignoreCase` ASCII letters compare without case. An empty `find` returns
 // `source` unchanged; a null `source` gives "".
-std::string ReplaceString(const char* source, const char* find, const char* replacement,
-                          int count, bool ignoreCase);
+std::string ReplaceString(const char* source, const char* find, const char* replacement, int count,
+                          bool ignoreCase);
 
-std::string IntToString(int value);                 // "%d"
-std::string UIntToString(unsigned int value);       // "%u"
-std::string LongToString(long long value);          // "%lld"
-std::string ULongToString(unsigned long long value);// "%llu"
-std::string FloatToString(float value);             // "%g" of the value as double
-std::string DoubleToString(double value);           // "%f", any magnitude
+std::string IntToString(int value);                   // "%d"
+std::string UIntToString(unsigned int value);         // "%u"
+std::string LongToString(long long value);            // "%lld"
+std::string ULongToString(unsigned long long value);  // "%llu"
+std::string FloatToString(float value);               // "%g" of the value as double
+std::string DoubleToString(double value);             // "%f", any magnitude
 
 // Appends to `out` every piece of `text` between occurrences of `separator`,
 // empty pieces included. Nothing is appended when either text is empty.

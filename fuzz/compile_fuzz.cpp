@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < errors.size(); ++i) {
     const ErrorStruct& a = errors[i];
     const ErrorStruct& b = compile->m_errors[i];
-    if (a.line != b.line || a.startCol != b.startCol || a.endCol != b.endCol || a.message != b.message) abort();
+    if (a.line != b.line || a.startCol != b.startCol || a.endCol != b.endCol ||
+        a.message != b.message)
+      abort();
   }
   size_t i = 0;
   if (compile->m_funcCallParms.size() != calls.size()) abort();

@@ -9,29 +9,29 @@
 #include "Compile.h"
 
 class CodeFile {
-public:
-    CodeFile();
-    CodeFile(const CodeFile&) = delete;
-    CodeFile& operator=(const CodeFile&) = delete;
+ public:
+  CodeFile();
+  CodeFile(const CodeFile&) = delete;
+  CodeFile& operator=(const CodeFile&) = delete;
 
-    bool m_opened = false;        // the client opened or changed it
-    std::string m_uri;            // as the client last sent it, undecoded
-    std::string m_dir;            // folder of its path, no trailing separator
-    std::vector<std::wstring> m_lines;  // one code point per element
-    std::string m_text;           // the whole text as last given
-    int m_version = 0;
-    std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
-    std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
-    std::vector<std::string> m_importNames;  // their names as written
-    Compile m_compile;
+  bool m_opened = false;              // the client opened or changed it
+  std::string m_uri;                  // as the client last sent it, undecoded
+  std::string m_dir;                  // folder of its path, no trailing separator
+  std::vector<std::wstring> m_lines;  // one code point per element
+  std::string m_text;                 // the whole text as last given
+  int m_version = 0;
+  std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
+  std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
+  std::vector<std::string> m_importNames;  // their names as written
+  Compile m_compile;
 
-    // Takes a new whole text (its bytes by length, NUL bytes included) and
-    // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as it was,
-    // apart from the emptied import paths.
-    void Init(const char* text, size_t len, int version);
+  // Takes a new whole text (its bytes by length, NUL bytes included) and
+  // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as
+  // it was, apart from the emptied import paths.
+  void Init(const char* text, size_t len, int version);
 
-    // The line just after the last import statement; 0 without one.
-    int GetAddImportLine();
-    // Whether an import statement names exactly `name`.
-    bool FindImport(std::string name);
+  // The line just after the last import statement; 0 without one.
+  int GetAddImportLine();
+  // Whether an import statement names exactly `name`.
+  bool FindImport(std::string name);
 };

@@ -7,47 +7,52 @@
 #include "StringTools.h"
 
 void ImportDir::LoadImportDir(std::string& home) {
-    std::vector<Platform::DirFile> entries;
-    std::string ext = home + "ext";
-    if (PlatformLiunx::GetPlatform()->GetDirList(ext.c_str(), entries)) {
-        for (const Platform::DirFile& e : entries)
-            if (e.isDir) m_extLibs.push_back(e.name + ".code");
-    }
-    std::string rel = "lib/";
-    LoadLib(home, rel);
+  std::vector<Platform::DirFile> entries;
+  std::string ext = home + "ext";
+  if (PlatformLiunx::GetPlatform()->GetDirList(ext.c_str(), entries)) {
+    for (const Platform::DirFile& e : entries)
+      if (e.isDir) m_extLibs.push_back(e.name + ".code");
+  }
+  std::string rel = "lib/";
+  LoadLib(home, rel);
 }
 
 void ImportDir::LoadLib(std::string home, std::string& rel) {
-    std::vector<Platform::DirFile> entries;
-    std::string dir = home + rel;
-    if (!PlatformLiunx::GetPlatform()->GetDirList(dir.c_str(), entries)) return;
-    for (const Platform::DirFile& e : entries) {
-        if (e.isDir) {
-            std::string sub = rel + e.name + "/";
-            LoadLib(home, sub);
-        } else if (e.name.size() > 3 && EndsWith(e.name, ".ov") && e.name != "httpdef.ov" &&
-                   e.name != "wsdef.ov") {
-            m_libs.push_back(rel + e.name.substr(0, e.name.size() - 3));
-        }
+  std::vector<Platform::DirFile> entries;
+  std::string dir = home + rel;
+  if (!PlatformLiunx::GetPlatform()->GetDirList(dir.c_str(), entries)) return;
+  for (const Platform::DirFile& e : entries) {
+    if (e.isDir) {
+      std::string sub = rel + e.name + "/";
+      LoadLib(home, sub);
+    } else if (e.name.size() > 3 && EndsWith(e.name, ".ov") && e.name != "httpdef.ov" &&
+               e.name != "wsdef.ov") {
+      m_libs.push_back(rel + e.name.substr(0, e.name.size() - 3));
     }
+  }
 }
 
 void ImportDir::AddImportToCompletion(std::string prefix, std::vector<CompletionItem>& items) {
-    if (prefix.empty()) return;
-    const std::vector<std::string>* list;
-    switch (prefix[0] & ~0x20) {
-        case 'O': list = &m_extLibs; break;
-        case 'L': list = &m_libs; break;
-        default: return;
-    }
-    for (const std::string& entry : *list) {
-        if (entry.size() < prefix.size()) continue;
-        if (strncasecmp(entry.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
-        CompletionItem item;
-        item.label = entry;
-        item.insertText = entry;
-        item.kind = 19;
-        item.deprecated = true;
-        items.push_back(item);
-    }
+  if (prefix.empty()) return;
+  const std::vector<std::string>* list;
+  switch (prefix[0] & ~0x20) {
+    case 'O':
+      list = &m_extLibs;
+      break;
+    case 'L':
+      list = &m_libs;
+      break;
+    default:
+      return;
+  }
+  for (const std::string& entry : *list) {
+    if (entry.size() < prefix.size()) continue;
+    if (strncasecmp(entry.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+    CompletionItem item;
+    item.label = entry;
+    item.insertText = entry;
+    item.kind = 19;
+    item.deprecated = true;
+    items.push_back(item);
+  }
 }

@@ -9,14 +9,14 @@
 #include "ProtocolDef.h"
 
 class ImportDir {
-public:
-    std::vector<std::string> m_libs;     // "lib/..." without ".ov", listing order
-    std::vector<std::string> m_extLibs;  // "<folder>.code", listing order
+ public:
+  std::vector<std::string> m_libs;     // "lib/..." without ".ov", listing order
+  std::vector<std::string> m_extLibs;  // "<folder>.code", listing order
 
-    // Fills both lists from the home folder (which ends in a separator).
-    void LoadImportDir(std::string& home);
-    // Appends the source libraries of home + rel, depth first.
-    void LoadLib(std::string home, std::string& rel);
-    // Offers the entries that begin with the typed prefix (case ignored).
-    void AddImportToCompletion(std::string prefix, std::vector<CompletionItem>& items);
+  // Fills both lists from the home folder (which ends in a separator).
+  void LoadImportDir(std::string& home);
+  // Appends the source libraries of home + rel, depth first.
+  void LoadLib(std::string home, std::string& rel);
+  // Offers the entries that begin with the typed prefix (case ignored).
+  void AddImportToCompletion(std::string prefix, std::vector<CompletionItem>& items);
 };

@@ -8,44 +8,39 @@ namespace {
 
 // The workspace root: "rootUri" when it is a file URI, made a folder path as
 // document URIs are; else "rootPath" unchanged, only while no root is set.
-void TakeWorkspaceRoot(JsonObject* params)
-{
-    std::string text;
-    if (JsonText(params->GetValue("rootUri"), text) && DocumentUri::IsFileUri(text)) {
-        std::string root = DocumentUri::ToPath(text);
-        if (!root.empty())
-            g_WorkSpace.m_workFolder = root;
-    }
-    if (g_WorkSpace.m_workFolder.empty() && JsonText(params->GetValue("rootPath"), text))
-        g_WorkSpace.m_workFolder = text;
+void TakeWorkspaceRoot(JsonObject* params) {
+  std::string text;
+  if (JsonText(params->GetValue("rootUri"), text) && DocumentUri::IsFileUri(text)) {
+    std::string root = DocumentUri::ToPath(text);
+    if (!root.empty()) g_WorkSpace.m_workFolder = root;
+  }
+  if (g_WorkSpace.m_workFolder.empty() && JsonText(params->GetValue("rootPath"), text))
+    g_WorkSpace.m_workFolder = text;
 }
 
 }  // namespace
 
-void InitializeHandle::Run(JsonObject* message)
-{
-    // "initialize" is answered in any case, with or without "params".
-    JsonObject* params = message ? message->GetValue("params") : nullptr;
-    if (params)
-        TakeWorkspaceRoot(params);
-    JsonRoot response = NewResponse(message);
-    JsonObject* result = response.m_pRoot->AddObject("result");
-    WriteCapabilities(result->AddObject("capabilities"));
-    SendMessage(response);
+void InitializeHandle::Run(JsonObject* message) {
+  // "initialize" is answered in any case, with or without "params".
+  JsonObject* params = message ? message->GetValue("params") : nullptr;
+  if (params) TakeWorkspaceRoot(params);
+  JsonRoot response = NewResponse(message);
+  JsonObject* result = response.m_pRoot->AddObject("result");
+  WriteCapabilities(result->AddObject("capabilities"));
+  SendMessage(response);
 }
 
-void InitializeHandle::WriteCapabilities(JsonObject* capabilities)
-{
-    capabilities->AddInt("textDocumentSync", 1);  // the whole text on every change
-    capabilities->AddBool("hoverProvider", true);
-    JsonObject* completion = capabilities->AddObject("completionProvider");
-    completion->AddBool("resolveProvider", true);
-    JsonObject* triggers = completion->AddArray("triggerCharacters");
-    triggers->PushString(".");
-    triggers->PushString(":");
-    capabilities->AddBool("definitionProvider", true);
-    capabilities->AddBool("documentFormattingProvider", true);
-    JsonObject* folders = capabilities->AddObject("workspace")->AddObject("workspaceFolders");
-    folders->AddBool("supported", true);
-    folders->AddBool("changeNotifications", true);
+void InitializeHandle::WriteCapabilities(JsonObject* capabilities) {
+  capabilities->AddInt("textDocumentSync", 1);  // the whole text on every change
+  capabilities->AddBool("hoverProvider", true);
+  JsonObject* completion = capabilities->AddObject("completionProvider");
+  completion->AddBool("resolveProvider", true);
+  JsonObject* triggers = completion->AddArray("triggerCharacters");
+  triggers->PushString(".");
+  triggers->PushString(":");
+  capabilities->AddBool("definitionProvider", true);
+  capabilities->AddBool("documentFormattingProvider", true);
+  JsonObject* folders = capabilities->AddObject("workspace")->AddObject("workspaceFolders");
+  folders->AddBool("supported", true);
+  folders->AddBool("changeNotifications", true);
 }

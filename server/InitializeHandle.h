@@ -4,9 +4,9 @@
 #include "OVLanguageServer.h"
 
 class InitializeHandle : public IHandle {
-public:
-    void Run(JsonObject* message) override;
+ public:
+  void Run(JsonObject* message) override;
 
-    // Fills the "capabilities" object of the answer.
-    static void WriteCapabilities(JsonObject* capabilities);
+  // Fills the "capabilities" object of the answer.
+  static void WriteCapabilities(JsonObject* capabilities);
 };

@@ -11,88 +11,79 @@ FILE* g_pServerOutput = stdout;
 bool g_ShutdownReceived = false;
 int g_ExitStatus = -1;
 
-void InitHandleMap()
-{
-    // The handlers hold no data and live as long as the process.
-    static InitializeHandle initialize;
-    static ShutdownHandle shutdown;
-    static ExitHandle exit;
-    static textDocument::didOpen didOpen;
-    static textDocument::didChange didChange;
-    g_HandleMap["initialize"] = &initialize;
-    g_HandleMap["textDocument/didOpen"] = &didOpen;
-    g_HandleMap["textDocument/didChange"] = &didChange;
-    g_HandleMap["shutdown"] = &shutdown;
-    g_HandleMap["exit"] = &exit;
+void InitHandleMap() {
+  // The handlers hold no data and live as long as the process.
+  static InitializeHandle initialize;
+  static ShutdownHandle shutdown;
+  static ExitHandle exit;
+  static textDocument::didOpen didOpen;
+  static textDocument::didChange didChange;
+  g_HandleMap["initialize"] = &initialize;
+  g_HandleMap["textDocument/didOpen"] = &didOpen;
+  g_HandleMap["textDocument/didChange"] = &didChange;
+  g_HandleMap["shutdown"] = &shutdown;
+  g_HandleMap["exit"] = &exit;
 }
 
-void RunRequest(LSRequest& request)
-{
-    JsonRoot root = Json::CreateJson(request.m_pBuffer);
-    JsonObject* message = root.m_pRoot;
-    if (!message || message->m_type != JSON_MAP)
-        return;
-    JsonObject* method = message->GetValue("method");
-    if (!method)
-        return;  // no method: not ours to answer (a response from the client)
-    bool isRequest = message->GetValue("id") != nullptr;
-    const char* name = method->AsString();
-    auto entry = name ? g_HandleMap.find(name) : g_HandleMap.end();
-    if (entry == g_HandleMap.end()) {
-        if (isRequest)
-            SendError(message, kMethodNotFound, "Method not found");
-        return;
-    }
-    unsigned long sentBefore = LSResponse::SentCount();
-    entry->second->Run(message);
-    if (isRequest && g_ExitStatus < 0 && LSResponse::SentCount() == sentBefore)
-        SendError(message, kInvalidParams, "Invalid params");
+void RunRequest(LSRequest& request) {
+  JsonRoot root = Json::CreateJson(request.m_pBuffer);
+  JsonObject* message = root.m_pRoot;
+  if (!message || message->m_type != JSON_MAP) return;
+  JsonObject* method = message->GetValue("method");
+  if (!method) return;  // no method: not ours to answer (a response from the client)
+  bool isRequest = message->GetValue("id") != nullptr;
+  const char* name = method->AsString();
+  auto entry = name ? g_HandleMap.find(name) : g_HandleMap.end();
+  if (entry == g_HandleMap.end()) {
+    if (isRequest) SendError(message, kMethodNotFound, "Method not found");
+    return;
+  }
+  unsigned long sentBefore = LSResponse::SentCount();
+  entry->second->Run(message);
+  if (isRequest && g_ExitStatus < 0 && LSResponse::SentCount() == sentBefore)
+    SendError(message, kInvalidParams, "Invalid params");
 }
 
-int RunRequestLoop(LSRequest& request)
-{
-    while (request.Init()) {
-        g_pLog->Info("%s", request.m_pBuffer);
-        if (request.m_discardedLength > 0)
-            fprintf(stderr, "ovls: a message of %lld bytes was thrown away (longer than %lld bytes, or no memory for it)\n",
-                    request.m_discardedLength, LSRequest::kMaxContentLength);
-        RunRequest(request);
-        if (g_ExitStatus >= 0)
-            return g_ExitStatus;
-    }
-    return 0;
+int RunRequestLoop(LSRequest& request) {
+  while (request.Init()) {
+    g_pLog->Info("%s", request.m_pBuffer);
+    if (request.m_discardedLength > 0)
+      fprintf(stderr,
+              "ovls: a message of %lld bytes was thrown away (longer than %lld bytes, or no memory "
+              "for it)\n",
+              request.m_discardedLength, LSRequest::kMaxContentLength);
+    RunRequest(request);
+    if (g_ExitStatus >= 0) return g_ExitStatus;
+  }
+  return 0;
 }
 
-JsonRoot NewResponse(JsonObject* message)
-{
-    JsonRoot response = Json::CreteEmptyJson();
-    response.m_pRoot->AddString("jsonrpc", "2.0");
-    JsonObject* id = message ? message->GetValue("id") : nullptr;
-    if (id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING))
-        response.m_pRoot->AddOtherJson("id", id);
-    else
-        response.m_pRoot->AddInt("id", 0);
-    return response;
+JsonRoot NewResponse(JsonObject* message) {
+  JsonRoot response = Json::CreteEmptyJson();
+  response.m_pRoot->AddString("jsonrpc", "2.0");
+  JsonObject* id = message ? message->GetValue("id") : nullptr;
+  if (id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING))
+    response.m_pRoot->AddOtherJson("id", id);
+  else
+    response.m_pRoot->AddInt("id", 0);
+  return response;
 }
 
-void SendMessage(JsonRoot& message)
-{
-    std::string text = Json::CreateString(message);
-    LSResponse(text.c_str(), g_pServerOutput);
+void SendMessage(JsonRoot& message) {
+  std::string text = Json::CreateString(message);
+  LSResponse(text.c_str(), g_pServerOutput);
 }
 
-void SendNullResult(JsonObject* message)
-{
-    JsonRoot response = NewResponse(message);
-    response.m_pRoot->AddJsonObject("result", new JsonObject());
-    SendMessage(response);
+void SendNullResult(JsonObject* message) {
+  JsonRoot response = NewResponse(message);
+  response.m_pRoot->AddJsonObject("result", new JsonObject());
+  SendMessage(response);
 }
 
-void SendError(JsonObject* message, int code, const char* text)
-{
-    JsonRoot response = NewResponse(message);
-    JsonObject* error = response.m_pRoot->AddObject("error");
-    error->AddInt("code", code);
-    error->AddString("message", text);
-    SendMessage(response);
+void SendError(JsonObject* message, int code, const char* text) {
+  JsonRoot response = NewResponse(message);
+  JsonObject* error = response.m_pRoot->AddObject("error");
+  error->AddInt("code", code);
+  error->AddString("message", text);
+  SendMessage(response);
 }

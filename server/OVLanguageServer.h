@@ -12,14 +12,14 @@
 // A request or notification handler. `message` is the whole parsed message;
 // the handler reads "id" and "params" itself and sends its own answer.
 class IHandle {
-public:
-    virtual void Run(JsonObject* message) = 0;
+ public:
+  virtual void Run(JsonObject* message) = 0;
 };
 
 // A message the server sends unasked.
 class INotification {
-public:
-    virtual void Send() = 0;
+ public:
+  virtual void Send() = 0;
 };
 
 // Method name to handler; filled once by InitHandleMap.

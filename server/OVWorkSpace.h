@@ -17,43 +17,44 @@
 #include "WorkSpaceQuery.h"
 
 class OVWorkSpace final : public IWorkSpaceQuery {
-public:
-    OVWorkSpace();
-    ~OVWorkSpace();
-    OVWorkSpace(const OVWorkSpace&) = delete;
-    OVWorkSpace& operator=(const OVWorkSpace&) = delete;
+ public:
+  OVWorkSpace();
+  ~OVWorkSpace();
+  OVWorkSpace(const OVWorkSpace&) = delete;
+  OVWorkSpace& operator=(const OVWorkSpace&) = delete;
 
-    std::string m_home;        // ends in "/" when set; empty when none given
-    std::string m_workFolder;  // the workspace root; may be empty
-    std::string m_locale;
-    std::map<std::string, CodeFile*> m_files;  // owns every document; none is ever removed
-    NormalClass m_normalClass;                 // built before the modules
-    NormalModule m_normalModule;
-    ImportDir m_importDir;
+  std::string m_home;        // ends in "/" when set; empty when none given
+  std::string m_workFolder;  // the workspace root; may be empty
+  std::string m_locale;
+  std::map<std::string, CodeFile*> m_files;  // owns every document; none is ever removed
+  NormalClass m_normalClass;                 // built before the modules
+  NormalModule m_normalModule;
+  ImportDir m_importDir;
 
-    // The document under a path, or under a URI when isUri is set.
-    CodeFile* GetCodeFile(const std::string& text, bool isUri);
+  // The document under a path, or under a URI when isUri is set.
+  CodeFile* GetCodeFile(const std::string& text, bool isUri);
 
-    void OnTextDocumentDidOpen(const std::string& uri, int version, const std::string& text);
-    void OnTextDocumentDidChange(const std::string& uri, int version,
-                                 std::vector<TextDocumentContentChangeEvent>& changes);
+  void OnTextDocumentDidOpen(const std::string& uri, int version, const std::string& text);
+  void OnTextDocumentDidChange(const std::string& uri, int version,
+                               std::vector<TextDocumentContentChangeEvent>& changes);
 
-    // Resolves and loads the document's imports, depth first, each file once.
-    void LoadFileImport(CodeFile* file);
+  // Resolves and loads the document's imports, depth first, each file once.
+  void LoadFileImport(CodeFile* file);
 
-    // Sends the document's parse errors to the client under `uri`.
-    void SendDiagnostics(CodeFile* file, const std::string& uri);
-    // The notification SendDiagnostics sends.
-    textDocument::publishDiagnostics MakeDiagnostics(CodeFile* file, const std::string& uri);
+  // Sends the document's parse errors to the client under `uri`.
+  void SendDiagnostics(CodeFile* file, const std::string& uri);
+  // The notification SendDiagnostics sends.
+  textDocument::publishDiagnostics MakeDiagnostics(CodeFile* file, const std::string& uri);
 
-    // The analyzer's type queries across documents.
-    void FindProStructType(std::string& name, std::vector<std::string>& classTypes,
-                           std::vector<std::string>* baseTypes) override;
-    void FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,
-                            std::vector<std::string>* baseTypes) override;
-    void FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
+  // The analyzer's type queries across documents.
+  void FindProStructType(std::string& name, std::vector<std::string>& classTypes,
+                         std::vector<std::string>* baseTypes) override;
+  void FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,
                           std::vector<std::string>* baseTypes) override;
-    void ClearTypeFindSet() override;
+  void FindFuncParmType(const std::string& funcName, int index,
+                        std::vector<std::string>& classTypes,
+                        std::vector<std::string>* baseTypes) override;
+  void ClearTypeFindSet() override;
 };
 
 extern OVWorkSpace g_WorkSpace;

@@ -7,24 +7,28 @@
 
 void OVWorkSpace::FindProStructType(std::string& name, std::vector<std::string>& classTypes,
                                     std::vector<std::string>* baseTypes) {
-    for (auto& entry : m_files) entry.second->m_compile.FindProStructType(name, classTypes, baseTypes);
+  for (auto& entry : m_files)
+    entry.second->m_compile.FindProStructType(name, classTypes, baseTypes);
 }
 
 void OVWorkSpace::FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,
                                      std::vector<std::string>* baseTypes) {
-    for (auto& entry : m_files) entry.second->m_compile.FindFuncReturnType(funcName, classTypes, baseTypes);
+  for (auto& entry : m_files)
+    entry.second->m_compile.FindFuncReturnType(funcName, classTypes, baseTypes);
 }
 
-void OVWorkSpace::FindFuncParmType(const std::string& funcName, int index, std::vector<std::string>& classTypes,
+void OVWorkSpace::FindFuncParmType(const std::string& funcName, int index,
+                                   std::vector<std::string>& classTypes,
                                    std::vector<std::string>* baseTypes) {
-    for (auto& entry : m_files) entry.second->m_compile.FindFuncParmType(funcName, index, classTypes, baseTypes);
+  for (auto& entry : m_files)
+    entry.second->m_compile.FindFuncParmType(funcName, index, classTypes, baseTypes);
 }
 
 void OVWorkSpace::ClearTypeFindSet() {
-    for (auto& entry : m_files) {
-        Compile& compile = entry.second->m_compile;
-        compile.m_findProSet.clear();
-        compile.m_findFuncSet.clear();
-        compile.m_findParmSet.clear();
-    }
+  for (auto& entry : m_files) {
+    Compile& compile = entry.second->m_compile;
+    compile.m_findProSet.clear();
+    compile.m_findFuncSet.clear();
+    compile.m_findParmSet.clear();
+  }
 }

@@ -26,20 +26,20 @@ int Utf16ToCodePointIndex(const std::wstring& line, int utf16Col);
 // a byte-order mark at the start (text longer than two bytes) is not part of
 // the first line.  Holds offsets only; the text must outlive the table.
 class LineTable {
-public:
-    LineTable(const char* text, size_t len);
+ public:
+  LineTable(const char* text, size_t len);
 
-    // Number of lines (a text ending in a line feed has an empty last line).
-    int LineCount() const { return (int)m_starts.size(); }
+  // Number of lines (a text ending in a line feed has an empty last line).
+  int LineCount() const { return (int)m_starts.size(); }
 
-    // UTF-16 column of a byte column on a line; a line outside the text is
-    // taken as empty.
-    int ToUtf16(int line, int byteCol) const;
+  // UTF-16 column of a byte column on a line; a line outside the text is
+  // taken as empty.
+  int ToUtf16(int line, int byteCol) const;
 
-private:
-    const char* m_text;
-    std::vector<size_t> m_starts;  // first byte of each line
-    std::vector<size_t> m_ends;    // one past its last byte (line end excluded)
+ private:
+  const char* m_text;
+  std::vector<size_t> m_starts;  // first byte of each line
+  std::vector<size_t> m_ends;    // one past its last byte (line end excluded)
 };
 
 }  // namespace PositionEncoding

@@ -5,89 +5,89 @@
 #include "Json.h"
 
 bool JsonText(JsonObject* value, std::string& out) {
-    if (!value || value->m_type != JSON_STRING) return false;
-    // By length: a text may hold NUL bytes ("\u0000" in the message).
-    out = static_cast<JsonObjectString*>(value)->m_string;
-    return true;
+  if (!value || value->m_type != JSON_STRING) return false;
+  // By length: a text may hold NUL bytes ("\u0000" in the message).
+  out = static_cast<JsonObjectString*>(value)->m_string;
+  return true;
 }
 
 namespace {
 
 void ReadInt(JsonObject* object, const char* key, int& field) {
-    JsonObject* value = object ? object->GetValue(key) : nullptr;
-    if (value) field = value->AsInt();
+  JsonObject* value = object ? object->GetValue(key) : nullptr;
+  if (value) field = value->AsInt();
 }
 
 void ReadText(JsonObject* object, const char* key, std::string& field) {
-    JsonText(object ? object->GetValue(key) : nullptr, field);
+  JsonText(object ? object->GetValue(key) : nullptr, field);
 }
 
 }  // namespace
 
 void Position::Init(JsonObject* object) {
-    ReadInt(object, "line", line);
-    ReadInt(object, "character", character);
+  ReadInt(object, "line", line);
+  ReadInt(object, "character", character);
 }
 
 void Position::To(JsonObject* object) const {
-    object->AddInt("line", line);
-    object->AddInt("character", character);
+  object->AddInt("line", line);
+  object->AddInt("character", character);
 }
 
 void Range::To(JsonObject* object) const {
-    start.To(object->AddObject("start"));
-    end.To(object->AddObject("end"));
+  start.To(object->AddObject("start"));
+  end.To(object->AddObject("end"));
 }
 
 void Location::To(JsonObject* object) const {
-    object->AddString("uri", uri);
-    range.To(object->AddObject("range"));
+  object->AddString("uri", uri);
+  range.To(object->AddObject("range"));
 }
 
 void TextEdit::To(JsonObject* object) const {
-    range.To(object->AddObject("range"));
-    object->AddString("newText", newText);
+  range.To(object->AddObject("range"));
+  object->AddString("newText", newText);
 }
 
 void DiagnosticRelatedInformation::To(JsonObject* object) const {
-    location.To(object->AddObject("location"));
-    object->AddString("message", message);
+  location.To(object->AddObject("location"));
+  object->AddString("message", message);
 }
 
 void Diagnostic::To(JsonObject* object) const {
-    range.To(object->AddObject("range"));
-    if (!source.empty()) object->AddString("source", source);
-    if (!message.empty()) object->AddString("message", message);
-    if (!relatedInformation.empty()) {
-        JsonObject* list = object->AddArray("relatedInformation");
-        for (const DiagnosticRelatedInformation& info : relatedInformation) info.To(list->PushObject());
-    }
+  range.To(object->AddObject("range"));
+  if (!source.empty()) object->AddString("source", source);
+  if (!message.empty()) object->AddString("message", message);
+  if (!relatedInformation.empty()) {
+    JsonObject* list = object->AddArray("relatedInformation");
+    for (const DiagnosticRelatedInformation& info : relatedInformation) info.To(list->PushObject());
+  }
 }
 
 void TextDocumentContentChangeEvent::Init(JsonObject* object) {
-    if (!object) return;
-    JsonObject* r = object->GetValue("range");
-    if (r) {
-        range.start.Init(r->GetValue("start"));
-        range.end.Init(r->GetValue("end"));
-    }
-    ReadInt(object, "rangeLength", rangeLength);
-    ReadText(object, "text", text);
+  if (!object) return;
+  JsonObject* r = object->GetValue("range");
+  if (r) {
+    range.start.Init(r->GetValue("start"));
+    range.end.Init(r->GetValue("end"));
+  }
+  ReadInt(object, "rangeLength", rangeLength);
+  ReadText(object, "text", text);
 }
 
 void TextDocumentPositionParams::Init(JsonObject* params) {
-    if (!params) return;
-    JsonObject* document = params->GetValue("textDocument");
-    if (document) ReadText(document, "uri", uri);
-    position.Init(params->GetValue("position"));
+  if (!params) return;
+  JsonObject* document = params->GetValue("textDocument");
+  if (document) ReadText(document, "uri", uri);
+  position.Init(params->GetValue("position"));
 }
 
 void MarkupContent::To(JsonObject* object) const {
-    object->AddString("kind", kind);
-    object->AddString("value", value);
+  object->AddString("kind", kind);
+  object->AddString("value", value);
 }
 
 void Hover::To(JsonObject* object) const {
-    contents.To(object->AddObject("contents"));
-    if (hasRange) range.To(object->AddObject("range"));
+  contents.To(object->AddObject("contents"));
+  if (hasRange) range.To(object->AddObject("range"));
 }

@@ -10,13 +10,13 @@
 namespace textDocument {
 
 class publishDiagnostics : public INotification {
-public:
-    std::string uri;  // as the client sent it
-    std::vector<Diagnostic> diagnostics;
+ public:
+  std::string uri;  // as the client sent it
+  std::vector<Diagnostic> diagnostics;
 
-    // The notification: no "id"; "diagnostics" always present.
-    JsonRoot ToJson() const;
-    void Send() override;
+  // The notification: no "id"; "diagnostics" always present.
+  JsonRoot ToJson() const;
+  void Send() override;
 };
 
 }  // namespace textDocument

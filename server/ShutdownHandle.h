@@ -5,11 +5,11 @@
 #include "OVLanguageServer.h"
 
 class ShutdownHandle : public IHandle {
-public:
-    void Run(JsonObject* message) override;
+ public:
+  void Run(JsonObject* message) override;
 };
 
 class ExitHandle : public IHandle {
-public:
-    void Run(JsonObject* message) override;
+ public:
+  void Run(JsonObject* message) override;
 };

@@ -10,28 +10,29 @@
 #include "PlatformLiunx.h"
 
 void StartUp(int argc, char* argv[]) {
-    Platform* platform = PlatformLiunx::GetPlatform();
-    // Type inference follows names into every document through the workspace.
-    RegisterWorkSpaceQuery(&g_WorkSpace);
-    g_pLog->Info("begin");
-    if (argc <= 1) return;
+  Platform* platform = PlatformLiunx::GetPlatform();
+  // Type inference follows names into every document through the workspace.
+  RegisterWorkSpaceQuery(&g_WorkSpace);
+  g_pLog->Info("begin");
+  if (argc <= 1) return;
 
-    g_pLog->Info("Orvane Home:%s", argv[1]);
-    OVWorkSpace& ws = g_WorkSpace;
-    ws.m_home = MakeHomeFolder(argv[1]);
-    SaveOrvanePath(ws.m_home.c_str());
-    // Without a home folder there is nothing to list (the relative names
-    // would otherwise be taken from the working folder).
-    if (!ws.m_home.empty()) {
-        if (platform->access(ws.m_home.c_str()) != 0)
-            fprintf(stderr, "ovls: the home folder %s does not exist; no library is listed\n", ws.m_home.c_str());
-        ws.m_importDir.LoadImportDir(ws.m_home);
-    }
+  g_pLog->Info("Orvane Home:%s", argv[1]);
+  OVWorkSpace& ws = g_WorkSpace;
+  ws.m_home = MakeHomeFolder(argv[1]);
+  SaveOrvanePath(ws.m_home.c_str());
+  // Without a home folder there is nothing to list (the relative names
+  // would otherwise be taken from the working folder).
+  if (!ws.m_home.empty()) {
+    if (platform->access(ws.m_home.c_str()) != 0)
+      fprintf(stderr, "ovls: the home folder %s does not exist; no library is listed\n",
+              ws.m_home.c_str());
+    ws.m_importDir.LoadImportDir(ws.m_home);
+  }
 
-    if (argc > 2) {
-        ws.m_locale = argv[2];
-        g_pLog->Info("Locale:%s", argv[2]);
-        ws.m_normalClass.Init(ws.m_locale);
-        ws.m_normalModule.Init(ws.m_locale);
-    }
+  if (argc > 2) {
+    ws.m_locale = argv[2];
+    g_pLog->Info("Locale:%s", argv[2]);
+    ws.m_normalClass.Init(ws.m_locale);
+    ws.m_normalModule.Init(ws.m_locale);
+  }
 }

@@ -9,24 +9,23 @@
 #include "PlatformLiunx.h"
 #include "StartUp.h"
 
-int main(int argc, char* argv[])
-{
-    // A client that goes away must not kill the server in the middle of a
-    // write; the loop then ends at the end of its input.
-    signal(SIGPIPE, SIG_IGN);
+int main(int argc, char* argv[]) {
+  // A client that goes away must not kill the server in the middle of a
+  // write; the loop then ends at the end of its input.
+  signal(SIGPIPE, SIG_IGN);
 
-    // The platform object exists before the log, which takes its lock from
-    // it; the log writes no file.
-    PlatformLiunx::GetPlatform();
-    Log* log = new Log(nullptr, "ovls");
-    log->SetWriteFile(false);
-    g_pLog = log;
-    // The home folder, its library listing and "orvane.cnf", the locale.
-    StartUp(argc, argv);
+  // The platform object exists before the log, which takes its lock from
+  // it; the log writes no file.
+  PlatformLiunx::GetPlatform();
+  Log* log = new Log(nullptr, "ovls");
+  log->SetWriteFile(false);
+  g_pLog = log;
+  // The home folder, its library listing and "orvane.cnf", the locale.
+  StartUp(argc, argv);
 
-    InitHandleMap();
-    LSRequest request(stdin);
-    int status = RunRequestLoop(request);
-    fflush(stdout);
-    return status;
+  InitHandleMap();
+  LSRequest request(stdin);
+  int status = RunRequestLoop(request);
+  fflush(stdout);
+  return status;
 }

@@ -7,13 +7,13 @@
 namespace textDocument {
 
 class didOpen : public IHandle {
-public:
-    void Run(JsonObject* message) override;
+ public:
+  void Run(JsonObject* message) override;
 };
 
 class didChange : public IHandle {
-public:
-    void Run(JsonObject* message) override;
+ public:
+  void Run(JsonObject* message) override;
 };
 
 }  // namespace textDocument

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string ReadBodyInto(Compile& c, const std::string& body, const BodyContext& ctx, FuncStruct& f) {
+std::string ReadBodyInto(Compile& c, const std::string& body, const BodyContext& ctx,
+                         FuncStruct& f) {
   std::unique_ptr<char[]> buf(new char[body.size() ? body.size() : 1]);
   body.copy(buf.get(), body.size());
   c.m_cur = buf.get();
@@ -61,7 +62,8 @@ std::string ReadBodyDump(const std::string& body, const BodyContext& ctx) {
   Compile c(nullptr);
   FuncStruct f;
   std::string rest = ReadBodyInto(c, body, ctx, f);
-  std::string out = DumpErrors(c) + DumpFunc("func", f.name, f, "") + (ctx.facts ? DumpFacts(c) : DumpCalls(c));
+  std::string out =
+      DumpErrors(c) + DumpFunc("func", f.name, f, "") + (ctx.facts ? DumpFacts(c) : DumpCalls(c));
   if (!rest.empty()) out += "rest=" + Quote(rest) + "\n";
   return out;
 }

@@ -8,16 +8,96 @@
 namespace {
 
 const char* const kStateNames[] = {
-    "NONE", "END", "IMPORT", "FUNCTION", "NOTE", "MUL_NOTE", "VAR", "CONST", "CLASS", "CHAR", "STRING",
-    "ERROR", "WORD", "NEXT", "DOT", "ASSIGN", nullptr, nullptr, "SEMICOLON", "ADD", "SUB", "MUL", "DIV",
-    "MOD", "PRINT", "LEFT_PAREN", "RIGHT_PAREN", "LEFT_BRACE", "RIGHT_BRACE", "LEFT_BRACKET",
-    "RIGHT_BRACKET", "SWITCH", "CASE", "DEFAULT", "IF", "ELSE", "GREATER", "LESS", "GREATER_EQUAL",
-    "LESS_EQUAL", "EQUAL", "NOT_EQUAL", "NOT", "AND", "OR", "BIT_AND", "BIT_OR", "BIT_XOR", "BIT_NOT",
-    "SHIFT_LEFT", "SHIFT_RIGHT", "COMMA", "COLON", "WHILE", "DO", "FOR", "BREAK", "CONTINUE", "FOREACH",
-    "FOREACH_REVERSE", "FOREACH_DEL", "RETURN", "INCREMENT", "DECREMENT", "ADD_ASSIGN", "SUB_ASSIGN",
-    "MUL_ASSIGN", "DIV_ASSIGN", "MOD_ASSIGN", "SHIFT_LEFT_ASSIGN", "SHIFT_RIGHT_ASSIGN", "BIT_OR_ASSIGN",
-    "BIT_AND_ASSIGN", "BIT_XOR_ASSIGN", "NEW", "TRY", "CATCH", "FINALLY", "EXTENDS", "SUPER", "VIRTUAL",
-    nullptr, "JIT", "LOGGER", "MODULE", "PUBLIC", "PRIVATE", "PROTECTED", "NEW_LINE", "MUL_NOTE_LINE",
+    "NONE",
+    "END",
+    "IMPORT",
+    "FUNCTION",
+    "NOTE",
+    "MUL_NOTE",
+    "VAR",
+    "CONST",
+    "CLASS",
+    "CHAR",
+    "STRING",
+    "ERROR",
+    "WORD",
+    "NEXT",
+    "DOT",
+    "ASSIGN",
+    nullptr,
+    nullptr,
+    "SEMICOLON",
+    "ADD",
+    "SUB",
+    "MUL",
+    "DIV",
+    "MOD",
+    "PRINT",
+    "LEFT_PAREN",
+    "RIGHT_PAREN",
+    "LEFT_BRACE",
+    "RIGHT_BRACE",
+    "LEFT_BRACKET",
+    "RIGHT_BRACKET",
+    "SWITCH",
+    "CASE",
+    "DEFAULT",
+    "IF",
+    "ELSE",
+    "GREATER",
+    "LESS",
+    "GREATER_EQUAL",
+    "LESS_EQUAL",
+    "EQUAL",
+    "NOT_EQUAL",
+    "NOT",
+    "AND",
+    "OR",
+    "BIT_AND",
+    "BIT_OR",
+    "BIT_XOR",
+    "BIT_NOT",
+    "SHIFT_LEFT",
+    "SHIFT_RIGHT",
+    "COMMA",
+    "COLON",
+    "WHILE",
+    "DO",
+    "FOR",
+    "BREAK",
+    "CONTINUE",
+    "FOREACH",
+    "FOREACH_REVERSE",
+    "FOREACH_DEL",
+    "RETURN",
+    "INCREMENT",
+    "DECREMENT",
+    "ADD_ASSIGN",
+    "SUB_ASSIGN",
+    "MUL_ASSIGN",
+    "DIV_ASSIGN",
+    "MOD_ASSIGN",
+    "SHIFT_LEFT_ASSIGN",
+    "SHIFT_RIGHT_ASSIGN",
+    "BIT_OR_ASSIGN",
+    "BIT_AND_ASSIGN",
+    "BIT_XOR_ASSIGN",
+    "NEW",
+    "TRY",
+    "CATCH",
+    "FINALLY",
+    "EXTENDS",
+    "SUPER",
+    "VIRTUAL",
+    nullptr,
+    "JIT",
+    "LOGGER",
+    "MODULE",
+    "PUBLIC",
+    "PRIVATE",
+    "PROTECTED",
+    "NEW_LINE",
+    "MUL_NOTE_LINE",
     "QUESTION",
 };
 
@@ -34,7 +114,9 @@ std::string Positions(const ProStruct& p) {
   if (p.startCols.size() > n) n = p.startCols.size();
   if (p.endCols.size() > n) n = p.endCols.size();
   for (size_t i = 0; i < n; ++i) {
-    auto at = [i](const std::vector<int>& v) { return i < v.size() ? std::to_string(v[i]) : std::string("?"); };
+    auto at = [i](const std::vector<int>& v) {
+      return i < v.size() ? std::to_string(v[i]) : std::string("?");
+    };
     out += (i ? "," : "@");
     out += at(p.lines) + ":" + at(p.startCols) + "-" + at(p.endCols);
   }
@@ -56,7 +138,8 @@ void ListField(std::string& out, const char* name, const std::vector<std::string
 }  // namespace
 
 std::string StateName(int code) {
-  if (code >= 0 && code < static_cast<int>(sizeof kStateNames / sizeof kStateNames[0]) && kStateNames[code])
+  if (code >= 0 && code < static_cast<int>(sizeof kStateNames / sizeof kStateNames[0]) &&
+      kStateNames[code])
     return kStateNames[code];
   return std::to_string(code);
 }
@@ -65,11 +148,21 @@ std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (unsigned char ch : text) {
     switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (ch < 0x20 || ch == 0x7f) {
           char buf[8];
@@ -123,7 +216,8 @@ std::string DumpErrors(const Compile& c) {
 
 std::string DumpImports(const Compile& c) {
   std::string out;
-  for (const ImportStruct& i : c.m_imports) out += "import " + std::to_string(i.line) + " " + Quote(i.name) + "\n";
+  for (const ImportStruct& i : c.m_imports)
+    out += "import " + std::to_string(i.line) + " " + Quote(i.name) + "\n";
   return out;
 }
 
@@ -145,7 +239,8 @@ std::string DumpFunc(const std::string& kind, const std::string& key, const Func
   std::string out = indent + kind + " " + key;
   if (key != f.name) out += " name=" + f.name;
   out += " lines=" + std::to_string(f.startLine) + "-" + std::to_string(f.endLine) + " @" +
-         std::to_string(f.startLine) + ":" + std::to_string(f.nameStartCol) + "-" + std::to_string(f.nameEndCol);
+         std::to_string(f.startLine) + ":" + std::to_string(f.nameStartCol) + "-" +
+         std::to_string(f.nameEndCol);
   out += " parms=" + NameList(f.parms);
   if (f.access != CS_PUBLIC) out += " access=" + AccessName(f.access);
   Field(out, "module", f.moduleName);
@@ -170,12 +265,14 @@ std::string DumpClass(const std::string& key, const ClassStruct& cls, const std:
   if (!cls.canNew) out += " noNew";
   if (!cls.ctorDocs.empty()) {
     out += " ctorDocs=[";
-    for (size_t i = 0; i < cls.ctorDocs.size(); ++i) out += (i ? ", " : "") + Quote(cls.ctorDocs[i]);
+    for (size_t i = 0; i < cls.ctorDocs.size(); ++i)
+      out += (i ? ", " : "") + Quote(cls.ctorDocs[i]);
     out += "]";
   }
   if (!cls.ctorExamples.empty()) {
     out += " ctorExamples=[";
-    for (size_t i = 0; i < cls.ctorExamples.size(); ++i) out += (i ? ", " : "") + Quote(cls.ctorExamples[i]);
+    for (size_t i = 0; i < cls.ctorExamples.size(); ++i)
+      out += (i ? ", " : "") + Quote(cls.ctorExamples[i]);
     out += "]";
   }
   ListField(out, "imports", cls.imports);
@@ -186,10 +283,10 @@ std::string DumpClass(const std::string& key, const ClassStruct& cls, const std:
 }
 
 std::string DumpModule(const ModuleStruct& m, size_t index, const std::string& indent) {
-  std::string out = indent + "module " + m.name + "#" + std::to_string(index) + " lines=" +
-                    std::to_string(m.startLine) + "-" + std::to_string(m.endLine) + " @" +
-                    std::to_string(m.startLine) + ":" + std::to_string(m.nameStartCol) + "-" +
-                    std::to_string(m.nameEndCol);
+  std::string out = indent + "module " + m.name + "#" + std::to_string(index) +
+                    " lines=" + std::to_string(m.startLine) + "-" + std::to_string(m.endLine) +
+                    " @" + std::to_string(m.startLine) + ":" + std::to_string(m.nameStartCol) +
+                    "-" + std::to_string(m.nameEndCol);
   QuotedField(out, "doc", m.doc);
   QuotedField(out, "example", m.example);
   out += "\n";
@@ -214,7 +311,8 @@ std::string DumpSymbols(const Compile& c) {
 
 namespace {
 
-std::string DumpTypeGroup(const char* table, const std::string& key, const Compile::FUNC_RETURN_TYPE& g) {
+std::string DumpTypeGroup(const char* table, const std::string& key,
+                          const Compile::FUNC_RETURN_TYPE& g) {
   std::string out = std::string(table) + " " + key;
   if (g.inClass) out += " inClass";
   Field(out, "module", g.moduleName);
@@ -224,10 +322,12 @@ std::string DumpTypeGroup(const char* table, const std::string& key, const Compi
   return out + "\n";
 }
 
-std::string DumpAssignInfo(const char* table, const std::string& key, const Compile::PRO_ASSIGN_INFO& i) {
+std::string DumpAssignInfo(const char* table, const std::string& key,
+                           const Compile::PRO_ASSIGN_INFO& i) {
   std::string out = std::string(table) + " " + key + " <- " + i.sourceName;
   if (i.sourceIsFunc) out += "()";
-  if (!i.parmFuncName.empty() || i.parmIndex != -1) out += " parm=" + i.parmFuncName + "#" + std::to_string(i.parmIndex);
+  if (!i.parmFuncName.empty() || i.parmIndex != -1)
+    out += " parm=" + i.parmFuncName + "#" + std::to_string(i.parmIndex);
   QuotedField(out, "spare", i.spare);
   Field(out, "target", i.targetModule);
   Field(out, "context", i.context);
@@ -241,7 +341,8 @@ std::string DumpArg(const Compile::FUNC_CALL_PARM& a) {
   ListField(out, "base", a.baseTypes);
   if (a.inClass) out += " inClass";
   Field(out, "module", a.argModule);
-  if (!a.parmFuncName.empty() || a.parmIndex != -1) out += " parm=" + a.parmFuncName + "#" + std::to_string(a.parmIndex);
+  if (!a.parmFuncName.empty() || a.parmIndex != -1)
+    out += " parm=" + a.parmFuncName + "#" + std::to_string(a.parmIndex);
   return out;
 }
 
@@ -272,7 +373,9 @@ std::string DumpCalls(const Compile& c) {
   return out;
 }
 
-std::string DumpCompile(const Compile& c) { return DumpImports(c) + DumpSymbols(c) + DumpErrors(c) + DumpFacts(c); }
+std::string DumpCompile(const Compile& c) {
+  return DumpImports(c) + DumpSymbols(c) + DumpErrors(c) + DumpFacts(c);
+}
 
 std::string ParseExactAndDump(const std::string& text) {
   std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);

@@ -15,7 +15,8 @@ namespace {
 // Two small tables in the catalog's own form: a class and a module.
 constexpr CatalogCtor kQxStackCtors[] = {
     {"", "An empty stack.", "var s = new QxStack();"},
-    {"capacity, fill", "A stack of a given size.", "var s = new QxStack(8, 0);\nvar t = new QxStack(2, \"x\");"},
+    {"capacity, fill", "A stack of a given size.",
+     "var s = new QxStack(8, 0);\nvar t = new QxStack(2, \"x\");"},
 };
 constexpr CatalogFunc kQxStackMethods[] = {
     {"push", "obj", "", "", "Push an element.", "s.push(v)"},
@@ -31,14 +32,16 @@ constexpr CatalogFunc kQxGeoFuncs[] = {
     {"dist", "a, b", "float", "", "Distance of two points.", "var d = qxgeo::dist(p, q)"},
     {"origin", "", "", "Map", "The origin.", "var o = qxgeo::origin()"},
 };
-constexpr CatalogModule kQxGeo = {"qxgeo", "qxgeo module: plane geometry", "import qxgeo", kQxGeoFuncs};
+constexpr CatalogModule kQxGeo = {"qxgeo", "qxgeo module: plane geometry", "import qxgeo",
+                                  kQxGeoFuncs};
 
 // The tables are constant data, ready before any constructor runs.
 static_assert(kQxStack[0].methods.count == 4, "rows are counted at compile time");
 static_assert(kQxGeo.funcs.count == 2, "rows are counted at compile time");
 
 constexpr CatalogCtor kQxNodeCtors[] = {{"", "A node; only the runtime makes them.", nullptr}};
-constexpr CatalogFunc kQxNodeMethods[] = {{"name", "", "string", "", "The node's name.", "n.name()"}};
+constexpr CatalogFunc kQxNodeMethods[] = {
+    {"name", "", "string", "", "The node's name.", "n.name()"}};
 constexpr CatalogClass kQxRegistryClasses[] = {
     {"Qx", true, "", kQxStackCtors, {}},
     {"QxAlpha", true, "", kQxStackCtors, kQxStackMethods},
@@ -46,8 +49,10 @@ constexpr CatalogClass kQxRegistryClasses[] = {
     {"qxgamma", true, "", kQxStackCtors, {}},
 };
 
-constexpr CatalogTypeRow kQxReturnClasses[] = {{"QxAlpha.top", "QxAlpha"}, {"qxgeo::origin", "Map"}};
-constexpr CatalogTypeRow kQxReturnBaseTypes[] = {{"QxAlpha.find", "int"}, {"QxBeta.name", "string"}};
+constexpr CatalogTypeRow kQxReturnClasses[] = {{"QxAlpha.top", "QxAlpha"},
+                                               {"qxgeo::origin", "Map"}};
+constexpr CatalogTypeRow kQxReturnBaseTypes[] = {{"QxAlpha.find", "int"},
+                                                 {"QxBeta.name", "string"}};
 constexpr CatalogCallbackRow kQxCallbacks[] = {{"QxAction", "QxRequest, QxResponse"}};
 
 // A module with one class, registered as module classes are, and a class of
@@ -55,7 +60,8 @@ constexpr CatalogCallbackRow kQxCallbacks[] = {{"QxAction", "QxRequest, QxRespon
 constexpr CatalogClass kQxLogPreliminary[] = {
     {"qxlog::Logger", false, "", {}, kQxNodeMethods, "qxlog"},
 };
-constexpr CatalogFunc kQxLogFuncs[] = {{"getLogger", "name", "", "qxlog::Logger", "A logger.", "qxlog::getLogger(\"a\")"}};
+constexpr CatalogFunc kQxLogFuncs[] = {
+    {"getLogger", "name", "", "qxlog::Logger", "A logger.", "qxlog::getLogger(\"a\")"}};
 constexpr CatalogModule kQxLog = {"qxlog", "qxlog module: logging", "import qxlog", kQxLogFuncs};
 constexpr CatalogClass kQxLogLogger = {"Logger", true, "lib/qxlog", kQxStackCtors, kQxStackMethods};
 
@@ -96,7 +102,8 @@ TEST(CatalogTable, ACommaInsideQuotesOrBracketsStaysInItsEntry) {
       {"s, sep=\",\"", {"s", "sep=\",\""}},
       {"s, sep=',', n", {"s", "sep=','", "n"}},
       {"q=\"a\\\",b\", r", {"q=\"a\\\",b\"", "r"}},  // an escaped quote does not close
-      {"size=[1,2], opts={a:1,b:[2,3]}, f=g(1,2)", {"size=[1,2]", "opts={a:1,b:[2,3]}", "f=g(1,2)"}},
+      {"size=[1,2], opts={a:1,b:[2,3]}, f=g(1,2)",
+       {"size=[1,2]", "opts={a:1,b:[2,3]}", "f=g(1,2)"}},
       {"a), b", {"a)", "b"}},  // a stray closing bracket changes nothing
       {"ip, dbname, \"utf8\"", {"ip", "dbname", "\"utf8\""}},
       {"x=\"open, y", {"x=\"open, y"}},  // an unclosed quote runs to the end
@@ -176,7 +183,8 @@ TEST(CatalogTable, FormsWithoutTextsKeepTheListsParallel) {
   constexpr CatalogCtor kNoDocFirst[] = {{"a", nullptr, "x(a)"}, {"a, b", "Two.", "x(a, b)"}};
   constexpr CatalogCtor kNoDocs[] = {{"a", nullptr, "x(a)"}, {"a, b", nullptr, "x(a, b)"}};
   constexpr CatalogCtor kNoExampleLast[] = {{"", "One.", "x()"}, {"a", "Two.", nullptr}};
-  constexpr CatalogCtor kOnlyMiddle[] = {{"", nullptr, nullptr}, {"a", "Two.", "x(a)"}, {"a, b", nullptr, nullptr}};
+  constexpr CatalogCtor kOnlyMiddle[] = {
+      {"", nullptr, nullptr}, {"a", "Two.", "x(a)"}, {"a, b", nullptr, nullptr}};
   struct Case {
     const char* what;
     CatalogRows<CatalogCtor> ctors;
@@ -390,7 +398,8 @@ TEST_F(Registries, AModuleRebuildOnItsOwnLeavesNoEntryPointingIntoFreedModules) 
   modules.Init("_init_");
   EXPECT_EQ(classes.GetClass("qxlog::Logger"), nullptr);
   // Reading every record through the index touches no freed memory.
-  for (const auto& entry : classes.m_classes) EXPECT_FALSE(entry.second->name.empty()) << entry.first;
+  for (const auto& entry : classes.m_classes)
+    EXPECT_FALSE(entry.second->name.empty()) << entry.first;
   // The class catalog's own record, replaced earlier, is still freed once:
   // by the next class rebuild here, and by the destructor otherwise.
   classes.Init("_init_");

@@ -114,7 +114,8 @@ const DeclCase kClasses[] = {
      "var z @1:4-5\n"
      "error 0:21-24 \"missing ';'\"\n"
      "error 0:0-28 \"missing ';'\"\n"},
-    {"a malformed literal where a property's name should be keeps the class", "class C { var 'ab'; var x; }",
+    {"a malformed literal where a property's name should be keeps the class",
+     "class C { var 'ab'; var x; }",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "  property x @0:24-25\n"
      "error 0:14-16 \"single quoted can only contain one char\"\n"
@@ -220,7 +221,8 @@ const DeclCase kFunctions[] = {
      "  local 5 @0:11-12\n"
      "  local b @0:14-15\n"
      "error 0:11-12 \"func parm must be a string\"\n"},
-    {"a token that is no parameter", "function f(a; b) {}", "error 0:12-13 \"missing parm name\"\n"},
+    {"a token that is no parameter", "function f(a; b) {}",
+     "error 0:12-13 \"missing parm name\"\n"},
     {"a ',' where a parameter should be", "function f(, a) {}",
      "func f lines=0-0 @0:9-10 parms=[a]\n"
      "  local a @0:13-14\n"
@@ -243,10 +245,12 @@ const DeclCase kVariables[] = {
     {"the trailing comment goes to the last variable", "// lead\nvar a, b; // note",
      "var a @1:4-5 doc=\" lead\"\nvar b @1:7-8 doc=\" note\"\n"},
     {"a trailing comment alone", "var a = 1; // note", "var a @0:4-5 doc=\" note\"\n"},
-    {"leading and trailing comments", "// lead\nvar a; // note", "var a @1:4-5 doc=\" lead\\n note\"\n"},
+    {"leading and trailing comments", "// lead\nvar a; // note",
+     "var a @1:4-5 doc=\" lead\\n note\"\n"},
     {"leading and trailing comments around an initializer", "// lead\nvar a = 1; // note",
      "var a @1:4-5 doc=\" lead\\n note\"\n"},
-    {"an initializer without its ';' keeps its variable but not the comment", "var a = new Foo() // note\nvar b;",
+    {"an initializer without its ';' keeps its variable but not the comment",
+     "var a = new Foo() // note\nvar b;",
      "var a @0:4-5 classes=[Foo]\n"
      "error 1:1-4 \"missing ';'\"\n"
      "proType a classes=[Foo]\n"
@@ -269,8 +273,10 @@ const DeclCase kVariables[] = {
      "call f(_)\n"},
     {"no ';': no trailing comment, and the next token is taken", "var a // note\nvar b;",
      "error 1:1-4 \"missing ';'\"\n"},
-    {"a literal variable name is used", "var 5;", "var 5 @0:4-5\nerror 0:4-5 \"var name must be a string\"\n"},
-    {"the first global of a name is kept", "var a; // one\nvar a; // two", "var a @0:4-5 doc=\" one\"\n"},
+    {"a literal variable name is used", "var 5;",
+     "var 5 @0:4-5\nerror 0:4-5 \"var name must be a string\"\n"},
+    {"the first global of a name is kept", "var a; // one\nvar a; // two",
+     "var a @0:4-5 doc=\" one\"\n"},
     {"a declaration without a name ends at its ';'", "var ;\nclass D {}",
      "class D lines=1-1 @1:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "error 0:5-6 \"missing expression\"\n"},
@@ -286,16 +292,19 @@ const DeclCase kVariables[] = {
      "var y @1:4-5\n"
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "error 0:15-16 \"missing expression\"\n"},
-    {"the end of the text where the name should be", "var \n", "error 1:1-1 \"missing expression\"\n"},
+    {"the end of the text where the name should be", "var \n",
+     "error 1:1-1 \"missing expression\"\n"},
     {"a function body keeps its '}' after 'var' without a name", "function f() { var }\nvar y;",
      "var y @1:4-5\nfunc f lines=0-0 @0:9-10 parms=[]\nerror 0:20-21 \"missing expression\"\n"},
-    {"a method keeps its class after 'var' without a name", "class C { function m() { var ; var x; } var p; }",
+    {"a method keeps its class after 'var' without a name",
+     "class C { function m() { var ; var x; } var p; }",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "  property p @0:44-45\n"
      "  method m lines=0-0 @0:19-20 parms=[] class=C\n"
      "    local x @0:35-36\n"
      "error 0:30-31 \"missing expression\"\n"},
-    {"locals of nested blocks belong to the function", "function f() { var a; { var b; { var a; } } }",
+    {"locals of nested blocks belong to the function",
+     "function f() { var a; { var b; { var a; } } }",
      "func f lines=0-0 @0:9-10 parms=[]\n  local a @0:19-20,0:37-38\n  local b @0:28-29\n"},
     {"'var' with a missing name in a module", "module M { var }",
      "module M#0 lines=0-0 @0:7-8\nerror 0:16-17 \"missing expression\"\n"},
@@ -304,16 +313,19 @@ const DeclCase kVariables[] = {
 const DeclCase kConstants[] = {
     {"the value of a string constant is its body", "const S = \"x y\";",
      "const S @0:6-7 const value=\"x y\"\n"},
-    {"the value is the tokens joined by one blank", "const N = -1;", "const N @0:6-7 const value=\"- 1\"\n"},
+    {"the value is the tokens joined by one blank", "const N = -1;",
+     "const N @0:6-7 const value=\"- 1\"\n"},
     {"only the first constant of a list", "const A = 1, B = 2;\nvar v;",
      "var v @1:4-5\nconst A @0:6-7 const value=\"1\"\n"},
     {"documentation and trailing comment", "// lead\nconst K = 1; // note",
      "const K @1:6-7 const value=\"1\" doc=\" lead\\n note\"\n"},
     {"a constant without a value", "const K;", "const K @0:6-7 const\n"},
-    {"a constant without a name", "const ;\nvar v;", "var v @1:4-5\nerror 0:7-8 \"missing expression\"\n"},
+    {"a constant without a name", "const ;\nvar v;",
+     "var v @1:4-5\nerror 0:7-8 \"missing expression\"\n"},
     {"a literal constant name", "const 1 = 2;",
      "const 1 @0:6-7 const value=\"2\"\nerror 0:6-7 \"const name must be a string\"\n"},
-    {"the first constant of a name is kept", "const K = 1;\nconst K = 2;", "const K @0:6-7 const value=\"1\"\n"},
+    {"the first constant of a name is kept", "const K = 1;\nconst K = 2;",
+     "const K @0:6-7 const value=\"1\"\n"},
 };
 
 class DeclTable : public ::testing::TestWithParam<DeclCase> {};
@@ -331,8 +343,13 @@ INSTANTIATE_TEST_SUITE_P(Constants, DeclTable, ::testing::ValuesIn(kConstants));
 
 // The readers leave no context behind them, whatever path they took out.
 TEST(Declarations, ContextIsEmptyAfterEveryReader) {
-  const char* texts[] = {"class C { var 5 6; }", "class C { function (x) {} }", "module M { function (a) {} }",
-                         "function f(a; b) {}", "class C { virtual", "module M { class C { var", "var a = "};
+  const char* texts[] = {"class C { var 5 6; }",
+                         "class C { function (x) {} }",
+                         "module M { function (a) {} }",
+                         "function f(a; b) {}",
+                         "class C { virtual",
+                         "module M { class C { var",
+                         "var a = "};
   for (const char* text : texts) {
     Compile c(nullptr);
     c.BeginText(text, strlen(text));
@@ -405,7 +422,9 @@ TEST(Declarations, CallbackParametersTakeTheirClassesFromTheCatalog) {
   {
     NormalClass registry;
     registry.m_classFuncParmType["OnEvent"].parmTypes = {"Request", "Response"};
-    const std::string text = "class H { function OnEvent(req, res) {} function OnEvent(a) {} }\nfunction OnEvent(x, y) {}";
+    const std::string text =
+        "class H { function OnEvent(req, res) {} function OnEvent(a) {} }\nfunction OnEvent(x, y) "
+        "{}";
     Compile c(nullptr);
     c.Init(text.data(), text.size());
     EXPECT_EQ(DumpSymbols(c),

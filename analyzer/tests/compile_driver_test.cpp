@@ -45,14 +45,17 @@ const DriverCase kDriverCases[] = {
      "error 0:0-1 \"missing ';'\"\nerror 1:0-3 \"missing ';'\"\n"},
     {"byte-order mark only", "\xEF\xBB\xBF", ""},
     {"two bytes are no byte-order mark", "\xEF\xBB", "error 0:0-2 \"missing ';'\"\n"},
-    {"byte-order mark and columns", "\xEF\xBB\xBFimport ;", "error 0:7-8 \"; not is a modulename.\"\n"},
+    {"byte-order mark and columns", "\xEF\xBB\xBFimport ;",
+     "error 0:7-8 \"; not is a modulename.\"\n"},
     {"logger before function", "@logger function f() {}", ""},
-    {"logger at the end of a line", "@logger\n\"s\" x;", "error 1:2-3 \"s can't be behind '@logger'.\"\n"},
+    {"logger at the end of a line", "@logger\n\"s\" x;",
+     "error 1:2-3 \"s can't be behind '@logger'.\"\n"},
     // After "@jit" anything is skipped without a message up to ";".
     {"jit before garbage", "@jit x = 1; import a", "import 0 \"a\"\n"},
     {"jit before var", "@jit var x;", ""},
     {"import then function", "import a\nfunction f() {}", "import 0 \"a\"\n"},
-    {"import then a statement on its line", "import a b;", "import 0 \"a\"\nerror 0:0-10 \"missing ';'\"\n"},
+    {"import then a statement on its line", "import a b;",
+     "import 0 \"a\"\nerror 0:0-10 \"missing ';'\"\n"},
     // A statement's recovery stops before "function" and "var".
     {"statement before function", "x function f() {} y;",
      "error 0:0-1 \"missing ';'\"\nerror 0:0-19 \"missing ';'\"\n"},
@@ -75,7 +78,9 @@ TEST_P(DriverTable, Dump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases),
-                         [](const ::testing::TestParamInfo<DriverCase>& info) { return CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<DriverCase>& info) {
+                           return CaseName(info.param.name);
+                         });
 
 // Whole programs whose top level decides what is recorded: the dump shows
 // the symbols too, with their lines and columns.
@@ -108,8 +113,11 @@ const DriverCase kProgramCases[] = {
      "import 0 \"a\"\nfunc f lines=2-2 @2:9-10 parms=[] doc=\" doc\"\n"},
     // A mark, CRLF line ends, tabs and a UTF-8 name: columns are bytes on
     // the line, counted after the mark.
-    {"byte-order mark, crlf, tabs and utf-8", "\xEF\xBB\xBFvar \xc3\xb1" "ame = 1;\r\n\tfunction\tg() {}\r\n",
-     "var \xc3\xb1" "ame @0:4-9\nfunc g lines=1-1 @1:10-11 parms=[]\n"},
+    {"byte-order mark, crlf, tabs and utf-8",
+     "\xEF\xBB\xBFvar \xc3\xb1"
+     "ame = 1;\r\n\tfunction\tg() {}\r\n",
+     "var \xc3\xb1"
+     "ame @0:4-9\nfunc g lines=1-1 @1:10-11 parms=[]\n"},
     // The shifted range of a word followed by a long string would start
     // left of the line: it is clamped at column 0.
     {"shifted range clamped at the line start", "function f() {\na.\"a long string\";\n}",
@@ -128,7 +136,9 @@ TEST_P(ProgramTable, Dump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TopLevel, ProgramTable, ::testing::ValuesIn(kProgramCases),
-                         [](const ::testing::TestParamInfo<DriverCase>& info) { return CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<DriverCase>& info) {
+                           return CaseName(info.param.name);
+                         });
 
 TEST(Driver, SameTextTwiceGivesSameDump) {
   const std::string text = "import a\nx = 1;\n'ab' }\n@logger 5\nimport ;\n";
@@ -155,8 +165,16 @@ TEST(Driver, NoDocumentationFromTheLastParse) {
 // «class C { virtual» at the end of the text once looped for ever: the end
 // given back rewound to "virtual".
 TEST(Driver, EndsOnTextsCutOffAfterAKeyword) {
-  const char* texts[] = {"class C { virtual", "class C { public", "module M { function", "function f(",
-                         "var a = ", "const K =", "@jit", "@logger", "import", "class C extends"};
+  const char* texts[] = {"class C { virtual",
+                         "class C { public",
+                         "module M { function",
+                         "function f(",
+                         "var a = ",
+                         "const K =",
+                         "@jit",
+                         "@logger",
+                         "import",
+                         "class C extends"};
   for (const char* t : texts) {
     Compile c(nullptr);
     c.Init(t);
@@ -247,7 +265,8 @@ TEST(Errors, TheThreeRanges) {
   c.AddTokenError("token");
   c.AddLengthError("length");
   c.AddShiftedError("shifted");
-  EXPECT_EQ(DumpErrors(c), "error 0:2-5 \"token\"\nerror 0:2-5 \"length\"\nerror 0:3-6 \"shifted\"\n");
+  EXPECT_EQ(DumpErrors(c),
+            "error 0:2-5 \"token\"\nerror 0:2-5 \"length\"\nerror 0:3-6 \"shifted\"\n");
 }
 
 TEST(Compile, ClearKeepsNotesAndQuerySets) {

@@ -38,7 +38,8 @@ class FakeWorkSpace final : public IWorkSpaceQuery {
     ++asked;
     for (auto& d : m_docs) d->FindFuncReturnType(name, classTypes, baseTypes);
   }
-  void FindFuncParmType(const std::string& name, int index, Names& classTypes, Names* baseTypes) override {
+  void FindFuncParmType(const std::string& name, int index, Names& classTypes,
+                        Names* baseTypes) override {
     ++asked;
     for (auto& d : m_docs) d->FindFuncParmType(name, index, classTypes, baseTypes);
   }
@@ -81,7 +82,8 @@ void SetClasses(Compile& c, const std::string& target, const Names& classes) {
   c.AddProAssignType(&x, classes, false);
 }
 
-Compile::FUNC_CALL_PARM Arg(const std::string& argName, const Names& classes = {}, bool isFunc = false) {
+Compile::FUNC_CALL_PARM Arg(const std::string& argName, const Names& classes = {},
+                            bool isFunc = false) {
   Compile::FUNC_CALL_PARM a;
   a.argName = argName;
   a.classTypes = classes;
@@ -396,8 +398,12 @@ TEST(TypeQuery, AChainOfAThousandLinksAnswersInFull) {
     const std::string from = "v" + std::to_string(i), to = "v" + std::to_string(i + 1);
     // alternate the kinds of links: variable, function result, parameter
     switch (i % 3) {
-      case 0: Assign(doc, from, to); break;
-      case 1: Assign(doc, from, to, true); break;
+      case 0:
+        Assign(doc, from, to);
+        break;
+      case 1:
+        Assign(doc, from, to, true);
+        break;
       case 2: {
         Compile::FUNC_CALL_PARM p = Arg(to);
         AddCall(doc, from, {p});
@@ -446,7 +452,8 @@ TEST(TypeQuery, ADeepChainOfParameterForwardsAnswersInFull) {
 // sets of its own: the loop must give the same lists in the same order.
 class RecursiveReference {
  public:
-  explicit RecursiveReference(std::vector<Compile*> docs) : m_docs(std::move(docs)), m_guards(m_docs.size()) {}
+  explicit RecursiveReference(std::vector<Compile*> docs)
+      : m_docs(std::move(docs)), m_guards(m_docs.size()) {}
 
   void Pro(const std::string& name, Names& classes, Names* bases) {
     for (size_t d = 0; d < m_docs.size(); ++d) ProIn(d, name, classes, bases);
@@ -468,8 +475,8 @@ class RecursiveReference {
       if (std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
   }
 
-  void Direct(const std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>& table, const std::string& name,
-              Names& classes, Names* bases) {
+  void Direct(const std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>& table,
+              const std::string& name, Names& classes, Names* bases) {
     auto it = table.find(name);
     if (it == table.end()) return;
     for (const auto& g : it->second) {
@@ -478,8 +485,8 @@ class RecursiveReference {
     }
   }
 
-  void Deferred(const std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table, const std::string& name,
-                Names& classes, Names* bases) {
+  void Deferred(const std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table,
+                const std::string& name, Names& classes, Names* bases) {
     auto it = table.find(name);
     if (it == table.end()) return;
     for (const auto& info : it->second) {
@@ -539,10 +546,20 @@ TEST(TypeQuery, AnswersAsPlainRecursionWouldOnRandomFacts) {
       ProStruct x = Var(name());
       FuncStruct f = Func(name());
       switch (pick(7)) {
-        case 0: doc.AddProAssignType(&x, {type}, pick(3) == 0); break;
-        case 1: doc.AddFuncReturnType(&f, {type}, pick(3) == 0); break;
-        case 2: doc.AddProAssignInfo(&x, name(), "", pick(2) == 0, pick(3) == 0 ? name() : "", pick(3) - 1); break;
-        case 3: doc.AddFuncReturnInfo(f.name, name(), pick(2) == 0, pick(3) == 0 ? name() : "", pick(3) - 1); break;
+        case 0:
+          doc.AddProAssignType(&x, {type}, pick(3) == 0);
+          break;
+        case 1:
+          doc.AddFuncReturnType(&f, {type}, pick(3) == 0);
+          break;
+        case 2:
+          doc.AddProAssignInfo(&x, name(), "", pick(2) == 0, pick(3) == 0 ? name() : "",
+                               pick(3) - 1);
+          break;
+        case 3:
+          doc.AddFuncReturnInfo(f.name, name(), pick(2) == 0, pick(3) == 0 ? name() : "",
+                                pick(3) - 1);
+          break;
         default: {
           std::vector<Compile::FUNC_CALL_PARM> args(static_cast<size_t>(pick(3)));
           for (auto& arg : args) {

@@ -18,8 +18,10 @@ struct TokenCase {
 
 const TokenCase kTokenCases[] = {
     // "!" and "&" do not end a word.
-    {"bang inside a word", "a!=b", "WORD \"a!\" 0:0-2\nASSIGN \"=\" 0:2-3\nWORD \"b\" 0:3-4\nEND \"\" 0:3-4\n"},
-    {"not equal", "a != b", "WORD \"a\" 0:0-1\nNOT_EQUAL \"!=\" 0:2-4\nWORD \"b\" 0:5-6\nEND \"\" 0:5-6\n"},
+    {"bang inside a word", "a!=b",
+     "WORD \"a!\" 0:0-2\nASSIGN \"=\" 0:2-3\nWORD \"b\" 0:3-4\nEND \"\" 0:3-4\n"},
+    {"not equal", "a != b",
+     "WORD \"a\" 0:0-1\nNOT_EQUAL \"!=\" 0:2-4\nWORD \"b\" 0:5-6\nEND \"\" 0:5-6\n"},
     {"and inside a word", "x&&y", "WORD \"x&&y\" 0:0-4\nEND \"\" 0:0-4\n"},
     // A decimal integer takes its point, anything else stops at ".".
     {"numbers and members", "3.14 obj.name 0x1F.a 1.2.3",
@@ -30,26 +32,31 @@ const TokenCase kTokenCases[] = {
      "WORD \"10\" 0:0-2\nWORD \"0b101\" 0:3-8\nWORD \"0o17\" 0:9-13\nWORD \"0xfF\" 0:14-18\n"
      "WORD \"1.\" 0:19-21\nSUB \"-\" 0:22-23\nWORD \"5\" 0:23-24\nEND \"\" 0:23-24\n"},
     {"colons", "a::b a:b ::x",
-     "WORD \"a::b\" 0:0-4\nWORD \"a\" 0:5-6\nCOLON \":\" 0:6-7\nWORD \"b\" 0:7-8\nWORD \"::x\" 0:9-12\n"
+     "WORD \"a::b\" 0:0-4\nWORD \"a\" 0:5-6\nCOLON \":\" 0:6-7\nWORD \"b\" 0:7-8\nWORD \"::x\" "
+     "0:9-12\n"
      "END \"\" 0:9-12\n"},
     {"keywords are whole and case-sensitive", "var Var vars @jit @logger foreach_reverse",
      "VAR \"var\" 0:0-3\nWORD \"Var\" 0:4-7\nWORD \"vars\" 0:8-12\nJIT \"@jit\" 0:13-17\n"
      "LOGGER \"@logger\" 0:18-25\nFOREACH_REVERSE \"foreach_reverse\" 0:26-41\nEND \"\" 0:26-41\n"},
     {"true false null are words", "true false null",
      "WORD \"true\" 0:0-4\nWORD \"false\" 0:5-10\nWORD \"null\" 0:11-15\nEND \"\" 0:11-15\n"},
-    {"operators, longest first", "<<= >>= << >> <= >= == != && || &= |= ^= += -= *= /= %= ++ -- ~ ? ^",
+    {"operators, longest first",
+     "<<= >>= << >> <= >= == != && || &= |= ^= += -= *= /= %= ++ -- ~ ? ^",
      "SHIFT_LEFT_ASSIGN \"<<=\" 0:0-3\nSHIFT_RIGHT_ASSIGN \">>=\" 0:4-7\nSHIFT_LEFT \"<<\" 0:8-10\n"
      "SHIFT_RIGHT \">>\" 0:11-13\nLESS_EQUAL \"<=\" 0:14-16\nGREATER_EQUAL \">=\" 0:17-19\n"
      "EQUAL \"==\" 0:20-22\nNOT_EQUAL \"!=\" 0:23-25\nAND \"&&\" 0:26-28\nOR \"||\" 0:29-31\n"
      "BIT_AND_ASSIGN \"&=\" 0:32-34\nBIT_OR_ASSIGN \"|=\" 0:35-37\nBIT_XOR_ASSIGN \"^=\" 0:38-40\n"
      "ADD_ASSIGN \"+=\" 0:41-43\nSUB_ASSIGN \"-=\" 0:44-46\nMUL_ASSIGN \"*=\" 0:47-49\n"
      "DIV_ASSIGN \"/=\" 0:50-52\nMOD_ASSIGN \"%=\" 0:53-55\nINCREMENT \"++\" 0:56-58\n"
-     "DECREMENT \"--\" 0:59-61\nBIT_NOT \"~\" 0:62-63\nQUESTION \"?\" 0:64-65\nBIT_XOR \"^\" 0:66-67\n"
+     "DECREMENT \"--\" 0:59-61\nBIT_NOT \"~\" 0:62-63\nQUESTION \"?\" 0:64-65\nBIT_XOR \"^\" "
+     "0:66-67\n"
      "END \"\" 0:66-67\n"},
     {"punctuation", "f(a,[b]){c;}",
      "WORD \"f\" 0:0-1\nLEFT_PAREN \"(\" 0:1-2\nWORD \"a\" 0:2-3\nCOMMA \",\" 0:3-4\n"
-     "LEFT_BRACKET \"[\" 0:4-5\nWORD \"b\" 0:5-6\nRIGHT_BRACKET \"]\" 0:6-7\nRIGHT_PAREN \")\" 0:7-8\n"
-     "LEFT_BRACE \"{\" 0:8-9\nWORD \"c\" 0:9-10\nSEMICOLON \";\" 0:10-11\nRIGHT_BRACE \"}\" 0:11-12\n"
+     "LEFT_BRACKET \"[\" 0:4-5\nWORD \"b\" 0:5-6\nRIGHT_BRACKET \"]\" 0:6-7\nRIGHT_PAREN \")\" "
+     "0:7-8\n"
+     "LEFT_BRACE \"{\" 0:8-9\nWORD \"c\" 0:9-10\nSEMICOLON \";\" 0:10-11\nRIGHT_BRACE \"}\" "
+     "0:11-12\n"
      "END \"\" 0:11-12\n"},
     // "=", "+", "-" and "/" as the last byte end the text; "<" keeps its code.
     {"assign at the end", "x =", "WORD \"x\" 0:0-1\nEND \"=\" 0:2-3\n"},
@@ -65,9 +72,11 @@ const TokenCase kTokenCases[] = {
      "WORD \"s\" 0:0-1\nASSIGN \"=\" 0:2-3\nSTRING \"x\\ny\" 0:4-1:2\nSEMICOLON \";\" 1:2-3\n"
      "WORD \"z\" 1:4-5\nEND \"\" 1:4-5\n"},
     // The end of the text is on the line where the reading stopped.
-    {"unterminated string", "a \"bc\nd", "WORD \"a\" 0:0-1\nERROR \"bc\\nd\" 0:2-1:1\nEND \"\" 1:2-1\n"},
+    {"unterminated string", "a \"bc\nd",
+     "WORD \"a\" 0:0-1\nERROR \"bc\\nd\" 0:2-1:1\nEND \"\" 1:2-1\n"},
     {"character literals", "'a' '\\n' ''' 'ab' '\\''",
-     "CHAR \"a\" 0:0-3\nCHAR \"\\\\n\" 0:4-8\nCHAR \"'\" 0:9-12\nERROR \"a\" 0:13-15\nWORD \"b'\" 0:15-17\n"
+     "CHAR \"a\" 0:0-3\nCHAR \"\\\\n\" 0:4-8\nCHAR \"'\" 0:9-12\nERROR \"a\" 0:13-15\nWORD \"b'\" "
+     "0:15-17\n"
      "ERROR \"\\\\\" 0:18-21\nERROR \"\" 0:21-22\nEND \"\" 0:21-22\n"},
     {"comments are documentation before a declaration", "// one\n// two\nfunction f",
      "FUNCTION \"function\" 2:0-8 notes=\" one\\n two\"\nWORD \"f\" 2:9-10\nEND \"\" 2:9-10\n"},
@@ -80,12 +89,16 @@ const TokenCase kTokenCases[] = {
     {"comment without line feed", "var // tail", "VAR \"var\" 0:0-3\nEND \"\" 0:4-11\n"},
     {"unclosed block comment", "a /* b", "WORD \"a\" 0:0-1\nEND \"\" 0:2-6\n"},
     {"comment columns", "a = 1; /* c */ b",
-     "WORD \"a\" 0:0-1\nASSIGN \"=\" 0:2-3\nWORD \"1\" 0:4-5\nSEMICOLON \";\" 0:5-6\nWORD \"b\" 0:15-16\n"
+     "WORD \"a\" 0:0-1\nASSIGN \"=\" 0:2-3\nWORD \"1\" 0:4-5\nSEMICOLON \";\" 0:5-6\nWORD \"b\" "
+     "0:15-16\n"
      "END \"\" 0:15-16\n"},
     // Columns are bytes: a tab is one, a carriage return is one, UTF-8 counts
     // its bytes; a carriage return inside a word is not stored.
-    {"crlf, tabs and utf-8", "a\r\nb\tc\r\n  \xc3\xb1" "ame = 1",
-     "WORD \"a\" 0:0-2\nWORD \"b\" 1:0-1\nWORD \"c\" 1:2-4\nWORD \"\xc3\xb1" "ame\" 2:2-7\n"
+    {"crlf, tabs and utf-8",
+     "a\r\nb\tc\r\n  \xc3\xb1"
+     "ame = 1",
+     "WORD \"a\" 0:0-2\nWORD \"b\" 1:0-1\nWORD \"c\" 1:2-4\nWORD \"\xc3\xb1"
+     "ame\" 2:2-7\n"
      "ASSIGN \"=\" 2:8-9\nWORD \"1\" 2:10-11\nEND \"\" 2:10-11\n"},
     {"word bytes", "a#$@`\\'x", "WORD \"a#$@`\\\\'x\" 0:0-8\nEND \"\" 0:0-8\n"},
 };
@@ -98,7 +111,9 @@ TEST_P(TokenTable, Tokens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lexer, TokenTable, ::testing::ValuesIn(kTokenCases),
-                         [](const ::testing::TestParamInfo<TokenCase>& info) { return CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<TokenCase>& info) {
+                           return CaseName(info.param.name);
+                         });
 
 TEST(Lexer, PathModeKeepsSlashesAndDots) {
   Compile c(nullptr);
@@ -124,13 +139,13 @@ TEST(Lexer, CheckNum) {
     const char* text;
     int kind;
   } cases[] = {
-      {"false", 6}, {"true", 7},  {"null", 8},    {"", 1},      {"0", 1},       {"123", 1},
-      {"0x10", 4},  {"0xaF", 4},  {"0xg", 0},     {"0X10", 0},  {"0b101", 2},   {"0b2", 0},
-      {"0o17", 3},  {"0o8", 0},   {"0x", 0},      {"3.14", 5},  {"1.", 5},      {"-.5", 5},
-      {".5", 0},    {"-", 0},     {"-5", 1},      {"1.2.3", 0}, {"1e5", 0},     {"abc", 0},
-      {"Null", 0},  {"truex", 0}, {"--5", 0},
+      {"false", 6}, {"true", 7}, {"null", 8}, {"", 1},      {"0", 1},     {"123", 1},  {"0x10", 4},
+      {"0xaF", 4},  {"0xg", 0},  {"0X10", 0}, {"0b101", 2}, {"0b2", 0},   {"0o17", 3}, {"0o8", 0},
+      {"0x", 0},    {"3.14", 5}, {"1.", 5},   {"-.5", 5},   {".5", 0},    {"-", 0},    {"-5", 1},
+      {"1.2.3", 0}, {"1e5", 0},  {"abc", 0},  {"Null", 0},  {"truex", 0}, {"--5", 0},
   };
-  for (const auto& tc : cases) EXPECT_EQ(Compile::CheckNum(tc.text, strlen(tc.text)), tc.kind) << tc.text;
+  for (const auto& tc : cases)
+    EXPECT_EQ(Compile::CheckNum(tc.text, strlen(tc.text)), tc.kind) << tc.text;
 
   Compile c(nullptr);
   c.BeginText("0b11", 4);
@@ -158,7 +173,8 @@ TEST(Lexer, IsLongLiteral) {
       {"0x10000000000000000", true},
       {"99999999999999999999999999", true},
   };
-  for (const auto& tc : cases) EXPECT_EQ(Compile::IsLongLiteral(tc.text, strlen(tc.text)), tc.isLong) << tc.text;
+  for (const auto& tc : cases)
+    EXPECT_EQ(Compile::IsLongLiteral(tc.text, strlen(tc.text)), tc.isLong) << tc.text;
   Compile c(nullptr);
   c.BeginText("5000000000", 10);
   c.ReadCommandNoNotes();
@@ -263,8 +279,8 @@ TEST(Lexer, GiveBackRestoresTheLine) {
 // Literals cut off by the end of the text stop there, also when the text
 // has no terminating NUL after it.
 TEST(Lexer, LiteralsAtTheEndOfAnExactBuffer) {
-  const char* texts[] = {"'", "'\\", "'a", "'\\n", "\"", "\"abc\\", "x = '", "/", "/*", "/* *", "//", ":", "a:",
-                         "0x", "1.", "<<", ">>", "&", "|", "!"};
+  const char* texts[] = {"'",  "'\\", "'a", "'\\n", "\"", "\"abc\\", "x = '", "/", "/*", "/* *",
+                         "//", ":",   "a:", "0x",   "1.", "<<",      ">>",    "&", "|",  "!"};
   for (const char* t : texts) {
     const size_t len = strlen(t);
     std::unique_ptr<char[]> buf(new char[len]);

@@ -4,9 +4,8 @@
 // many calls of one function are read without exhausting the stack or
 // slowing down quadratically.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -131,8 +130,8 @@ TEST(ParseRobustness, EveryPrefixOfEveryBody) {
 
 TEST(ParseRobustness, ByteMutationsOfEveryFixture) {
   // Each byte in turn is replaced by one of these, or deleted.
-  const char kBytes[] = {'(', ')', '{', '}', '[', ']', ';', ',', ':', '?', '"', '\'', '\n', '\r', '=', '.',
-                         '-', '+', '!', '\0', '\x7f', '\xc3', '\xff', ' '};
+  const char kBytes[] = {'(',  ')',  '{', '}', '[', ']', ';', ',',  ':',    '?',    '"',    '\'',
+                         '\n', '\r', '=', '.', '-', '+', '!', '\0', '\x7f', '\xc3', '\xff', ' '};
   const size_t kCount = sizeof kBytes;
   Compile c(nullptr);
   size_t round = 0;
@@ -184,8 +183,8 @@ TEST(ParseRobustness, DeepNestingIsBoundedAndRecovers) {
 
 TEST(ParseRobustness, NestingBelowTheBoundIsAccepted) {
   Compile c(nullptr);
-  std::string body = "x = " + Repeat("(", 200) + "f(1)" + Repeat(")", 200) + ";\n" + Repeat("if (a) {", 200) +
-                     "g();" + Repeat("}", 200) + "\n}";
+  std::string body = "x = " + Repeat("(", 200) + "f(1)" + Repeat(")", 200) + ";\n" +
+                     Repeat("if (a) {", 200) + "g();" + Repeat("}", 200) + "\n}";
   ReadBody(c, body);
   EXPECT_EQ(DumpErrors(c), "");
   EXPECT_EQ(DumpCalls(c), "call f(_ base=[int])\ncall g(_)\n");
@@ -222,12 +221,9 @@ TEST(ParseRobustness, LongOperatorChainsAndElseIfChains) {
 TEST(ParseRobustness, HugeStringsAndWords) {
   const std::string big(1100000, 'a');
   const std::vector<std::string> bodies = {
-      "x = \"" + big + "\";\ny = 1;\n}",
-      "x = \"" + big + "\n}",
-      "x = " + big + ";\ny = 1;\n}",
-      big + "(1);\n}",
-      "x = '" + big + "';\n}",
-      "return \"" + big + "\";\n}",
+      "x = \"" + big + "\";\ny = 1;\n}", "x = \"" + big + "\n}",
+      "x = " + big + ";\ny = 1;\n}",     big + "(1);\n}",
+      "x = '" + big + "';\n}",           "return \"" + big + "\";\n}",
       "// " + big + "\nx = 1;\n}",
   };
   for (const std::string& body : bodies) {

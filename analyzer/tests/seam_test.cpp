@@ -40,10 +40,12 @@ struct FakeDocument {
 
 struct RecordingWorkSpace final : IWorkSpaceQuery {
   std::vector<std::string> calls;
-  void FindProStructType(std::string& name, std::vector<std::string>&, std::vector<std::string>*) override {
+  void FindProStructType(std::string& name, std::vector<std::string>&,
+                         std::vector<std::string>*) override {
     calls.push_back("pro " + name);
   }
-  void FindFuncReturnType(std::string& name, std::vector<std::string>&, std::vector<std::string>*) override {
+  void FindFuncReturnType(std::string& name, std::vector<std::string>&,
+                          std::vector<std::string>*) override {
     calls.push_back("func " + name);
   }
   void FindFuncParmType(const std::string& name, int index, std::vector<std::string>&,

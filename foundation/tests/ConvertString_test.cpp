@@ -1,11 +1,11 @@
 #include "ConvertString.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +33,7 @@ typedef ConversionResult (*Converter)(const char*, int, char*, int, ConversionFl
 // terminating zero along with its text, as the callers do).
 template <class Out>
 std::pair<ConversionResult, std::vector<Out>> Convert(Converter convert, const std::string& source,
-                                                  ConversionFlags flags, size_t room = 64) {
+                                                      ConversionFlags flags, size_t room = 64) {
   std::string target(room, '\0');
   // An odd offset: the converters must not rely on the target's alignment.
   std::string shifted(room + 1, '\0');
@@ -80,7 +80,12 @@ TEST(ConvertString, Utf16ToUtf32AndUtf8) {
   } cases[] = {
       {{0x61, 0xD83D, 0xDE00, 0}, CONV_STRICT, CONV_OK, {0x61, 0x1F600}, "a\xF0\x9F\x98\x80"},
       {{0x61, 0xD83D, 0x62, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, {0x61}, "a"},
-      {{0x61, 0xD83D, 0x62, 0}, CONV_LENIENT, CONV_OK, {0x61, 0xD83D, 0x62}, "a\xED\xA0\xBD" "b"},
+      {{0x61, 0xD83D, 0x62, 0},
+       CONV_LENIENT,
+       CONV_OK,
+       {0x61, 0xD83D, 0x62},
+       "a\xED\xA0\xBD"
+       "b"},
       {{0x61, 0xDE00, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, {0x61}, "a"},
       {{0x61, 0xDE00, 0}, CONV_LENIENT, CONV_OK, {0x61, 0xDE00}, "a\xED\xB8\x80"},
       {{0x61, 0xD83D}, CONV_LENIENT, CONV_SOURCE_EXHAUSTED, {0x61}, "a"},
@@ -108,19 +113,58 @@ TEST(ConvertString, Utf8ToUtf16AndUtf32) {
     ConversionResult result32;
     U32 out32;
   } cases[] = {
-      {{'a', 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0}, CONV_STRICT,
-       CONV_OK, {0x61, 0x20AC, 0xD83D, 0xDE00}, CONV_OK, {0x61, 0x20AC, 0x1F600}},
+      {{'a', 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0},
+       CONV_STRICT,
+       CONV_OK,
+       {0x61, 0x20AC, 0xD83D, 0xDE00},
+       CONV_OK,
+       {0x61, 0x20AC, 0x1F600}},
       // Overlong forms, encoded surrogates, values beyond U+10FFFF and stray
       // continuation bytes are illegal in both modes.
-      {{'a', 0xC0, 0x80, 0}, CONV_LENIENT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
-      {{'a', 0xE0, 0x80, 0x80, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
-      {{'a', 0xED, 0xA0, 0x80, 0}, CONV_LENIENT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
-      {{'a', 0xF4, 0x90, 0x80, 0x80, 0}, CONV_LENIENT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
-      {{'a', 0xF8, 0x88, 0x80, 0x80, 0x80, 0}, CONV_LENIENT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
+      {{'a', 0xC0, 0x80, 0},
+       CONV_LENIENT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
+      {{'a', 0xE0, 0x80, 0x80, 0},
+       CONV_STRICT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
+      {{'a', 0xED, 0xA0, 0x80, 0},
+       CONV_LENIENT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
+      {{'a', 0xF4, 0x90, 0x80, 0x80, 0},
+       CONV_LENIENT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
+      {{'a', 0xF8, 0x88, 0x80, 0x80, 0x80, 0},
+       CONV_LENIENT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
       {{'a', 0x80, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
-      {{'a', 0xED, 0x41, 0x41, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, {0x61}, CONV_SOURCE_ILLEGAL, {0x61}},
+      {{'a', 0xED, 0x41, 0x41, 0},
+       CONV_STRICT,
+       CONV_SOURCE_ILLEGAL,
+       {0x61},
+       CONV_SOURCE_ILLEGAL,
+       {0x61}},
       // Cut off by the end of the source.
-      {{'a', 0xE2, 0x82}, CONV_STRICT, CONV_SOURCE_EXHAUSTED, {0x61}, CONV_SOURCE_EXHAUSTED, {0x61}},
+      {{'a', 0xE2, 0x82},
+       CONV_STRICT,
+       CONV_SOURCE_EXHAUSTED,
+       {0x61},
+       CONV_SOURCE_EXHAUSTED,
+       {0x61}},
   };
   for (const Case& c : cases) {
     auto got16 = Convert<uint16_t>(ConvertUTF8toUTF16, Raw(c.in), c.flags);
@@ -132,7 +176,8 @@ TEST(ConvertString, Utf8ToUtf16AndUtf32) {
   }
   EXPECT_EQ(Convert<uint16_t>(ConvertUTF8toUTF16, "\xF0\x9F\x98\x80", CONV_STRICT, 2).first,
             CONV_TARGET_EXHAUSTED);
-  EXPECT_EQ(Convert<uint32_t>(ConvertUTF8toUTF32, "ab", CONV_STRICT, 4).first, CONV_TARGET_EXHAUSTED);
+  EXPECT_EQ(Convert<uint32_t>(ConvertUTF8toUTF32, "ab", CONV_STRICT, 4).first,
+            CONV_TARGET_EXHAUSTED);
 }
 
 TEST(ConvertString, Utf32ToUtf8) {
@@ -142,13 +187,27 @@ TEST(ConvertString, Utf32ToUtf8) {
     ConversionResult result;
     std::string out;
   } cases[] = {
-      {{0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF, 0}, CONV_STRICT, CONV_OK,
+      {{0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF, 0},
+       CONV_STRICT,
+       CONV_OK,
        "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
       {{0x61, 0xDC00, 0x62, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, "a"},
-      {{0x61, 0xDC00, 0x62, 0}, CONV_LENIENT, CONV_OK, "a\xED\xB0\x80" "b"},
+      {{0x61, 0xDC00, 0x62, 0},
+       CONV_LENIENT,
+       CONV_OK,
+       "a\xED\xB0\x80"
+       "b"},
       // Beyond Unicode: U+FFFD written and the result marked, in both modes.
-      {{0x61, 0x110000, 0x62, 0}, CONV_STRICT, CONV_SOURCE_ILLEGAL, "a\xEF\xBF\xBD" "b"},
-      {{0x61, 0xFFFFFFFF, 0x62, 0}, CONV_LENIENT, CONV_SOURCE_ILLEGAL, "a\xEF\xBF\xBD" "b"},
+      {{0x61, 0x110000, 0x62, 0},
+       CONV_STRICT,
+       CONV_SOURCE_ILLEGAL,
+       "a\xEF\xBF\xBD"
+       "b"},
+      {{0x61, 0xFFFFFFFF, 0x62, 0},
+       CONV_LENIENT,
+       CONV_SOURCE_ILLEGAL,
+       "a\xEF\xBF\xBD"
+       "b"},
   };
   for (const Case& c : cases) {
     auto got = Convert<unsigned char>(ConvertUTF32toUTF8, Raw(c.in), c.flags);
@@ -171,12 +230,21 @@ TEST(ConvertString, LegalityTests) {
     Bytes bytes;
     bool legal;
   } sequences[] = {
-      {{0x41}, true},          {{0x80}, false},         {{0xC1, 0xBF}, false},
-      {{0xC2, 0x80}, true},    {{0xC2, 0xC0}, false},   {{0xE0, 0x9F, 0x80}, false},
-      {{0xE0, 0xA0, 0x80}, true}, {{0xED, 0x9F, 0xBF}, true}, {{0xED, 0xA0, 0x80}, false},
-      {{0xF0, 0x8F, 0x80, 0x80}, false}, {{0xF0, 0x90, 0x80, 0x80}, true},
-      {{0xF4, 0x8F, 0xBF, 0xBF}, true}, {{0xF4, 0x90, 0x80, 0x80}, false},
-      {{0xF5, 0x80, 0x80, 0x80}, false}, {{0xF8, 0x88, 0x80, 0x80, 0x80}, false},
+      {{0x41}, true},
+      {{0x80}, false},
+      {{0xC1, 0xBF}, false},
+      {{0xC2, 0x80}, true},
+      {{0xC2, 0xC0}, false},
+      {{0xE0, 0x9F, 0x80}, false},
+      {{0xE0, 0xA0, 0x80}, true},
+      {{0xED, 0x9F, 0xBF}, true},
+      {{0xED, 0xA0, 0x80}, false},
+      {{0xF0, 0x8F, 0x80, 0x80}, false},
+      {{0xF0, 0x90, 0x80, 0x80}, true},
+      {{0xF4, 0x8F, 0xBF, 0xBF}, true},
+      {{0xF4, 0x90, 0x80, 0x80}, false},
+      {{0xF5, 0x80, 0x80, 0x80}, false},
+      {{0xF8, 0x88, 0x80, 0x80, 0x80}, false},
   };
   for (const Case& c : sequences) {
     EXPECT_EQ(isLegalUTF8(c.bytes.data(), static_cast<int>(c.bytes.size())), c.legal)
@@ -251,7 +319,8 @@ TEST(ConvertString, Gbk) {
   EXPECT_EQ(Utf8ToGBK("a\xE4\xB8\xAD"), "a\xD6\xD0");
   // One GBK byte that becomes three of UTF-8, many times over.
   EXPECT_EQ(GBKToUtf8("\x80\x80\x80\x80\x80\x80\x80\x80"),
-            "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+            "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+            "\xE2\x82\xAC");
   EXPECT_EQ(GBKToWStr("\x80\x80\x80\x80\x80"), std::wstring(5, static_cast<wchar_t>(0x20AC)));
   EXPECT_EQ(WStrToGBK(std::wstring(1, static_cast<wchar_t>(0x4E2D)).c_str()), "\xD6\xD0");
   // A character GBK lacks, and text that is not GBK, come back unchanged.

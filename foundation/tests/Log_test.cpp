@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "PlatformLiunx.h"
 #include "TempDir.h"
@@ -99,7 +98,8 @@ TEST(Log, LevelsFilter) {
     LogEveryLevel(log);
     EXPECT_EQ(seen.lines, c.expected) << c.level;
     std::vector<std::string> written;
-    for (const std::string& line : Lines(ReadFile(dir / "log/name+.log"))) written.push_back(Message(line));
+    for (const std::string& line : Lines(ReadFile(dir / "log/name+.log")))
+      written.push_back(Message(line));
     std::vector<std::string> expected;
     for (const std::string& e : c.expected) expected.push_back(e.substr(2));
     EXPECT_EQ(written, expected) << c.level;
@@ -145,15 +145,16 @@ TEST(Log, HeadsFollowTheirFormats) {
 
   int length = log.FormatLogHead(head);
   EXPECT_EQ(length, static_cast<int>(strlen(head)));
-  EXPECT_TRUE(std::regex_match(head, std::regex(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [0-9a-f]+\] )")))
+  EXPECT_TRUE(
+      std::regex_match(head, std::regex(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [0-9a-f]+\] )")))
       << head;
   EXPECT_NE(std::string(head).find(std::string(" ") + hex + "] "), std::string::npos) << head;
 
   log.SetLogHeadType(LOG_HEAD_MILLISECONDS);
   length = log.FormatLogHead(head);
   EXPECT_EQ(length, static_cast<int>(strlen(head)));
-  EXPECT_TRUE(std::regex_match(
-      head, std::regex(R"(\[\d{1,2}/\d{1,2} \d\d:\d\d:\d\d \d{3} [0-9a-f]+\] )")))
+  EXPECT_TRUE(
+      std::regex_match(head, std::regex(R"(\[\d{1,2}/\d{1,2} \d\d:\d\d:\d\d \d{3} [0-9a-f]+\] )")))
       << head;
   EXPECT_NE(std::string(head).find(std::string(" ") + hex + "] "), std::string::npos) << head;
 }
@@ -196,8 +197,8 @@ TEST(Log, FirstLineArchivesThePreviousFileByDate) {
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0], "name+.log");
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(files[1], m,
-                               std::regex(R"(name_(\d{4})-(\d\d)-(\d\d)-(\d\d)-(\d\d)-(\d\d)\.log)")))
+  ASSERT_TRUE(std::regex_match(
+      files[1], m, std::regex(R"(name_(\d{4})-(\d\d)-(\d\d)-(\d\d)-(\d\d)-(\d\d)\.log)")))
       << files[1];
   struct tm parts = {};
   parts.tm_year = std::stoi(m[1]) - 1900;

@@ -1,7 +1,6 @@
-#include "PlatformLiunx.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-#include <gtest/gtest.h>
-
+#include "PlatformLiunx.h"
 #include "TempDir.h"
 
 namespace {
@@ -166,8 +164,10 @@ TEST(Platform, ExecutableNameMatches) {
   struct Case {
     const char* base;
     bool matches;
-  } cases[] = {{"ovls", true}, {"ovls (deleted)", true}, {"ovlsx", false}, {"ovl", false}, {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(PlatformLiunx::ExecutableNameMatches(c.base, "ovls"), c.matches) << c.base;
+  } cases[] = {
+      {"ovls", true}, {"ovls (deleted)", true}, {"ovlsx", false}, {"ovl", false}, {"", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PlatformLiunx::ExecutableNameMatches(c.base, "ovls"), c.matches) << c.base;
 }
 
 std::vector<std::string> Names(const std::vector<Platform::DirFile>& list) {
@@ -214,7 +214,8 @@ TEST(Platform, EntriesOfUnreportedKindAreExamined) {
   ASSERT_EQ(symlink((dir / "a.ov").c_str(), (dir / "link.ov").c_str()), 0);
   std::vector<Platform::DirFile> list;
   const char* names[] = {"a.ov", "sub", "link.ov", ".", "..", "missing"};
-  for (const char* name : names) PlatformLiunx::AppendDirEntry(dir.path() + "/", name, DT_UNKNOWN, list);
+  for (const char* name : names)
+    PlatformLiunx::AppendDirEntry(dir.path() + "/", name, DT_UNKNOWN, list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].name, "a.ov");
   EXPECT_FALSE(list[0].isDir);

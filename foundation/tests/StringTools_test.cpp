@@ -1,10 +1,10 @@
 #include "StringTools.h"
 
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <climits>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(StringTools, ReplaceString) {
       {"abc", "B", "x", 0, false, "abc"},
       {"aaaa", "aa", "b", 0, false, "bb"},  // no overlap
       {"aaa", "aa", "b", 0, false, "ba"},
-      {"abc", "", "x", 0, false, "abc"},    // empty search text: unchanged
+      {"abc", "", "x", 0, false, "abc"},  // empty search text: unchanged
       {"abc", nullptr, "x", 0, false, "abc"},
       {"abc", "b", "", 0, false, "ac"},
       {"\xC3\xA9X\xC3\x89", "\xC3\xA9", "e", 0, true, "eX\xC3\x89"},  // only ASCII folds
@@ -72,12 +72,8 @@ TEST(StringTools, SplitString) {
     const char* separator;
     std::vector<std::string> expected;
   } cases[] = {
-      {"a,,b,", ",", {"a", "", "b", ""}},
-      {",a", ",", {"", "a"}},
-      {"abc", ",", {"abc"}},
-      {"a::b", "::", {"a", "b"}},
-      {"", ",", {}},
-      {"abc", "", {}},
+      {"a,,b,", ",", {"a", "", "b", ""}}, {",a", ",", {"", "a"}}, {"abc", ",", {"abc"}},
+      {"a::b", "::", {"a", "b"}},         {"", ",", {}},          {"abc", "", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> out{"kept"};
@@ -103,13 +99,8 @@ TEST(StringTools, PathPieces) {
     const char* dir;
     const char* file;
   } cases[] = {
-      {"/a/b/c.ov", "/a/b", "c.ov"},
-      {"/a/b/", "/a/b", ""},
-      {"c.ov", "", ""},
-      {"", "", ""},
-      {"a\\b\\c.ov", "a\\b", "c.ov"},
-      {"/c.ov", "", "c.ov"},
-      {"/", "", ""},
+      {"/a/b/c.ov", "/a/b", "c.ov"},  {"/a/b/", "/a/b", ""}, {"c.ov", "", ""}, {"", "", ""},
+      {"a\\b\\c.ov", "a\\b", "c.ov"}, {"/c.ov", "", "c.ov"}, {"/", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FilePathToDirPath(c.path), c.dir) << c.path;
@@ -167,10 +158,10 @@ TEST(StringTools, CaseInsensitiveSearches) {
   EXPECT_EQ(strichr(brackets, 'B'), brackets + 2);
   EXPECT_EQ(strichr(brackets, '{'), brackets + 1);  // differs from "[" only in bit 0x20
   EXPECT_EQ(strichr(brackets, 'z'), nullptr);
-  EXPECT_EQ(strichr(brackets, 0), brackets + 3);   // the terminator
+  EXPECT_EQ(strichr(brackets, 0), brackets + 3);  // the terminator
   EXPECT_EQ(strichr(brackets, ' '), brackets + 3);
   const char* accented = "\xE9\xC9x";
-  EXPECT_EQ(strichr(accented, 0xC9), nullptr);       // high bytes never match
+  EXPECT_EQ(strichr(accented, 0xC9), nullptr);  // high bytes never match
   EXPECT_EQ(strichr(accented, 'X'), accented + 2);
   EXPECT_EQ(strichr(nullptr, 'a'), nullptr);
 }
@@ -198,8 +189,8 @@ TEST(StringTools, BackwardSearches) {
     bool ignoreCase;
     int expected;
   } strs[] = {
-      {"bc", 0, false, 4}, {"bc", 1, false, 1}, {"bc", 3, false, 1}, {"bc", 4, false, -1},
-      {"BC", 0, false, -1}, {"BC", 0, true, 4}, {"bc", -9, false, 4}, {"abcabcabc", 0, false, -1},
+      {"bc", 0, false, 4},  {"bc", 1, false, 1}, {"bc", 3, false, 1},  {"bc", 4, false, -1},
+      {"BC", 0, false, -1}, {"BC", 0, true, 4},  {"bc", -9, false, 4}, {"abcabcabc", 0, false, -1},
   };
   for (const StrCase& c : strs) {
     const char* hit = c.ignoreCase ? strirstr(text, c.find, c.skip) : strrstr(text, c.find, c.skip);

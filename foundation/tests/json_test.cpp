@@ -1,3 +1,5 @@
+#include "Json.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,20 +7,17 @@
 #include <limits>
 #include <string>
 
-#include "Json.h"
-
 namespace {
 
-std::string Rewrite(const std::string& text)
-{
-    JsonRoot root = Json::CreateJson(text.c_str());
-    return Json::CreateString(root);
+std::string Rewrite(const std::string& text) {
+  JsonRoot root = Json::CreateJson(text.c_str());
+  return Json::CreateString(root);
 }
 
 struct ReadCase {
-    const char* name;
-    const char* input;
-    const char* written;
+  const char* name;
+  const char* input;
+  const char* written;
 };
 
 // What the lenient reader makes of a text, seen through the writer.
@@ -60,285 +59,274 @@ const ReadCase kReadCases[] = {
     {"element into an object through a stale context", R"({"k":["a": } "x"])", R"({"k":["a"]})"},
 };
 
-TEST(JsonRead, LenientReaderTable)
-{
-    for (const ReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.name);
-        std::string written = Rewrite(c.input);
-        EXPECT_EQ(written, c.written);
-        // What the writer gives, the reader takes back unchanged.
-        EXPECT_EQ(Rewrite(written), written);
+TEST(JsonRead, LenientReaderTable) {
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    std::string written = Rewrite(c.input);
+    EXPECT_EQ(written, c.written);
+    // What the writer gives, the reader takes back unchanged.
+    EXPECT_EQ(Rewrite(written), written);
+  }
+}
+
+TEST(JsonRead, UnicodeEscapesBecomeUtf8) {
+  const ReadCase cases[] = {
+      {"two-byte", R"(["\u00e9"])", "[\"\xC3\xA9\"]"},
+      {"three-byte", R"(["\u20AC"])", "[\"\xE2\x82\xAC\"]"},
+      {"surrogate pair", R"(["\ud83d\ude00"])", "[\"\xF0\x9F\x98\x80\"]"},
+      {"lone high surrogate", R"(["\ud800x"])", "[\"\xEF\xBF\xBDx\"]"},
+      {"lone low surrogate", R"(["\udc00"])", "[\"\xEF\xBF\xBD\"]"},
+      {"high then non-surrogate escape", R"(["\ud800\u0041"])",
+       "[\"\xEF\xBF\xBD"
+       "A\"]"},
+      {"not four hex digits", R"(["\u12G4"])", R"(["12G4"])"},
+      {"cut at the end", R"(["\u12)", R"(["12"])"},
+      {"control characters written as escapes", R"(["\u0001\u001f\u007f"])",
+       "[\"\\u0001\\u001f\x7F\"]"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Rewrite(c.input), c.written);
+  }
+  JsonRoot nul = Json::CreateJson(R"({"s":"a\u0000b"})");
+  JsonObject* s = nul.m_pRoot->GetValue("s");
+  EXPECT_EQ(static_cast<JsonObjectString*>(s)->m_string, std::string("a\0b", 3));
+  EXPECT_EQ(Json::CreateString(nul), R"({"s":"a\u0000b"})");
+}
+
+TEST(JsonRead, NumbersOfAnyLength) {
+  JsonRoot root = Json::CreateJson(
+      "[99999999999999999999, -99999999999999999999, -9223372036854775808,"
+      " 1.000000000000000000000000000000000000000000005, 1e400, -1e400, 1e-400,"
+      " 000000000000000000000000000000000000000000000042]");
+  ASSERT_NE(root.m_pRoot, nullptr);
+  JsonObject& a = *root.m_pRoot;
+  EXPECT_EQ(a[0]->AsLong(), std::numeric_limits<long long>::max());
+  EXPECT_EQ(a[1]->AsLong(), std::numeric_limits<long long>::min());
+  EXPECT_EQ(a[2]->AsLong(), std::numeric_limits<long long>::min());
+  EXPECT_EQ(a[3]->AsDouble(), 1.0);
+  EXPECT_TRUE(std::isinf(a[4]->AsDouble()));
+  EXPECT_EQ(a[6]->AsDouble(), 0.0);
+  EXPECT_EQ(a[7]->AsLong(), 42);
+  EXPECT_EQ(
+      Json::CreateString(root),
+      "[9223372036854775807,-9223372036854775808,-9223372036854775808,1.0000,null,null,0.0000,42]");
+}
+
+TEST(JsonWrite, NumberForms) {
+  JsonRoot root = Json::CreteEmptyArray();
+  JsonObject* a = root.m_pRoot;
+  a->PushInt(2);
+  a->PushDouble(2);
+  a->PushDouble(1.5);
+  a->PushDouble(-0.0);
+  a->PushLong(std::numeric_limits<long long>::min());
+  a->PushDouble(1e30);
+  a->PushDouble(std::numeric_limits<double>::quiet_NaN());
+  a->PushDouble(-std::numeric_limits<double>::infinity());
+  a->PushDouble(-std::numeric_limits<double>::max());
+  std::string text = Json::CreateString(root);
+  std::string expected =
+      "[2,2.0000,1.5000,-0.0000,-9223372036854775808,1000000000000000019884624838656.0000,null,"
+      "null,-1797693134862315708";
+  EXPECT_EQ(text.substr(0, expected.size()), expected);
+  EXPECT_EQ(text.substr(text.size() - 6), ".0000]");
+  EXPECT_EQ(Rewrite(text), text);
+}
+
+TEST(JsonWrite, MemberOrderAndEnvelope) {
+  JsonRoot root = Json::CreteEmptyJson();
+  root.m_pRoot->AddString("jsonrpc", "2.0");
+  root.m_pRoot->AddInt("id", 1);
+  root.m_pRoot->AddObject("result");
+  EXPECT_EQ(Json::CreateString(root), R"({"result":{},"jsonrpc":"2.0","id":1})");
+
+  JsonRoot keys = Json::CreteEmptyJson();
+  keys.m_pRoot->AddInt("a", 1);
+  keys.m_pRoot->AddInt("B", 2);
+  keys.m_pRoot->AddInt("ab", 3);
+  std::string order;
+  for (auto& m : static_cast<JsonObjectMap*>(keys.m_pRoot)->m_map) order += m.first + " ";
+  EXPECT_EQ(order, "B a ab ");
+  EXPECT_EQ(Json::CreateString(keys), R"({"ab":3,"a":1,"B":2})");
+}
+
+TEST(JsonWrite, NullRootWritesNothing) {
+  JsonRoot empty(nullptr);
+  EXPECT_EQ(Json::CreateString(empty), "");
+  JsonRoot parsed = Json::CreateJson("nothing here");
+  EXPECT_EQ(parsed.m_pRoot, nullptr);
+  EXPECT_EQ(*parsed.m_pRefCount, 1);
+}
+
+TEST(JsonValues, WrongKindAnswersDefaults) {
+  JsonRoot root = Json::CreateJson(R"({"n":5,"d":1.5,"s":"t","b":true,"z":null,"o":{},"a":[1]})");
+  JsonObject* o = root.m_pRoot;
+  ASSERT_NE(o, nullptr);
+  const char* kinds[] = {"n", "d", "s", "b", "z", "o", "a"};
+  for (const char* k : kinds) {
+    SCOPED_TRACE(k);
+    JsonObject* v = o->GetValue(k);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->ToString(), "");
+    if (v->m_type != JSON_ARR) {
+      EXPECT_EQ(v->GetArrayValue(0), nullptr);
+      EXPECT_EQ(v->PushInt(1), nullptr);
     }
-}
-
-TEST(JsonRead, UnicodeEscapesBecomeUtf8)
-{
-    const ReadCase cases[] = {
-        {"two-byte", R"(["\u00e9"])", "[\"\xC3\xA9\"]"},
-        {"three-byte", R"(["\u20AC"])", "[\"\xE2\x82\xAC\"]"},
-        {"surrogate pair", R"(["\ud83d\ude00"])", "[\"\xF0\x9F\x98\x80\"]"},
-        {"lone high surrogate", R"(["\ud800x"])", "[\"\xEF\xBF\xBDx\"]"},
-        {"lone low surrogate", R"(["\udc00"])", "[\"\xEF\xBF\xBD\"]"},
-        {"high then non-surrogate escape", R"(["\ud800\u0041"])", "[\"\xEF\xBF\xBD" "A\"]"},
-        {"not four hex digits", R"(["\u12G4"])", R"(["12G4"])"},
-        {"cut at the end", R"(["\u12)", R"(["12"])"},
-        {"control characters written as escapes", R"(["\u0001\u001f\u007f"])", "[\"\\u0001\\u001f\x7F\"]"},
-    };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Rewrite(c.input), c.written);
+    if (v->m_type != JSON_MAP) {
+      EXPECT_EQ(v->GetValue("x"), nullptr);
+      EXPECT_EQ(v->AddInt("x", 1), nullptr);
+      EXPECT_FALSE(v->AddJsonObject("x", new JsonObjectBool()));  // freed, not leaked
     }
-    JsonRoot nul = Json::CreateJson(R"({"s":"a\u0000b"})");
-    JsonObject* s = nul.m_pRoot->GetValue("s");
-    EXPECT_EQ(static_cast<JsonObjectString*>(s)->m_string, std::string("a\0b", 3));
-    EXPECT_EQ(Json::CreateString(nul), R"({"s":"a\u0000b"})");
-}
-
-TEST(JsonRead, NumbersOfAnyLength)
-{
-    JsonRoot root = Json::CreateJson(
-        "[99999999999999999999, -99999999999999999999, -9223372036854775808,"
-        " 1.000000000000000000000000000000000000000000005, 1e400, -1e400, 1e-400,"
-        " 000000000000000000000000000000000000000000000042]");
-    ASSERT_NE(root.m_pRoot, nullptr);
-    JsonObject& a = *root.m_pRoot;
-    EXPECT_EQ(a[0]->AsLong(), std::numeric_limits<long long>::max());
-    EXPECT_EQ(a[1]->AsLong(), std::numeric_limits<long long>::min());
-    EXPECT_EQ(a[2]->AsLong(), std::numeric_limits<long long>::min());
-    EXPECT_EQ(a[3]->AsDouble(), 1.0);
-    EXPECT_TRUE(std::isinf(a[4]->AsDouble()));
-    EXPECT_EQ(a[6]->AsDouble(), 0.0);
-    EXPECT_EQ(a[7]->AsLong(), 42);
-    EXPECT_EQ(Json::CreateString(root),
-              "[9223372036854775807,-9223372036854775808,-9223372036854775808,1.0000,null,null,0.0000,42]");
-}
-
-TEST(JsonWrite, NumberForms)
-{
-    JsonRoot root = Json::CreteEmptyArray();
-    JsonObject* a = root.m_pRoot;
-    a->PushInt(2);
-    a->PushDouble(2);
-    a->PushDouble(1.5);
-    a->PushDouble(-0.0);
-    a->PushLong(std::numeric_limits<long long>::min());
-    a->PushDouble(1e30);
-    a->PushDouble(std::numeric_limits<double>::quiet_NaN());
-    a->PushDouble(-std::numeric_limits<double>::infinity());
-    a->PushDouble(-std::numeric_limits<double>::max());
-    std::string text = Json::CreateString(root);
-    std::string expected =
-        "[2,2.0000,1.5000,-0.0000,-9223372036854775808,1000000000000000019884624838656.0000,null,null,-1797693134862315708";
-    EXPECT_EQ(text.substr(0, expected.size()), expected);
-    EXPECT_EQ(text.substr(text.size() - 6), ".0000]");
-    EXPECT_EQ(Rewrite(text), text);
-}
-
-TEST(JsonWrite, MemberOrderAndEnvelope)
-{
-    JsonRoot root = Json::CreteEmptyJson();
-    root.m_pRoot->AddString("jsonrpc", "2.0");
-    root.m_pRoot->AddInt("id", 1);
-    root.m_pRoot->AddObject("result");
-    EXPECT_EQ(Json::CreateString(root), R"({"result":{},"jsonrpc":"2.0","id":1})");
-
-    JsonRoot keys = Json::CreteEmptyJson();
-    keys.m_pRoot->AddInt("a", 1);
-    keys.m_pRoot->AddInt("B", 2);
-    keys.m_pRoot->AddInt("ab", 3);
-    std::string order;
-    for (auto& m : static_cast<JsonObjectMap*>(keys.m_pRoot)->m_map)
-        order += m.first + " ";
-    EXPECT_EQ(order, "B a ab ");
-    EXPECT_EQ(Json::CreateString(keys), R"({"ab":3,"a":1,"B":2})");
-}
-
-TEST(JsonWrite, NullRootWritesNothing)
-{
-    JsonRoot empty(nullptr);
-    EXPECT_EQ(Json::CreateString(empty), "");
-    JsonRoot parsed = Json::CreateJson("nothing here");
-    EXPECT_EQ(parsed.m_pRoot, nullptr);
-    EXPECT_EQ(*parsed.m_pRefCount, 1);
-}
-
-TEST(JsonValues, WrongKindAnswersDefaults)
-{
-    JsonRoot root = Json::CreateJson(R"({"n":5,"d":1.5,"s":"t","b":true,"z":null,"o":{},"a":[1]})");
-    JsonObject* o = root.m_pRoot;
-    ASSERT_NE(o, nullptr);
-    const char* kinds[] = {"n", "d", "s", "b", "z", "o", "a"};
-    for (const char* k : kinds) {
-        SCOPED_TRACE(k);
-        JsonObject* v = o->GetValue(k);
-        ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->ToString(), "");
-        if (v->m_type != JSON_ARR) {
-            EXPECT_EQ(v->GetArrayValue(0), nullptr);
-            EXPECT_EQ(v->PushInt(1), nullptr);
-        }
-        if (v->m_type != JSON_MAP) {
-            EXPECT_EQ(v->GetValue("x"), nullptr);
-            EXPECT_EQ(v->AddInt("x", 1), nullptr);
-            EXPECT_FALSE(v->AddJsonObject("x", new JsonObjectBool()));  // freed, not leaked
-        }
-        if (v->m_type != JSON_STRING) {
-            EXPECT_EQ(v->AsString(), nullptr);
-            EXPECT_FALSE(v->SetString("x"));
-        }
-        if (v->m_type != JSON_NUMBER) {
-            EXPECT_EQ(v->AsInt(), 0);
-            EXPECT_EQ(v->AsLong(), 0);
-            EXPECT_EQ(v->AsDouble(), 0.0);
-            EXPECT_FALSE(v->SetInt(1));
-        }
-        if (v->m_type != JSON_BOOL) {
-            EXPECT_FALSE(v->AsBool());
-        }
-        if (v->m_type != JSON_MAP && v->m_type != JSON_ARR) {
-            EXPECT_EQ(v->Size(), 0);
-        }
-        EXPECT_EQ(v->IsNull(), v->m_type == JSON_NULL);
+    if (v->m_type != JSON_STRING) {
+      EXPECT_EQ(v->AsString(), nullptr);
+      EXPECT_FALSE(v->SetString("x"));
     }
-    EXPECT_EQ(o->ToString(), "");
-}
-
-TEST(JsonValues, AccessorsNeverConvert)
-{
-    JsonRoot root = Json::CreateJson(R"([1.5, 5])");
-    JsonObject* a = root.m_pRoot;
-    auto* d = static_cast<JsonObjectNumber*>(a->GetArrayValue(0));
-    auto* i = static_cast<JsonObjectNumber*>(a->GetArrayValue(1));
-    EXPECT_TRUE(d->IsDouble());
-    EXPECT_FALSE(i->IsDouble());
-    EXPECT_EQ(d->AsInt(), 0);  // the low bits of 1.5
-    EXPECT_EQ(d->AsDouble(), 1.5);
-    double five;
-    long long bits = 5;
-    memcpy(&five, &bits, sizeof five);
-    EXPECT_EQ(i->AsDouble(), five);
-    EXPECT_EQ(i->AsInt(), 5);
-    EXPECT_TRUE(i->SetDouble(2.0));
-    EXPECT_TRUE(i->IsDouble());
-    EXPECT_TRUE(i->SetInt(-1));
-    EXPECT_EQ(i->AsLong(), -1);
-}
-
-TEST(JsonValues, AddersAndPushers)
-{
-    JsonRoot root = Json::CreteEmptyJson();
-    JsonObject* o = root.m_pRoot;
-    EXPECT_NE(o->AddInt("id", 1), nullptr);
-    EXPECT_EQ(o->AddInt("id", 2), nullptr);
-    EXPECT_EQ(o->AddObject("id"), nullptr);
-    EXPECT_EQ(o->Size(), 1);
-    EXPECT_EQ(o->GetValue("id")->AsInt(), 1);
-    EXPECT_EQ(o->GetValue("ID"), nullptr);
-    EXPECT_FALSE(o->AddJsonObject("null child", nullptr));
-    EXPECT_EQ(o->GetValue("null child"), nullptr);
-
-    JsonObject* arr = o->AddArray("a");
-    ASSERT_NE(arr, nullptr);
-    arr->PushString("x");
-    arr->PushBool(false);
-    arr->PushJsonObj(nullptr);  // refused
-    arr->PushObject()->AddLong("big", 1LL << 40);
-    EXPECT_EQ(arr->Size(), 3);
-    EXPECT_EQ(arr->GetArrayValue(3), nullptr);
-    EXPECT_EQ((*arr)[2], arr->GetArrayValue(2));
-    EXPECT_EQ((*arr)[3], nullptr);
-    EXPECT_EQ(Json::CreateString(root), R"({"id":1,"a":["x",false,{"big":1099511627776}]})");
-}
-
-TEST(JsonValues, DeepCopies)
-{
-    JsonRoot src = Json::CreateJson(R"({"n":1.25,"s":"t","z":null,"a":[1,[2,{"k":true}]],"o":{}})");
-    JsonRoot dst = Json::CreteEmptyJson();
-    JsonObject* copy = dst.m_pRoot->AddOtherJson("c", src.m_pRoot);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, src.m_pRoot);
-    EXPECT_EQ(Json::CreateString(dst), "{\"c\":" + Json::CreateString(src) + "}");
-    EXPECT_EQ(dst.m_pRoot->AddOtherJson("c", src.m_pRoot), nullptr);  // key taken
-    JsonRoot arr = Json::CreteEmptyArray();
-    arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("a"));
-    arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("s"));
-    EXPECT_EQ(Json::CreateString(arr), R"([[1,[2,{"k":true}]],"t"])");
-    EXPECT_EQ(arr.m_pRoot->PushOtherJson(nullptr), nullptr);
-}
-
-TEST(JsonValues, CopyIntoItselfLeavesTheReceiverOut)
-{
-    // Onto itself: nothing.
-    JsonRoot root = Json::CreateJson(R"({"a":{"x":1},"b":[1]})");
-    JsonObject* a = root.m_pRoot->GetValue("a");
-    EXPECT_EQ(a->AddOtherJson("self", a), nullptr);
-    EXPECT_EQ(a->Size(), 1);
-
-    // The receiver as a direct member of what is copied.
-    EXPECT_NE(a->AddOtherJson("parent", root.m_pRoot), nullptr);
-    EXPECT_EQ(Json::CreateString(root), R"({"b":[1],"a":{"x":1,"parent":{"b":[1]}}})");
-
-    // The receiver deeper inside what is copied: the copy ends and leaves
-    // the receiver out.
-    JsonRoot deep = Json::CreateJson(R"({"l1":{"l2":[{"l3":{}}]}})");
-    JsonObject* l3 = deep.m_pRoot->GetValue("l1")->GetValue("l2")->GetArrayValue(0)->GetValue("l3");
-    EXPECT_NE(l3->AddOtherJson("up", deep.m_pRoot), nullptr);
-    EXPECT_EQ(Json::CreateString(deep), R"({"l1":{"l2":[{"l3":{"up":{"l1":{"l2":[{}]}}}}]}})");
-
-    JsonRoot arrays = Json::CreateJson("[[[]]]");
-    JsonObject* inner = arrays.m_pRoot->GetArrayValue(0)->GetArrayValue(0);
-    EXPECT_NE(inner->PushOtherJson(arrays.m_pRoot), nullptr);
-    EXPECT_EQ(Json::CreateString(arrays), "[[[[[]]]]]");
-}
-
-TEST(JsonValues, CopyOfStringEndsAtNul)
-{
-    JsonRoot src = Json::CreteEmptyJson();
-    JsonObject* s = src.m_pRoot->AddString("s", std::string("ab\0cd", 5));
-    JsonRoot dst = Json::CreteEmptyArray();
-    JsonObject* copy = dst.m_pRoot->PushOtherJson(s);
-    EXPECT_EQ(static_cast<JsonObjectString*>(copy)->m_string, "ab");
-}
-
-TEST(JsonRoot, CopiesShareTheCounter)
-{
-    JsonRoot a = Json::CreteEmptyJson();
-    EXPECT_EQ(*a.m_pRefCount, 1);
-    {
-        JsonRoot b = a;
-        EXPECT_EQ(a.m_pRefCount, b.m_pRefCount);
-        EXPECT_EQ(*a.m_pRefCount, 2);
-        JsonRoot c = Json::CreteEmptyArray();
-        c = b;  // frees the array, shares the object
-        EXPECT_EQ(*a.m_pRefCount, 3);
-        EXPECT_EQ(c.m_pRoot, a.m_pRoot);
-        JsonRoot& alias = c;
-        c = alias;
-        EXPECT_EQ(*a.m_pRefCount, 3);
+    if (v->m_type != JSON_NUMBER) {
+      EXPECT_EQ(v->AsInt(), 0);
+      EXPECT_EQ(v->AsLong(), 0);
+      EXPECT_EQ(v->AsDouble(), 0.0);
+      EXPECT_FALSE(v->SetInt(1));
     }
-    EXPECT_EQ(*a.m_pRefCount, 1);
-    EXPECT_NE(a.m_pRoot->AddInt("still", 1), nullptr);
+    if (v->m_type != JSON_BOOL) {
+      EXPECT_FALSE(v->AsBool());
+    }
+    if (v->m_type != JSON_MAP && v->m_type != JSON_ARR) {
+      EXPECT_EQ(v->Size(), 0);
+    }
+    EXPECT_EQ(v->IsNull(), v->m_type == JSON_NULL);
+  }
+  EXPECT_EQ(o->ToString(), "");
 }
 
-TEST(JsonDepth, DeepTreesCostNoStack)
-{
-    const int depth = 1000000;
-    std::string text(depth, '[');
-    JsonRoot root = Json::CreateJson(text.c_str());
-    std::string written = Json::CreateString(root);
-    EXPECT_EQ(written, std::string(depth, '[') + std::string(depth, ']'));
+TEST(JsonValues, AccessorsNeverConvert) {
+  JsonRoot root = Json::CreateJson(R"([1.5, 5])");
+  JsonObject* a = root.m_pRoot;
+  auto* d = static_cast<JsonObjectNumber*>(a->GetArrayValue(0));
+  auto* i = static_cast<JsonObjectNumber*>(a->GetArrayValue(1));
+  EXPECT_TRUE(d->IsDouble());
+  EXPECT_FALSE(i->IsDouble());
+  EXPECT_EQ(d->AsInt(), 0);  // the low bits of 1.5
+  EXPECT_EQ(d->AsDouble(), 1.5);
+  double five;
+  long long bits = 5;
+  memcpy(&five, &bits, sizeof five);
+  EXPECT_EQ(i->AsDouble(), five);
+  EXPECT_EQ(i->AsInt(), 5);
+  EXPECT_TRUE(i->SetDouble(2.0));
+  EXPECT_TRUE(i->IsDouble());
+  EXPECT_TRUE(i->SetInt(-1));
+  EXPECT_EQ(i->AsLong(), -1);
+}
 
-    JsonRoot copy = Json::CreteEmptyJson();
-    ASSERT_NE(copy.m_pRoot->AddOtherJson("deep", root.m_pRoot), nullptr);
-    JsonRoot copy2 = Json::CreteEmptyArray();
-    ASSERT_NE(copy2.m_pRoot->PushOtherJson(root.m_pRoot), nullptr);
+TEST(JsonValues, AddersAndPushers) {
+  JsonRoot root = Json::CreteEmptyJson();
+  JsonObject* o = root.m_pRoot;
+  EXPECT_NE(o->AddInt("id", 1), nullptr);
+  EXPECT_EQ(o->AddInt("id", 2), nullptr);
+  EXPECT_EQ(o->AddObject("id"), nullptr);
+  EXPECT_EQ(o->Size(), 1);
+  EXPECT_EQ(o->GetValue("id")->AsInt(), 1);
+  EXPECT_EQ(o->GetValue("ID"), nullptr);
+  EXPECT_FALSE(o->AddJsonObject("null child", nullptr));
+  EXPECT_EQ(o->GetValue("null child"), nullptr);
 
-    // A subtree deleted directly, not through its handle.
-    JsonObject* lone = new JsonObjectMap();
-    JsonObject* node = lone;
-    for (int i = 0; i < depth; ++i)
-        node = node->AddObject("k");
-    delete lone;
+  JsonObject* arr = o->AddArray("a");
+  ASSERT_NE(arr, nullptr);
+  arr->PushString("x");
+  arr->PushBool(false);
+  arr->PushJsonObj(nullptr);  // refused
+  arr->PushObject()->AddLong("big", 1LL << 40);
+  EXPECT_EQ(arr->Size(), 3);
+  EXPECT_EQ(arr->GetArrayValue(3), nullptr);
+  EXPECT_EQ((*arr)[2], arr->GetArrayValue(2));
+  EXPECT_EQ((*arr)[3], nullptr);
+  EXPECT_EQ(Json::CreateString(root), R"({"id":1,"a":["x",false,{"big":1099511627776}]})");
+}
+
+TEST(JsonValues, DeepCopies) {
+  JsonRoot src = Json::CreateJson(R"({"n":1.25,"s":"t","z":null,"a":[1,[2,{"k":true}]],"o":{}})");
+  JsonRoot dst = Json::CreteEmptyJson();
+  JsonObject* copy = dst.m_pRoot->AddOtherJson("c", src.m_pRoot);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, src.m_pRoot);
+  EXPECT_EQ(Json::CreateString(dst), "{\"c\":" + Json::CreateString(src) + "}");
+  EXPECT_EQ(dst.m_pRoot->AddOtherJson("c", src.m_pRoot), nullptr);  // key taken
+  JsonRoot arr = Json::CreteEmptyArray();
+  arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("a"));
+  arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("s"));
+  EXPECT_EQ(Json::CreateString(arr), R"([[1,[2,{"k":true}]],"t"])");
+  EXPECT_EQ(arr.m_pRoot->PushOtherJson(nullptr), nullptr);
+}
+
+TEST(JsonValues, CopyIntoItselfLeavesTheReceiverOut) {
+  // Onto itself: nothing.
+  JsonRoot root = Json::CreateJson(R"({"a":{"x":1},"b":[1]})");
+  JsonObject* a = root.m_pRoot->GetValue("a");
+  EXPECT_EQ(a->AddOtherJson("self", a), nullptr);
+  EXPECT_EQ(a->Size(), 1);
+
+  // The receiver as a direct member of what is copied.
+  EXPECT_NE(a->AddOtherJson("parent", root.m_pRoot), nullptr);
+  EXPECT_EQ(Json::CreateString(root), R"({"b":[1],"a":{"x":1,"parent":{"b":[1]}}})");
+
+  // The receiver deeper inside what is copied: the copy ends and leaves
+  // the receiver out.
+  JsonRoot deep = Json::CreateJson(R"({"l1":{"l2":[{"l3":{}}]}})");
+  JsonObject* l3 = deep.m_pRoot->GetValue("l1")->GetValue("l2")->GetArrayValue(0)->GetValue("l3");
+  EXPECT_NE(l3->AddOtherJson("up", deep.m_pRoot), nullptr);
+  EXPECT_EQ(Json::CreateString(deep), R"({"l1":{"l2":[{"l3":{"up":{"l1":{"l2":[{}]}}}}]}})");
+
+  JsonRoot arrays = Json::CreateJson("[[[]]]");
+  JsonObject* inner = arrays.m_pRoot->GetArrayValue(0)->GetArrayValue(0);
+  EXPECT_NE(inner->PushOtherJson(arrays.m_pRoot), nullptr);
+  EXPECT_EQ(Json::CreateString(arrays), "[[[[[]]]]]");
+}
+
+TEST(JsonValues, CopyOfStringEndsAtNul) {
+  JsonRoot src = Json::CreteEmptyJson();
+  JsonObject* s = src.m_pRoot->AddString("s", std::string("ab\0cd", 5));
+  JsonRoot dst = Json::CreteEmptyArray();
+  JsonObject* copy = dst.m_pRoot->PushOtherJson(s);
+  EXPECT_EQ(static_cast<JsonObjectString*>(copy)->m_string, "ab");
+}
+
+TEST(JsonRoot, CopiesShareTheCounter) {
+  JsonRoot a = Json::CreteEmptyJson();
+  EXPECT_EQ(*a.m_pRefCount, 1);
+  {
+    JsonRoot b = a;
+    EXPECT_EQ(a.m_pRefCount, b.m_pRefCount);
+    EXPECT_EQ(*a.m_pRefCount, 2);
+    JsonRoot c = Json::CreteEmptyArray();
+    c = b;  // frees the array, shares the object
+    EXPECT_EQ(*a.m_pRefCount, 3);
+    EXPECT_EQ(c.m_pRoot, a.m_pRoot);
+    JsonRoot& alias = c;
+    c = alias;
+    EXPECT_EQ(*a.m_pRefCount, 3);
+  }
+  EXPECT_EQ(*a.m_pRefCount, 1);
+  EXPECT_NE(a.m_pRoot->AddInt("still", 1), nullptr);
+}
+
+TEST(JsonDepth, DeepTreesCostNoStack) {
+  const int depth = 1000000;
+  std::string text(depth, '[');
+  JsonRoot root = Json::CreateJson(text.c_str());
+  std::string written = Json::CreateString(root);
+  EXPECT_EQ(written, std::string(depth, '[') + std::string(depth, ']'));
+
+  JsonRoot copy = Json::CreteEmptyJson();
+  ASSERT_NE(copy.m_pRoot->AddOtherJson("deep", root.m_pRoot), nullptr);
+  JsonRoot copy2 = Json::CreteEmptyArray();
+  ASSERT_NE(copy2.m_pRoot->PushOtherJson(root.m_pRoot), nullptr);
+
+  // A subtree deleted directly, not through its handle.
+  JsonObject* lone = new JsonObjectMap();
+  JsonObject* node = lone;
+  for (int i = 0; i < depth; ++i) node = node->AddObject("k");
+  delete lone;
 }
 
 }  // namespace

@@ -18,101 +18,116 @@ namespace {
 // Runs one handler on the g_WorkSpace with a message given as JSON text and
 // returns what it sent.
 class HandlerTest : public ::testing::Test {
-protected:
-    void SetUp() override { m_savedRoot = g_WorkSpace.m_workFolder; }
-    void TearDown() override { g_WorkSpace.m_workFolder = m_savedRoot; }
-    std::string Run(IHandle& handler, const std::string& json) {
-        m_output.Take();
-        JsonRoot message = Json::CreateJson(json.c_str());
-        handler.Run(message.m_pRoot);
-        return m_output.Take();
-    }
-    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
-    CodeFile* File(const std::string& rel) { return g_WorkSpace.GetCodeFile(dir.path() + "/" + rel, false); }
-    std::string OpenJson(const std::string& uri, const std::string& docMembers) {
-        return "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":{\"textDocument\":{\"uri\":\"" +
-               uri + "\"" + docMembers + "}}}";
-    }
-    std::string ChangeJson(const std::string& uri, const std::string& rest) {
-        return "{\"method\":\"textDocument/didChange\",\"params\":{\"textDocument\":{\"uri\":\"" + uri + "\"" + rest +
-               "}}";
-    }
+ protected:
+  void SetUp() override { m_savedRoot = g_WorkSpace.m_workFolder; }
+  void TearDown() override { g_WorkSpace.m_workFolder = m_savedRoot; }
+  std::string Run(IHandle& handler, const std::string& json) {
+    m_output.Take();
+    JsonRoot message = Json::CreateJson(json.c_str());
+    handler.Run(message.m_pRoot);
+    return m_output.Take();
+  }
+  std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
+  CodeFile* File(const std::string& rel) {
+    return g_WorkSpace.GetCodeFile(dir.path() + "/" + rel, false);
+  }
+  std::string OpenJson(const std::string& uri, const std::string& docMembers) {
+    return "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/"
+           "didOpen\",\"params\":{\"textDocument\":{\"uri\":\"" +
+           uri + "\"" + docMembers + "}}}";
+  }
+  std::string ChangeJson(const std::string& uri, const std::string& rest) {
+    return "{\"method\":\"textDocument/didChange\",\"params\":{\"textDocument\":{\"uri\":\"" + uri +
+           "\"" + rest + "}}";
+  }
 
-    TempDir dir;
-    textDocument::didOpen open;
-    textDocument::didChange change;
-    InitializeHandle initialize;
+  TempDir dir;
+  textDocument::didOpen open;
+  textDocument::didChange change;
+  InitializeHandle initialize;
 
-private:
-    ServerOutput m_output;
-    std::string m_savedRoot;
+ private:
+  ServerOutput m_output;
+  std::string m_savedRoot;
 };
 
 }  // namespace
 
 TEST_F(HandlerTest, DidOpenNeedsUriVersionAndText) {
-    std::string uri = Uri("a.ov");
-    EXPECT_EQ(Run(open, OpenJson(uri, ",\"version\":1")), "");
-    EXPECT_EQ(Run(open, OpenJson(uri, ",\"text\":\"x\"")), "");
-    EXPECT_EQ(Run(open, "{\"params\":{\"textDocument\":{\"uri\":5,\"version\":1,\"text\":\"x\"}}}"), "");
-    EXPECT_EQ(Run(open, "{\"method\":\"textDocument/didOpen\"}"), "");
-    EXPECT_EQ(File("a.ov"), nullptr);
+  std::string uri = Uri("a.ov");
+  EXPECT_EQ(Run(open, OpenJson(uri, ",\"version\":1")), "");
+  EXPECT_EQ(Run(open, OpenJson(uri, ",\"text\":\"x\"")), "");
+  EXPECT_EQ(Run(open, "{\"params\":{\"textDocument\":{\"uri\":5,\"version\":1,\"text\":\"x\"}}}"),
+            "");
+  EXPECT_EQ(Run(open, "{\"method\":\"textDocument/didOpen\"}"), "");
+  EXPECT_EQ(File("a.ov"), nullptr);
 
-    std::string sent = Run(open, OpenJson(uri, ",\"version\":\"7\",\"text\":\"x = 1;\\n\""));
-    EXPECT_NE(sent.find("missing ';'"), std::string::npos);
-    ASSERT_NE(File("a.ov"), nullptr);
+  std::string sent = Run(open, OpenJson(uri, ",\"version\":\"7\",\"text\":\"x = 1;\\n\""));
+  EXPECT_NE(sent.find("missing ';'"), std::string::npos);
+  ASSERT_NE(File("a.ov"), nullptr);
 }
 
 TEST_F(HandlerTest, DidOpenKeepsNulBytesOfTheText) {
-    std::string sent = Run(open, OpenJson(Uri("n.ov"), ",\"version\":1,\"text\":\"var a;\\u0000// tail\\nvar b;\\n\""));
-    ASSERT_NE(File("n.ov"), nullptr);
-    EXPECT_EQ(File("n.ov")->m_text, std::string("var a;\0// tail\nvar b;\n", 22));
-    EXPECT_NE(sent.find("publishDiagnostics"), std::string::npos);
+  std::string sent = Run(
+      open, OpenJson(Uri("n.ov"), ",\"version\":1,\"text\":\"var a;\\u0000// tail\\nvar b;\\n\""));
+  ASSERT_NE(File("n.ov"), nullptr);
+  EXPECT_EQ(File("n.ov")->m_text, std::string("var a;\0// tail\nvar b;\n", 22));
+  EXPECT_NE(sent.find("publishDiagnostics"), std::string::npos);
 }
 
 TEST_F(HandlerTest, DidChangeTakesTheFirstChangeAsTheWholeText) {
-    std::string uri = Uri("c.ov");
-    Run(open, OpenJson(uri, ",\"version\":1,\"text\":\"var a;\\n\""));
-    std::string sent = Run(change, ChangeJson(uri, ",\"version\":2},\"contentChanges\":[{\"text\":\"x = 1;\\n\"},{\"text\":\"var z;\"}]"));
-    EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
-    EXPECT_NE(sent.find("missing ';'"), std::string::npos);
+  std::string uri = Uri("c.ov");
+  Run(open, OpenJson(uri, ",\"version\":1,\"text\":\"var a;\\n\""));
+  std::string sent = Run(
+      change,
+      ChangeJson(
+          uri,
+          ",\"version\":2},\"contentChanges\":[{\"text\":\"x = 1;\\n\"},{\"text\":\"var z;\"}]"));
+  EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
+  EXPECT_NE(sent.find("missing ';'"), std::string::npos);
 
-    // nothing happens without changes, a version or a uri
-    EXPECT_EQ(Run(change, ChangeJson(uri, ",\"version\":3},\"contentChanges\":[]")), "");
-    EXPECT_EQ(Run(change, ChangeJson(uri, ",\"version\":3}")), "");
-    EXPECT_EQ(Run(change, ChangeJson(uri, "},\"contentChanges\":[{\"text\":\"var q;\"}]")), "");
-    EXPECT_EQ(Run(change, "{\"params\":{\"textDocument\":{\"version\":3},\"contentChanges\":[{\"text\":\"q\"}]}}"), "");
-    EXPECT_EQ(Run(change, ChangeJson(uri, ",\"version\":3},\"contentChanges\":{\"text\":\"var q;\"}")), "");
-    EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
+  // nothing happens without changes, a version or a uri
+  EXPECT_EQ(Run(change, ChangeJson(uri, ",\"version\":3},\"contentChanges\":[]")), "");
+  EXPECT_EQ(Run(change, ChangeJson(uri, ",\"version\":3}")), "");
+  EXPECT_EQ(Run(change, ChangeJson(uri, "},\"contentChanges\":[{\"text\":\"var q;\"}]")), "");
+  EXPECT_EQ(
+      Run(change,
+          "{\"params\":{\"textDocument\":{\"version\":3},\"contentChanges\":[{\"text\":\"q\"}]}}"),
+      "");
+  EXPECT_EQ(
+      Run(change, ChangeJson(uri, ",\"version\":3},\"contentChanges\":{\"text\":\"var q;\"}")), "");
+  EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
 
-    // an element that is not an object is a change with an empty text
-    sent = Run(change, ChangeJson(uri, ",\"version\":4},\"contentChanges\":[5]"));
-    EXPECT_EQ(File("c.ov")->m_text, "");
-    EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
+  // an element that is not an object is a change with an empty text
+  sent = Run(change, ChangeJson(uri, ",\"version\":4},\"contentChanges\":[5]"));
+  EXPECT_EQ(File("c.ov")->m_text, "");
+  EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
 }
 
 TEST_F(HandlerTest, InitializeTakesTheRootFromRootUriElseRootPath) {
-    g_WorkSpace.m_workFolder.clear();
-    std::string sent = Run(initialize, "{\"id\":3,\"method\":\"initialize\",\"params\":{\"rootUri\":\"" +
-                                           DocumentUri::FromPath(dir.path() + "/my root") +
-                                           "\",\"rootPath\":\"/elsewhere\"}}");
-    EXPECT_EQ(g_WorkSpace.m_workFolder, dir.path() + "/my root");
-    EXPECT_NE(sent.find("\"id\":3"), std::string::npos);
-    EXPECT_NE(sent.find("\"textDocumentSync\":1"), std::string::npos);
+  g_WorkSpace.m_workFolder.clear();
+  std::string sent =
+      Run(initialize, "{\"id\":3,\"method\":\"initialize\",\"params\":{\"rootUri\":\"" +
+                          DocumentUri::FromPath(dir.path() + "/my root") +
+                          "\",\"rootPath\":\"/elsewhere\"}}");
+  EXPECT_EQ(g_WorkSpace.m_workFolder, dir.path() + "/my root");
+  EXPECT_NE(sent.find("\"id\":3"), std::string::npos);
+  EXPECT_NE(sent.find("\"textDocumentSync\":1"), std::string::npos);
 
-    g_WorkSpace.m_workFolder.clear();
-    Run(initialize, "{\"id\":4,\"params\":{\"rootUri\":\"untitled:x\",\"rootPath\":\"/else/where\"}}");
-    EXPECT_EQ(g_WorkSpace.m_workFolder, "/else/where");
+  g_WorkSpace.m_workFolder.clear();
+  Run(initialize,
+      "{\"id\":4,\"params\":{\"rootUri\":\"untitled:x\",\"rootPath\":\"/else/where\"}}");
+  EXPECT_EQ(g_WorkSpace.m_workFolder, "/else/where");
 
-    g_WorkSpace.m_workFolder.clear();
-    Run(initialize, "{\"id\":5,\"params\":{\"rootUri\":\"file:\",\"rootPath\":\"rel/where\"}}");
-    EXPECT_EQ(g_WorkSpace.m_workFolder, "rel/where");
+  g_WorkSpace.m_workFolder.clear();
+  Run(initialize, "{\"id\":5,\"params\":{\"rootUri\":\"file:\",\"rootPath\":\"rel/where\"}}");
+  EXPECT_EQ(g_WorkSpace.m_workFolder, "rel/where");
 
-    g_WorkSpace.m_workFolder.clear();
-    Run(initialize, "{\"id\":6,\"params\":{\"rootUri\":null}}");
-    EXPECT_EQ(g_WorkSpace.m_workFolder, "");
+  g_WorkSpace.m_workFolder.clear();
+  Run(initialize, "{\"id\":6,\"params\":{\"rootUri\":null}}");
+  EXPECT_EQ(g_WorkSpace.m_workFolder, "");
 
-    sent = Run(initialize, "{\"id\":7}");
-    EXPECT_NE(sent.find("\"capabilities\""), std::string::npos);
-    EXPECT_NE(sent.find("\"id\":7"), std::string::npos);
+  sent = Run(initialize, "{\"id\":7}");
+  EXPECT_NE(sent.find("\"capabilities\""), std::string::npos);
+  EXPECT_NE(sent.find("\"id\":7"), std::string::npos);
 }

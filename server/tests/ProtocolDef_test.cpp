@@ -1,102 +1,108 @@
+#include "ProtocolDef.h"
+
 #include <gtest/gtest.h>
 
 #include "Json.h"
-#include "ProtocolDef.h"
 
 namespace {
 
 template <class Record>
 std::string Written(const Record& r) {
-    JsonRoot root = Json::CreteEmptyJson();
-    r.To(root.m_pRoot);
-    return Json::CreateString(root);
+  JsonRoot root = Json::CreteEmptyJson();
+  r.To(root.m_pRoot);
+  return Json::CreateString(root);
 }
 
 }  // namespace
 
 TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
-    JsonRoot msg = Json::CreateJson("{\"line\":4}");
-    Position p;
-    p.character = 7;
-    p.Init(msg.m_pRoot);
-    EXPECT_EQ(p.line, 4);
-    EXPECT_EQ(p.character, 7);
-    p.Init(nullptr);
-    EXPECT_EQ(p.line, 4);
+  JsonRoot msg = Json::CreateJson("{\"line\":4}");
+  Position p;
+  p.character = 7;
+  p.Init(msg.m_pRoot);
+  EXPECT_EQ(p.line, 4);
+  EXPECT_EQ(p.character, 7);
+  p.Init(nullptr);
+  EXPECT_EQ(p.line, 4);
 
-    JsonRoot wrong = Json::CreateJson("{\"line\":\"3\",\"character\":2}");
-    p.Init(wrong.m_pRoot);
-    EXPECT_EQ(p.line, 0);  // a string reads as 0
-    EXPECT_EQ(p.character, 2);
+  JsonRoot wrong = Json::CreateJson("{\"line\":\"3\",\"character\":2}");
+  p.Init(wrong.m_pRoot);
+  EXPECT_EQ(p.line, 0);  // a string reads as 0
+  EXPECT_EQ(p.character, 2);
 
-    JsonRoot change = Json::CreateJson("{\"text\":\"abc\"}");
-    TextDocumentContentChangeEvent e;
-    e.Init(change.m_pRoot);
-    EXPECT_EQ(e.text, "abc");
-    EXPECT_EQ(e.rangeLength, 0);
-    EXPECT_EQ(e.range.end.character, 0);
+  JsonRoot change = Json::CreateJson("{\"text\":\"abc\"}");
+  TextDocumentContentChangeEvent e;
+  e.Init(change.m_pRoot);
+  EXPECT_EQ(e.text, "abc");
+  EXPECT_EQ(e.rangeLength, 0);
+  EXPECT_EQ(e.range.end.character, 0);
 
-    JsonRoot full = Json::CreateJson(
-        "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":3,\"character\":4}},"
-        "\"rangeLength\":5,\"text\":7}");
-    TextDocumentContentChangeEvent f;
-    f.text = "kept";
-    f.Init(full.m_pRoot);
-    EXPECT_EQ(f.range.start.line, 1);
-    EXPECT_EQ(f.range.end.character, 4);
-    EXPECT_EQ(f.rangeLength, 5);
-    EXPECT_EQ(f.text, "kept");  // not a string: treated as absent
+  JsonRoot full = Json::CreateJson(
+      "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":3,\"character\":4}},"
+      "\"rangeLength\":5,\"text\":7}");
+  TextDocumentContentChangeEvent f;
+  f.text = "kept";
+  f.Init(full.m_pRoot);
+  EXPECT_EQ(f.range.start.line, 1);
+  EXPECT_EQ(f.range.end.character, 4);
+  EXPECT_EQ(f.rangeLength, 5);
+  EXPECT_EQ(f.text, "kept");  // not a string: treated as absent
 }
 
 TEST(ProtocolDef, TextsKeepNulBytes) {
-    JsonRoot msg = Json::CreateJson("{\"text\":\"a\\u0000b\"}");
-    TextDocumentContentChangeEvent e;
-    e.Init(msg.m_pRoot);
-    EXPECT_EQ(e.text, std::string("a\0b", 3));
-    std::string out = "x";
-    EXPECT_FALSE(JsonText(nullptr, out));
-    EXPECT_EQ(out, "x");
+  JsonRoot msg = Json::CreateJson("{\"text\":\"a\\u0000b\"}");
+  TextDocumentContentChangeEvent e;
+  e.Init(msg.m_pRoot);
+  EXPECT_EQ(e.text, std::string("a\0b", 3));
+  std::string out = "x";
+  EXPECT_FALSE(JsonText(nullptr, out));
+  EXPECT_EQ(out, "x");
 }
 
 TEST(ProtocolDef, PositionParams) {
-    JsonRoot msg = Json::CreateJson(
-        "{\"textDocument\":{\"uri\":\"file:///a.ov\"},\"position\":{\"line\":2,\"character\":9}}");
-    TextDocumentPositionParams p;
-    p.Init(msg.m_pRoot);
-    EXPECT_EQ(p.uri, "file:///a.ov");
-    EXPECT_EQ(p.position.line, 2);
-    EXPECT_EQ(p.position.character, 9);
+  JsonRoot msg = Json::CreateJson(
+      "{\"textDocument\":{\"uri\":\"file:///a.ov\"},\"position\":{\"line\":2,\"character\":9}}");
+  TextDocumentPositionParams p;
+  p.Init(msg.m_pRoot);
+  EXPECT_EQ(p.uri, "file:///a.ov");
+  EXPECT_EQ(p.position.line, 2);
+  EXPECT_EQ(p.position.character, 9);
 }
 
 TEST(ProtocolDef, Writers) {
-    Diagnostic d;
-    d.range.start = {1, 2};
-    d.range.end = {1, 5};
-    EXPECT_EQ(Written(d),
-              "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}}}");
-    d.message = "m";
-    d.source = "s";
-    DiagnosticRelatedInformation info;
-    info.location.uri = "u";
-    info.message = "i";
-    d.relatedInformation.push_back(info);
-    EXPECT_EQ(Written(d),
-              "{\"source\":\"s\",\"relatedInformation\":[{\"message\":\"i\",\"location\":{\"uri\":\"u\",\"range\":"
-              "{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}}}}],"
-              "\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}},"
-              "\"message\":\"m\"}");
+  Diagnostic d;
+  d.range.start = {1, 2};
+  d.range.end = {1, 5};
+  EXPECT_EQ(
+      Written(d),
+      "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}}}");
+  d.message = "m";
+  d.source = "s";
+  DiagnosticRelatedInformation info;
+  info.location.uri = "u";
+  info.message = "i";
+  d.relatedInformation.push_back(info);
+  EXPECT_EQ(
+      Written(d),
+      "{\"source\":\"s\",\"relatedInformation\":[{\"message\":\"i\",\"location\":{\"uri\":\"u\","
+      "\"range\":"
+      "{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}}}}],"
+      "\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}},"
+      "\"message\":\"m\"}");
 
-    TextEdit edit;
-    EXPECT_EQ(Written(edit),
-              "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
-              "\"newText\":\"\"}");
+  TextEdit edit;
+  EXPECT_EQ(
+      Written(edit),
+      "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
+      "\"newText\":\"\"}");
 
-    Hover h;
-    h.contents.kind = "markdown";
-    h.contents.value = "v";
-    EXPECT_EQ(Written(h), "{\"contents\":{\"value\":\"v\",\"kind\":\"markdown\"}}");
-    h.hasRange = true;
-    EXPECT_EQ(Written(h),
-              "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
-              "\"contents\":{\"value\":\"v\",\"kind\":\"markdown\"}}");
+  Hover h;
+  h.contents.kind = "markdown";
+  h.contents.value = "v";
+  EXPECT_EQ(Written(h), "{\"contents\":{\"value\":\"v\",\"kind\":\"markdown\"}}");
+  h.hasRange = true;
+  EXPECT_EQ(
+      Written(h),
+      "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
+      "\"contents\":{\"value\":\"v\",\"kind\":\"markdown\"}}");
 }

@@ -6,43 +6,43 @@
 namespace {
 
 class TypeQueryTest : public WorkSpaceTest {
-protected:
-    void SetUp() override {
-        WorkSpaceTest::SetUp();
-        m_saved = RegisteredWorkSpaceQuery();
-        RegisterWorkSpaceQuery(ws.get());
-    }
-    void TearDown() override {
-        RegisterWorkSpaceQuery(m_saved);
-        WorkSpaceTest::TearDown();
-    }
-    std::vector<std::string> VarTypes(const char* doc, std::string name) {
-        std::vector<std::string> classes;
-        File(doc)->m_compile.FindProStructType(name, classes, nullptr);
-        return classes;
-    }
-    IWorkSpaceQuery* m_saved = nullptr;
+ protected:
+  void SetUp() override {
+    WorkSpaceTest::SetUp();
+    m_saved = RegisteredWorkSpaceQuery();
+    RegisterWorkSpaceQuery(ws.get());
+  }
+  void TearDown() override {
+    RegisterWorkSpaceQuery(m_saved);
+    WorkSpaceTest::TearDown();
+  }
+  std::vector<std::string> VarTypes(const char* doc, std::string name) {
+    std::vector<std::string> classes;
+    File(doc)->m_compile.FindProStructType(name, classes, nullptr);
+    return classes;
+  }
+  IWorkSpaceQuery* m_saved = nullptr;
 };
 
 TEST_F(TypeQueryTest, FactsOfOneNameAreGatheredFromEveryDocument) {
-    Open("a.ov", "function make() { return new Shape(); }\n");
-    Open("b.ov", "var s = make();\n");
-    Open("c.ov", "function make() { return new Circle(); }\n");
+  Open("a.ov", "function make() { return new Shape(); }\n");
+  Open("b.ov", "var s = make();\n");
+  Open("c.ov", "function make() { return new Circle(); }\n");
 
-    ws->ClearTypeFindSet();
-    EXPECT_EQ(VarTypes("b.ov", "s"), (std::vector<std::string>{"Shape", "Circle"}));
+  ws->ClearTypeFindSet();
+  EXPECT_EQ(VarTypes("b.ov", "s"), (std::vector<std::string>{"Shape", "Circle"}));
 
-    // The guards remember the names asked: without emptying them, nothing new.
-    EXPECT_TRUE(VarTypes("b.ov", "s").empty());
-    ws->ClearTypeFindSet();
-    EXPECT_EQ(VarTypes("b.ov", "s"), (std::vector<std::string>{"Shape", "Circle"}));
+  // The guards remember the names asked: without emptying them, nothing new.
+  EXPECT_TRUE(VarTypes("b.ov", "s").empty());
+  ws->ClearTypeFindSet();
+  EXPECT_EQ(VarTypes("b.ov", "s"), (std::vector<std::string>{"Shape", "Circle"}));
 }
 
 TEST_F(TypeQueryTest, ACycleAcrossDocumentsEnds) {
-    Open("a.ov", "function f() { return g(); }\nfunction h() { return new A(); }\n");
-    Open("b.ov", "function g() { return f(); }\nvar x = f();\nfunction g2() { return h(); }\n");
-    ws->ClearTypeFindSet();
-    EXPECT_TRUE(VarTypes("b.ov", "x").empty());
+  Open("a.ov", "function f() { return g(); }\nfunction h() { return new A(); }\n");
+  Open("b.ov", "function g() { return f(); }\nvar x = f();\nfunction g2() { return h(); }\n");
+  ws->ClearTypeFindSet();
+  EXPECT_TRUE(VarTypes("b.ov", "x").empty());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,43 +16,43 @@
 #include "TempDir.h"
 
 class WorkSpaceTest : public ::testing::Test {
-protected:
-    void SetUp() override { ws.reset(new OVWorkSpace()); }
-    void TearDown() override { ws.reset(); }
+ protected:
+  void SetUp() override { ws.reset(new OVWorkSpace()); }
+  void TearDown() override { ws.reset(); }
 
-    // What the server wrote since the last call.
-    std::string Sent() { return m_output.Take(); }
+  // What the server wrote since the last call.
+  std::string Sent() { return m_output.Take(); }
 
-    std::string Path(const std::string& rel) { return dir.path() + "/" + rel; }
-    std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
+  std::string Path(const std::string& rel) { return dir.path() + "/" + rel; }
+  std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
 
-    // Opens a document; returns what the server sent meanwhile.
-    std::string OpenUri(const std::string& uri, const std::string& text, int version = 1) {
-        Sent();
-        ws->OnTextDocumentDidOpen(uri, version, text);
-        return Sent();
-    }
-    std::string Open(const std::string& rel, const std::string& text, int version = 1) {
-        return OpenUri(Uri(rel), text, version);
-    }
-    std::string Change(const std::string& uri, const std::string& text, int version = 2) {
-        std::vector<TextDocumentContentChangeEvent> changes(1);
-        changes[0].text = text;
-        Sent();
-        ws->OnTextDocumentDidChange(uri, version, changes);
-        return Sent();
-    }
-    CodeFile* File(const std::string& rel) { return ws->GetCodeFile(Path(rel), false); }
+  // Opens a document; returns what the server sent meanwhile.
+  std::string OpenUri(const std::string& uri, const std::string& text, int version = 1) {
+    Sent();
+    ws->OnTextDocumentDidOpen(uri, version, text);
+    return Sent();
+  }
+  std::string Open(const std::string& rel, const std::string& text, int version = 1) {
+    return OpenUri(Uri(rel), text, version);
+  }
+  std::string Change(const std::string& uri, const std::string& text, int version = 2) {
+    std::vector<TextDocumentContentChangeEvent> changes(1);
+    changes[0].text = text;
+    Sent();
+    ws->OnTextDocumentDidChange(uri, version, changes);
+    return Sent();
+  }
+  CodeFile* File(const std::string& rel) { return ws->GetCodeFile(Path(rel), false); }
 
-    static int Count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-        return n;
-    }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  }
 
-    TempDir dir;
-    std::unique_ptr<OVWorkSpace> ws;
+  TempDir dir;
+  std::unique_ptr<OVWorkSpace> ws;
 
-private:
-    ServerOutput m_output;
+ private:
+  ServerOutput m_output;
 };

@@ -14,173 +14,174 @@ const char kCapabilities[] =
     R"("textDocumentSync":1,"hoverProvider":true,"documentFormattingProvider":true,"definitionProvider":true,)"
     R"("completionProvider":{"triggerCharacters":[".",":"],"resolveProvider":true}})";
 
-std::string InitializeAnswer(const std::string& id)
-{
-    return std::string(R"({"result":{"capabilities":)") + kCapabilities + R"(},"jsonrpc":"2.0","id":)" + id + "}";
+std::string InitializeAnswer(const std::string& id) {
+  return std::string(R"({"result":{"capabilities":)") + kCapabilities +
+         R"(},"jsonrpc":"2.0","id":)" + id + "}";
 }
 
-std::string ErrorAnswer(const std::string& id, int code, const char* text)
-{
-    return R"({"jsonrpc":"2.0","id":)" + id + R"(,"error":{"message":")" + text + R"(","code":)" +
-           std::to_string(code) + "}}";
+std::string ErrorAnswer(const std::string& id, int code, const char* text) {
+  return R"({"jsonrpc":"2.0","id":)" + id + R"(,"error":{"message":")" + text + R"(","code":)" +
+         std::to_string(code) + "}}";
 }
 
 // A handler that answers nothing, as one that misses a member it needs.
 class Silent : public IHandle {
-public:
-    void Run(JsonObject*) override {}
+ public:
+  void Run(JsonObject*) override {}
 };
 
 struct Session {
-    int status;
-    std::string output;
+  int status;
+  std::string output;
 };
 
 class RequestLoop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        InitHandleMap();
-        static Silent silent;
-        g_HandleMap["test/silent"] = &silent;
-    }
+ protected:
+  static void SetUpTestSuite() {
+    InitHandleMap();
+    static Silent silent;
+    g_HandleMap["test/silent"] = &silent;
+  }
 
-    // Runs the loop over `input` as a fresh session.
-    static Session Serve(const std::string& input)
-    {
-        g_ShutdownReceived = false;
-        g_ExitStatus = -1;
-        FILE* in = tmpfile();
-        fwrite(input.data(), 1, input.size(), in);
-        rewind(in);
-        FILE* out = tmpfile();
-        g_pServerOutput = out;
-        LSRequest request(in);
-        Session s;
-        s.status = RunRequestLoop(request);
-        g_pServerOutput = stdout;
-        rewind(out);
-        int c;
-        while ((c = getc(out)) != EOF)
-            s.output += (char)c;
-        fclose(in);
-        fclose(out);
-        return s;
-    }
+  // Runs the loop over `input` as a fresh session.
+  static Session Serve(const std::string& input) {
+    g_ShutdownReceived = false;
+    g_ExitStatus = -1;
+    FILE* in = tmpfile();
+    fwrite(input.data(), 1, input.size(), in);
+    rewind(in);
+    FILE* out = tmpfile();
+    g_pServerOutput = out;
+    LSRequest request(in);
+    Session s;
+    s.status = RunRequestLoop(request);
+    g_pServerOutput = stdout;
+    rewind(out);
+    int c;
+    while ((c = getc(out)) != EOF) s.output += (char)c;
+    fclose(in);
+    fclose(out);
+    return s;
+  }
 };
 
-TEST_F(RequestLoop, InitializeAnswersTheCapabilitiesExactly)
-{
-    struct Case {
-        const char* name;
-        std::string request;
-        std::string id;
-    } cases[] = {
-        {"number id, no params", R"({"jsonrpc":"2.0","id":1,"method":"initialize"})", "1"},
-        {"string id echoed as a string", R"({"jsonrpc":"2.0","id":"abc","method":"initialize","params":{}})", R"("abc")"},
-        {"large id", R"({"id":9007199254740993,"method":"initialize","params":{"rootUri":null}})", "9007199254740993"},
-        {"absent id", R"({"method":"initialize"})", "0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Session s = Serve(Frame(c.request));
-        EXPECT_EQ(s.status, 0);
-        EXPECT_EQ(s.output, Frame(InitializeAnswer(c.id)));
-    }
-}
-
-TEST_F(RequestLoop, AnswersAndSilences)
-{
-    struct Case {
-        const char* name;
-        std::string body;
-        std::string answer;  // the body of the one answer, or "" for none
-    } cases[] = {
-        {"unknown request", R"({"jsonrpc":"2.0","id":7,"method":"textDocument/nothing"})",
-         ErrorAnswer("7", -32601, "Method not found")},
-        {"unknown request with a string id", R"({"id":"x-1","method":"$/unknown"})",
-         ErrorAnswer(R"("x-1")", -32601, "Method not found")},
-        {"method that is not a string", R"({"id":3,"method":5})", ErrorAnswer("3", -32601, "Method not found")},
-        {"unknown notification", R"({"jsonrpc":"2.0","method":"initialized","params":{}})", ""},
-        {"a response from the client", R"({"jsonrpc":"2.0","id":4,"result":null})", ""},
-        {"a body that is an array", R"([{"id":1,"method":"initialize"}])", ""},
-        {"a body that is not JSON", "hello", ""},
-        {"an empty body", "", ""},
-        {"a request its handler leaves unanswered", R"({"id":5,"method":"test/silent"})",
-         ErrorAnswer("5", -32602, "Invalid params")},
-        {"a notification its handler leaves unanswered", R"({"method":"test/silent"})", ""},
-        {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})", R"({"result":null,"jsonrpc":"2.0","id":8})"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Session s = Serve(Frame(c.body));
-        EXPECT_EQ(s.status, 0);
-        EXPECT_EQ(s.output, c.answer.empty() ? "" : Frame(c.answer));
-    }
-}
-
-TEST_F(RequestLoop, ExitStatus)
-{
-    const std::string shutdown = Frame(R"({"id":1,"method":"shutdown"})");
-    const std::string exitNote = Frame(R"({"method":"exit"})");
-    const std::string init = Frame(R"({"id":2,"method":"initialize"})");
-
-    // Exit after shutdown: 0, and nothing after "exit" is read.
-    Session s = Serve(shutdown + exitNote + init);
+TEST_F(RequestLoop, InitializeAnswersTheCapabilitiesExactly) {
+  struct Case {
+    const char* name;
+    std::string request;
+    std::string id;
+  } cases[] = {
+      {"number id, no params", R"({"jsonrpc":"2.0","id":1,"method":"initialize"})", "1"},
+      {"string id echoed as a string",
+       R"({"jsonrpc":"2.0","id":"abc","method":"initialize","params":{}})", R"("abc")"},
+      {"large id", R"({"id":9007199254740993,"method":"initialize","params":{"rootUri":null}})",
+       "9007199254740993"},
+      {"absent id", R"({"method":"initialize"})", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s = Serve(Frame(c.request));
     EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output, Frame(R"({"result":null,"jsonrpc":"2.0","id":1})"));
-
-    // Exit without shutdown: 1.
-    s = Serve(init + exitNote + shutdown);
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
-
-    // After shutdown the server goes on serving until "exit".
-    s = Serve(shutdown + init + exitNote);
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output, Frame(R"({"result":null,"jsonrpc":"2.0","id":1})") + Frame(InitializeAnswer("2")));
-
-    // "exit" sent as a request ends the process without an answer.
-    s = Serve(Frame(R"({"id":3,"method":"exit"})"));
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.output, "");
+    EXPECT_EQ(s.output, Frame(InitializeAnswer(c.id)));
+  }
 }
 
-TEST_F(RequestLoop, EndOfInputEndsTheLoopWithStatusZero)
-{
-    const std::string init = Frame(R"({"id":2,"method":"initialize"})");
-    const std::string cuts[] = {"", "Content-Le", "Content-Length: 30\r\n", "Content-Length: 30\r\n\r\n{\"id\":"};
-    for (const std::string& cut : cuts) {
-        SCOPED_TRACE(cut);
-        Session s = Serve(init + cut);
-        EXPECT_EQ(s.status, 0);
-        EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
-    }
+TEST_F(RequestLoop, AnswersAndSilences) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string answer;  // the body of the one answer, or "" for none
+  } cases[] = {
+      {"unknown request", R"({"jsonrpc":"2.0","id":7,"method":"textDocument/nothing"})",
+       ErrorAnswer("7", -32601, "Method not found")},
+      {"unknown request with a string id", R"({"id":"x-1","method":"$/unknown"})",
+       ErrorAnswer(R"("x-1")", -32601, "Method not found")},
+      {"method that is not a string", R"({"id":3,"method":5})",
+       ErrorAnswer("3", -32601, "Method not found")},
+      {"unknown notification", R"({"jsonrpc":"2.0","method":"initialized","params":{}})", ""},
+      {"a response from the client", R"({"jsonrpc":"2.0","id":4,"result":null})", ""},
+      {"a body that is an array", R"([{"id":1,"method":"initialize"}])", ""},
+      {"a body that is not JSON", "hello", ""},
+      {"an empty body", "", ""},
+      {"a request its handler leaves unanswered", R"({"id":5,"method":"test/silent"})",
+       ErrorAnswer("5", -32602, "Invalid params")},
+      {"a notification its handler leaves unanswered", R"({"method":"test/silent"})", ""},
+      {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
+       R"({"result":null,"jsonrpc":"2.0","id":8})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s = Serve(Frame(c.body));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, c.answer.empty() ? "" : Frame(c.answer));
+  }
 }
 
-TEST_F(RequestLoop, GoesOnAfterBadInput)
-{
-    std::string junk = "garbage line\r\n\r\n" + Frame("{\"id\":") + "Content-Length: 99999999999\r\n\r\n";
-    // The refused length swallows everything after it, so the good request
-    // comes first here and once more before the junk.
-    Session s = Serve(Frame(R"({"id":1,"method":"initialize"})") + "garbage line\r\n\r\n" + Frame("{\"id\":") +
-                      Frame(R"({"id":2,"method":"nope"})"));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output, Frame(InitializeAnswer("1")) + Frame(ErrorAnswer("2", -32601, "Method not found")));
-    s = Serve(junk);
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output, "");
+TEST_F(RequestLoop, ExitStatus) {
+  const std::string shutdown = Frame(R"({"id":1,"method":"shutdown"})");
+  const std::string exitNote = Frame(R"({"method":"exit"})");
+  const std::string init = Frame(R"({"id":2,"method":"initialize"})");
+
+  // Exit after shutdown: 0, and nothing after "exit" is read.
+  Session s = Serve(shutdown + exitNote + init);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output, Frame(R"({"result":null,"jsonrpc":"2.0","id":1})"));
+
+  // Exit without shutdown: 1.
+  s = Serve(init + exitNote + shutdown);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
+
+  // After shutdown the server goes on serving until "exit".
+  s = Serve(shutdown + init + exitNote);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output,
+            Frame(R"({"result":null,"jsonrpc":"2.0","id":1})") + Frame(InitializeAnswer("2")));
+
+  // "exit" sent as a request ends the process without an answer.
+  s = Serve(Frame(R"({"id":3,"method":"exit"})"));
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.output, "");
 }
 
-TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped)
-{
-    std::string big = "{\"id\":9,\"method\":\"initialize\",\"x\":\"" + std::string(LSRequest::kMaxContentLength, 'x') + "\"}";
-    testing::internal::CaptureStderr();
-    Session s = Serve(Frame(big) + Frame(R"({"id":2,"method":"initialize"})"));
-    std::string err = testing::internal::GetCapturedStderr();
+TEST_F(RequestLoop, EndOfInputEndsTheLoopWithStatusZero) {
+  const std::string init = Frame(R"({"id":2,"method":"initialize"})");
+  const std::string cuts[] = {"", "Content-Le", "Content-Length: 30\r\n",
+                              "Content-Length: 30\r\n\r\n{\"id\":"};
+  for (const std::string& cut : cuts) {
+    SCOPED_TRACE(cut);
+    Session s = Serve(init + cut);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
-    EXPECT_NE(err.find("ovls: a message of " + std::to_string(big.size()) + " bytes was thrown away"), std::string::npos) << err;
+  }
+}
+
+TEST_F(RequestLoop, GoesOnAfterBadInput) {
+  std::string junk =
+      "garbage line\r\n\r\n" + Frame("{\"id\":") + "Content-Length: 99999999999\r\n\r\n";
+  // The refused length swallows everything after it, so the good request
+  // comes first here and once more before the junk.
+  Session s = Serve(Frame(R"({"id":1,"method":"initialize"})") + "garbage line\r\n\r\n" +
+                    Frame("{\"id\":") + Frame(R"({"id":2,"method":"nope"})"));
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output,
+            Frame(InitializeAnswer("1")) + Frame(ErrorAnswer("2", -32601, "Method not found")));
+  s = Serve(junk);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output, "");
+}
+
+TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped) {
+  std::string big = "{\"id\":9,\"method\":\"initialize\",\"x\":\"" +
+                    std::string(LSRequest::kMaxContentLength, 'x') + "\"}";
+  testing::internal::CaptureStderr();
+  Session s = Serve(Frame(big) + Frame(R"({"id":2,"method":"initialize"})"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.output, Frame(InitializeAnswer("2")));
+  EXPECT_NE(err.find("ovls: a message of " + std::to_string(big.size()) + " bytes was thrown away"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace

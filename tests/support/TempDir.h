@@ -2,13 +2,12 @@
 // with everything in it when the test ends.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 class TempDir {
  public:
