@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 source scripts/prerequisites.sh
 
+# One code style: the files this change touches must be as clang-format makes them.
+bash scripts/check-style.sh
+
 if [ -f tests/e2e/package-lock.json ]; then
   (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
 fi
