@@ -20,9 +20,6 @@ std::string Decode(const std::string& bytes) {
   return out;
 }
 
-std::string Int(int32_t v) { return Head(1) + I32(v); }
-std::string Str(const std::string& s) { return Head(4) + Text(s); }
-
 TEST(DebugValue, DecodesHandWrittenBytes) {
   struct Case {
     const char* name;

@@ -11,9 +11,6 @@
 
 namespace {
 
-std::string Int(int32_t v) { return Head(1) + I32(v); }
-std::string Str(const std::string& s) { return Head(4) + Text(s); }
-
 // A decoded value over its own copy of the bytes.
 class Wire {
  public:

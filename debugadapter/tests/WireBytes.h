@@ -22,6 +22,9 @@ inline std::string Head(int32_t tag, int32_t flag = 0) { return I32(tag) + I32(f
 inline std::string Object(const std::string& cls, const std::string& contents, int32_t flag = 1) {
   return Head(5, flag) + Text(cls) + Block(contents);
 }
+// Whole values: an int, a string.
+inline std::string Int(int32_t v) { return Head(1) + I32(v); }
+inline std::string Str(const std::string& s) { return Head(4) + Text(s); }
 
 // "61 00 ff" as bytes.
 inline std::string Hex(const char* hex) {
