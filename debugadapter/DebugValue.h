@@ -44,10 +44,10 @@ constexpr int kMaxValueDepth = 256;
 struct DebugValue {
   int32_t kind = DV_NONE;  // a DebugValueKind
   union {
+    int64_t l;         // DV_INT64 (first, so that {} clears all 8 bytes)
     int32_t i;         // DV_INT, DV_BOOL
     uint32_t u;        // DV_UINT
     float f;           // DV_FLOAT
-    int64_t l;         // DV_INT64
     const char* text;  // DV_STRING, DV_FUNCTION, DV_JSON, DV_JSON_TEXT
     void* object;      // the containers and DV_BYTEARRAY
   } payload = {};

@@ -21,10 +21,10 @@ struct StoredValue {
   int kind = DV_NONE;
   bool loaded = true;
   union {
+    int64_t l;   // DV_INT64 (first, so that {} clears all 8 bytes)
     int32_t i;   // DV_INT, DV_BOOL (0 false)
     uint32_t u;  // DV_UINT
     float f;     // DV_FLOAT
-    int64_t l;   // DV_INT64
   } value = {};
   std::string text;  // DV_STRING, DV_FUNCTION
 };

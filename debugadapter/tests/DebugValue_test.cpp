@@ -105,7 +105,8 @@ std::string Nested(int levels, const std::string& leaf) {
 
 TEST(DebugValue, NestingPastTheBoundIsNoneAndKeepsSiblingsInPlace) {
   // An array holding a value nested far too deep, then a sibling.
-  std::string bytes = Object("Array", I32(2) + Nested(5000, Int(1)) + Int(7)) + Int(8);
+  std::string bytes =
+      Object("Array", I32(2) + Nested(kMaxValueDepth + 300, Int(1)) + Int(7)) + Int(8);
   BufferReader reader(bytes.data(), (int)bytes.size());
   DebugValue* v = ReadDebugValue(reader);
   DebugValue* deep = nullptr;
@@ -120,7 +121,9 @@ TEST(DebugValue, NestingPastTheBoundIsNoneAndKeepsSiblingsInPlace) {
   }
   EXPECT_EQ(deep->kind, DV_NONE);
   EXPECT_EQ(levels, kMaxValueDepth - 1);  // the outer array is the first level
-  EXPECT_EQ(Dump(ReadDebugValue(reader)).substr(0, 5), "int 8");
+  DebugValue* next = ReadDebugValue(reader);
+  EXPECT_EQ(Dump(next), "int 8");
+  FreeDebugValue(next);
   FreeDebugValue(v);
 
   // Right at the bound everything is kept.
