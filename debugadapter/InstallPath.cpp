@@ -1,5 +1,7 @@
 #include "InstallPath.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,14 +18,16 @@ void ReadInstallPath() {
 void ReadInstallPathFrom(const std::string& file) {
   FILE* f = fopen(file.c_str(), "rb");
   if (!f) return;
-  long size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  // Only a regular file has a size to read; a folder opens too on some
+  // systems, with a size that means nothing.
+  struct stat info;
   char* text = nullptr;
   bool whole = false;
-  if (size >= 0 && fseek(f, 0, SEEK_SET) == 0) {
-    text = static_cast<char*>(malloc((size_t)size + 1));
+  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+    size_t size = (size_t)info.st_size;
+    text = static_cast<char*>(malloc(size + 1));
     if (text) {
-      whole = fread(text, 1, (size_t)size, f) == (size_t)size;
+      whole = fread(text, 1, size, f) == size;
       text[size] = '\0';
     }
   }
