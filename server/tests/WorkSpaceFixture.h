@@ -56,3 +56,21 @@ class WorkSpaceTest : public ::testing::Test {
  private:
   ServerOutput m_output;
 };
+
+// The same, with the test's workspace answering the analyzer's type queries
+// for the length of the test.
+class InferringWorkSpaceTest : public WorkSpaceTest {
+ protected:
+  void SetUp() override {
+    WorkSpaceTest::SetUp();
+    m_savedQuery = RegisteredWorkSpaceQuery();
+    RegisterWorkSpaceQuery(ws.get());
+  }
+  void TearDown() override {
+    RegisterWorkSpaceQuery(m_savedQuery);
+    WorkSpaceTest::TearDown();
+  }
+
+ private:
+  IWorkSpaceQuery* m_savedQuery = nullptr;
+};

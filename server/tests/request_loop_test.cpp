@@ -106,6 +106,10 @@ TEST_F(RequestLoop, AnswersAndSilences) {
       {"a request its handler leaves unanswered", R"({"id":5,"method":"test/silent"})",
        ErrorAnswer("5", -32602, "Invalid params")},
       {"a notification its handler leaves unanswered", R"({"method":"test/silent"})", ""},
+      {"hover without params", R"({"id":6,"method":"textDocument/hover"})",
+       ErrorAnswer("6", -32602, "Invalid params")},
+      {"definition without params", R"({"id":"d","method":"textDocument/definition"})",
+       ErrorAnswer(R"("d")", -32602, "Invalid params")},
       {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
        R"({"result":null,"jsonrpc":"2.0","id":8})"},
   };
