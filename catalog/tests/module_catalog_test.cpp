@@ -267,6 +267,191 @@ TEST_F(ModuleCatalog, GlobalFunctionRecordsAreExact) {
   }
 }
 
+struct ClassCase {
+  const char* key;  // in the class registry
+  const char* module;
+  const char* name;  // in the module's classes
+  bool canNew;
+  Texts imports;
+  size_t ctorForms;
+  size_t methodCount;
+};
+
+const ClassCase kClassCases[] = {
+    {"logger::LoggerOutputFile", "logger", "LoggerOutputFile", true, {}, 2, 3},
+    {"logger::LoggerOutputConsole", "logger", "LoggerOutputConsole", true, {}, 1, 0},
+    {"logger::Logger", "logger", "Logger", false, {}, 0, 5},
+    {"zip::ZipFile", "zip", "ZipFile", true, {"lib/zip"}, 1, 8},
+    {"gd::Image", "gd", "Image", true, {"lib/gd"}, 1, 42},
+    {"redis::Client", "redis", "Client", true, {"lib/redis"}, 1, 66},
+};
+
+TEST_F(ModuleCatalog, TheNineModulesAndTheirFunctionCounts) {
+  Texts keys;
+  for (const auto& entry : modules.m_modules) keys.push_back(entry.first);
+  EXPECT_EQ(keys, (Texts{"gd", "json", "logger", "math", "net", "os", "redis", "thread", "zip"}));
+  size_t funcs = 0, classCount = 0;
+  for (const auto& entry : modules.m_modules) {
+    funcs += entry.second->funcs.size();
+    classCount += entry.second->classes.size();
+    for (const FuncStruct& func : entry.second->funcs) ExpectPlainRecord(func, entry.first);
+  }
+  EXPECT_EQ(funcs, 61u);
+  EXPECT_EQ(classCount, 6u);
+  EXPECT_EQ(FuncNames(modules.GetModule("logger")->funcs),
+            (Texts{"getLogger", "getLogger", "getLogger", "setRootLoggerLevel", "setLoggerLevel",
+                   "addLoggerOutput", "addLoggerOutput"}));
+  for (const char* name : {"zip", "gd", "redis"}) {
+    ModuleStruct* module = modules.GetModule(name);
+    EXPECT_TRUE(module->funcs.empty()) << name;
+    EXPECT_EQ(module->example, std::string("import ") + name);
+  }
+  EXPECT_EQ(modules.GetModule("logger")->doc, "logger module: logging framework");
+  EXPECT_EQ(modules.GetModule("zip")->doc, "zip module: zip archive compression");
+  EXPECT_EQ(modules.GetModule("gd")->doc, "gd module: image processing (GD library)");
+  EXPECT_EQ(modules.GetModule("redis")->doc, "redis module: Redis client");
+}
+
+TEST_F(ModuleCatalog, ModuleClassesAreTheRecordsTheClassRegistryHolds) {
+  for (const ClassCase& c : kClassCases) {
+    SCOPED_TRACE(c.key);
+    ModuleStruct* module = modules.GetModule(c.module);
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->classes.count(c.name), 1u);
+    ClassStruct* cls = &module->classes[c.name];
+    // The very record, not a copy; the short name alone is no key.
+    EXPECT_EQ(classes.GetClass(c.key), cls);
+    EXPECT_EQ(classes.GetClass(c.name), nullptr);
+    EXPECT_EQ(cls->name, c.name);
+    EXPECT_EQ(cls->moduleName, c.module);
+    EXPECT_EQ(cls->canNew, c.canNew);
+    EXPECT_EQ(cls->nameStartCol, -1);
+    EXPECT_EQ(cls->baseName, "");
+    EXPECT_TRUE(cls->properties.empty());
+    EXPECT_EQ(cls->imports, c.imports);
+    EXPECT_EQ(cls->ctorParms.size(), c.ctorForms);
+    EXPECT_EQ(cls->ctorDocs.size(), c.ctorForms);
+    EXPECT_EQ(cls->ctorExamples.size(), c.ctorForms);
+    EXPECT_EQ(cls->methods.size(), c.methodCount);
+    for (const FuncStruct& method : cls->methods) ExpectPlainRecord(method, c.key);
+  }
+  size_t moduleKeys = 0;
+  for (const auto& entry : classes.m_classes)
+    if (entry.first.find("::") != std::string::npos) ++moduleKeys;
+  EXPECT_EQ(moduleKeys, 6u);
+}
+
+TEST_F(ModuleCatalog, LoggerRecordsAreExact) {
+  const char* levels =
+      "logger::LOGGER_LEVEL_OFF = 0\nlogger::LOGGER_LEVEL_FATAL = 1\nlogger::LOGGER_LEVEL_ERROR = "
+      "2\nlogger::LOGGER_LEVEL_WARN = 3\nlogger::LOGGER_LEVEL_INFO = 4\nlogger::LOGGER_LEVEL_DEBUG "
+      "= 5\n";
+  EXPECT_EQ(Func("logger", 4).example,
+            std::string("/**\n@param logLevel:int\n") + levels +
+                "*/\n\nlogger::setRootLoggerLevel(logger::LOGGER_LEVEL_INFO)");
+  EXPECT_EQ(Func("logger", 5).example,
+            std::string("/**\n@param loggerName:string\n@param logLevel:int\n") + levels +
+                "*/\n\nlogger::setLoggerLevel(\"test.log1\",logger::LOGGER_LEVEL_INFO)");
+  EXPECT_EQ(Func("logger", 3).parms, (Texts{"logName", "false"}));
+  EXPECT_EQ(Func("logger", 6).example,
+            "/**\n@param loggerOutput:object - Output channel (LoggerOutputConsole, "
+            "LoggerOutputFile).\n@param formatStr:string - Log message format pattern "
+            "(\"%m\",\"%p\",\"%t\",\"%s\" ...).\n*/\n\nvar consoleLogger = new "
+            "logger::LoggerOutputConsole();\r\nlogger::addRootLoggerOutput(consoleLogger,\"%m\")");
+  std::string name = "getLogger";
+  EXPECT_EQ(modules.GetModule("logger")->GetNameFunc(name)->parms, Texts{});
+  name = "addLoggerOutput";
+  EXPECT_EQ(modules.GetModule("logger")->GetNameFunc(name)->parms,
+            (Texts{"loggerOutput", "formatStr"}));
+
+  ClassStruct* file = classes.GetClass("logger::LoggerOutputFile");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->ctorParms,
+            (std::vector<Texts>{{"dir", "fileName"}, {"dir", "fileName", "fileNameRule"}}));
+  EXPECT_EQ(file->ctorDocs, (Texts{"LoggerOutputFile", "LoggerOutputFile"}));
+  EXPECT_EQ(file->ctorExamples[0],
+            "var fileLogger = new logger::LoggerOutputFile(GetRoot(),\"testlog\")\r\nvar "
+            "fileLogger = new logger::LoggerOutputFile(null,\"testlog\")");
+  EXPECT_EQ(FuncNames(file->methods), (Texts{"setFileAppend", "setMaxFileSize", "setRenameType"}));
+  EXPECT_EQ(file->methods[0].parms, Texts{"true"});
+  EXPECT_EQ(file->methods[1].example,
+            "file max size. normal:50MB\r\n\r\nfileLogger.setMaxFileSize(1024 * 1024 * 100)");
+
+  ClassStruct* console = classes.GetClass("logger::LoggerOutputConsole");
+  ASSERT_NE(console, nullptr);
+  EXPECT_EQ(console->ctorParms, std::vector<Texts>{Texts{}});
+  EXPECT_EQ(console->ctorExamples, Texts{"var consoleLogger = new logger::LoggerOutputConsole()"});
+
+  ClassStruct* logger = classes.GetClass("logger::Logger");
+  ASSERT_NE(logger, nullptr);
+  EXPECT_EQ(FuncNames(logger->methods), (Texts{"debug", "info", "warn", "error", "fatal"}));
+  for (const FuncStruct& method : logger->methods) {
+    EXPECT_EQ(method.parms, Texts{"log"});
+    EXPECT_EQ(method.doc, method.name + " log");
+    EXPECT_EQ(method.example, "logger." + method.name + "(\"log text\")");
+  }
+  // Offered by "new" completion: the two creatable classes, not Logger.
+  std::vector<std::string> creatable;
+  for (ClassStruct* cls : classes.GetClassVecByName("logger::")) creatable.push_back(cls->name);
+  EXPECT_EQ(creatable, (Texts{"LoggerOutputConsole", "LoggerOutputFile"}));
+}
+
+TEST_F(ModuleCatalog, ZipGdAndRedisRecordsAreExact) {
+  ClassStruct* zip = classes.GetClass("zip::ZipFile");
+  ASSERT_NE(zip, nullptr);
+  EXPECT_EQ(zip->ctorDocs, Texts{"Zip archive for reading/creating compressed files."});
+  EXPECT_EQ(zip->ctorExamples, Texts{"var zipFile = new zip::ZipFile()"});
+  EXPECT_EQ(FuncNames(zip->methods),
+            (Texts{"open", "close", "getCurrentFileInfo", "readCurrentFileInfo", "nextFile",
+                   "extractTo", "addLocalFile", "addBytesFile"}));
+  EXPECT_EQ(zip->methods[0].doc,
+            "Open a zip file, mode is \"r\" (read) or \"w\" (write). Returns true on success.");
+
+  ClassStruct* image = classes.GetClass("gd::Image");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->ctorExamples, Texts{"var image = new gd::Image()"});
+  std::string name = "saveJpegFile";
+  ASSERT_EQ(image->GetNameFunc(name), &image->methods[28]);
+  EXPECT_EQ(image->methods[28].parms, Texts{"fileName"});
+  EXPECT_EQ(image->methods[29].parms, (Texts{"fileName", "quality"}));
+  EXPECT_EQ(image->methods[30].name, "saveJpegBytes");
+  EXPECT_EQ(image->methods[31].parms, Texts{"quality"});
+  EXPECT_EQ(image->methods[24].name, "line");
+  EXPECT_EQ(image->methods[24].parms, (Texts{"x1", "y1", "x2", "y2", "color"}));
+  EXPECT_EQ(image->methods[2].example,
+            "img.createFromJpeg(\"c:/1.jpeg\")\r\nimg.createFromJpeg(byteArray);");
+  EXPECT_EQ(image->methods[27].example,
+            "img.stringTTF(24,6,100,100,blue,\"C:/Windows/Fonts/simhei.ttf\",\"Hello\");");
+  EXPECT_EQ(image->methods[41].name, "sy");
+
+  ClassStruct* client = classes.GetClass("redis::Client");
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->ctorExamples, Texts{"var redis = new redis::Client()"});
+  std::set<std::string> names;
+  size_t assigned = 0;
+  for (const FuncStruct& method : client->methods) {
+    SCOPED_TRACE(method.name);
+    names.insert(method.name);
+    // Each example calls its own method on "redis", without a closing semicolon.
+    std::string call = method.example;
+    if (call.rfind("var ", 0) == 0) {
+      ++assigned;
+      call = call.substr(call.find(" = ") + 3);
+    }
+    EXPECT_EQ(call.rfind("redis." + method.name + "(", 0), 0u);
+    EXPECT_EQ(call.back(), ')');
+    EXPECT_EQ(call.find(';'), std::string::npos);
+  }
+  EXPECT_EQ(names.size(), 66u);
+  EXPECT_EQ(assigned, 5u);
+  EXPECT_EQ(client->methods[20].example, "redis.set(\"k\",\"v'\")\r\nredis.set(\"k2\",100)");
+  EXPECT_EQ(client->methods[50].name, "scard");
+  EXPECT_EQ(client->methods[50].parms, (Texts{"k", "v"}));
+  EXPECT_EQ(client->methods[52].example, "var array = redis.smembers(\"k\")");
+  EXPECT_EQ(client->methods[13].doc, "set expire time.(second)");
+  EXPECT_EQ(client->methods[34].doc, "get all field name.reutrn Array");
+}
+
 TEST_F(ModuleCatalog, ARebuildGivesTheSameRecords) {
   std::map<std::string, Texts> before;
   for (const auto& entry : modules.m_modules) before[entry.first] = FuncNames(entry.second->funcs);
@@ -281,6 +466,14 @@ TEST_F(ModuleCatalog, ARebuildGivesTheSameRecords) {
   EXPECT_EQ(modules.m_globeFuncs.size(), 42u);
   EXPECT_EQ(modules.GetGlobeFunc("strsplit")->example, splitExample);
   EXPECT_EQ(modules.GetGlobeFunc("strsplit")->returnClasses, Texts{"Array"});
+  // The class registry's module entries point into the new module records.
+  for (const ClassCase& c : kClassCases) {
+    ModuleStruct* module = modules.GetModule(c.module);
+    ASSERT_NE(module, nullptr) << c.module;
+    ASSERT_EQ(module->classes.count(c.name), 1u) << c.key;
+    EXPECT_EQ(classes.GetClass(c.key), &module->classes[c.name]) << c.key;
+    EXPECT_EQ(classes.GetClass(c.key)->methods.size(), c.methodCount) << c.key;
+  }
 }
 
 }  // namespace
