@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Frame.h"
 #include "LSRequest.h"
 #include "OVLanguageServer.h"
+#include "ProtocolDef.h"
+#include "ServerOutput.h"
 
 namespace {
 
@@ -185,3 +188,27 @@ TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped) {
 }
 
 }  // namespace
+
+TEST(SendResult, WritesARecordOrAListOfThem) {
+  ServerOutput output;
+  JsonRoot request = Json::CreateJson(R"({"jsonrpc":"2.0","id":"h1","method":"x"})");
+  Hover hover;
+  hover.contents.kind = "markdown";
+  hover.contents.value = "v";
+  SendResult(request.m_pRoot, hover);
+  EXPECT_EQ(output.Take(),
+            Frame(R"({"result":{"contents":{"value":"v","kind":"markdown"}},"jsonrpc":"2.0",)"
+                  R"("id":"h1"})"));
+
+  Location a;
+  a.uri = "file:///a.ov";
+  a.range.end.character = 3;
+  std::vector<Location> list{a};
+  SendResult(request.m_pRoot, list);
+  EXPECT_EQ(output.Take(),
+            Frame(R"({"result":[{"uri":"file:///a.ov","range":{"start":{"line":0,"character":0},)"
+                  R"("end":{"line":0,"character":3}}}],"jsonrpc":"2.0","id":"h1"})"));
+
+  SendResult(request.m_pRoot, std::vector<TextEdit>());
+  EXPECT_EQ(output.Take(), Frame(R"({"result":[],"jsonrpc":"2.0","id":"h1"})"));
+}
