@@ -19,15 +19,16 @@ class CodeFile {
   std::string m_dir;                  // folder of its path, no trailing separator
   std::vector<std::wstring> m_lines;  // one code point per element
   std::string m_text;                 // the whole text as last given
-  int m_version = 0;
+  int m_version = 0;                  // what a new version is compared with; nothing changes it
   std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
   Compile m_compile;
 
   // Takes a new whole text (its bytes by length, NUL bytes included) and
-  // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as
-  // it was, apart from the emptied import paths.
+  // parses it; lone CRs are read as line feeds.  A version below m_version
+  // (which stays 0, so only a negative one) leaves the document as it was,
+  // apart from the emptied import paths.
   void Init(const char* text, size_t len, int version);
 
   // The line just after the last import statement; 0 without one.
