@@ -8,6 +8,7 @@
 #include "LSRequest.h"
 #include "OVLanguageServer.h"
 #include "ProtocolDef.h"
+#include "Restore.h"
 #include "ServerOutput.h"
 
 namespace {
@@ -40,25 +41,36 @@ struct Session {
 
 class RequestLoop : public ::testing::Test {
  protected:
+  // The method table as the server fills it, with one handler of the test's
+  // own; the table the process had comes back after the suite.
   static void SetUpTestSuite() {
+    s_savedMap = new Restore<std::map<std::string, IHandle*>>(g_HandleMap);
     InitHandleMap();
     static Silent silent;
     g_HandleMap["test/silent"] = &silent;
   }
+  static void TearDownTestSuite() {
+    delete s_savedMap;
+    s_savedMap = nullptr;
+  }
 
   // Runs the loop over `input` as a fresh session.
   static Session Serve(const std::string& input) {
+    Restore<bool> shutdown(g_ShutdownReceived);
+    Restore<int> exitStatus(g_ExitStatus);
     g_ShutdownReceived = false;
     g_ExitStatus = -1;
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
     rewind(in);
     FILE* out = tmpfile();
-    g_pServerOutput = out;
-    LSRequest request(in);
     Session s;
-    s.status = RunRequestLoop(request);
-    g_pServerOutput = stdout;
+    {
+      Restore<FILE*> output(g_pServerOutput);
+      g_pServerOutput = out;
+      LSRequest request(in);
+      s.status = RunRequestLoop(request);
+    }
     rewind(out);
     int c;
     while ((c = getc(out)) != EOF) s.output += (char)c;
@@ -66,7 +78,11 @@ class RequestLoop : public ::testing::Test {
     fclose(out);
     return s;
   }
+
+  static Restore<std::map<std::string, IHandle*>>* s_savedMap;
 };
+
+Restore<std::map<std::string, IHandle*>>* RequestLoop::s_savedMap = nullptr;
 
 TEST_F(RequestLoop, InitializeAnswersTheCapabilitiesExactly) {
   struct Case {
