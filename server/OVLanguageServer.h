@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "IHandle.h"
 #include "Json.h"
 #include "LSRequest.h"
-
-// A request or notification handler. `message` is the whole parsed message;
-// the handler reads "id" and "params" itself and sends its own answer.
-class IHandle {
- public:
-  virtual void Run(JsonObject* message) = 0;
-};
 
 // A message the server sends unasked.
 class INotification {
