@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "PositionEncoding.h"
 #include "ProtocolDef.h"
 #include "WordAtCursor.h"
 
@@ -21,17 +22,24 @@ class CodeFile {
   bool m_opened = false;              // the client opened or changed it
   std::string m_uri;                  // as the client last sent it, undecoded
   std::string m_dir;                  // folder of its path, no trailing separator
-  std::vector<std::wstring> m_lines;  // one code point per element
+  std::vector<std::wstring> m_lines;  // one code point per element (m_lineTable's wide lines)
   std::string m_text;                 // the whole text as last given
-  int m_version = 0;
+  int m_version = 0;                  // what a new version is compared with; nothing changes it
   std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
   Compile m_compile;
+  // The document's one position model, built from m_text by Init: its lines
+  // and the conversions between the client's UTF-16 columns, indexes into
+  // m_lines and the analyzer's byte columns (PositionEncoding.h). Every
+  // document has one, imported ones too: a place in another document is
+  // converted with that document's table.
+  PositionEncoding::LineTable m_lineTable;
 
   // Takes a new whole text (its bytes by length, NUL bytes included) and
-  // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as
-  // it was, apart from the emptied import paths.
+  // parses it; lone CRs are read as line feeds.  A version below m_version
+  // (which stays 0, so only a negative one) leaves the document as it was,
+  // apart from the emptied import paths.
   void Init(const char* text, size_t len, int version);
 
   // The line just after the last import statement; 0 without one.
