@@ -9,6 +9,8 @@
 
 #include "CatalogDump.h"
 #include "CompileState.h"
+#include "CompletionDump.h"
+#include "CompletionItems.h"
 #include "NormalClass.h"
 
 namespace {
@@ -348,6 +350,44 @@ TEST_F(BuiltCatalog, ARebuildGivesTheSameRecords) {
   catalog_.Init("_init_");
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(catalog_.m_classes.size(), keys);
+}
+
+// Member completion on a value of class Array: every public method in table
+// order, as a call snippet, with its description and example.
+TEST_F(BuiltCatalog, ArrayMembersAsCompletionItems) {
+  std::vector<CompletionItem> items;
+  Class("Array").AddToCompletion(items, nullptr, true);
+  EXPECT_EQ(DumpItems(items),
+            "3 add(obj) => add(${1:obj}) detail=Add an element to the end of the array. "
+            "doc=array.add(v)\n"
+            "3 insert(index,obj) => insert(${1:index},${2:obj}) detail=Insert an element at the "
+            "given index, shifting later elements. doc=array.insert(0,v)\n"
+            "3 size() => size() detail=Get the number of elements in the array. doc=var s = "
+            "array.size()\n"
+            "3 clear() => clear() detail=Remove all elements from the array. doc=array.clear()\n"
+            "3 remove(index) => remove(${1:index}) detail=Remove the element at the given index, "
+            "returns the removed element. doc=array.remove(0)\n"
+            "3 resize(size,initValue) => resize(${1:size},${2:initValue}) detail=Resize the "
+            "array, initValue is used for newly added slots. doc=array.resize(5);\n"
+            "array.resize(5,1);\n");
+}
+
+// The "new" entries of a creatable class, one per constructor form; Excel's
+// carries the import its class needs, for a document that lacks it.
+TEST_F(BuiltCatalog, NewEntriesOfCatalogClasses) {
+  std::vector<CompletionItem> items;
+  for (const char* key : {"Time", "Excel", "XmlNode"})
+    Class(key).AddSelfToCompletion(items, nullptr, true);
+  EXPECT_EQ(DumpItems(items),
+            "7 new Time() => Time() detail=Create a Time object initialized with the current "
+            "time. doc=var t = new Time() deprecated\n"
+            "7 new Time(timestamp) => Time(${1:timestamp}) detail=Create a Time object "
+            "initialized from a second-level timestamp. doc=var t = new Time(timestamp) "
+            "deprecated\n"
+            "7 new Excel() => Excel() detail=new excel doc=var excel = new Excel() deprecated\n"
+            "  + 0:0-0:0 import OVExcel.code\\n\n"
+            "7 new XmlNode() => XmlNode() detail=A node in an XML document, returned by "
+            "findChild/appendChild etc. Cannot be created directly. deprecated\n");
 }
 
 TEST_F(BuiltCatalog, NewCompletionOffersOnlyCreatableClasses) {
