@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogDump.h"
 #include "CompileState.h"
 #include "NormalClass.h"
 
@@ -580,3 +581,49 @@ TEST_F(SystemClasses, ARebuildMakesTheSameRecordsAgain) {
 }
 
 }  // namespace
+
+// The dump tool prints these classes, and the logger records as the class
+// registry made them before the module catalog ran.
+TEST(SystemClassesDump, ThePreliminaryLoggerRecordsAndTheClasses) {
+  JsonObject* root = CatalogDump().json.m_pRoot;
+  ASSERT_NE(root, nullptr);
+  auto methodNames = [](JsonObject* cls) {
+    Texts names;
+    JsonObject* methods = Member(cls, "methods");
+    for (int i = 0; methods && i < methods->Size(); ++i)
+      names.push_back(Member(methods->GetArrayValue(i), "name")->AsString());
+    return names;
+  };
+
+  JsonObject* preliminary = Member(root, "preliminary");
+  EXPECT_EQ(MemberKeys(preliminary),
+            (Texts{"logger::Logger", "logger::LoggerOutputConsole", "logger::LoggerOutputFile"}));
+  JsonObject* logger = Member(preliminary, "logger::Logger");
+  ASSERT_NE(logger, nullptr);
+  EXPECT_STREQ(Member(logger, "name")->AsString(), "logger::Logger");
+  EXPECT_STREQ(Member(logger, "moduleName")->AsString(), "logger");
+  EXPECT_FALSE(Member(logger, "canNew")->AsBool());
+  EXPECT_EQ(methodNames(logger), (Texts{"debug", "info", "warn", "error", "fatal"}));
+  EXPECT_EQ(methodNames(Member(preliminary, "logger::LoggerOutputFile")),
+            (Texts{"setFileAppend", "setMaxFileSize", "setRenameType", "setCheckFileNameType"}));
+  EXPECT_EQ(Member(Member(preliminary, "logger::LoggerOutputFile"), "ctorDocs")->Size(), 2);
+
+  JsonObject* printed = Member(root, "classes");
+  for (const Shape& shape : kShapes) {
+    if (std::string(shape.key).find("::") != std::string::npos) continue;
+    JsonObject* cls = Member(printed, shape.key);
+    ASSERT_NE(cls, nullptr) << shape.key;
+    EXPECT_EQ(methodNames(cls).size(), shape.methods) << shape.key;
+    EXPECT_EQ(static_cast<size_t>(Member(cls, "ctorParms")->Size()), shape.forms) << shape.key;
+    EXPECT_EQ(JsonTexts(Member(cls, "imports")), shape.imports) << shape.key;
+  }
+  // The one form of HttpServerRequest is an empty list, without texts.
+  JsonObject* request = Member(printed, "HttpServerRequest");
+  ASSERT_NE(request, nullptr);
+  JsonObject* forms = Member(request, "ctorParms");
+  ASSERT_EQ(forms->Size(), 1);
+  EXPECT_EQ(forms->GetArrayValue(0)->m_type, JSON_ARR);
+  EXPECT_EQ(forms->GetArrayValue(0)->Size(), 0);
+  EXPECT_EQ(Member(request, "ctorDocs")->Size(), 0);
+  EXPECT_EQ(Member(request, "ctorExamples")->Size(), 0);
+}
