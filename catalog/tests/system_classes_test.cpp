@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "CatalogDump.h"
+#include "CodeFileQuery.h"
 #include "CompileState.h"
+#include "CompletionDump.h"
+#include "CompletionItems.h"
 #include "NormalClass.h"
 
 namespace {
@@ -626,4 +629,90 @@ TEST(SystemClassesDump, ThePreliminaryLoggerRecordsAndTheClasses) {
   EXPECT_EQ(forms->GetArrayValue(0)->Size(), 0);
   EXPECT_EQ(Member(request, "ctorDocs")->Size(), 0);
   EXPECT_EQ(Member(request, "ctorExamples")->Size(), 0);
+}
+
+// What a document knows for the "new" items: where an import line goes and
+// what it imports already.
+struct Document {
+  int importLine = 0;
+  std::set<std::string> imported;
+  CodeFile* file() { return reinterpret_cast<CodeFile*>(this); }
+};
+
+class DocumentQuery final : public ICodeFileQuery {
+ public:
+  int GetAddImportLine(CodeFile* file) override {
+    return reinterpret_cast<Document*>(file)->importLine;
+  }
+  bool FindImport(CodeFile* file, std::string name) override {
+    return reinterpret_cast<Document*>(file)->imported.count(name) > 0;
+  }
+};
+
+class SystemClassItems : public SystemClasses {
+ protected:
+  void SetUp() override { RegisterCodeFileQuery(&query); }
+  void TearDown() override { RegisterCodeFileQuery(nullptr); }
+
+  std::string NewItems(const char* key, Document& document) {
+    std::vector<CompletionItem> items;
+    Class(key).AddNewCompletion(items, document.file(), false);
+    return DumpItems(items);
+  }
+  std::string MemberItems(const char* key, std::string prefix) {
+    std::vector<CompletionItem> items;
+    Class(key).AddToCompletion(items, &prefix, true);
+    return DumpItems(items);
+  }
+
+  DocumentQuery query;
+};
+
+TEST_F(SystemClassItems, NewItemsCarryTheImportTheDocumentLacks) {
+  Document bare;
+  Document withImports{2, {"OVSQLite.code", "RADeVAZ.code", "OVSocket.code", "lib/http"}};
+  EXPECT_EQ(NewItems("SQLite", bare),
+            "7 new SQLite(fileName,outTime) => SQLite(${1:fileName},${2:outTime}) detail=SQLite "
+            "database client, outTime is the wait time in ms when the database is locked (default "
+            "no wait). A missing file is created automatically. doc=var sqlite = new "
+            "SQLite(\"e:/aaa.db\") deprecated\n"
+            "  + 0:0-0:0 import OVSQLite.code\\n\n");
+  EXPECT_EQ(NewItems("SQLite", withImports).find("import"), std::string::npos);
+  EXPECT_NE(NewItems("MySQL", bare).find("new MySQL(ip,port,user,pwd,dbname,\"utf8\")"),
+            std::string::npos);
+  EXPECT_NE(NewItems("MySQL", bare).find("+ 0:0-0:0 import RADeVAZ.code\\n"), std::string::npos);
+  EXPECT_EQ(
+      NewItems("TcpModule", withImports),
+      "7 new TcpModule() => TcpModule() detail=High-performance TCP server/client. Windows uses "
+      "IOCP, Linux uses epoll, macOS uses poll. Constructor may take a log child name "
+      "(default log orvane.tcpmodule). doc=var tcpModule = new TcpModule() deprecated\n");
+  // One item per form, in the order of the forms, each with the edit.
+  EXPECT_EQ(
+      NewItems("Cookie", bare),
+      "7 new Cookie(key,name) => Cookie(${1:key},${2:name}) detail=cookie doc=var cookie = new "
+      "Cookie(\"aaa\",\"bbb\") deprecated\n"
+      "  + 0:0-0:0 import lib/http\\n\n"
+      "7 new Cookie() => Cookie() detail=empty cookie doc=var cookie = new Cookie() deprecated\n"
+      "  + 0:0-0:0 import lib/http\\n\n");
+  const std::string callbacks = NewItems("CLibCallBack", withImports);
+  EXPECT_NE(callbacks.find("CLibCallBack(ovfunc,returnType,parm1Type,parm2Type,......)"),
+            std::string::npos);
+  EXPECT_NE(callbacks.find("CLibCallBack(ovfunc,returnType,parm1Type,parm2Type,......,threadDel)"),
+            std::string::npos);
+  EXPECT_NE(callbacks.find("+ 2:0-2:0 import OVCLib.code\\n"), std::string::npos);
+  EXPECT_EQ(NewItems("ByteArray", bare).find("import"), std::string::npos);
+}
+
+TEST_F(SystemClassItems, MemberItemsOfferEveryForm) {
+  EXPECT_EQ(MemberItems("ByteArray", "readS"),
+            "3 readString() => readString() detail=Read a string at the read position, stopping at "
+            "'\\0'. doc=var v = myByte.readString()\n"
+            "3 readString(len) => readString(${1:len}) detail=Read a string of the given length "
+            "at the read position. doc=var v = myByte.readString(10)\n");
+  EXPECT_EQ(MemberItems("CLibStruct", ""), "");
+  EXPECT_EQ(MemberItems("CLibPointer", "readI"),
+            "3 readInt() => readInt() detail=Read 4 bytes from the current address as an int. "
+            "auto=true advances the address by 4 after reading. doc=var intv = ponter.readInt()\n"
+            "3 readInt64() => readInt64() detail=Read 8 bytes from the current address as a long "
+            "long. doc=var intv = ponter.readInt64()\n");
 }
