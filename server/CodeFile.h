@@ -3,10 +3,12 @@
 // of the process; never replaced or freed, so pointers to it stay valid.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Compile.h"
+#include "ProtocolDef.h"
 
 class CodeFile {
  public:
@@ -34,4 +36,17 @@ class CodeFile {
   int GetAddImportLine();
   // Whether an import statement names exactly `name`.
   bool FindImport(std::string name);
+
+  // Completion lists of the document's own declarations (CodeFileCompletion.cpp).
+  // The "new" entries of the classes whose key («Name», «Module::Name») is
+  // longer than `prefix` and begins with it (ASCII case ignored), then those
+  // of the imports, depth first; `visited` stops at a document already listed.
+  void AddClassCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items,
+                               std::set<CodeFile*>& visited);
+  // The constants, global variables and functions (module functions by
+  // their short name), then those of the imports, depth first.
+  void AddGlobeCompletion(std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);
+  // This document's constants, global variables, functions outside modules
+  // and module names that begin with `prefix` (ASCII case ignored).
+  void AddCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items);
 };
