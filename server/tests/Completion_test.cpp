@@ -335,6 +335,20 @@ TEST_F(CompletionTest, NamesInScope) {
       });
 }
 
+TEST_F(CompletionTest, TheDocumentsNamesAsItems) {
+  // A name is inserted as written; a module's item gathers the texts of all
+  // its declarations.
+  Answer answer = Complete(
+      "// First part.\nmodule mo {\n}\nmodule mo {\n}\n// Last part.\nmodule mo {\n}\n"
+      "const m$ = 1;\nvar m$b = 2;\nm^\n",
+      kInvoked);
+  EXPECT_TRUE(answer.found);
+  EXPECT_EQ(DumpItems(answer.items),
+            "21 m$ => m\\$\n"
+            "6 m$b => m\\$b\n"
+            "9 mo => mo detail= First part.\n Last part.\n");
+}
+
 TEST_F(CompletionTest, AnImportsNamesComeAfterTheDocumentsOwn) {
   dir.Write("b.ov", "var v2;\nfunction vf() {}\nimport c;\n");
   dir.Write("c.ov", "var v3;\n");
