@@ -56,6 +56,19 @@ class CodeFile {
   std::string GetFrontString(Position& pos, bool& inCall);
   std::string GetModuleName(Position& pos);
 
+  // Completion lists of the document's own declarations (CodeFileCompletion.cpp).
+  // The "new" entries of the classes whose key («Name», «Module::Name») is
+  // longer than `prefix` and begins with it (ASCII case ignored), then those
+  // of the imports, depth first; `visited` stops at a document already listed.
+  void AddClassCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items,
+                               std::set<CodeFile*>& visited);
+  // The constants, global variables and functions (module functions by
+  // their short name), then those of the imports, depth first.
+  void AddGlobeCompletion(std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);
+  // This document's constants, global variables, functions outside modules
+  // and module names that begin with `prefix` (ASCII case ignored).
+  void AddCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items);
+
   // Searches of the import graph: this document first, then each import in
   // order and everything reachable from it (depth first).  `visited` holds
   // the documents already searched in this query; each is searched once, so

@@ -18,9 +18,13 @@ void InitHandleMap() {
   static ExitHandle exit;
   static textDocument::didOpen didOpen;
   static textDocument::didChange didChange;
+  static textDocument::completion completion;
+  static textDocument::resolve resolve;
   g_HandleMap["initialize"] = &initialize;
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
+  g_HandleMap["textDocument/completion"] = &completion;
+  g_HandleMap["completionItem/resolve"] = &resolve;
   g_HandleMap["shutdown"] = &shutdown;
   g_HandleMap["exit"] = &exit;
 }

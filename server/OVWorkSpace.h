@@ -58,6 +58,13 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void FindModuleInAllFile(const std::string& name, std::vector<ModuleStruct*>& modules,
                            std::set<CodeFile*>& visited);
 
+  // Completion at a position of the document (its character in the
+  // client's UTF-16 units): the list the text left of the cursor asks for,
+  // appended to `items`.  False when no list is found; an empty list after
+  // "new " or "import " is still a list.
+  bool OnTextDocumentCompletion(const std::string& uri, Position& position,
+                                CompletionContext& context, std::vector<CompletionItem>& items);
+
   // The analyzer's type queries across documents.
   void FindProStructType(std::string& name, std::vector<std::string>& classTypes,
                          std::vector<std::string>* baseTypes) override;

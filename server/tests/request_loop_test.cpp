@@ -125,6 +125,13 @@ TEST_F(RequestLoop, AnswersAndSilences) {
       {"a request its handler leaves unanswered", R"({"id":5,"method":"test/silent"})",
        ErrorAnswer("5", -32602, "Invalid params")},
       {"a notification its handler leaves unanswered", R"({"method":"test/silent"})", ""},
+      {"completion without params finds nothing", R"({"id":6,"method":"textDocument/completion"})",
+       R"({"result":{"items":[],"isIncomplete":true},"jsonrpc":"2.0","id":6})"},
+      {"resolve without params", R"({"id":9,"method":"completionItem/resolve"})",
+       ErrorAnswer("9", -32602, "Invalid params")},
+      {"resolve echoes its item",
+       R"({"id":10,"method":"completionItem/resolve","params":{"label":"x"}})",
+       R"({"result":{"label":"x"},"jsonrpc":"2.0","id":10})"},
       {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
        R"({"result":null,"jsonrpc":"2.0","id":8})"},
   };
