@@ -47,6 +47,10 @@ class CodeFile {
   // Whether an import statement names exactly `name`.
   bool FindImport(std::string name);
 
+  // A client's position (UTF-16 units of its line) as a code-point index
+  // into m_lines, clamped to the line; a line outside the document stays.
+  Position CodePointPosition(const Position& utf16) const;
+
   // The text around a position (a line and a code-point index into it), as
   // WordAtCursor reads it.  A line outside the document reads as an empty
   // one: "" and WT_WORD.

@@ -48,6 +48,8 @@ int RunRequestLoop(LSRequest& request);
 // `message` as it was received (a number as that number, a string as that
 // string; 0 when absent). The caller adds "result".
 JsonRoot NewResponse(JsonObject* message);
+// The request id as the envelope writes it, as JSON text.
+std::string RequestIdText(JsonObject* message);
 // Writes a response or notification tree as one framed message.
 void SendMessage(JsonRoot& message);
 // The answer whose "result" the record writes (`record.To`, as the records

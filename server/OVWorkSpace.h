@@ -39,6 +39,14 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void OnTextDocumentDidChange(const std::string& uri, int version,
                                std::vector<TextDocumentContentChangeEvent>& changes);
 
+  // The card of the name at a client's position; false, leaving `hover`
+  // as it was, when nothing is found.
+  bool OnTextDocumentHover(TextDocumentPositionParams& params, Hover& hover);
+
+  // Appends the places where the name at a client's position is declared.
+  bool OnTextDocumentDefinition(TextDocumentPositionParams& params,
+                                std::vector<Location>& locations);
+
   // Resolves and loads the document's imports, depth first, each file once.
   void LoadFileImport(CodeFile* file);
 

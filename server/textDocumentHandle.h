@@ -47,4 +47,21 @@ class resolve : public IHandle {
   void Run(JsonObject* message) override;
 };
 
+// "textDocument/hover": the card of the name under the cursor, or a null
+// result when nothing is found.
+class hover : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// "textDocument/definition": the places where the name under the cursor is
+// declared, an empty array when none is found.
+class definition : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// Hover and definition leave a request without "params" unanswered (the
+// request loop then answers Invalid params).
+
 }  // namespace textDocument

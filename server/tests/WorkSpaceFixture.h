@@ -62,3 +62,21 @@ class WorkSpaceTest : public ::testing::Test {
   Restore<NormalClass*> m_classes{NormalClass::m_pThis};
   Restore<NormalModule*> m_modules{NormalModule::m_pThis};
 };
+
+// The same, with the test's workspace answering the analyzer's type queries
+// for the length of the test.
+class InferringWorkSpaceTest : public WorkSpaceTest {
+ protected:
+  void SetUp() override {
+    WorkSpaceTest::SetUp();
+    m_savedQuery = RegisteredWorkSpaceQuery();
+    RegisterWorkSpaceQuery(ws.get());
+  }
+  void TearDown() override {
+    RegisterWorkSpaceQuery(m_savedQuery);
+    WorkSpaceTest::TearDown();
+  }
+
+ private:
+  IWorkSpaceQuery* m_savedQuery = nullptr;
+};

@@ -132,6 +132,10 @@ TEST_F(RequestLoop, AnswersAndSilences) {
       {"resolve echoes its item",
        R"({"id":10,"method":"completionItem/resolve","params":{"label":"x"}})",
        R"({"result":{"label":"x"},"jsonrpc":"2.0","id":10})"},
+      {"hover without params", R"({"id":6,"method":"textDocument/hover"})",
+       ErrorAnswer("6", -32602, "Invalid params")},
+      {"definition without params", R"({"id":"d","method":"textDocument/definition"})",
+       ErrorAnswer(R"("d")", -32602, "Invalid params")},
       {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
        R"({"result":null,"jsonrpc":"2.0","id":8})"},
   };
