@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Compile.h"
+#include "CompileFormat.h"
+#include "ProtocolDef.h"
 
 class CodeFile {
  public:
@@ -24,6 +26,7 @@ class CodeFile {
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
   Compile m_compile;
+  CompileFormat m_format;  // shares m_compile's token buffer
 
   // Takes a new whole text (its bytes by length, NUL bytes included) and
   // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as
@@ -34,4 +37,10 @@ class CodeFile {
   int GetAddImportLine();
   // Whether an import statement names exactly `name`.
   bool FindImport(std::string name);
+
+  // The edits that re-print the whole text in the house layout: output
+  // line i, ended by CR LF, replaces line i of the document (range (i, 0) to
+  // (i + 1, 0)); when the output is shorter, one more edit deletes the
+  // remaining lines. Edits past the document's end are sent as they are.
+  void Foramt(std::vector<TextEdit>& edits);
 };

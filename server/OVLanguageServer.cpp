@@ -18,9 +18,11 @@ void InitHandleMap() {
   static ExitHandle exit;
   static textDocument::didOpen didOpen;
   static textDocument::didChange didChange;
+  static textDocument::formatting formatting;
   g_HandleMap["initialize"] = &initialize;
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
+  g_HandleMap["textDocument/formatting"] = &formatting;
   g_HandleMap["shutdown"] = &shutdown;
   g_HandleMap["exit"] = &exit;
 }

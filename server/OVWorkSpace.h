@@ -38,6 +38,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void OnTextDocumentDidChange(const std::string& uri, int version,
                                std::vector<TextDocumentContentChangeEvent>& changes);
 
+  // Fills `edits` with the formatting of the document under `uri`; false,
+  // leaving them empty, when there is no such document.
+  bool OnTextDocumentFormatting(const std::string& uri, std::vector<TextEdit>& edits);
+
   // Resolves and loads the document's imports, depth first, each file once.
   void LoadFileImport(CodeFile* file);
 

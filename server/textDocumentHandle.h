@@ -16,4 +16,11 @@ class didChange : public IHandle {
   void Run(JsonObject* message) override;
 };
 
+// "textDocument/formatting": the edits that re-print the whole document;
+// an unknown document gets none. The formatting options are not read.
+class formatting : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
 }  // namespace textDocument
