@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-class CodeFile;  // the server's document; the analyzer only holds pointers to it
+class CodeFile;         // the server's document; the analyzer only holds pointers to it
+struct CompletionItem;  // a protocol record, filled by the completion builders
 
 // A variable, constant, property or parameter, with every declaration of
 // its name and the types it may hold.
@@ -73,6 +74,11 @@ struct FuncStruct {
   // Enters a local. A name declared again in the same function keeps its
   // first record, which only gains the new declaration's position.
   void AddProperty(std::string name, ProStruct& pro);
+
+  // Completion (CompletionItems.cpp): this function as a call snippet; its
+  // locals (parameters included) in key order whose names pass `prefix`.
+  void AddToCompletion(std::vector<CompletionItem>& items);
+  void AddProToCompletion(std::vector<CompletionItem>& items, std::string& prefix);
 };
 
 // One class: parsed from a document, or built into the catalog
@@ -99,6 +105,18 @@ struct ClassStruct {
   // First method, in declaration order, called `name`.
   FuncStruct* GetNameFunc(const std::string& name);
   ProStruct* GetProperty(const std::string& name);
+
+  // Completion (CompletionItems.cpp). The methods (the constructor left out)
+  // and then the properties, filtered by `prefix` when it is not null and to
+  // public members when `publicOnly`; base classes are the caller's walk.
+  void AddToCompletion(std::vector<CompletionItem>& items, std::string* prefix, bool publicOnly);
+  // The "new" entries: one per constructor (or "new Name()" without one);
+  // a built-in class hands over to AddSelfToCompletion.
+  void AddNewCompletion(std::vector<CompletionItem>& items, CodeFile* file, bool qualify);
+  // The "new" entries of a built-in class, one per constructor form, each
+  // with an edit per import that `file` lacks; `qualify` puts the module
+  // name into the inserted text. Appends nothing for a script class.
+  void AddSelfToCompletion(std::vector<CompletionItem>& items, CodeFile* file, bool qualify);
 };
 
 // One declaration of a module (a module may be declared more than once).
@@ -127,6 +145,14 @@ struct ModuleStruct {
   ClassStruct* GetCls(const std::string& name);
   // The variable called `name`, else the constant called `name`.
   ProStruct* GetProperty(const std::string& name);
+
+  // Completion (CompletionItems.cpp), for a list after «Module::»: the
+  // variables and constants in key order, the functions in declaration
+  // order, then the "new" entries of the creatable classes in key order.
+  void AddToCompletion(std::vector<CompletionItem>& items, CodeFile* file);
+  // The variables, constants and functions whose names pass `prefix` (null:
+  // all of them); no classes.
+  void AddToCompletion(std::vector<CompletionItem>& items, std::string* prefix);
 };
 
 // Whether `line` lies in the range of a record that has startLine and endLine.

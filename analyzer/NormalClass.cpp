@@ -1,5 +1,7 @@
 #include "NormalClass.h"
 
+#include "StringTools.h"
+
 NormalClass* NormalClass::m_pThis = nullptr;
 
 namespace {
@@ -10,15 +12,6 @@ template <class Map>
 std::string ValueOr(const Map& map, const std::string& key) {
   auto it = map.find(key);
   return it == map.end() ? std::string() : it->second;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-  return true;
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "Platform.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 Platform* Platform::m_pThis = nullptr;
 
@@ -125,4 +130,41 @@ bool Platform::ResolvePath(const char* in, std::string& out) {
   }
   out = JoinComponents(baseParts, baseParts.size());
   return true;
+}
+
+void Platform::AppendDirEntry(const std::string& prefix, const char* name, unsigned char type,
+                              std::vector<DirFile>& out) {
+  struct stat status;
+  bool haveStatus = false;
+  if (type == DT_UNKNOWN) {
+    if (::lstat((prefix + name).c_str(), &status) != 0) return;
+    haveStatus = true;
+    if (S_ISREG(status.st_mode))
+      type = DT_REG;
+    else if (S_ISDIR(status.st_mode))
+      type = DT_DIR;
+    else
+      return;
+  }
+  if (type == DT_REG) {
+    DirFile file;
+    file.name = name;
+    if (haveStatus || ::lstat((prefix + name).c_str(), &status) == 0) {
+      file.size = static_cast<int64_t>(status.st_size);
+      file.mtime = static_cast<int>(status.st_mtime);
+    }
+    out.push_back(std::move(file));
+  } else if (type == DT_DIR) {
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+    DirFile folder;
+    folder.name = name;
+    folder.isDir = true;
+    out.push_back(std::move(folder));
+  }
+}
+
+bool Platform::ExecutableNameMatches(const char* baseName, const char* name) {
+  size_t length = std::strlen(name);
+  if (std::strncmp(baseName, name, length) != 0) return false;
+  return baseName[length] == '\0' || baseName[length] == ' ';
 }

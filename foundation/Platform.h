@@ -1,8 +1,13 @@
-// The operating-system services of both programs behind one abstract
-// interface. One object per process, created by the backend's first
-// GetPlatform and reached through Platform::m_pThis. The order of the
-// operations is part of the interface.
+// The operating-system services of both programs behind one interface. One
+// object per process, created by the backend's first GetPlatform and reached
+// through Platform::m_pThis. The order of the operations is part of the
+// interface. Both backends are POSIX systems: what they do alike is defined
+// here once (PlatformPosix.cpp), and each backend overrides only what its
+// system does differently (the shared-library suffix, the clock, the
+// executable's path and the process list).
 #pragma once
+
+#include <pthread.h>
 
 #include <cstdint>
 #include <string>
@@ -29,55 +34,57 @@ class Platform {
 
   static Platform* m_pThis;
 
-  virtual void Sleep(int ms) = 0;
-  virtual unsigned NewLocalFlag() = 0;
-  virtual void* GetLocalValue(unsigned key) = 0;
+  virtual void Sleep(int ms);
+  virtual unsigned NewLocalFlag();
+  virtual void* GetLocalValue(unsigned key);
   // Returns true when setting failed.
-  virtual bool SetLocalValue(unsigned key, void* value) = 0;
+  virtual bool SetLocalValue(unsigned key, void* value);
   // Returns true when deleting failed.
-  virtual bool FreeLocalFlag(unsigned key) = 0;
+  virtual bool FreeLocalFlag(unsigned key);
   // Recursive locks.
-  virtual void* NewLock() = 0;
-  virtual void Lock(void* lock) = 0;
-  virtual void UnLock(void* lock) = 0;
-  virtual void FreeLock(void* lock) = 0;
+  virtual void* NewLock();
+  virtual void Lock(void* lock);
+  virtual void UnLock(void* lock);
+  virtual void FreeLock(void* lock);
   // With `addExtension` the system's shared-library suffix is appended.
   virtual void* LoadDll(const char* path, bool addExtension) = 0;
-  virtual void FreeDll(void* handle) = 0;
-  virtual std::string GetDllErr() = 0;
-  virtual void* GetDllFunc(void* handle, const char* name) = 0;
+  virtual void FreeDll(void* handle);
+  virtual std::string GetDllErr();
+  virtual void* GetDllFunc(void* handle, const char* name);
   // Milliseconds of a monotonic clock, wrapping modulo 2^32.
   virtual uint32_t GetTickCount() = 0;
   // The same milliseconds without wrapping.
   virtual int64_t GetMonotonicClock() = 0;
-  virtual int access(const char* path) = 0;
-  virtual int mkdir(const char* path) = 0;
-  virtual bool rmdir(const char* path) = 0;
+  virtual int access(const char* path);
+  virtual int mkdir(const char* path);
+  virtual bool rmdir(const char* path);
   // Appends the regular files and sub-folders of `dir` to `out` (not emptied).
-  virtual bool GetDirList(const char* dir, std::vector<DirFile>& out) = 0;
+  virtual bool GetDirList(const char* dir, std::vector<DirFile>& out);
   // Returns the thread's handle, 0 when it cannot be started.
-  virtual unsigned long StartThread(ThreadProc proc, void* arg) = 0;
-  virtual unsigned long GetThreadID(unsigned long& handle) = 0;
-  virtual unsigned long GetThreadID() = 0;
-  virtual void WaitThreadEnd(unsigned long handle) = 0;
-  virtual void DetachThread(unsigned long handle) = 0;
+  virtual unsigned long StartThread(ThreadProc proc, void* arg);
+  virtual unsigned long GetThreadID(unsigned long& handle);
+  virtual unsigned long GetThreadID();
+  virtual void WaitThreadEnd(unsigned long handle);
+  virtual void DetachThread(unsigned long handle);
   // The running executable's folder with its trailing "/". False, leaving
   // "" when size allows, when it cannot be found or does not fit in `size`.
   virtual bool GetProcessPath(char* buf, int size) = 0;
   // The absolute, canonical form of `in`. A path that does not exist yet has
   // its longest existing prefix resolved and the rest normalised lexically.
   // False, leaving "" when size allows, when the result does not fit.
-  virtual bool AbsPath(const char* in, char* out, int size) = 0;
-  virtual int GetProcessID() = 0;
+  virtual bool AbsPath(const char* in, char* out, int size);
+  virtual int GetProcessID();
   // Starts `path` with the arguments cut from `args` (SplitArgs); returns the
   // child's id or -1. A child that cannot execute `path` reports it on its
-  // standard error and exits with status 255.
-  virtual int OpenProcess(const char* path, const char* args, bool flag, StartupInfo* info) = 0;
+  // standard error and exits with status 255. Everything the child needs is
+  // built before the fork: the child of a program with several threads may
+  // not allocate, lock or format.
+  virtual int OpenProcess(const char* path, const char* args, bool flag, StartupInfo* info);
   // SIGKILL; refuses 0, 1, the own process and ids that are not positive ints.
-  virtual bool KillProcess(unsigned pid, bool flag) = 0;
+  virtual bool KillProcess(unsigned pid, bool flag);
   // Kills the processes found by name (all when pid is 4294967295, otherwise
   // only `pid` when it is among them); returns the number found.
-  virtual int KillProcessByName(const char* name, bool flag, unsigned pid) = 0;
+  virtual int KillProcessByName(const char* name, bool flag, unsigned pid);
   // Appends the ids of the processes whose executable has this name; the
   // size of `pids` afterwards, or -1 when the process list cannot be read.
   virtual int GetProcessByName(const char* name, std::vector<unsigned>& pids) = 0;
@@ -97,7 +104,23 @@ class Platform {
   // folder cannot be read.
   static bool ResolvePath(const char* in, std::string& out);
 
+  // Appends the entry `name` of the folder whose path ends in `prefix` (with
+  // its "/") when it is a regular file or a folder other than "." and "..".
+  // `type` is the kind the listing reports (a DT_ value); DT_UNKNOWN, which
+  // some file systems give, is settled with lstat. Links and every other kind
+  // are skipped.
+  static void AppendDirEntry(const std::string& prefix, const char* name, unsigned char type,
+                             std::vector<DirFile>& out);
+
+  // Whether the base name of an executable's path names the process `name`:
+  // it begins with `name`, followed by its end or a blank (Linux shows a
+  // deleted executable as "path (deleted)").
+  static bool ExecutableNameMatches(const char* baseName, const char* name);
+
  protected:
-  Platform() = default;
+  Platform();
   ~Platform() = default;  // the one object lives until the process ends
+
+ private:
+  pthread_mutexattr_t m_mutexAttr;  // recursive: every lock NewLock makes uses it
 };

@@ -31,6 +31,9 @@ void SplitString(const std::string& text, const std::string& separator,
 
 // Whether `text` ends with the bytes of `tail` (an empty tail always).
 bool EndsWith(const std::string& text, const char* tail);
+// Whether `text` begins with the bytes of `prefix`, ASCII letters compared
+// without case (an empty prefix always; a prefix longer than the text never).
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix);
 
 // Paths: both "/" and "\\" separate.
 // The text before the last separator; a trailing separator alone is dropped.

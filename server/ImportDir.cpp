@@ -1,7 +1,6 @@
 #include "ImportDir.h"
 
-#include <strings.h>
-
+#include "CompletionItems.h"
 #include "Platform.h"
 #include "PlatformLiunx.h"
 #include "StringTools.h"
@@ -46,12 +45,11 @@ void ImportDir::AddImportToCompletion(std::string prefix, std::vector<Completion
       return;
   }
   for (const std::string& entry : *list) {
-    if (entry.size() < prefix.size()) continue;
-    if (strncasecmp(entry.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+    if (!StartsWithIgnoringCase(entry, prefix)) continue;
     CompletionItem item;
     item.label = entry;
-    item.insertText = entry;
-    item.kind = 19;
+    item.insertText = SnippetEscape(entry);  // a path may hold "$" or "}"
+    item.kind = CK_IMPORT;
     item.deprecated = true;
     items.push_back(item);
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "ChildProcess.h"
 #include "PlatformLiunx.h"
 #include "TempDir.h"
 
@@ -49,20 +50,6 @@ TEST(Platform, SplitArgs) {
     if (i < 18) first18.push_back("w" + std::to_string(i));
   }
   EXPECT_EQ(Platform::SplitArgs(twenty.c_str()), first18);
-}
-
-std::string ReadAll(int fd) {
-  std::string out;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, n);
-  return out;
-}
-
-int Reap(int pid) {
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  return status;
 }
 
 TEST(Platform, OpenProcessPassesArgumentsAndRedirects) {
@@ -167,7 +154,7 @@ TEST(Platform, ExecutableNameMatches) {
   } cases[] = {
       {"ovls", true}, {"ovls (deleted)", true}, {"ovlsx", false}, {"ovl", false}, {"", false}};
   for (const Case& c : cases)
-    EXPECT_EQ(PlatformLiunx::ExecutableNameMatches(c.base, "ovls"), c.matches) << c.base;
+    EXPECT_EQ(Platform::ExecutableNameMatches(c.base, "ovls"), c.matches) << c.base;
 }
 
 std::vector<std::string> Names(const std::vector<Platform::DirFile>& list) {
@@ -214,8 +201,7 @@ TEST(Platform, EntriesOfUnreportedKindAreExamined) {
   ASSERT_EQ(symlink((dir / "a.ov").c_str(), (dir / "link.ov").c_str()), 0);
   std::vector<Platform::DirFile> list;
   const char* names[] = {"a.ov", "sub", "link.ov", ".", "..", "missing"};
-  for (const char* name : names)
-    PlatformLiunx::AppendDirEntry(dir.path() + "/", name, DT_UNKNOWN, list);
+  for (const char* name : names) Platform::AppendDirEntry(dir.path() + "/", name, DT_UNKNOWN, list);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].name, "a.ov");
   EXPECT_FALSE(list[0].isDir);

@@ -93,6 +93,26 @@ TEST(StringTools, EndsWith) {
   EXPECT_FALSE(EndsWith(std::string("a.ov\0", 5), ".ov"));
 }
 
+TEST(StringTools, StartsWithIgnoringCase) {
+  struct Case {
+    const char* text;
+    const char* prefix;
+    bool want;
+  } cases[] = {
+      {"getAll", "ge", true},
+      {"Get", "gE", true},
+      {"abc", "abcd", false},
+      {"abc", "", true},
+      {"", "", true},
+      {"set", "ge", false},
+      {"\xc3\x89t\xc3\xa9", "\xc3\xa9", false},  // only ASCII letters ignore case
+      {"a@b", "A`", false},                      // "@" and "`" differ only in the case bit
+      {"lib/x", "LIB/X", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StartsWithIgnoringCase(c.text, c.prefix), c.want) << c.text << " / " << c.prefix;
+}
+
 TEST(StringTools, PathPieces) {
   struct Case {
     const char* path;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CompletionItems.h"
 #include "TempDir.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::string> Labels(ImportDir& dir, const std::string& prefix) {
   for (const CompletionItem& i : items) {
     EXPECT_EQ(i.kind, 19);
     EXPECT_TRUE(i.deprecated);
-    EXPECT_EQ(i.insertText, i.label);
+    EXPECT_EQ(i.insertText, SnippetEscape(i.label));
     EXPECT_TRUE(i.detail.empty() && i.documentation.empty() && i.additionalTextEdits.empty());
     labels.push_back(i.label);
   }
@@ -84,6 +85,23 @@ TEST_F(ImportDirTest, CompletionFiltersByPrefixIgnoringCase) {
   EXPECT_EQ(Labels(listing, "x"), (std::vector<std::string>{}));
   EXPECT_EQ(Labels(listing, ""), (std::vector<std::string>{}));
   EXPECT_EQ(Labels(listing, "lib/yy"), (std::vector<std::string>{}));
+}
+
+TEST(ImportDir, PathsAreInsertedAsWritten) {
+  TempDir dir;
+  dir.Write("lib/a$b/x}y.ov", "");
+  dir.Mkdir("ext/OV\\$1");
+  std::string home = dir.path() + "/";
+  ImportDir listing;
+  listing.LoadImportDir(home);
+  std::vector<CompletionItem> items;
+  listing.AddImportToCompletion("lib/a", items);
+  listing.AddImportToCompletion("ov", items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, "lib/a$b/x}y");
+  EXPECT_EQ(items[0].insertText, "lib/a\\$b/x\\}y");
+  EXPECT_EQ(items[1].label, "OV\\$1.code");
+  EXPECT_EQ(items[1].insertText, "OV\\\\\\$1.code");
 }
 
 TEST(ImportDir, MissingFoldersAddNothing) {

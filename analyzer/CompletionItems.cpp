@@ -1,0 +1,172 @@
+#include "CompletionItems.h"
+
+#include "CodeFileQuery.h"
+#include "CompileState.h"
+#include "StringTools.h"
+
+std::string SnippetEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '$' || c == '}' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+bool PassesPrefix(const std::string& name, const std::string* prefix) {
+  return !prefix || StartsWithIgnoringCase(name, *prefix);
+}
+
+CompletionItem VariableItem(const std::string& name, const ProStruct& pro) {
+  CompletionItem item;
+  item.label = name;
+  item.insertText = SnippetEscape(name);
+  item.kind = CK_VARIABLE;
+  item.detail = pro.doc;
+  return item;
+}
+
+CompletionItem ConstantItem(const std::string& name) {
+  CompletionItem item;
+  item.label = name;
+  item.insertText = SnippetEscape(name);
+  item.kind = CK_CONSTANT;
+  return item;
+}
+
+namespace {
+
+// The label and the inserted text of a call: «name(p1,p2)» and
+// «name(${1:p1},${2:p2})»; «name()» for both without parameters.
+struct CallForm {
+  std::string label;
+  std::string insertText;
+};
+
+CallForm MakeCallForm(const std::string& name, const std::vector<std::string>& parms) {
+  CallForm form{name + "(", SnippetEscape(name) + "("};
+  for (size_t i = 0; i < parms.size(); ++i) {
+    if (i > 0) {
+      form.label += ",";
+      form.insertText += ",";
+    }
+    form.label += parms[i];
+    form.insertText +=
+        "${" + IntToString(static_cast<int>(i + 1)) + ":" + SnippetEscape(parms[i]) + "}";
+  }
+  form.label += ")";
+  form.insertText += ")";
+  return form;
+}
+
+// A "new" entry: every one of them is marked deprecated, as the client
+// shows it apart from the plain names.
+CompletionItem NewItem(const std::string& label, const std::string& insertText,
+                       const std::string& detail, const std::string& documentation) {
+  CompletionItem item;
+  item.label = "new " + label;
+  item.insertText = insertText;
+  item.kind = CK_NEW;
+  item.detail = detail;
+  item.documentation = documentation;
+  item.deprecated = true;
+  return item;
+}
+
+// Entry i of a list that may be shorter than the constructor forms.
+const std::string& EntryOrEmpty(const std::vector<std::string>& list, size_t i) {
+  static const std::string kEmpty;
+  return i < list.size() ? list[i] : kEmpty;
+}
+
+bool IsBuiltIn(const ClassStruct& cls) { return cls.nameStartCol == -1; }
+
+}  // namespace
+
+void FuncStruct::AddToCompletion(std::vector<CompletionItem>& items) {
+  CallForm form = MakeCallForm(name, parms);
+  CompletionItem item;
+  item.label = form.label;
+  item.insertText = form.insertText;
+  item.kind = CK_FUNCTION;
+  item.detail = doc;
+  item.documentation = example;
+  items.push_back(item);
+}
+
+void FuncStruct::AddProToCompletion(std::vector<CompletionItem>& items, std::string& prefix) {
+  for (const auto& entry : locals)
+    if (PassesPrefix(entry.first, &prefix))
+      items.push_back(VariableItem(entry.first, entry.second));
+}
+
+void ClassStruct::AddToCompletion(std::vector<CompletionItem>& items, std::string* prefix,
+                                  bool publicOnly) {
+  for (FuncStruct& method : methods) {
+    if (method.name == name) continue;  // the constructor
+    if (publicOnly && method.access != CS_PUBLIC) continue;
+    if (!PassesPrefix(method.name, prefix)) continue;
+    method.AddToCompletion(items);
+  }
+  for (const auto& entry : properties) {
+    if (publicOnly && entry.second.access != CS_PUBLIC) continue;
+    if (!PassesPrefix(entry.first, prefix)) continue;
+    items.push_back(VariableItem(entry.first, entry.second));
+  }
+}
+
+void ClassStruct::AddNewCompletion(std::vector<CompletionItem>& items, CodeFile* file,
+                                   bool qualify) {
+  if (IsBuiltIn(*this)) {
+    AddSelfToCompletion(items, file, qualify);
+    return;
+  }
+  bool hasConstructor = false;
+  for (const FuncStruct& method : methods) {
+    if (method.name != name) continue;
+    hasConstructor = true;
+    CallForm form = MakeCallForm(name, method.parms);
+    items.push_back(NewItem(form.label, form.insertText, method.doc, method.example));
+  }
+  if (!hasConstructor)
+    items.push_back(
+        NewItem(name + "()", SnippetEscape(name) + "()", EntryOrEmpty(ctorDocs, 0), ""));
+}
+
+void ClassStruct::AddSelfToCompletion(std::vector<CompletionItem>& items, CodeFile* file,
+                                      bool qualify) {
+  if (!IsBuiltIn(*this)) return;
+  const int importLine = CodeFileQuery().GetAddImportLine(file);
+  const std::string qualifier = moduleName.empty() ? "" : moduleName + "::";
+  for (size_t i = 0; i < ctorParms.size(); ++i) {
+    CallForm form = MakeCallForm(name, ctorParms[i]);
+    std::string insertText = form.insertText;
+    if (qualify) insertText = SnippetEscape(qualifier) + insertText;
+    CompletionItem item = NewItem(qualifier + form.label, insertText, EntryOrEmpty(ctorDocs, i),
+                                  EntryOrEmpty(ctorExamples, i));
+    for (const std::string& import : imports) {
+      if (CodeFileQuery().FindImport(file, import)) continue;
+      TextEdit edit;
+      edit.range.start.line = edit.range.end.line = importLine;
+      edit.newText = "import " + import + "\n";
+      item.additionalTextEdits.push_back(edit);
+    }
+    items.push_back(item);
+  }
+}
+
+void ModuleStruct::AddToCompletion(std::vector<CompletionItem>& items, CodeFile* file) {
+  AddToCompletion(items, static_cast<std::string*>(nullptr));
+  for (auto& entry : classes)
+    if (entry.second.canNew) entry.second.AddNewCompletion(items, file, false);
+}
+
+void ModuleStruct::AddToCompletion(std::vector<CompletionItem>& items, std::string* prefix) {
+  for (const auto& entry : vars)
+    if (PassesPrefix(entry.first, prefix)) items.push_back(VariableItem(entry.first, entry.second));
+  for (const auto& entry : consts)
+    if (PassesPrefix(entry.first, prefix)) items.push_back(ConstantItem(entry.first));
+  for (FuncStruct& func : funcs)
+    if (PassesPrefix(func.name, prefix)) func.AddToCompletion(items);
+}
