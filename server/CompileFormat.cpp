@@ -17,7 +17,7 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
   m_lastCode = CS_NONE;
   m_lineClosed = false;
   m_afterWord = false;
-  m_depth = 0;
+  m_compile->m_depth = 0;
   m_text = text;
   m_cur = text + Utf8BomLength(text, len);
   m_end = text + len;

@@ -48,7 +48,11 @@ class CompileFormat {
   int m_gap = 0;
   std::vector<TextEdit>* m_edits = nullptr;  // the output lines; the last is the current one
   COMPILE_STATE m_lastCode = CS_NONE;        // the terminator that ended the last expression
-  Compile* m_compile = nullptr;              // the owning analyzer
+  // The owning analyzer. Its nesting depth, idle while no parse runs,
+  // counts the levels of real nesting (blocks, brackets, statement bodies)
+  // being laid out: past Compile::MAX_DEPTH, the analyzer's own bound, the
+  // rest is copied unchanged.
+  Compile* m_compile = nullptr;
 
   const char* m_text = nullptr;  // first byte of the text
   // The current output line ends in a line comment: whatever is appended
@@ -58,9 +62,6 @@ class CompileFormat {
   // comments or kept line breaks after it: a word, a literal, "!" or "~"
   // placed next would be a second operand in a row, or merge with it.
   bool m_afterWord = false;
-  // Levels of real nesting (blocks, brackets, statement bodies) being laid
-  // out; past Compile::MAX_DEPTH the rest is copied unchanged.
-  int m_depth = 0;
 
   explicit CompileFormat(Compile* compile);
   CompileFormat(const CompileFormat&) = delete;
@@ -170,14 +171,4 @@ class CompileFormat {
   bool FormatSimpleStatement(int c);
   bool FormatRight(int c, COMPILE_STATE t, COMPILE_STATE t2);
   bool FormatExpres(int c, COMPILE_STATE t, COMPILE_STATE t2);
-
-  // Counts one level of real nesting for as long as it lives.
-  struct DepthGuard {
-    CompileFormat& f;
-    explicit DepthGuard(CompileFormat& format) : f(format) { ++f.m_depth; }
-    ~DepthGuard() { --f.m_depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-    bool TooDeep() const { return f.m_depth > Compile::MAX_DEPTH; }
-  };
 };

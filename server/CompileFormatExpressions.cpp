@@ -18,6 +18,30 @@ COMPILE_STATE Closer(COMPILE_STATE opener) {
   }
 }
 
+// Placed with one blank on each side: the infix operators, "=" and the
+// compound assignments, ":" and "?".
+bool IsSpacedOperator(COMPILE_STATE code) {
+  if (Compile::IsInfixOperator(code)) return true;
+  switch (code) {
+    case CS_ASSIGN:
+    case CS_ADD_ASSIGN:
+    case CS_SUB_ASSIGN:
+    case CS_MUL_ASSIGN:
+    case CS_DIV_ASSIGN:
+    case CS_MOD_ASSIGN:
+    case CS_SHIFT_LEFT_ASSIGN:
+    case CS_SHIFT_RIGHT_ASSIGN:
+    case CS_BIT_OR_ASSIGN:
+    case CS_BIT_AND_ASSIGN:
+    case CS_BIT_XOR_ASSIGN:
+    case CS_COLON:
+    case CS_QUESTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool CompileFormat::FormatRight(int c, COMPILE_STATE t, COMPILE_STATE t2) {
@@ -42,41 +66,6 @@ bool CompileFormat::FormatRight(int c, COMPILE_STATE t, COMPILE_STATE t2) {
       case CS_DECREMENT:
         if (!AppendNext(code, c)) return false;
         break;
-      case CS_ASSIGN:
-      case CS_ADD:
-      case CS_SUB:
-      case CS_MUL:
-      case CS_DIV:
-      case CS_MOD:
-      case CS_GREATER:
-      case CS_LESS:
-      case CS_GREATER_EQUAL:
-      case CS_LESS_EQUAL:
-      case CS_EQUAL:
-      case CS_NOT_EQUAL:
-      case CS_AND:
-      case CS_OR:
-      case CS_BIT_AND:
-      case CS_BIT_OR:
-      case CS_BIT_XOR:
-      case CS_SHIFT_LEFT:
-      case CS_SHIFT_RIGHT:
-      case CS_COLON:
-      case CS_ADD_ASSIGN:
-      case CS_SUB_ASSIGN:
-      case CS_MUL_ASSIGN:
-      case CS_DIV_ASSIGN:
-      case CS_MOD_ASSIGN:
-      case CS_SHIFT_LEFT_ASSIGN:
-      case CS_SHIFT_RIGHT_ASSIGN:
-      case CS_BIT_OR_ASSIGN:
-      case CS_BIT_AND_ASSIGN:
-      case CS_BIT_XOR_ASSIGN:
-      case CS_QUESTION:
-        Append(" ");
-        if (!AppendNext(code, c)) return false;
-        Append(" ");
-        break;
       case CS_NEW:
         if (!AppendNext(code, c)) return false;
         Append(" ");
@@ -85,20 +74,26 @@ bool CompileFormat::FormatRight(int c, COMPILE_STATE t, COMPILE_STATE t2) {
       case CS_LEFT_BRACE:
       case CS_LEFT_BRACKET: {
         if (!AppendNext(code, c)) return false;
-        DepthGuard depth(*this);
+        Compile::DepthGuard depth(*m_compile);
         if (depth.TooDeep() || !FormatRight(c, Closer(code), CS_NONE)) return false;
         break;
       }
       default:
-        // A keyword, a malformed literal or the end: the read position is
-        // still before it.
-        return false;
+        if (!IsSpacedOperator(code)) {
+          // A keyword, a malformed literal or the end: the read position
+          // is still before it.
+          return false;
+        }
+        Append(" ");
+        if (!AppendNext(code, c)) return false;
+        Append(" ");
+        break;
     }
   }
 }
 
 bool CompileFormat::FormatExpres(int c, COMPILE_STATE t, COMPILE_STATE t2) {
-  DepthGuard depth(*this);
+  Compile::DepthGuard depth(*m_compile);
   if (depth.TooDeep()) return false;
   for (;;) {
     const COMPILE_STATE code = ReadCommandNoNewLine(false);

@@ -6,7 +6,7 @@
 #include "CompileFormat.h"
 
 bool CompileFormat::FormatBrace(int c) {
-  DepthGuard depth(*this);
+  Compile::DepthGuard depth(*m_compile);
   if (depth.TooDeep()) return false;
   while (m_cur < m_end) {
     const COMPILE_STATE code = ReadCommandNoNewLine(false);
