@@ -109,8 +109,8 @@ class CompileFormat {
   // Output (CompileFormatOutput.cpp)
   // ------------------------------------------------------------------
 
-  // Starts a new output line indented c levels; with reuse, an empty
-  // current line is taken instead.
+  // Starts a new output line indented c levels; with reuse, a current line
+  // that is empty or holds only its indentation is taken instead.
   void PushLine(int c, bool reuse = false);
   std::string& GetLastLine();
   void InsertIndent(int c);
@@ -118,8 +118,8 @@ class CompileFormat {
   void Append(const char* text, size_t len);
   void Append(const std::string& text) { Append(text.data(), text.size()); }
   void Append(const char* text);
-  // Appends the token buffer, remembering whether the line now ends in a
-  // word, keyword or literal.
+  // Appends the token buffer, remembering whether it is a word, keyword or
+  // literal (m_afterWord).
   void AppendToken(COMPILE_STATE code);
   // The token in the buffer is a word, a keyword or a literal.
   bool TokenIsWordLike(COMPILE_STATE code) const;

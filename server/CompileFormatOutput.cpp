@@ -83,13 +83,13 @@ bool CompileFormat::HasPlace(COMPILE_STATE code) const {
 }
 
 bool CompileFormat::AppendNext(COMPILE_STATE e, int c) {
-  // Decided before anything is consumed, so that a token without a place
-  // leaves the comments and line breaks before it to the fallback, as the
-  // next format, which sees them laid out, will.
+  // Decided before anything is consumed: a token without a place leaves
+  // the comments and line breaks before it to the fallback, and neither a
+  // kept line break nor a comment gives a second operand in a row a place,
+  // or the next format, which sees them laid out, would decide otherwise.
   const COMPILE_STATE next = CheckCommandNoNotes(c);
   if (next != e || !HasPlace(next)) return false;
   const bool keepLines = m_gap >= KEEP_LINE_GAP;
-  const bool afterWord = m_afterWord;
   for (;;) {
     m_reportNewLine = keepLines;
     const COMPILE_STATE code = ReadCommand(false);
@@ -115,8 +115,6 @@ bool CompileFormat::AppendNext(COMPILE_STATE e, int c) {
       default:
         break;
     }
-    // Comments and kept line breaks do not part two operands.
-    m_afterWord = afterWord;
     AppendToken(code);
     return true;
   }

@@ -169,3 +169,38 @@ TEST(Formatter, FallsBackFromTheFirstTokenWithoutAPlace) {
   };
   ExpectGolden(cases, sizeof cases / sizeof cases[0]);
 }
+
+// Where the layout of a first format would lead the next one to decide
+// otherwise: the output of each case is formatted again by ExpectGolden.
+TEST(Formatter, FormatsItsOwnOutputAlike) {
+  const std::string far(130, 'w');  // a token far enough to keep its line
+  const GoldenCase cases[] = {
+      {"a block comment left open to the end of the text",
+       "x = 1;\n/* open\n  end\n",
+       {"x = 1;", "", "/* open", "end"}},
+      {"a kept line break after a line comment takes the line it left",
+       "function f(){\nx = a + // c\n\n" + far + ";\n}",
+       {"function f()", "{", "\tx = a + // c", "\t" + far + ";", "}", ""}},
+      {"a second operand on a line of its own", "f(a\n" + far + ");", {"f(a", far + ");"}},
+      {"a second operand far away", "f(a\"" + far + "\");", {"f(a", "\"" + far + "\");"}},
+      {"new after a word", "x = a new B();", {"x = a", "new B();"}},
+      {"stray semicolons between imports", "import a;;import b;", {"import a;", "import b;", ""}},
+      {"a stray semicolon before a class in a block",
+       "function f(){x();;\nclass A{}}",
+       {"function f()", "{", "\tx();", "", "\tclass A", "\t{", "\t}", "}", ""}},
+      {"a stray semicolon before else",
+       "function f(){if (a) x(); ; else y();}",
+       {"function f()", "{", "\tif (a)", "\t\tx();", "\t", "; else y();}"}},
+      {"a comment after the brace of a class",
+       "class A { // c\nvar x;}",
+       {"class A\t// c", "{", "\tvar x;", "}", ""}},
+      {"a comment before the brace of a class",
+       "class A // c\n{var x;}",
+       {"class A\t// c", "{", "\tvar x;", "}", ""}},
+      {"comments before the brace of a try",
+       "function f(){try /* a */\n// b\n{x();}catch(e){}}",
+       {"function f()", "{", "\ttry\t/* a */", "\t// b", "\t{", "\t\tx();", "\t}", "\tcatch (e)",
+        "\t{", "\t}", "}", ""}},
+  };
+  ExpectGolden(cases, sizeof cases / sizeof cases[0]);
+}
