@@ -138,6 +138,9 @@ void CompileFormat::AppendMulNote() {
     }
     p += lineBreak;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    // A "*" that ended a line and a "/" that began the next would close
+    // the comment there once joined: one blank stays between them.
+    if (!joined.empty() && joined.back() == '*' && p < end && *p == '/') joined += ' ';
   }
   Append(joined);
   m_cur = end;
