@@ -1,11 +1,60 @@
 // ovdebug: the Orvane debug adapter, speaking DAP on standard input and
-// output.
+// output. The main thread only reads framed messages and posts them to the
+// worker thread, which does everything else.
+#include <csignal>
+#include <cstdio>
+
+#include "AdapterPlatform.h"
+#include "InstallPath.h"
 #include "LSRequest.h"
+#include "Log.h"
+#include "MsgBuffer.h"
+#include "OVDebugThread.h"
 
 int main() {
-  // Reads messages until the input ends; nothing is answered yet.
-  LSRequest request(stdin);
-  while (request.Init()) {
+  // A client that goes away must not kill the adapter in the middle of a
+  // write.
+  signal(SIGPIPE, SIG_IGN);
+
+  // The platform object exists before the log, which takes its lock from
+  // it; the log writes no file.
+  Platform* platform = AdapterPlatform();
+  Log* log = new Log(nullptr, "ovdebug");
+  log->SetWriteFile(false);
+  g_pLog = log;
+  g_pLog->Info("begin");
+
+  g_pDebugThread = new OVDebugThread();
+  ReadInstallPath();
+  g_pDebugThread->Start();
+
+  // One request object per message: the worker frees it after dispatch.
+  for (;;) {
+    LSRequest* request = new LSRequest(stdin);
+    if (!request->Init()) {
+      delete request;
+      break;
+    }
+    if (request->m_discardedLength > 0) {
+      fprintf(stderr,
+              "ovdebug: a message of %lld bytes was thrown away (longer than %lld bytes, or no "
+              "memory for it)\n",
+              request->m_discardedLength, LSRequest::kMaxContentLength);
+      delete request;
+      continue;
+    }
+    g_pLog->Info("%s", request->m_pBuffer);
+    MsgBuffer* msg = new MsgBuffer();
+    msg->WriteInt32(OVDebugThread::kMsgRequest);
+    msg->WritePointer(request);
+    g_pDebugThread->PostMsg(msg);
   }
-  return 0;
+
+  // The end of the input goes behind the requests already posted; the
+  // worker handles those, then ends the process. Returning from main would
+  // run static destructors under the running worker.
+  MsgBuffer* end = new MsgBuffer();
+  end->WriteInt32(OVDebugThread::kMsgEndOfInput);
+  g_pDebugThread->PostMsg(end);
+  for (;;) platform->Sleep(1000);
 }

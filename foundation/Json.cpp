@@ -1,6 +1,7 @@
 // JSON values, their copies and the tree handle.
 #include "Json.h"
 
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -294,6 +295,30 @@ void JsonRoot::Release() {
 }
 
 // ---- makers --------------------------------------------------------------------
+
+bool JsonText(JsonObject* value, std::string& out) {
+  if (!value || value->m_type != JSON_STRING) return false;
+  // By length: a text may hold NUL bytes ("\u0000" in the message).
+  out = static_cast<JsonObjectString*>(value)->m_string;
+  return true;
+}
+
+int JsonInt(JsonObject* value) {
+  if (!value || value->m_type != JSON_NUMBER) return 0;
+  auto* number = static_cast<JsonObjectNumber*>(value);
+  if (number->IsDouble()) {
+    double d = number->AsDouble();
+    // Written so that NaN fails both tests.
+    if (!(d >= (double)INT_MIN && d <= (double)INT_MAX)) return 0;
+    return (int)d;
+  }
+  long long i = number->AsLong();
+  return i >= INT_MIN && i <= INT_MAX ? (int)i : 0;
+}
+
+int JsonIntMember(JsonObject* object, const char* key) {
+  return JsonInt(object ? object->GetValue(key) : nullptr);
+}
 
 JsonRoot Json::CreteEmptyJson() { return JsonRoot(new JsonObjectMap()); }
 

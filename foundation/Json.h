@@ -212,6 +212,19 @@ enum WriteToken {
   WRITE_ELEMENT = 3,
 };
 
+// The text of a string value, whole by its length (NUL bytes included);
+// false, leaving `out` as it was, when the value is absent or not a string.
+bool JsonText(JsonObject* value, std::string& out);
+
+// The integer value of a number: a number within the range of int gives
+// its value (a double truncated toward zero), anything else (null, a
+// number out of range or not finite, a value of another kind) gives 0.
+// Every integer that a message carries is read through these, never with
+// AsInt, which reads the bits of a double as an integer.
+int JsonInt(JsonObject* value);
+// The same for the member `key` of `object` (which may be null).
+int JsonIntMember(JsonObject* object, const char* key);
+
 class Json {
  public:
   static JsonRoot CreteEmptyJson();

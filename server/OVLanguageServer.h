@@ -6,15 +6,9 @@
 #include <map>
 #include <string>
 
+#include "IHandle.h"
 #include "Json.h"
 #include "LSRequest.h"
-
-// A request or notification handler. `message` is the whole parsed message;
-// the handler reads "id" and "params" itself and sends its own answer.
-class IHandle {
- public:
-  virtual void Run(JsonObject* message) = 0;
-};
 
 // A message the server sends unasked.
 class INotification {

@@ -4,8 +4,6 @@
 
 #include "DocumentUri.h"
 #include "Json.h"
-#include "Platform.h"
-#include "PlatformLiunx.h"
 
 std::string MakeHomeFolder(const char* arg) {
   std::string home = arg ? arg : "";
@@ -20,15 +18,6 @@ std::string OrvaneCnfText(const char* home) {
   JsonRoot root = Json::CreteEmptyJson();
   root.m_pRoot->AddString("orvanepath", home ? home : "");
   return Json::CreateString(root);
-}
-
-std::string OrvaneCnfPath() {
-  char buf[4096] = {0};
-  if (!PlatformLiunx::GetPlatform()->GetProcessPath(buf, sizeof buf)) return std::string();
-  std::string folder = buf;
-  size_t cut = folder.find_last_of("/\\");
-  if (cut == std::string::npos) return std::string();
-  return folder.substr(0, cut) + "/orvane.cnf";
 }
 
 bool WriteOrvaneCnf(const std::string& file, const char* home) {

@@ -5,16 +5,14 @@
 
 #include <string>
 
+#include "OrvaneCnf.h"
+
 // A non-empty argument made absolute and given a trailing "/"; an empty one
 // stays empty.
 std::string MakeHomeFolder(const char* arg);
 
 // The text of "orvane.cnf": {"orvanepath":"<home>"}, nothing more.
 std::string OrvaneCnfText(const char* home);
-
-// "orvane.cnf" in the folder of the running executable; empty when that
-// folder cannot be found.
-std::string OrvaneCnfPath();
 
 // Writes the file (replacing it); false when it cannot be written.
 bool WriteOrvaneCnf(const std::string& file, const char* home);

@@ -4,18 +4,11 @@
 
 #include "Json.h"
 
-bool JsonText(JsonObject* value, std::string& out) {
-  if (!value || value->m_type != JSON_STRING) return false;
-  // By length: a text may hold NUL bytes ("\u0000" in the message).
-  out = static_cast<JsonObjectString*>(value)->m_string;
-  return true;
-}
-
 namespace {
 
 void ReadInt(JsonObject* object, const char* key, int& field) {
   JsonObject* value = object ? object->GetValue(key) : nullptr;
-  if (value) field = value->AsInt();
+  if (value) field = JsonInt(value);
 }
 
 void ReadText(JsonObject* object, const char* key, std::string& field) {

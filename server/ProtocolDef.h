@@ -10,10 +10,6 @@
 
 class JsonObject;
 
-// The text of a JSON string value, whole by its length (NUL bytes included);
-// false, leaving `out` as it was, when the value is absent or not a string.
-bool JsonText(JsonObject* value, std::string& out);
-
 // Readers (`Init`) take the object the record was received as; a member that
 // is absent leaves its field as it was.  Writers (`To`) add the record's
 // members to an empty object made by the caller.  Only the directions the

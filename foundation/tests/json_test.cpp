@@ -219,6 +219,56 @@ TEST(JsonValues, AccessorsNeverConvert) {
   EXPECT_EQ(i->AsLong(), -1);
 }
 
+TEST(JsonValues, IntegersAreReadByValue) {
+  struct Case {
+    const char* value;
+    int expected;
+  };
+  const Case cases[] = {
+      {"5", 5},
+      {"-7", -7},
+      {"5.0", 5},
+      {"1e2", 100},
+      {"2.9", 2},  // truncated toward zero
+      {"-2.9", -2},
+      {"1+2", 1},  // the lenient reader's double
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483647.0", 2147483647},
+      {"2147483648", 0},  // out of range
+      {"-2147483649", 0},
+      {"4294967301", 0},  // 2^32 + 5: not its low bits
+      {"2147483648.0", 0},
+      {"1e300", 0},
+      {"-1e300", 0},
+      {"99999999999999999999", 0},  // saturated by the reader
+      {"\"5\"", 0},
+      {"true", 0},
+      {"null", 0},
+      {"{}", 0},
+      {"[1]", 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("{\"n\":") + c.value + "}";
+    JsonRoot root = Json::CreateJson(text.c_str());
+    EXPECT_EQ(JsonIntMember(root.m_pRoot, "n"), c.expected) << c.value;
+    EXPECT_EQ(JsonInt(root.m_pRoot->GetValue("n")), c.expected) << c.value;
+  }
+  JsonRoot root = Json::CreateJson("{}");
+  EXPECT_EQ(JsonIntMember(root.m_pRoot, "n"), 0);  // absent
+  EXPECT_EQ(JsonIntMember(nullptr, "n"), 0);
+  EXPECT_EQ(JsonInt(nullptr), 0);
+  // Not finite: infinities and NaN set directly.
+  JsonObjectNumber n;
+  const double odd[] = {std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()};
+  for (double d : odd) {
+    n.SetDouble(d);
+    EXPECT_EQ(JsonInt(&n), 0) << d;
+  }
+}
+
 TEST(JsonValues, AddersAndPushers) {
   JsonRoot root = Json::CreteEmptyJson();
   JsonObject* o = root.m_pRoot;

@@ -48,11 +48,3 @@ TEST(OrvaneHome, FileHoldsExactlyTheHomeFolder) {
   EXPECT_EQ(ReadAll(file), "{\"orvanepath\":\"/a \\\"q\\\"\\\\/\"}");
   EXPECT_FALSE(WriteOrvaneCnf(dir.path() + "/no/such/folder/orvane.cnf", "/x/"));
 }
-
-TEST(OrvaneHome, FileLiesBesideTheExecutable) {
-  char exe[4096] = {0};
-  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-  std::string folder = exe;
-  folder = folder.substr(0, folder.rfind('/'));
-  EXPECT_EQ(OrvaneCnfPath(), folder + "/orvane.cnf");
-}

@@ -3,17 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Json.h"
-
-namespace {
-
-template <class Record>
-std::string Written(const Record& r) {
-  JsonRoot root = Json::CreteEmptyJson();
-  r.To(root.m_pRoot);
-  return Json::CreateString(root);
-}
-
-}  // namespace
+#include "RecordJson.h"
 
 TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   JsonRoot msg = Json::CreateJson("{\"line\":4}");
@@ -29,6 +19,13 @@ TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   p.Init(wrong.m_pRoot);
   EXPECT_EQ(p.line, 0);  // a string reads as 0
   EXPECT_EQ(p.character, 2);
+
+  // A position written as a double is its integer value, not the bits of
+  // the double.
+  JsonRoot real = Json::CreateJson("{\"line\":5.0,\"character\":1e2}");
+  p.Init(real.m_pRoot);
+  EXPECT_EQ(p.line, 5);
+  EXPECT_EQ(p.character, 100);
 
   JsonRoot change = Json::CreateJson("{\"text\":\"abc\"}");
   TextDocumentContentChangeEvent e;

@@ -1,0 +1,37 @@
+// The envelope of every message the adapter writes: responses, error
+// responses, events and reverse requests. Each is one JSON object written as
+// one framed message; its "seq" is stamped when it is sent, from the
+// session's one counter, so the messages on the wire count 1, 2, 3, ...
+// whatever their kinds. Only the worker thread sends.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "Json.h"
+
+// Where the adapter writes its messages: standard output (tests replace it).
+extern FILE* g_pAdapterOutput;
+
+// The "seq" of a received message as an integer; 0 when it is absent or
+// not a number within the range of int.
+int RequestSeq(JsonObject* message);
+
+// A success response: "type" "response", "request_seq", "command" (the
+// handler's own command name), "success" true. A handler with a body adds
+// it: response.m_pRoot->AddObject("body").
+JsonRoot NewResponse(int requestSeq, const std::string& command);
+// An error response: as a response, with "success" false and "message";
+// no "body".
+JsonRoot NewErrorResponse(int requestSeq, const std::string& command, const std::string& message);
+// An event: "type" "event", "event"; the sender adds "body" when it has one.
+JsonRoot NewEvent(const std::string& event);
+// A request to the editor: "type" "request", "command", and "arguments", an
+// empty object that the sender fills (GetValue("arguments")).
+JsonRoot NewReverseRequest(const std::string& command);
+
+// Stamps "seq" with the session's counter, counts it on and writes the
+// message.
+void SendDapMessage(JsonRoot& message);
+// A success response without a body.
+void SendResponse(int requestSeq, const std::string& command);

@@ -1,0 +1,62 @@
+// Records of the Debug Adapter Protocol, named after the protocol's own
+// types, each with the writer `To`, which adds the record's members to an
+// empty object made by the caller. Every member is always written: an empty
+// text as "", an empty list as [], 0 as 0, false as false.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class JsonObject;
+
+struct Source {
+  std::string name;
+  std::string path;
+
+  void To(JsonObject* object) const;
+};
+
+struct Breakpoint {
+  bool verified = false;
+  int line = 0;
+
+  void To(JsonObject* object) const;
+};
+
+struct Thread {
+  int id = 0;
+  std::string name;
+
+  void To(JsonObject* object) const;
+};
+
+struct StackFrame {
+  int id = 0;
+  std::string name;
+  Source source;
+  int line = 0;
+  int column = 0;
+  // The frame's stack level, which the interpreter is given when an
+  // expression is evaluated in this frame; never written.
+  int level = 0;
+  std::string presentationHint;
+
+  void To(JsonObject* object) const;
+};
+
+struct VariablePresentationHint {
+  std::string kind;
+  std::vector<std::string> attributes;
+  std::string visibility;
+
+  void To(JsonObject* object) const;
+};
+
+struct Variable {
+  std::string name;
+  std::string value;
+  std::string type;
+  int variablesReference = 0;
+
+  void To(JsonObject* object) const;
+};

@@ -1,0 +1,145 @@
+#include "MsgThread.h"
+
+#include "AdapterPlatform.h"
+
+MsgThread::MsgThread()
+    : m_threadHandle(0),
+      m_threadId(0),
+      m_running(false),
+      m_closed(false),
+      m_ended(false),
+      m_curQueue(0),
+      m_lock(AdapterPlatform()->NewLock()),
+      m_nextTimerId(0),
+      m_startTick(AdapterPlatform()->GetTickCount()),
+      m_lastCheck(0) {}
+
+MsgThread::~MsgThread() { AdapterPlatform()->FreeLock(m_lock); }
+
+uint32_t MsgThread::Elapsed() { return AdapterPlatform()->GetTickCount() - m_startTick; }
+
+bool MsgThread::Start() {
+  m_threadHandle = AdapterPlatform()->StartThread(&MsgThread::ThreadProc, this);
+  m_threadId = AdapterPlatform()->GetThreadID(m_threadHandle);
+  return true;
+}
+
+void MsgThread::PostMsg(MsgBuffer* msg) {
+  Platform* platform = AdapterPlatform();
+  platform->Lock(m_lock);
+  if (!m_closed) m_queues[m_curQueue].push_back(msg);
+  platform->UnLock(m_lock);
+}
+
+void* MsgThread::ThreadProc(void* self) {
+  static_cast<MsgThread*>(self)->Run();
+  return nullptr;
+}
+
+void MsgThread::Run() {
+  Platform* platform = AdapterPlatform();
+  // The id is known here before Start has stored it on the other thread.
+  m_threadId = platform->GetThreadID();
+  OnStart();
+  m_running = true;
+  platform->Lock(m_lock);
+  for (;;) {
+    int taken = -1;
+    if (!m_queues[m_curQueue].empty()) {
+      taken = m_curQueue;
+      m_curQueue = 1 - m_curQueue;
+    }
+    platform->UnLock(m_lock);
+    // Producers now append to the other queue, so this one is the
+    // worker's alone until it is empty again.
+    if (taken >= 0) {
+      for (MsgBuffer* msg : m_queues[taken]) OnMsg(msg);
+      m_queues[taken].clear();
+    }
+    CheckTimers();
+    platform->Sleep(1);
+    bool running = m_running && !m_stopping;
+    platform->Lock(m_lock);
+    if (!running) break;
+  }
+  m_closed = true;
+  platform->UnLock(m_lock);
+  for (std::list<MsgBuffer*>& queue : m_queues) {
+    for (MsgBuffer* msg : queue) OnMsg(msg);
+    queue.clear();
+  }
+  OnEnd();
+  m_ended = true;
+}
+
+bool MsgThread::MayTouchTimers() {
+  return !m_running || AdapterPlatform()->GetThreadID() == m_threadId;
+}
+
+unsigned MsgThread::SetTimer(unsigned interval, int count) {
+  if (!MayTouchTimers()) return ~0u;
+  unsigned id = m_nextTimerId++;
+  m_timers.push_back(MsgTimer{id, interval, count, Elapsed() - 1});
+  m_timerMap[id] = &m_timers.back();
+  return id;
+}
+
+void MsgThread::KillTimer(unsigned id) {
+  if (!MayTouchTimers()) return;
+  auto found = m_timerMap.find(id);
+  if (found == m_timerMap.end()) return;
+  found->second->count = -2;
+  m_timerMap.erase(found);
+}
+
+void MsgThread::CheckTimers() {
+  uint32_t now = Elapsed();
+  if (now - m_lastCheck < kTimerCheckMs) return;
+  m_lastCheck = now;
+  // A list: timers that OnTimer adds do not move the others.
+  for (auto it = m_timers.begin(); it != m_timers.end();) {
+    MsgTimer& timer = *it;
+    if (timer.count <= -2) {
+      // A timer made with such a count was never killed: its id still
+      // names it, and must not name freed memory.
+      auto named = m_timerMap.find(timer.id);
+      if (named != m_timerMap.end() && named->second == &timer) m_timerMap.erase(named);
+      it = m_timers.erase(it);
+      continue;
+    }
+    bool due = timer.lastTick == 0 || now - timer.lastTick > timer.interval;
+    if (!due) {
+      ++it;
+      continue;
+    }
+    timer.lastTick = now;
+    OnTimer(timer.id, timer.count);
+    // OnTimer may have killed it: then it leaves at the next pass.
+    if (timer.count > 0) --timer.count;
+    if (timer.count == 0) {
+      KillTimer(timer.id);
+      it = m_timers.erase(it);
+      continue;
+    }
+    ++it;
+  }
+}
+
+bool MsgThread::Stop() {
+  m_stopping = true;
+  m_running = false;
+  if (m_threadHandle) {
+    AdapterPlatform()->WaitThreadEnd(m_threadHandle);
+    m_threadHandle = 0;
+  }
+  return true;
+}
+
+void MsgThread::StopDetached() {
+  if (!m_running) return;
+  AdapterPlatform()->DetachThread(m_threadHandle);
+  m_threadHandle = 0;
+  m_stopping = true;
+  m_running = false;
+  while (!m_ended) AdapterPlatform()->Sleep(100);
+}

@@ -1,0 +1,44 @@
+// The adapter's end of the TCP connection to the interpreter's debug port.
+// This part holds the framing: one frame sent whole, one frame received
+// into the client's own buffer.
+#pragma once
+
+#include <cstdint>
+
+class OVDebugClient {
+ public:
+  // A payload longer than this ends the connection as a closed one: no
+  // message of the protocol comes near it, and the length is the peer's.
+  static constexpr uint32_t kMaxPayload = 64u * 1024 * 1024;
+  static constexpr int kInitialCapacity = 4096;
+
+  OVDebugClient();
+  ~OVDebugClient();
+
+  // Sends the 4-byte length, the 4-byte type and the payload, whole (a
+  // short send goes on; a gone peer raises no SIGPIPE). False when the
+  // frame could not be sent within kSendDeadlineMs.
+  static bool SendMsg(int socket, int type, const void* payload, int length);
+  // Receives exactly `n` bytes into `buffer` unless the peer closes or
+  // errs first, or `timeoutMs` runs out. The result is n; 0 when the peer
+  // closed first; -1 on an error or when the time ran out. n <= 0: 0.
+  static int RecvAll(int socket, void* buffer, int n, int timeoutMs);
+
+  // Receives one frame from m_socket, which has something to read: the
+  // message type (a negative type from the peer reads as 0, a type that
+  // nothing handles), with the payload in m_recvBuffer and its size in
+  // m_recvLen; -1 when the connection is lost (closed, an error, a frame
+  // cut short or not whole within kFrameDeadlineMs, a length above
+  // kMaxPayload). The buffer grows with the bytes that arrive, never ahead
+  // of them, and ends exactly as large as the largest payload seen.
+  int RecvFrame();
+
+  int m_socket;
+  char* m_recvBuffer;
+  int32_t m_recvLen;
+  int32_t m_capacity;
+
+ private:
+  OVDebugClient(const OVDebugClient&) = delete;
+  OVDebugClient& operator=(const OVDebugClient&) = delete;
+};

@@ -1,0 +1,93 @@
+// Sending and receiving one frame of the interpreter's protocol.
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "DebugDeadlines.h"
+#include "OVDebugClient.h"
+#include "Socket.h"
+
+namespace {
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+OVDebugClient::OVDebugClient()
+    : m_socket(-1),
+      m_recvBuffer((char*)malloc(kInitialCapacity)),
+      m_recvLen(0),
+      m_capacity(m_recvBuffer ? kInitialCapacity : 0) {}
+
+OVDebugClient::~OVDebugClient() { free(m_recvBuffer); }
+
+bool OVDebugClient::SendMsg(int socket, int type, const void* payload, int length) {
+  if (socket < 0 || length < 0 || (length > 0 && !payload)) return false;
+  unsigned char header[8];
+  uint32_t n = (uint32_t)length;
+  uint32_t t = (uint32_t)type;
+  memcpy(header, &n, 4);
+  memcpy(header + 4, &t, 4);
+  long long deadline = NowMs() + kSendDeadlineMs;
+  if (!SocketSendAll(socket, header, sizeof header, kSendDeadlineMs)) return false;
+  if (length == 0) return true;
+  long long left = deadline - NowMs();
+  return SocketSendAll(socket, payload, (size_t)length, left > 0 ? (int)left : 0);
+}
+
+int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
+  if (n <= 0) return 0;
+  long long deadline = NowMs() + timeoutMs;
+  char* p = (char*)buffer;
+  int got = 0;
+  while (got < n) {
+    long long left = deadline - NowMs();
+    long r = SocketRecv(socket, p + got, (size_t)(n - got), left > 0 ? (int)left : 0);
+    if (r == 0) return 0;
+    if (r < 0) {
+      if (r == -2 && left > 0) continue;  // woken without data: wait on
+      return -1;
+    }
+    got += (int)r;
+  }
+  return n;
+}
+
+int OVDebugClient::RecvFrame() {
+  m_recvLen = 0;
+  long long deadline = NowMs() + kFrameDeadlineMs;
+  unsigned char header[8];
+  if (RecvAll(m_socket, header, sizeof header, kFrameDeadlineMs) != (int)sizeof header) return -1;
+  uint32_t length;
+  int32_t type;
+  memcpy(&length, header, 4);
+  memcpy(&type, header + 4, 4);
+  // Read unsigned, a "negative" length is above the bound as well.
+  if (length > kMaxPayload) return -1;
+  uint32_t got = 0;
+  while (got < length) {
+    if (got == (uint32_t)m_capacity) {
+      // Grow with what has arrived: doubling, but never past the length.
+      uint64_t grown = (uint64_t)m_capacity * 2;
+      if (grown < (uint64_t)kInitialCapacity) grown = kInitialCapacity;
+      if (grown > length) grown = length;
+      char* bigger = (char*)realloc(m_recvBuffer, (size_t)grown);
+      if (!bigger) return -1;
+      m_recvBuffer = bigger;
+      m_capacity = (int32_t)grown;
+    }
+    uint32_t want = length - got;
+    if (want > (uint32_t)m_capacity - got) want = (uint32_t)m_capacity - got;
+    long long left = deadline - NowMs();
+    int r = RecvAll(m_socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
+    if (r != (int)want) return -1;
+    got += want;
+  }
+  m_recvLen = (int32_t)length;
+  return type < 0 ? 0 : type;
+}

@@ -1,0 +1,109 @@
+#include "OVDebugThread.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "LSRequest.h"
+#include "MsgBuffer.h"
+
+OVDebugThread* g_pDebugThread = nullptr;
+
+namespace {
+
+void EndProcessNow(int status) {
+  fflush(stdout);
+  fflush(stderr);
+  _exit(status);
+}
+
+// Whether `value` is a string equal to `word` ignoring letter case, whole
+// (a NUL byte inside the text makes it another text).
+bool IsWord(JsonObject* value, const char* word) {
+  std::string text;
+  return JsonText(value, text) && text.size() == strlen(word) &&
+         strcasecmp(text.c_str(), word) == 0;
+}
+
+}  // namespace
+
+void (*OVDebugThread::s_pEndProcess)(int status) = EndProcessNow;
+
+OVDebugThread::OVDebugThread() : m_timerId(~0u) {}
+
+OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
+
+void OVDebugThread::InitHandleMap() {
+  // Each command's handler is entered here; a handler object holds no data
+  // and lives as long as the process.
+}
+
+void OVDebugThread::OnStart() {
+  InitHandleMap();
+  m_timerId = SetTimer(kPollIntervalMs, -1);
+}
+
+void OVDebugThread::OnEnd() {}
+
+void OVDebugThread::OnMsg(MsgBuffer* msg) {
+  switch (msg->ReadInt32()) {
+    case kMsgRequest: {
+      auto* request = static_cast<LSRequest*>(msg->ReadPointer());
+      if (request) {
+        DispatchRequest(request);
+        delete request;
+      }
+      break;
+    }
+    case kMsgEndOfInput:
+      delete msg;
+      EndOfInput();
+      return;
+    default:
+      break;
+  }
+  delete msg;
+}
+
+void OVDebugThread::OnTimer(unsigned id, int count) {
+  // The poll of the interpreter link runs here once the adapter has one.
+}
+
+void OVDebugThread::DispatchRequest(LSRequest* request) { DispatchText(request->m_pBuffer); }
+
+void OVDebugThread::DispatchText(const char* text) {
+  JsonRoot root = Json::CreateJson(text);
+  JsonObject* message = root.m_pRoot;
+  if (!message) return;
+  JsonObject* type = message->GetValue("type");
+  bool isRequest = IsWord(type, "request");
+  if (!isRequest && !IsWord(type, "response")) return;
+  std::string command;
+  if (!JsonText(message->GetValue("command"), command)) return;
+  auto entry = m_handleMap.find(command);
+  if (entry != m_handleMap.end()) {
+    entry->second->Run(message);
+  } else if (isRequest) {
+    // Every request is answered, also one that nothing here handles.
+    SendErrorResponse(RequestSeq(message), command, "unknown command: " + command);
+  }
+}
+
+void OVDebugThread::EndOfInput() {
+  fflush(g_pAdapterOutput);
+  s_pEndProcess(0);
+}
+
+void OVDebugThread::SetInstallPath(const char* path) {
+  g_DebugSession.m_installPath = path ? path : "";
+}
+
+void OVDebugThread::SendErrorResponse(int seq, const std::string& command,
+                                      const std::string& message) {
+  JsonRoot response = NewErrorResponse(seq, command, message);
+  SendDapMessage(response);
+}

@@ -1,0 +1,68 @@
+// The adapter's worker thread. It owns the command table, turns each
+// message that the main thread posts into a JSON tree, runs the handler of
+// its command, and polls the interpreter link from a 100 ms timer. Every
+// handler runs here, and only this thread writes standard output.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "IHandle.h"
+#include "MsgThread.h"
+
+class LSRequest;
+
+class OVDebugThread : public MsgThread {
+ public:
+  // The kinds of message the main thread posts: a 32-bit kind first.
+  enum MsgKind {
+    // Followed by the address of the LSRequest that holds one message from
+    // standard input; the worker frees both after dispatch.
+    kMsgRequest = 0,
+    // Standard input has ended: posted behind every request read.
+    kMsgEndOfInput = 1,
+  };
+
+  static const unsigned kPollIntervalMs = 100;
+
+  OVDebugThread();
+  // Empties the table; the handlers live on.
+  ~OVDebugThread() override;
+
+  // Fills the command table and starts the poll timer.
+  void OnStart() override;
+  void OnEnd() override;
+  void OnMsg(MsgBuffer* msg) override;
+  void OnTimer(unsigned id, int count) override;
+
+  // Fills the command table (OnStart does it on the worker thread).
+  void InitHandleMap();
+  // Dispatches the message that `request` holds.
+  void DispatchRequest(LSRequest* request);
+  // Dispatches one message text. A message of type "request" or "response"
+  // (in any letter case) with a string "command" runs the command's handler
+  // with the whole message; a request whose command is not in the table is
+  // answered with an error response. Anything else (text that is no JSON
+  // object, an event, a missing or non-string "type" or "command", a
+  // response of an unknown command) is dropped without an answer.
+  void DispatchText(const char* text);
+  // At the end of standard input, once every request read before it has
+  // been handled: flushes and ends the process with status 0.
+  void EndOfInput();
+
+  // Stores the interpreter folder in the session.
+  static void SetInstallPath(const char* path);
+  // Writes one error response.
+  static void SendErrorResponse(int seq, const std::string& command, const std::string& message);
+
+  // Ends the process with `status`, without running static destructors
+  // while this thread runs; tests replace it.
+  static void (*s_pEndProcess)(int status);
+
+  unsigned m_timerId;
+  // Command name (exact, case-sensitive) to handler.
+  std::map<std::string, IHandle*> m_handleMap;
+};
+
+// The one worker, made by main.
+extern OVDebugThread* g_pDebugThread;

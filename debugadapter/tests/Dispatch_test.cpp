@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "AdapterOutput.h"
+#include "AdapterPlatform.h"
+#include "DapMessage.h"
+#include "Frame.h"
+#include "LSRequest.h"
+#include "MsgBuffer.h"
+#include "OVDebugThread.h"
+
+namespace {
+
+// Answers with a body that tells which "type" reached it.
+class EchoHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    JsonRoot response = NewResponse(RequestSeq(message), "echo");
+    std::string type;
+    JsonText(message->GetValue("type"), type);
+    response.m_pRoot->AddObject("body")->AddString("type", type);
+    SendDapMessage(response);
+  }
+};
+
+// Writes one message of every kind.
+class KindsHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    int seq = RequestSeq(message);
+    SendResponse(seq, "kinds");
+    JsonRoot stopped = NewEvent("stopped");
+    stopped.m_pRoot->AddObject("body")->AddInt("threadId", 3);
+    SendDapMessage(stopped);
+    JsonRoot terminal = NewReverseRequest("runInTerminal");
+    terminal.m_pRoot->GetValue("arguments")->AddString("kind", "integrated");
+    SendDapMessage(terminal);
+    OVDebugThread::SendErrorResponse(seq, "kinds", "refused");
+    JsonRoot initialized = NewEvent("initialized");
+    SendDapMessage(initialized);
+  }
+};
+
+EchoHandle g_echo;
+KindsHandle g_kinds;
+
+std::atomic<int> g_endStatus{-1};
+void RecordEnd(int status) { g_endStatus = status; }
+
+// The end of the process replaced by a record of it, for one test.
+class EndRecorder {
+ public:
+  EndRecorder() : m_saved(OVDebugThread::s_pEndProcess) {
+    g_endStatus = -1;
+    OVDebugThread::s_pEndProcess = RecordEnd;
+  }
+  ~EndRecorder() { OVDebugThread::s_pEndProcess = m_saved; }
+
+ private:
+  void (*m_saved)(int);
+};
+
+class Dispatch : public ::testing::Test {
+ protected:
+  Dispatch() {
+    m_worker.InitHandleMap();
+    m_worker.m_handleMap["echo"] = &g_echo;
+    m_worker.m_handleMap["kinds"] = &g_kinds;
+    g_DebugSession.m_seq = 1;
+  }
+
+  AdapterOutput m_output;
+  OVDebugThread m_worker;
+};
+
+// A request object that has read `text` as one framed message.
+LSRequest* ReadRequest(const std::string& text) {
+  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+  auto* request = new LSRequest(in);
+  request->Init();
+  fclose(in);
+  request->m_in = nullptr;
+  return request;
+}
+
+MsgBuffer* RequestMsg(LSRequest* request) {
+  auto* msg = new MsgBuffer();
+  msg->WriteInt32(OVDebugThread::kMsgRequest);
+  msg->WritePointer(request);
+  return msg;
+}
+
+MsgBuffer* KindMsg(int kind) {
+  auto* msg = new MsgBuffer();
+  msg->WriteInt32(kind);
+  return msg;
+}
+
+}  // namespace
+
+TEST_F(Dispatch, MessageToExactOutput) {
+  struct Case {
+    const char* name;
+    const char* message;
+    const char* written;  // the body of the one message written; "" for none
+  };
+  const Case cases[] = {
+      {"unknown command", R"({"seq":4,"type":"request","command":"nosuch"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":4,"message":"unknown command: nosuch","command":"nosuch"})"},
+      {"a known command", R"({"seq":2,"type":"request","command":"echo","arguments":{}})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":2,"command":"echo","body":{"type":"request"}})"},
+      {"type in other letter case", R"({"seq":2,"type":"ReQuest","command":"echo"})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":2,"command":"echo","body":{"type":"ReQuest"}})"},
+      {"command in other letter case is unknown", R"({"seq":2,"type":"request","command":"Echo"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"unknown command: Echo","command":"Echo"})"},
+      {"a response is dispatched by its command",
+       R"({"seq":2,"type":"response","command":"echo","success":true})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":2,"command":"echo","body":{"type":"response"}})"},
+      {"a response of an unknown command stays unanswered",
+       R"({"seq":2,"type":"Response","command":"nosuch"})", ""},
+      {"an event is dropped", R"({"seq":2,"type":"event","command":"echo"})", ""},
+      {"another type is dropped", R"({"seq":2,"type":"requests","command":"echo"})", ""},
+      {"a type with a NUL byte is another type",
+       R"({"seq":2,"type":"request\u0000","command":"echo"})", ""},
+      {"no type", R"({"seq":2,"command":"echo"})", ""},
+      {"a type that is no string", R"({"seq":2,"type":1,"command":"echo"})", ""},
+      {"no command", R"({"seq":2,"type":"request"})", ""},
+      {"a command that is no string", R"({"seq":2,"type":"request","command":["echo"]})", ""},
+      {"a null command", R"({"seq":2,"type":"request","command":null})", ""},
+      {"not JSON", "Content-Length", ""},
+      {"empty", "", ""},
+      {"an array", R"([{"seq":2,"type":"request","command":"echo"}])", ""},
+      {"a cut-off object keeps what it read", R"({"seq":2,"type":"request","command":"echo")",
+       R"({"type":"response","success":true,"seq":1,"request_seq":2,"command":"echo","body":{"type":"request"}})"},
+      {"no seq", R"({"type":"request","command":"nosuch"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":0,"message":"unknown command: nosuch","command":"nosuch"})"},
+      {"seq 5.0", R"({"seq":5.0,"type":"request","command":"echo"})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"echo","body":{"type":"request"}})"},
+      {"seq 1e2", R"({"seq":1e2,"type":"request","command":"echo"})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":100,"command":"echo","body":{"type":"request"}})"},
+      {"seq as a text", R"({"seq":"7","type":"request","command":"echo"})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":0,"command":"echo","body":{"type":"request"}})"},
+      {"seq beyond int", R"({"seq":4294967301,"type":"request","command":"nosuch"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":0,"message":"unknown command: nosuch","command":"nosuch"})"},
+      {"a command with a NUL byte is echoed whole",
+       R"({"seq":3,"type":"request","command":"a\u0000b"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":3,"message":"unknown command: a\u0000b","command":"a\u0000b"})"},
+  };
+  for (const Case& c : cases) {
+    g_DebugSession.m_seq = 1;
+    m_worker.DispatchText(c.message);
+    std::string expected = *c.written ? Frame(c.written) : "";
+    EXPECT_EQ(m_output.Take(), expected) << c.name;
+  }
+}
+
+TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
+  m_worker.DispatchText(R"({"seq":9,"type":"request","command":"kinds"})");
+  m_worker.DispatchText(R"({"seq":10,"type":"request","command":"launch"})");
+  std::string expected =
+      Frame(R"({"type":"response","success":true,"seq":1,"request_seq":9,"command":"kinds"})") +
+      Frame(R"({"type":"event","seq":2,"event":"stopped","body":{"threadId":3}})") +
+      Frame(
+          R"({"type":"request","seq":3,"command":"runInTerminal","arguments":{"kind":"integrated"}})") +
+      Frame(
+          R"({"type":"response","success":false,"seq":4,"request_seq":9,"message":"refused","command":"kinds"})") +
+      Frame(R"({"type":"event","seq":5,"event":"initialized"})") +
+      Frame(
+          R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: launch","command":"launch"})");
+  EXPECT_EQ(m_output.Take(), expected);
+  EXPECT_EQ(g_DebugSession.m_seq, 7);
+}
+
+TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {
+  EndRecorder end;
+  // Freed by OnMsg: a leak or a double free shows under the sanitizers.
+  m_worker.OnMsg(RequestMsg(ReadRequest(Frame(R"({"seq":1,"type":"request","command":"echo"})"))));
+  m_worker.OnMsg(RequestMsg(ReadRequest("Content-Type: x\r\n")));  // a framing error's text
+  m_worker.OnMsg(KindMsg(7));                                      // an unknown kind
+  m_worker.OnMsg(new MsgBuffer());  // nothing in it: kind 0, no request
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":true,"seq":1,"request_seq":1,"command":"echo","body":{"type":"request"}})"));
+  EXPECT_EQ(g_endStatus, -1);
+  m_worker.OnMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
+  EXPECT_EQ(g_endStatus, 0);
+}
+
+TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
+  EndRecorder end;
+  // Two requests read from one write, then the end of the input.
+  std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
+                      Frame(R"({"seq":2,"type":"request","command":"second"})");
+  FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  OVDebugThread worker;
+  worker.Start();
+  for (;;) {
+    auto* request = new LSRequest(in);
+    if (!request->Init()) {
+      delete request;
+      break;
+    }
+    worker.PostMsg(RequestMsg(request));
+  }
+  fclose(in);
+  worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
+  uint32_t start = AdapterPlatform()->GetTickCount();
+  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
+    AdapterPlatform()->Sleep(1);
+  worker.Stop();
+  EXPECT_EQ(g_endStatus, 0);
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":false,"seq":1,"request_seq":1,"message":"unknown command: first","command":"first"})") +
+          Frame(
+              R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"unknown command: second","command":"second"})"));
+  // The poll timer runs for ever, every 100 ms.
+  ASSERT_EQ(worker.m_timerMap.count(worker.m_timerId), 1u);
+  EXPECT_EQ(worker.m_timerMap[worker.m_timerId]->interval, 100u);
+  EXPECT_EQ(worker.m_timerMap[worker.m_timerId]->count, -1);
+}

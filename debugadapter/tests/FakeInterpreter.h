@@ -1,0 +1,98 @@
+// Starts the fake interpreter on a script and its scenario in a temporary
+// folder, connects to it and talks to it through the adapter's framing.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BufferWriter.h"
+#include "OVDebugClient.h"
+#include "Socket.h"
+#include "TempDir.h"
+
+extern char** environ;
+
+class FakeInterpreter {
+ public:
+  // Writes `script` and `scenario` (JSON) into a fresh folder and starts
+  // the fake on them.
+  FakeInterpreter(const std::string& script, const std::string& scenario) {
+    m_script = m_dir.Write("main.ov", script);
+    m_dir.Write("main.ov.fake.json", scenario);
+    int probe = SocketListen("127.0.0.1", 0, 1);
+    m_port = SocketLocalPort(probe);
+    SocketClose(probe);
+    std::string exe = OV_FAKE_INTERPRETER;
+    std::string root = "-rootpath=" + m_dir.path() + "/";
+    std::string port = "-debugport=" + std::to_string(m_port);
+    const char* argv[] = {exe.c_str(),     "-run",       root.c_str(),
+                          "-code=main.ov", port.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, m_dir.Write("stdout", "").c_str(), O_WRONLY, 0);
+    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, (char**)argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~FakeInterpreter() {
+    client.m_socket = -1;
+    SocketClose(m_fd);
+    if (m_pid > 0 && !m_reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+
+  // Connects, trying until the fake listens.
+  bool Connect() {
+    for (int i = 0; i < 200 && m_fd < 0; ++i) {
+      m_fd = SocketConnect("127.0.0.1", m_port, 1000);
+      if (m_fd < 0) usleep(20000);
+    }
+    client.m_socket = m_fd;
+    return m_fd >= 0;
+  }
+  bool Send(int type, const BufferWriter& w) {
+    return OVDebugClient::SendMsg(m_fd, type, w.GetBuffer(), w.GetLength());
+  }
+  bool Send(int type) { return OVDebugClient::SendMsg(m_fd, type, nullptr, 0); }
+  // The next frame's type (-1: the connection ended), waiting up to 10 s.
+  int Receive() {
+    if (SocketWaitReadable(m_fd, 10000) != 1) return -2;
+    return client.RecvFrame();
+  }
+  std::string Payload() const { return std::string(client.m_recvBuffer, client.m_recvLen); }
+  // The fake's exit status, waiting for it to end.
+  int Wait() {
+    int status = 0;
+    if (waitpid(m_pid, &status, 0) != m_pid) return -1;
+    m_reaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(m_dir / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string Log() const { return Read("main.ov.fake.log"); }
+  const std::string& script() const { return m_script; }
+
+  OVDebugClient client;
+
+ private:
+  TempDir m_dir;
+  std::string m_script;
+  int m_port = 0;
+  int m_fd = -1;
+  pid_t m_pid = -1;
+  bool m_reaped = false;
+};

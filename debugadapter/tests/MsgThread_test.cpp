@@ -1,0 +1,225 @@
+#include "MsgThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "AdapterPlatform.h"
+#include "MsgBuffer.h"
+
+namespace {
+
+const uint32_t kDeadlineMs = 10000;
+
+// Waits until `done` holds; false when the deadline passed first.
+bool WaitFor(const std::function<bool()>& done) {
+  uint32_t start = AdapterPlatform()->GetTickCount();
+  while (!done()) {
+    if (AdapterPlatform()->GetTickCount() - start > kDeadlineMs) return false;
+    AdapterPlatform()->Sleep(1);
+  }
+  return true;
+}
+
+MsgBuffer* Message(int value) {
+  auto* msg = new MsgBuffer();
+  msg->WriteInt32(value);
+  return msg;
+}
+
+struct Firing {
+  unsigned id;
+  int count;
+  uint32_t tick;
+};
+
+// Records what the loop hands it. What it records is read only after the
+// thread has been stopped, or through the atomic counters.
+class Recorder : public MsgThread {
+ public:
+  void OnStart() override {
+    started = true;
+    if (onStart) onStart(*this);
+  }
+  void OnEnd() override { endedCalls++; }
+  void OnMsg(MsgBuffer* msg) override {
+    int value = msg->ReadInt32();
+    delete msg;
+    values.push_back(value);
+    if (onMsg) onMsg(*this, value);
+    handled++;
+  }
+  void OnTimer(unsigned id, int count) override {
+    firings.push_back(Firing{id, count, AdapterPlatform()->GetTickCount()});
+    if (onTimer) onTimer(*this, id, count);
+    fired++;
+  }
+
+  int FiringsOf(unsigned id, std::vector<int>* counts = nullptr) const {
+    int n = 0;
+    for (const Firing& f : firings) {
+      if (f.id != id) continue;
+      ++n;
+      if (counts) counts->push_back(f.count);
+    }
+    return n;
+  }
+
+  std::function<void(Recorder&)> onStart;
+  std::function<void(Recorder&, int)> onMsg;
+  std::function<void(Recorder&, unsigned, int)> onTimer;
+  std::atomic<bool> started{false};
+  std::atomic<int> handled{0};
+  std::atomic<int> fired{0};
+  int endedCalls = 0;
+  std::vector<int> values;
+  std::vector<Firing> firings;
+};
+
+}  // namespace
+
+TEST(MsgThread, MessagesFromSeveralThreadsKeepTheOrderOfPosting) {
+  Recorder worker;
+  worker.Start();
+  const int kProducers = 4, kEach = 500;
+  std::mutex order;  // makes the order of posting a known one
+  int next = 0;
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        std::lock_guard<std::mutex> hold(order);
+        worker.PostMsg(Message(next++));
+      }
+    });
+  }
+  for (std::thread& t : producers) t.join();
+  ASSERT_TRUE(WaitFor([&] { return worker.handled == kProducers * kEach; }));
+  worker.Stop();
+  ASSERT_EQ(worker.values.size(), (size_t)(kProducers * kEach));
+  for (int i = 0; i < kProducers * kEach; ++i) ASSERT_EQ(worker.values[i], i);
+  EXPECT_EQ(worker.endedCalls, 1);
+  EXPECT_TRUE(worker.m_ended);
+}
+
+TEST(MsgThread, AMessagePostedWhileHandlingComesInALaterPass) {
+  Recorder worker;
+  worker.onMsg = [](Recorder& self, int value) {
+    if (value == 1) self.PostMsg(Message(3));
+  };
+  // Posted before the start: 1 and 2 form the first batch.
+  worker.PostMsg(Message(1));
+  worker.PostMsg(Message(2));
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return worker.handled == 3; }));
+  worker.Stop();
+  EXPECT_EQ(worker.values, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(MsgThread, MessagesLeftAtTheStopAreHandledAndLaterOnesRefused) {
+  Recorder worker;
+  worker.onMsg = [](Recorder& self, int value) {
+    if (value == 1) self.PostMsg(Message(2));  // still waiting when the loop ends
+  };
+  worker.onStart = [](Recorder& self) { self.PostMsg(Message(1)); };
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return worker.handled >= 1; }));
+  worker.Stop();
+  EXPECT_EQ(worker.values, (std::vector<int>{1, 2}));
+  MsgBuffer* late = Message(9);
+  worker.PostMsg(late);  // the loop has ended: not queued
+  EXPECT_TRUE(worker.m_queues[0].empty());
+  EXPECT_TRUE(worker.m_queues[1].empty());
+  delete late;
+}
+
+TEST(MsgThread, TimersFireAsTheirCountsSay) {
+  Recorder worker;
+  unsigned forever = 0, three = 0, once = 0, never = 0, selfKilled = 0, spaced = 0;
+  worker.onStart = [&](Recorder& self) {
+    forever = self.SetTimer(0, -1);
+    three = self.SetTimer(0, 3);
+    once = self.SetTimer(0, 0);
+    never = self.SetTimer(0, -2);
+    self.SetTimer(0, -7);
+    selfKilled = self.SetTimer(0, 5);
+    spaced = self.SetTimer(40, 2);
+  };
+  worker.onTimer = [&](Recorder& self, unsigned id, int count) {
+    if (id == selfKilled) self.KillTimer(id);
+  };
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return worker.fired >= 16; }));
+  worker.Stop();
+  EXPECT_EQ(forever, 0u);  // ids count from 0
+  EXPECT_EQ(spaced, 6u);
+
+  std::vector<int> counts;
+  int foreverFirings = worker.FiringsOf(forever, &counts);
+  EXPECT_GE(foreverFirings, 6);
+  EXPECT_EQ(counts, std::vector<int>(foreverFirings, -1));
+  counts.clear();
+  EXPECT_EQ(worker.FiringsOf(three, &counts), 3);
+  EXPECT_EQ(counts, (std::vector<int>{3, 2, 1}));
+  counts.clear();
+  EXPECT_EQ(worker.FiringsOf(once, &counts), 1);
+  EXPECT_EQ(counts, std::vector<int>{0});
+  EXPECT_EQ(worker.FiringsOf(never), 0);
+  EXPECT_EQ(worker.FiringsOf(never + 1), 0);
+  counts.clear();
+  EXPECT_EQ(worker.FiringsOf(selfKilled, &counts), 1);
+  EXPECT_EQ(counts, std::vector<int>{5});
+  EXPECT_EQ(worker.FiringsOf(spaced), 2);
+
+  // Timers are examined at most every 31 ms, and a timer fires only once
+  // more than its interval has passed since its last firing.
+  std::vector<uint32_t> ticks, spacedTicks;
+  for (const Firing& f : worker.firings) {
+    if (f.id == forever) ticks.push_back(f.tick);
+    if (f.id == spaced) spacedTicks.push_back(f.tick);
+  }
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 31u);
+  EXPECT_GT(spacedTicks[1] - spacedTicks[0], 40u);
+
+  // Spent and killed timers are gone; killing one again does nothing.
+  EXPECT_EQ(worker.m_timerMap.count(three), 0u);
+  EXPECT_EQ(worker.m_timerMap.count(selfKilled), 0u);
+  worker.KillTimer(three);
+  // A timer made with a count of -2 or lower leaves its id behind with its
+  // record: killing it later touches nothing freed.
+  worker.KillTimer(never);
+  worker.KillTimer(never + 1);
+  EXPECT_EQ(worker.m_timerMap.size(), 1u);  // the endless one
+  EXPECT_EQ(worker.m_timers.size(), 1u);
+}
+
+TEST(MsgThread, OtherThreadsCannotTouchTheTimersOfARunningLoop) {
+  Recorder worker;
+  unsigned poll = 0;
+  worker.onStart = [&](Recorder& self) { poll = self.SetTimer(1000, -1); };
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return worker.m_running.load(); }));
+  EXPECT_EQ(worker.SetTimer(10, 1), 0xFFFFFFFFu);
+  worker.KillTimer(poll);
+  worker.Stop();
+  EXPECT_EQ(worker.m_timerMap.count(poll), 1u);
+  EXPECT_EQ(worker.m_timers.size(), 1u);
+}
+
+TEST(MsgThread, StoppingAThreadThatDoesNotRun) {
+  Recorder idle;
+  idle.StopDetached();  // never started: returns at once
+  EXPECT_TRUE(idle.Stop());
+  EXPECT_FALSE(idle.started);
+
+  Recorder worker;
+  worker.Start();
+  worker.StopDetached();  // whether or not the loop had begun, it ends
+  worker.Stop();
+  EXPECT_EQ(worker.m_threadHandle, 0ul);
+  worker.StopDetached();  // already stopped
+}

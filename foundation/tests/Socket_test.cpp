@@ -1,0 +1,104 @@
+#include "Socket.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+long long MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+bool IsCloseOnExec(int fd) { return (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0; }
+
+TEST(Socket, ListensConnectsAndTalks) {
+  int listener = SocketListen("127.0.0.1", 0, 1);
+  ASSERT_GE(listener, 0);
+  int port = SocketLocalPort(listener);
+  ASSERT_GT(port, 0);
+  int client = SocketConnect("localhost", port, 2000);
+  ASSERT_GE(client, 0);
+  int server = SocketAccept(listener, 2000);
+  ASSERT_GE(server, 0);
+  for (int fd : {listener, client, server}) EXPECT_TRUE(IsCloseOnExec(fd));
+
+  char buf[16];
+  EXPECT_EQ(SocketRecv(server, buf, sizeof buf, 50), -2);  // nothing yet
+  EXPECT_EQ(SocketWaitReadable(server, 10), 0);
+  ASSERT_TRUE(SocketSendAll(client, "ping", 4, 1000));
+  EXPECT_EQ(SocketWaitReadable(server, 1000), 1);
+  EXPECT_EQ(SocketRecv(server, buf, sizeof buf, 1000), 4);
+  EXPECT_EQ(std::string(buf, 4), "ping");
+
+  // Much more than the socket buffers hold goes whole while the peer reads.
+  std::string big(8 << 20, 'x');
+  std::string got;
+  std::thread reader([&] {
+    char chunk[65536];
+    long n;
+    while ((n = SocketRecv(server, chunk, sizeof chunk, 5000)) > 0) got.append(chunk, n);
+  });
+  EXPECT_TRUE(SocketSendAll(client, big.data(), big.size(), 5000));
+  SocketClose(client);
+  reader.join();
+  EXPECT_EQ(got.size(), big.size());
+
+  // The peer is gone: a send fails and raises no SIGPIPE; a receive sees the end.
+  EXPECT_FALSE(SocketSendAll(server, big.data(), big.size(), 1000));
+  EXPECT_EQ(SocketRecv(server, buf, sizeof buf, 100), 0);
+  SocketClose(server);
+  SocketClose(listener);
+  SocketClose(-1);
+}
+
+TEST(Socket, WaitsEndAtTheirDeadlines) {
+  int listener = SocketListen("127.0.0.1", 0, 1);
+  ASSERT_GE(listener, 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SocketAccept(listener, 100), -1);
+  EXPECT_GE(MsSince(start), 90);
+  EXPECT_LT(MsSince(start), 2000);
+
+  // A port where nothing listens refuses at once.
+  int port = SocketLocalPort(listener);
+  SocketClose(listener);
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SocketConnect("127.0.0.1", port, 2000), -1);
+  EXPECT_LT(MsSince(start), 1000);
+
+  // A peer that never reads: the send gives up at its deadline.
+  listener = SocketListen("127.0.0.1", 0, 1);
+  int client = SocketConnect("127.0.0.1", SocketLocalPort(listener), 2000);
+  ASSERT_GE(client, 0);
+  std::string big(64 << 20, 'y');
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SocketSendAll(client, big.data(), big.size(), 200));
+  EXPECT_LT(MsSince(start), 3000);
+  SocketClose(client);
+  SocketClose(listener);
+}
+
+TEST(Socket, RefusesWhatItCannotUse) {
+  EXPECT_EQ(SocketConnect(nullptr, 80, 100), -1);
+  EXPECT_EQ(SocketConnect("127.0.0.1", 70000, 100), -1);
+  EXPECT_EQ(SocketConnect("no such host.invalid", 80, 100), -1);
+  EXPECT_EQ(SocketListen("127.0.0.1", -1, 1), -1);
+  EXPECT_EQ(SocketLocalPort(-1), -1);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_FALSE(IsCloseOnExec(fds[0]));
+  EXPECT_TRUE(SetCloseOnExec(fds[0]));
+  EXPECT_TRUE(IsCloseOnExec(fds[0]));
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_FALSE(SetCloseOnExec(-1));
+}
+
+}  // namespace

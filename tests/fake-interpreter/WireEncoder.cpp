@@ -1,0 +1,275 @@
+#include "WireEncoder.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Json.h"
+
+namespace fake {
+
+void PutI32(std::string& out, int32_t v) {
+  uint32_t u = (uint32_t)v;
+  for (int i = 0; i < 4; ++i) out += (char)((u >> (8 * i)) & 0xff);
+}
+
+void PutI64(std::string& out, int64_t v) {
+  uint64_t u = (uint64_t)v;
+  for (int i = 0; i < 8; ++i) out += (char)((u >> (8 * i)) & 0xff);
+}
+
+void PutF32(std::string& out, float v) {
+  uint32_t u;
+  memcpy(&u, &v, 4);
+  PutI32(out, (int32_t)u);
+}
+
+void PutText(std::string& out, const std::string& text) {
+  PutI32(out, (int32_t)text.size() + 1);
+  out += text;
+  out += '\0';
+}
+
+void PutBlock(std::string& out, const std::string& bytes) {
+  PutI32(out, (int32_t)bytes.size());
+  out += bytes;
+}
+
+std::string Frame(int32_t type, const std::string& payload) {
+  std::string out;
+  PutI32(out, (int32_t)payload.size());
+  PutI32(out, type);
+  return out + payload;
+}
+
+namespace {
+
+bool HexBytes(const char* hex, std::string& out) {
+  int digits = 0, byte = 0;
+  for (const char* p = hex; *p; ++p) {
+    char c = *p;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) {
+      if (c == ' ') continue;
+      return false;
+    }
+    byte = byte * 16 + d;
+    if (++digits == 2) {
+      out += (char)byte;
+      digits = byte = 0;
+    }
+  }
+  return digits == 0;
+}
+
+bool Has(JsonObject* o, const char* key) { return o->GetValue(key) != nullptr; }
+
+const char* Str(JsonObject* v) {
+  const char* s = v ? v->AsString() : nullptr;
+  return s ? s : "";
+}
+
+const char* Str(JsonObject* o, const char* key) { return Str(o->GetValue(key)); }
+
+double Double(JsonObject* v) {
+  if (!v || v->m_type != JSON_NUMBER) return 0;
+  JsonObjectNumber* n = static_cast<JsonObjectNumber*>(v);
+  return n->IsDouble() ? n->AsDouble() : (double)n->AsLong();
+}
+
+long long Number(JsonObject* o, const char* key, long long fallback) {
+  JsonObject* v = o->GetValue(key);
+  if (!v || v->m_type != JSON_NUMBER) return fallback;
+  JsonObjectNumber* n = static_cast<JsonObjectNumber*>(v);
+  return n->IsDouble() ? (long long)n->AsDouble() : n->AsLong();
+}
+
+bool Flag(JsonObject* o, const char* key, bool fallback) {
+  JsonObject* v = o->GetValue(key);
+  return v && v->m_type == JSON_BOOL ? v->AsBool() : fallback;
+}
+
+void Head(std::string& out, int32_t tag, bool contents) {
+  PutI32(out, tag);
+  PutI32(out, contents ? 1 : 0);
+}
+
+void Object(std::string& out, const char* cls, const std::string& block, bool contents) {
+  Head(out, 5, contents);
+  PutText(out, cls);
+  PutBlock(out, block);
+}
+
+// `levels` Arrays, each holding the next and the innermost `leaf`, written
+// outside in without copying: each block's length is known from within.
+void Deep(std::string& out, long long levels, const std::string& leaf) {
+  std::vector<uint32_t> blockLen(levels + 1);
+  uint32_t inner = (uint32_t)leaf.size();
+  for (long long i = levels - 1; i >= 0; --i) {
+    blockLen[i] = 4 + inner;              // count, then the child
+    inner = 8 + 4 + 6 + 4 + blockLen[i];  // tag, flag, "Array", block length, block
+  }
+  for (long long i = 0; i < levels; ++i) {
+    Head(out, 5, true);
+    PutText(out, "Array");
+    PutI32(out, (int32_t)blockLen[i]);
+    PutI32(out, 1);
+  }
+  out += leaf;
+}
+
+bool Items(JsonObject* spec, const char* key, const char* cls, std::string& out,
+           std::string& error) {
+  JsonObject* items = spec->GetValue(key);
+  if (items->m_type != JSON_ARR) return error = std::string(key) + " wants an array", false;
+  bool contents = Flag(spec, "contents", true);
+  std::string block;
+  PutI32(block, (int32_t)Number(spec, "count", items->Size()));
+  if (contents)
+    for (int i = 0; i < items->Size(); ++i)
+      if (!EncodeValue(items->GetArrayValue(i), block, error)) return false;
+  if (Has(spec, "extra") && !HexBytes(Str(spec, "extra"), block))
+    return error = "extra wants hex", false;
+  Object(out, cls, block, contents);
+  return true;
+}
+
+}  // namespace
+
+bool EncodeValue(JsonObject* spec, std::string& out, std::string& error) {
+  if (!spec || spec->m_type == JSON_NULL) {
+    Head(out, 0, false);
+    return true;
+  }
+  switch (spec->m_type) {
+    case JSON_NUMBER:
+      if (static_cast<JsonObjectNumber*>(spec)->IsDouble()) {
+        Head(out, 2, false);
+        PutF32(out, (float)spec->AsDouble());
+      } else {
+        Head(out, 1, false);
+        PutI32(out, (int32_t)spec->AsLong());
+      }
+      return true;
+    case JSON_STRING:
+      Head(out, 4, false);
+      PutText(out, spec->AsString());
+      return true;
+    case JSON_BOOL:
+      Head(out, 3, false);
+      PutI32(out, spec->AsBool() ? 1 : 0);
+      return true;
+    case JSON_ARR:
+      error = "a value is a scalar or an object";
+      return false;
+    default:
+      break;
+  }
+  if (Has(spec, "int")) {
+    Head(out, 1, false);
+    PutI32(out, (int32_t)Number(spec, "int", 0));
+  } else if (Has(spec, "float")) {
+    Head(out, 2, false);
+    PutF32(out, (float)Double(spec->GetValue("float")));
+  } else if (Has(spec, "bool")) {
+    Head(out, 3, false);
+    JsonObject* b = spec->GetValue("bool");
+    PutI32(out, b->m_type == JSON_BOOL ? (b->AsBool() ? 1 : 0) : (int32_t)Number(spec, "bool", 0));
+  } else if (Has(spec, "string")) {
+    Head(out, 4, false);
+    PutText(out, Str(spec, "string"));
+  } else if (Has(spec, "function")) {
+    Head(out, 6, false);
+    PutText(out, Str(spec, "function"));
+  } else if (Has(spec, "uint")) {
+    Head(out, 7, false);
+    PutI32(out, (int32_t)(uint32_t)Number(spec, "uint", 0));
+  } else if (Has(spec, "int64")) {
+    Head(out, 8, false);
+    PutI64(out, Number(spec, "int64", 0));
+  } else if (Has(spec, "jsontext")) {
+    Head(out, 100, false);
+    PutText(out, Str(spec, "jsontext"));
+  } else if (Has(spec, "json")) {
+    std::string block;
+    PutText(block, Str(spec, "json"));
+    Object(out, "Json", block, true);
+  } else if (Has(spec, "map")) {
+    JsonObject* entries = spec->GetValue("map");
+    if (entries->m_type != JSON_ARR) return error = "map wants [[id, key, value], ...]", false;
+    bool contents = Flag(spec, "contents", true);
+    std::string block;
+    PutI32(block, (int32_t)Number(spec, "count", entries->Size()));
+    for (int i = 0; contents && i < entries->Size(); ++i) {
+      JsonObject* e = entries->GetArrayValue(i);
+      if (e->m_type != JSON_ARR || e->Size() != 3)
+        return error = "a map entry is [id, key, value]", false;
+      JsonObject* id = e->GetArrayValue(0);
+      PutI64(block, id->m_type == JSON_NUMBER ? id->AsLong() : 0);
+      if (!EncodeValue(e->GetArrayValue(1), block, error) ||
+          !EncodeValue(e->GetArrayValue(2), block, error))
+        return false;
+    }
+    if (Has(spec, "extra") && !HexBytes(Str(spec, "extra"), block))
+      return error = "extra wants hex", false;
+    Object(out, "Map", block, contents);
+  } else if (Has(spec, "array")) {
+    return Items(spec, "array", "Array", out, error);
+  } else if (Has(spec, "list")) {
+    return Items(spec, "list", "List", out, error);
+  } else if (Has(spec, "bytearray")) {
+    JsonObject* bytes = spec->GetValue("bytearray");
+    std::string data;
+    for (int i = 0; i < bytes->Size(); ++i) data += (char)bytes->GetArrayValue(i)->AsLong();
+    bool contents = Flag(spec, "contents", true);
+    std::string block;
+    // On the wire: maxLen, writePos, readPos, isLittleEndian.
+    PutI32(block, (int32_t)Number(spec, "maxLen", (long long)data.size()));
+    PutI32(block, (int32_t)Number(spec, "writePos", (long long)data.size()));
+    PutI32(block, (int32_t)Number(spec, "readPos", 0));
+    PutI32(block, Flag(spec, "littleEndian", true) ? 1 : 0);
+    if (contents) PutBlock(block, data);
+    Object(out, "ByteArray", block, contents);
+  } else if (Has(spec, "class")) {
+    JsonObject* members = spec->GetValue("members");
+    int n = members ? members->Size() : 0;
+    std::vector<int> order;
+    JsonObject* given = spec->GetValue("order");
+    for (int i = 0; given && i < given->Size(); ++i)
+      order.push_back((int)given->GetArrayValue(i)->AsLong());
+    if (!given)
+      for (int i = 0; i < n; ++i) order.push_back(i);
+    std::string block;
+    PutI32(block, (int32_t)Number(spec, "count", n));
+    // The pairs in the order asked for, each carrying the index it names.
+    for (int i : order) {
+      JsonObject* m = members ? members->GetArrayValue(i) : nullptr;
+      if (!m) return error = "order names a member that is not there", false;
+      PutText(block, Str(m->GetArrayValue(0)));
+      PutI32(block, i);
+    }
+    for (int i = 0; i < n; ++i)
+      if (!EncodeValue(members->GetArrayValue(i)->GetArrayValue(1), block, error)) return false;
+    Object(out, Str(spec, "class"), block, Flag(spec, "contents", false));
+  } else if (Has(spec, "deep")) {
+    std::string leaf;
+    if (!EncodeValue(spec->GetValue("leaf"), leaf, error)) return false;
+    long long levels = Number(spec, "deep", 0);
+    if (levels < 0 || levels > 10000000) return error = "deep wants 0 to 10000000 levels", false;
+    Deep(out, levels, leaf);
+  } else if (Has(spec, "tag")) {
+    Head(out, (int32_t)Number(spec, "tag", 0), Flag(spec, "contents", false));
+    if (Has(spec, "body") && !HexBytes(Str(spec, "body"), out))
+      return error = "body wants hex", false;
+  } else if (Has(spec, "raw")) {
+    if (!HexBytes(Str(spec, "raw"), out)) return error = "raw wants hex", false;
+  } else {
+    error = "a value object names its kind: " + spec->ToString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fake
