@@ -18,7 +18,7 @@ CodeFileAnswers g_codeFileAnswers;
 
 }  // namespace
 
-CodeFile::CodeFile() : m_compile(this) {}
+CodeFile::CodeFile() : m_compile(this), m_format(&m_compile) {}
 
 void CodeFile::Init(const char* text, size_t len, int version) {
   m_importPaths.clear();

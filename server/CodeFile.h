@@ -10,6 +10,7 @@
 
 #include "Compile.h"
 #include "PositionEncoding.h"
+#include "CompileFormat.h"
 #include "ProtocolDef.h"
 #include "WordAtCursor.h"
 
@@ -35,6 +36,7 @@ class CodeFile {
   // document has one, imported ones too: a place in another document is
   // converted with that document's table.
   PositionEncoding::LineTable m_lineTable;
+  CompileFormat m_format;  // shares m_compile's token buffer
 
   // Takes a new whole text (its bytes by length, NUL bytes included) and
   // parses it; lone CRs are read as line feeds.  A version below m_version
@@ -91,6 +93,12 @@ class CodeFile {
   // The document loaded for an import statement that names exactly
   // `importName`, in this document or one it reaches.
   CodeFile* GetImportCodeFile(const std::string& importName, std::set<CodeFile*>& visited);
+
+  // The edits that re-print the whole text in the house layout: output
+  // line i, ended by CR LF, replaces line i of the document (range (i, 0) to
+  // (i + 1, 0)); when the output is shorter, one more edit deletes the
+  // remaining lines. Edits past the document's end are sent as they are.
+  void Foramt(std::vector<TextEdit>& edits);
 
  private:
   // The line as the scans read it: line 0 without the byte-order mark the

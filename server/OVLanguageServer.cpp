@@ -24,6 +24,7 @@ void InitHandleMap() {
   static textDocument::resolve resolve;
   static textDocument::hover hover;
   static textDocument::definition definition;
+  static textDocument::formatting formatting;
   g_HandleMap["initialize"] = &initialize;
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
@@ -31,6 +32,7 @@ void InitHandleMap() {
   g_HandleMap["completionItem/resolve"] = &resolve;
   g_HandleMap["textDocument/definition"] = &definition;
   g_HandleMap["textDocument/hover"] = &hover;
+  g_HandleMap["textDocument/formatting"] = &formatting;
   g_HandleMap["shutdown"] = &shutdown;
   g_HandleMap["exit"] = &exit;
 }

@@ -46,6 +46,9 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // Appends the places where the name at a client's position is declared.
   bool OnTextDocumentDefinition(TextDocumentPositionParams& params,
                                 std::vector<Location>& locations);
+  // Fills `edits` with the formatting of the document under `uri`; false,
+  // leaving them empty, when there is no such document.
+  bool OnTextDocumentFormatting(const std::string& uri, std::vector<TextEdit>& edits);
 
   // Resolves and loads the document's imports, depth first, each file once.
   void LoadFileImport(CodeFile* file);

@@ -36,6 +36,13 @@ class completion : public IHandle {
   void Run(JsonObject* message) override;
 };
 
+// "textDocument/formatting": the edits that re-print the whole document;
+// an unknown document gets none. The formatting options are not read.
+class formatting : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
 // The sort text of the item at `index` of an answered list: "00" to "99",
 // then texts of digits that sort after "99" and after each other, so that a
 // client ordering by sort text keeps the list's order.
