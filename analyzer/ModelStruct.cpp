@@ -32,6 +32,22 @@ void ProStruct::AddClassName(std::string className) {
     classNames.push_back(std::move(className));
 }
 
+bool ProStruct::GetMinLine(int& line, int& startCol, int& endCol) const {
+  size_t count = std::min(lines.size(), std::min(startCols.size(), endCols.size()));
+  if (count == 0) return false;
+  size_t chosen = 0;
+  for (size_t i = count; i-- > 0;) {
+    if (lines[i] <= line) {
+      chosen = i;
+      break;
+    }
+  }
+  line = lines[chosen];
+  startCol = startCols[chosen];
+  endCol = endCols[chosen];
+  return true;
+}
+
 int FuncStruct::IsParm(const std::string& parmName) const {
   for (size_t i = 0; i < parms.size(); ++i)
     if (parms[i] == parmName) return static_cast<int>(i);

@@ -42,6 +42,10 @@ struct ProStruct {
 
   // Appends `className` unless an equal name is already listed.
   void AddClassName(std::string className);
+  // Picks the declaration that a use on `line` refers to: the last one
+  // recorded at or before that line, else the first.  Writes its line and
+  // name columns; false, changing nothing, when none is recorded.
+  bool GetMinLine(int& line, int& startCol, int& endCol) const;
 };
 
 // One function or method.

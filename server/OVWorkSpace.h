@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void SendDiagnostics(CodeFile* file, const std::string& uri);
   // The notification SendDiagnostics sends.
   textDocument::publishDiagnostics MakeDiagnostics(CodeFile* file, const std::string& uri);
+
+  // Searches over every document in the byte order of their paths, each
+  // document with its import graph (CodeFile's searches), all sharing one
+  // `visited` set; the first hit wins.
+  ProStruct* GetImportGlobePro(const std::string& name, CodeFile*& file,
+                               std::set<CodeFile*>& visited);
+  ClassStruct* GetImportClass(const std::string& name, CodeFile*& file,
+                              std::set<CodeFile*>& visited);
+  // Collects every declaration of the module in the workspace.
+  void FindModuleInAllFile(const std::string& name, std::vector<ModuleStruct*>& modules,
+                           std::set<CodeFile*>& visited);
 
   // The analyzer's type queries across documents.
   void FindProStructType(std::string& name, std::vector<std::string>& classTypes,

@@ -191,4 +191,43 @@ TEST(ModelStruct, AddClassNameKeepsFirstOrderWithoutDuplicates) {
   EXPECT_EQ(p.classNames, (std::vector<std::string>{"Map", "Array", "map"}));
 }
 
+// A variable declared on lines 3, 10 and 20 (recorded in that order).
+TEST(ModelStruct, GetMinLineTakesTheLastDeclarationAtOrBeforeTheLine) {
+  ProStruct p = Pro("v");
+  p.lines = {3, 10, 20};
+  p.startCols = {4, 8, 12};
+  p.endCols = {5, 9, 13};
+  struct Case {
+    int line, wantLine, wantStart, wantEnd;
+  } cases[] = {
+      {12, 10, 8, 9}, {2, 3, 4, 5},  {25, 20, 12, 13},
+      {10, 10, 8, 9}, {-7, 3, 4, 5},  // before every declaration: the first
+  };
+  for (const Case& c : cases) {
+    int line = c.line, start = -1, end = -1;
+    EXPECT_TRUE(p.GetMinLine(line, start, end));
+    EXPECT_EQ(line, c.wantLine) << c.line;
+    EXPECT_EQ(start, c.wantStart) << c.line;
+    EXPECT_EQ(end, c.wantEnd) << c.line;
+  }
+
+  // Recorded out of line order: the walk goes by record, from the last.
+  p.lines = {9, 4};
+  int line = 12, start = 0, end = 0;
+  p.GetMinLine(line, start, end);
+  EXPECT_EQ(line, 4);
+
+  // Nothing recorded, or lists of unequal length: nothing read past them.
+  ProStruct none = Pro("w");
+  line = 5, start = 1, end = 2;
+  EXPECT_FALSE(none.GetMinLine(line, start, end));
+  EXPECT_EQ(line, 5);
+  EXPECT_EQ(start, 1);
+  none.lines = {1, 2};
+  none.startCols = {0};
+  none.endCols = {3, 4};
+  EXPECT_TRUE(none.GetMinLine(line, start, end));
+  EXPECT_EQ(line, 1);
+}
+
 }  // namespace

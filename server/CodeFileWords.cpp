@@ -1,0 +1,46 @@
+// The document's questions about the text around a position; the scans
+// themselves are WordAtCursor's.
+#include "CodeFile.h"
+#include "ConvertString.h"
+
+std::wstring_view CodeFile::ScanLine(const Position& pos, int& cursor) const {
+  cursor = pos.character;
+  if (pos.line < 0 || pos.line >= (int)m_lines.size()) return std::wstring_view();
+  std::wstring_view line = m_lines[pos.line];
+  if (pos.line == 0 && !line.empty() && line[0] == 0xFEFF &&
+      Utf8BomLength(m_text.data(), m_text.size()) > 0) {
+    line.remove_prefix(1);
+    if (cursor > 0) --cursor;
+  }
+  return line;
+}
+
+std::string CodeFile::GetPostionWord(Position& pos, WORLD_TYPE& type) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  return WordAtCursor::Word(line, cursor, type);
+}
+
+std::string CodeFile::GetString(Position& pos, int n) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  return WordAtCursor::Before(line, cursor, n);
+}
+
+std::string CodeFile::GetFrontString(Position& pos) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  return WordAtCursor::Expression(line, cursor);
+}
+
+std::string CodeFile::GetFrontString(Position& pos, bool& inCall) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  return WordAtCursor::DottedExpression(line, cursor, inCall);
+}
+
+std::string CodeFile::GetModuleName(Position& pos) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  return WordAtCursor::ModuleName(line, cursor);
+}

@@ -1,0 +1,23 @@
+// Searches beyond one document's imports: every document of the workspace
+// in path order, each with its import graph.  The one visited set keeps a
+// document reached as an earlier one's import from being searched again.
+#include "OVWorkSpace.h"
+
+ProStruct* OVWorkSpace::GetImportGlobePro(const std::string& name, CodeFile*& file,
+                                          std::set<CodeFile*>& visited) {
+  for (auto& entry : m_files)
+    if (ProStruct* found = entry.second->GetImportGlobePro(name, file, visited)) return found;
+  return nullptr;
+}
+
+ClassStruct* OVWorkSpace::GetImportClass(const std::string& name, CodeFile*& file,
+                                         std::set<CodeFile*>& visited) {
+  for (auto& entry : m_files)
+    if (ClassStruct* found = entry.second->GetImportClass(name, file, visited)) return found;
+  return nullptr;
+}
+
+void OVWorkSpace::FindModuleInAllFile(const std::string& name, std::vector<ModuleStruct*>& modules,
+                                      std::set<CodeFile*>& visited) {
+  for (auto& entry : m_files) entry.second->GetImportModule(name, modules, visited);
+}

@@ -1,0 +1,231 @@
+#include "WordAtCursor.h"
+
+#include "ConvertString.h"
+
+namespace WordAtCursor {
+
+namespace {
+
+// Blanks and the operators: they end every scan.
+bool IsBaseStop(wchar_t ch) {
+  switch (ch) {
+    case L'\t':
+    case L'\n':
+    case L' ':
+    case L'!':
+    case L'%':
+    case L'&':
+    case L'*':
+    case L'+':
+    case L',':
+    case L'-':
+    case L'/':
+    case L';':
+    case L'<':
+    case L'=':
+    case L'>':
+    case L'[':
+    case L']':
+    case L'^':
+    case L'~':
+    case L'|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBrace(wchar_t ch) { return ch == L'{' || ch == L'}'; }
+bool IsParen(wchar_t ch) { return ch == L'(' || ch == L')'; }
+
+// Stops of the word scans, apart from what they treat on their own (":" in
+// both, "." leftward and "(" rightward).
+bool IsWordStop(wchar_t ch) { return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L'.'; }
+// The expression before the cursor: a dotted chain.
+bool IsExpressionStop(wchar_t ch) {
+  return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L':';
+}
+// The name in front of a call's "(": dots, braces and parentheses pass.
+bool IsCallNameStop(wchar_t ch) { return IsBaseStop(ch) || ch == L':'; }
+// The module name in front of "::": colons pass.
+bool IsModuleNameStop(wchar_t ch) {
+  return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L'.';
+}
+
+// UTF-8 of the elements [from, to) of the line.  A line may hold NUL
+// characters, which end a C string, so the text is converted piece by piece.
+std::string Text(std::wstring_view line, int from, int to) {
+  std::string out;
+  if (from < 0) from = 0;
+  if (to > (int)line.size()) to = (int)line.size();
+  while (from < to) {
+    int end = from;
+    while (end < to && line[end] != L'\0') ++end;
+    if (end > from) out += WStrToUtf8(std::wstring(line.substr(from, end - from)).c_str());
+    if (end < to) out += '\0';
+    from = end + 1;
+  }
+  return out;
+}
+
+int Clamp(std::wstring_view line, int cursor) {
+  if (cursor < 0) return 0;
+  return cursor > (int)line.size() ? (int)line.size() : cursor;
+}
+
+// Where a run ends that reaches leftward from `from` over every character
+// `isStop` passes: the index after the first stop, or 0.
+int RunStart(std::wstring_view line, int from, bool (*isStop)(wchar_t)) {
+  for (int i = from; i >= 0; --i)
+    if (isStop(line[i])) return i + 1;
+  return 0;
+}
+
+bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
+
+bool IsNameChar(wchar_t ch) {
+  return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') ||
+         ch == L'_';
+}
+
+// Whether `word` stands in the line at `at`.
+bool ReadsAt(std::wstring_view line, int at, std::wstring_view word) {
+  return at >= 0 && at + word.size() <= line.size() && line.substr(at, word.size()) == word;
+}
+
+const wchar_t* const kDeclareKw[] = {L"class", L"module", L"function", L"var"};
+const WORLD_TYPE kDeclareType[] = {WT_DECL_CLASS, WT_DECL_MODULE, WT_DECL_FUNCTION, WT_DECL_VAR};
+
+// A name declared by the line's first word, when the cursor is on it or
+// right behind it.
+bool DeclaredName(std::wstring_view line, int cursor, std::string& word, WORLD_TYPE& type) {
+  const int n = (int)line.size();
+  int first = 0;
+  while (first < n && IsBlank(line[first])) ++first;
+  for (size_t k = 0; k < sizeof kDeclareKw / sizeof kDeclareKw[0]; ++k) {
+    std::wstring_view keyword = kDeclareKw[k];
+    if (!ReadsAt(line, first, keyword)) continue;
+    int s = first + (int)keyword.size();
+    if (s < n && !IsBlank(line[s])) continue;
+    while (s < n && IsBlank(line[s])) ++s;
+    int e = s;
+    while (e < n && IsNameChar(line[e])) ++e;
+    if (s <= cursor && cursor <= e) {
+      word = Text(line, s, e);
+      type = kDeclareType[k];
+      return true;
+    }
+  }
+  return false;
+}
+
+// Left of `start`, past blanks (never below index 3), the line reads
+// `keyword`; the blank right before `start` is required.
+bool KeywordBefore(std::wstring_view line, int start, std::wstring_view keyword) {
+  if (start < 1 || line[start - 1] != L' ') return false;
+  int j = start - 2;
+  while (j >= 3 && line[j] == L' ') --j;
+  if (j < 3) return false;
+  return ReadsAt(line, j + 1 - (int)keyword.size(), keyword);
+}
+
+}  // namespace
+
+std::string Word(std::wstring_view line, int cursor, WORLD_TYPE& type) {
+  type = WT_WORD;
+  const int n = (int)line.size();
+  const int c = Clamp(line, cursor);
+  std::string word;
+  if (DeclaredName(line, c, word, type)) return word;
+
+  // Leftward: the leftmost "." or "::" decides between member and module member.
+  int start = 0;
+  for (int i = c - 1; i >= 0; --i) {
+    wchar_t ch = line[i];
+    if (ch == L'.') {
+      type = WT_MEMBER;
+    } else if (ch == L':' && i >= 2 && line[i - 1] == L':') {
+      type = WT_MODULE_MEMBER;
+      --i;  // past both colons
+    } else if (ch == L':' || IsWordStop(ch)) {
+      start = i + 1;
+      break;
+    }
+  }
+
+  // Rightward: never over "." or "::".
+  int end = n;
+  for (int i = c; i < n; ++i) {
+    wchar_t ch = line[i];
+    if (ch == L'(') {
+      type = type == WT_MEMBER          ? WT_MEMBER_CALL
+             : type == WT_MODULE_MEMBER ? WT_MODULE_CALL
+                                        : WT_CALL;
+      // "new" only counts with at least index 3 left to look at, so a "new"
+      // at the start of its line is not seen; it need not be a whole word.
+      if (start >= 4 && KeywordBefore(line, start, L"new"))
+        type = type == WT_MODULE_CALL ? WT_NEW_MODULE_CLASS : WT_NEW_CLASS;
+      return Text(line, start, i);
+    }
+    if (ch == L':' && i + 2 < n && line[i + 1] == L':') {
+      type = WT_MODULE_NAME;
+      return Text(line, start, i);
+    }
+    if (ch == L':' || IsWordStop(ch)) {
+      end = i;
+      break;
+    }
+  }
+  if ((type == WT_WORD || type == WT_MODULE_MEMBER) && start >= 8 &&
+      KeywordBefore(line, start, L"extends"))
+    type = type == WT_WORD ? WT_NEW_CLASS : WT_NEW_MODULE_CLASS;
+  return Text(line, start, end);
+}
+
+std::string Before(std::wstring_view line, int cursor, int n) {
+  const int c = Clamp(line, cursor);
+  if (n < 0 || c < n) return "";
+  return Text(line, c - n, c);
+}
+
+std::string Expression(std::wstring_view line, int cursor) {
+  const int c = Clamp(line, cursor);
+  return Text(line, RunStart(line, c - 1, IsExpressionStop), c);
+}
+
+std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall) {
+  inCall = false;
+  const int c = Clamp(line, cursor);
+  const int last = c - 1;  // the typed "." is left out
+  int depth = 0;
+  int dot = -1;
+  for (int i = c - 1; i >= 0; --i) {
+    wchar_t ch = line[i];
+    if (ch == L')') {
+      ++depth;
+    } else if (ch == L'(') {
+      if (depth >= 2) {
+        --depth;
+        continue;
+      }
+      // The opening parenthesis of a call (an unmatched one counts too).
+      if (dot >= 0) return Text(line, dot + 1, last);
+      inCall = true;
+      return Text(line, RunStart(line, i - 1, IsCallNameStop), i);
+    } else if (depth == 0) {
+      if (ch == L'.') {
+        if (i != c - 1) dot = i;
+      } else if (IsExpressionStop(ch)) {
+        return Text(line, i + 1, last);
+      }
+    }
+  }
+  return Text(line, 0, last);
+}
+
+std::string ModuleName(std::wstring_view line, int cursor) {
+  const int c = Clamp(line, cursor);
+  return Text(line, RunStart(line, c - 2, IsModuleNameStop), c - 2);
+}
+
+}  // namespace WordAtCursor

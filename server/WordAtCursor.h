@@ -1,0 +1,49 @@
+// What stands around a cursor on one line of a document, told from the
+// punctuation alone (no parse): the word under the cursor and its kind, the
+// characters before it, the expression that ends at it and the module name
+// before a "::".  Each reads one wide line (one code point per element) and a
+// cursor index into it (the element right of the cursor); a cursor outside
+// the line is taken as its nearest end.  Texts come back in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The kind of the word under the cursor.  The values are fixed; 4 is unused.
+enum WORLD_TYPE {
+  WT_WORD = 1,               // a plain name: «count»
+  WT_CALL = 2,               // a name followed by "(": «print(»
+  WT_NEW_CLASS = 3,          // «new Foo(», «class A extends Foo»
+  WT_MEMBER = 5,             // «a.b»
+  WT_MEMBER_CALL = 6,        // «a.b(»
+  WT_MODULE_MEMBER = 7,      // «M::x»
+  WT_MODULE_CALL = 8,        // «M::f(»
+  WT_MODULE_NAME = 9,        // «M» of «M::x»
+  WT_NEW_MODULE_CLASS = 10,  // «new M::C(», «extends M::C»
+  WT_DECL_CLASS = 11,        // the name after a leading "class"
+  WT_DECL_MODULE = 12,       // the name after a leading "module"
+  WT_DECL_FUNCTION = 13,     // the name after a leading "function"
+  WT_DECL_VAR = 14,          // the name after a leading "var"
+};
+
+namespace WordAtCursor {
+
+// The word under the cursor and its kind (WT_WORD whenever nothing else
+// applies).  A declaration keyword counts only as the first word of its line.
+std::string Word(std::wstring_view line, int cursor, WORLD_TYPE& type);
+
+// The n characters left of the cursor; "" when there are fewer.
+std::string Before(std::wstring_view line, int cursor, int n);
+
+// The expression that ends at the cursor (a dotted chain such as «a.b.c»).
+std::string Expression(std::wstring_view line, int cursor);
+
+// For a cursor right after a typed ".": the text naming the object whose
+// members are wanted, without that "."; `inCall` is set when that text names
+// a function whose result is meant («f(x).» gives «f»).
+std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall);
+
+// For a cursor right after "::": the module name in front of it.
+std::string ModuleName(std::wstring_view line, int cursor);
+
+}  // namespace WordAtCursor
