@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Compile.h"
-#include "PositionEncoding.h"
 #include "CompileFormat.h"
+#include "PositionEncoding.h"
 #include "ProtocolDef.h"
 #include "WordAtCursor.h"
 

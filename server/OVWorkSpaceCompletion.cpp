@@ -253,8 +253,7 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
   if (!file) return false;
   // The client counts UTF-16 units; the scans index the line's code points.
   if (position.line >= 0 && position.line < (int)file->m_lines.size())
-    position.character =
-        PositionEncoding::Utf16ToCodePointIndex(file->m_lines[position.line], position.character);
+    position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
   switch (context.triggerKind) {
     case kInvoked:
     case kIncompleteRetrigger:
