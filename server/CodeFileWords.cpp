@@ -7,7 +7,7 @@
 Position CodeFile::CodePointPosition(const Position& utf16) const {
   Position pos = utf16;
   if (pos.line >= 0 && pos.line < (int)m_lines.size())
-    pos.character = PositionEncoding::Utf16ToCodePointIndex(m_lines[pos.line], pos.character);
+    pos.character = m_lineTable.Utf16ToIndex(pos.line, pos.character);
   return pos;
 }
 

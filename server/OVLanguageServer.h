@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "IHandle.h"
 #include "Json.h"
@@ -51,6 +52,22 @@ JsonRoot NewResponse(JsonObject* message);
 std::string RequestIdText(JsonObject* message);
 // Writes a response or notification tree as one framed message.
 void SendMessage(JsonRoot& message);
+// The answer whose "result" the record writes (`record.To`, as the records
+// of ProtocolDef.h do); for a list of records, an array of them, empty when
+// the list is.
+template <class Record>
+void SendResult(JsonObject* message, const Record& record) {
+  JsonRoot response = NewResponse(message);
+  record.To(response.m_pRoot->AddObject("result"));
+  SendMessage(response);
+}
+template <class Record>
+void SendResult(JsonObject* message, const std::vector<Record>& records) {
+  JsonRoot response = NewResponse(message);
+  JsonObject* result = response.m_pRoot->AddArray("result");
+  for (const Record& record : records) record.To(result->PushObject());
+  SendMessage(response);
+}
 // The answer with "result" null.
 void SendNullResult(JsonObject* message);
 // The answer with "error" {"code", "message"}.

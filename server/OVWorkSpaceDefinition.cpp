@@ -12,12 +12,9 @@
 
 namespace {
 
+// A declaration's byte columns in the client's units of the document it lies in.
 Range ClientRange(CodeFile& file, int line, int startCol, int endCol) {
-  PositionEncoding::LineTable table(file.m_text.data(), file.m_text.size());
-  Range range;
-  range.start = Position{line, table.ToUtf16(line, startCol)};
-  range.end = Position{line, table.ToUtf16(line, endCol)};
-  return range;
+  return file.m_lineTable.ByteRangeToUtf16(line, startCol, endCol);
 }
 
 class DefinitionSearch {
