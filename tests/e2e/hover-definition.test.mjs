@@ -1,0 +1,73 @@
+// Hover and go-to-definition of ovls through the LSP client library an
+// editor uses. Characters outside the Basic Multilingual Plane stand before
+// the cursor and before the target name, so that both conversions (the
+// client's UTF-16 column into the line, the analyzer's byte column back into
+// the client's) are exercised on the wire.
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
+import {
+  Server, cleanUp, collectOutput, frame, range, session, tempFolder, uriOf, waitForOutput, write,
+} from './lsp-session.mjs';
+
+afterEach(cleanUp);
+
+test('hover and definition across files, with astral characters before the names', async () => {
+  const root = tempFolder();
+  const libText = 'var mark = "😀😀"; function work(a, b) { return new Job(); }\n';
+  const lib = write(root, 'lib.ov', libText);
+  const mainText = 'import lib;\nfunction f() { var s = "𝄞"; return work(1, 2); }\n';
+  const main = write(root, 'main.ov', mainText);
+
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  await s.open(uriOf(main), mainText);
+
+  const line1 = mainText.split('\n')[1];
+  // JavaScript strings count UTF-16 units, as the protocol does.
+  const cursor = { line: 1, character: line1.indexOf('work(') + 2 };
+  const textDocument = { uri: uriOf(main) };
+
+  const hover = await s.request(HoverRequest.type, { textDocument, position: cursor });
+  assert.deepEqual(hover, {
+    contents: { kind: 'markdown', value: '@global\n\n```orvane\nfunction work(a, b): Job\n```' },
+  });
+
+  const at = libText.indexOf('work');
+  const found = await s.request(DefinitionRequest.type, { textDocument, position: cursor });
+  assert.deepEqual(found, [{ uri: uriOf(lib), range: range(0, at, 0, at + 4) }]);
+
+  // On the import line: the imported document, at its start.
+  const imported = await s.request(DefinitionRequest.type, { textDocument, position: { line: 0, character: 9 } });
+  assert.deepEqual(imported, [{ uri: uriOf(lib), range: range(0, 0, 0, 0) }]);
+
+  // Nothing there: a null hover and no places.
+  const nowhere = { line: 1, character: line1.indexOf('"') };
+  assert.equal(await s.request(HoverRequest.type, { textDocument, position: nowhere }), null);
+  assert.deepEqual(await s.request(DefinitionRequest.type, { textDocument, position: nowhere }), []);
+
+  // Positions outside the document are answered, not failed.
+  assert.equal(await s.request(HoverRequest.type, { textDocument, position: { line: -1, character: -1 } }), null);
+  assert.deepEqual(await s.request(DefinitionRequest.type, { textDocument, position: { line: 99, character: 0 } }), []);
+  await s.close();
+});
+
+test('on the wire: a null hover is this exact text; without params, Invalid params', async () => {
+  const server = new Server();
+  try {
+    const output = collectOutput(server);
+    const position = '"position":{"line":0,"character":0}';
+    server.proc.stdin.write(frame(
+      `{"jsonrpc":"2.0","id":"h-1","method":"textDocument/hover","params":{"textDocument":{"uri":"file:///nowhere.ov"},${position}}}`));
+    server.proc.stdin.write(frame('{"jsonrpc":"2.0","id":2,"method":"textDocument/hover"}'));
+    server.proc.stdin.write(frame('{"jsonrpc":"2.0","id":3,"method":"textDocument/definition"}'));
+    const invalid = (id) => `{"jsonrpc":"2.0","id":${id},"error":{"message":"Invalid params","code":-32602}}`;
+    const expected = frame('{"jsonrpc":"2.0","id":"h-1","result":null}') + frame(invalid(2)) + frame(invalid(3));
+    const text = await waitForOutput(output, (t) => t.length >= expected.length, 'three answers');
+    assert.equal(text, expected);
+    server.proc.stdin.end();
+    assert.deepStrictEqual(await server.exited(), { code: 0, signal: null });
+  } finally {
+    await server.dispose();
+  }
+});
