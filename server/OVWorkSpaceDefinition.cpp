@@ -7,15 +7,9 @@
 
 #include "BaseWalk.h"
 #include "OVWorkSpace.h"
-#include "PositionEncoding.h"
 #include "WordParts.h"
 
 namespace {
-
-// A declaration's byte columns in the client's units of the document it lies in.
-Range ClientRange(CodeFile& file, int line, int startCol, int endCol) {
-  return file.m_lineTable.ByteRangeToUtf16(line, startCol, endCol);
-}
 
 class DefinitionSearch {
  public:
@@ -74,8 +68,8 @@ class DefinitionSearch {
   // columns of that document's line.
   bool Add(CodeFile* file, int line, int startCol, int endCol) {
     CodeFile* in = file ? file : &m_file;
-    m_locations.push_back(
-        Location{file ? file->m_uri : m_uri, ClientRange(*in, line, startCol, endCol)});
+    m_locations.push_back(Location{file ? file->m_uri : m_uri,
+                                   in->m_lineTable.ByteRangeToUtf16(line, startCol, endCol)});
     return true;
   }
   bool Add(CodeFile* file, const ProStruct& pro) {

@@ -11,10 +11,7 @@ void definition::Run(JsonObject* message) {
   position.Init(params);
   std::vector<Location> locations;
   g_WorkSpace.OnTextDocumentDefinition(position, locations);
-  JsonRoot response = NewResponse(message);
-  JsonObject* result = response.m_pRoot->AddArray("result");
-  for (const Location& location : locations) location.To(result->PushObject());
-  SendMessage(response);
+  SendResult(message, locations);
 }
 
 }  // namespace textDocument

@@ -12,9 +12,7 @@ void hover::Run(JsonObject* message) {
   position.Init(params);
   Hover card;
   if (g_WorkSpace.OnTextDocumentHover(position, card)) {
-    JsonRoot response = NewResponse(message);
-    card.To(response.m_pRoot->AddObject("result"));
-    SendMessage(response);
+    SendResult(message, card);
     return;
   }
   // Nothing found: this exact text, its members in this order.
