@@ -110,6 +110,25 @@ TEST_F(DefinitionTest, IntoImportedFiles) {
   EXPECT_EQ(Text(found), Uri("lib/util.ov") + " 0:0-0:0\n");
 }
 
+// A place found in the requested document carries the request's own URI;
+// one found elsewhere, the URI the workspace keeps for that document.
+TEST_F(DefinitionTest, TheUriOfEachPlace) {
+  Import("lib.ov", "function [[work]]() {}\n");
+  Open("a b.ov", "import lib;\nfunction f() {\n  var v;\n  v = work();\n}\n");
+  std::string spelled = Uri("a b.ov");
+  spelled.replace(spelled.rfind("a%20b"), 5, "%61%20b");  // the same path, spelled otherwise
+  TextDocumentPositionParams params;
+  params.uri = spelled;
+  std::vector<Location> found;
+  params.position = Position{3, 2};  // «v», a local: found here
+  ws->OnTextDocumentDefinition(params, found);
+  params.position = Position{3, 7};  // «work»
+  ws->OnTextDocumentDefinition(params, found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].uri, spelled);
+  EXPECT_EQ(Text({found[1]}), Text("lib.ov"));
+}
+
 TEST_F(DefinitionTest, AMemberChainGivesOnePlacePerRecordedClass) {
   Import("b.ov", "class B {\n  var [[value]];\n}\n");
   std::vector<Location> found = DefinitionAt(
