@@ -74,10 +74,10 @@ struct CatalogClass {
   const char* name = "";
   bool canNew = true;
   const char* imports = "";  // list
-  CatalogRows<CatalogCtor> ctors;
-  CatalogRows<CatalogFunc> methods;
+  CatalogRows<CatalogCtor> ctors = {};
+  CatalogRows<CatalogFunc> methods = {};
   const char* moduleName = "";  // "" (or omitted) for a class of no module
-  CatalogRows<CatalogProperty> properties;
+  CatalogRows<CatalogProperty> properties = {};
 };
 
 // One module with its functions; its classes have builders of their own.
@@ -85,7 +85,7 @@ struct CatalogModule {
   const char* name = "";
   const char* doc = "";
   const char* example = "";
-  CatalogRows<CatalogFunc> funcs;
+  CatalogRows<CatalogFunc> funcs = {};
 };
 
 // A row of a return-type table: "Class.method" or "module::function" and

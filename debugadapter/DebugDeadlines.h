@@ -6,3 +6,12 @@
 constexpr int kFrameDeadlineMs = 5000;
 // A frame must be handed to the system within this time.
 constexpr int kSendDeadlineMs = 5000;
+// The handshake must end within this time after the connection is made.
+constexpr int kHandshakeDeadlineMs = 3000;
+// A reply to a query must arrive within this time; a later one is dropped.
+constexpr int kReplyDeadlineMs = 3000;
+// After a start (and its one-second pause) connecting goes on until this
+// time has passed.
+constexpr int kConnectDeadlineMs = 5000;
+// One connection attempt.
+constexpr int kConnectAttemptMs = 1000;

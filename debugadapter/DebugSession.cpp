@@ -1,5 +1,154 @@
 #include "DebugSession.h"
 
+#include <time.h>
+
+#include "DapEvents.h"
+#include "DebugDeadlines.h"
+#include "OVDebugClient.h"
+#include "StoredValue.h"
+
 DebugSession g_DebugSession;
 
-DebugSession::DebugSession() : m_seq(1) {}
+namespace {
+
+long long ClockMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+DebugSession::DebugSession()
+    : m_debugPort(0),
+      m_seq(1),
+      m_linesStartAt1(true),
+      m_pathFormatUri(true),
+      m_runInTerminal(false),
+      m_nextFrameId(1),
+      m_nextVariablesRef(1),
+      m_evalLevel(0),
+      m_evalFrameId(0),
+      m_debug(this),
+      m_pClient(nullptr),
+      m_waiting(false),
+      m_ready(false),
+      m_pid(0),
+      m_pidIsChild(false),
+      m_terminalPending(false),
+      m_owedReplies(0),
+      m_stdoutPipe(-1),
+      m_stderrPipe(-1),
+      m_pHost(SystemProcessHost()),
+      m_pGetClient(GetDebugClient) {}
+
+void DebugSession::SetBreakpoints(const Source& source,
+                                  const std::vector<Breakpoint>& breakpoints) {
+  if (!m_pClient) return;
+  m_pClient->ClearBreakpoints(source.path.c_str());
+  for (const Breakpoint& breakpoint : breakpoints)
+    m_pClient->AddBreakpoint(source.path.c_str(), breakpoint.line);
+}
+
+void DebugSession::ConfigurationDone() {
+  if (m_pClient) m_pClient->Continue();
+}
+
+void DebugSession::Next(int) {
+  if (m_pClient) m_pClient->Next();
+}
+
+void DebugSession::StepIn(int) {
+  if (m_pClient) m_pClient->StepIn();
+}
+
+void DebugSession::StepOut(int) {
+  if (m_pClient) m_pClient->StepOut();
+}
+
+void DebugSession::Continue() {
+  if (m_pClient) m_pClient->Continue();
+}
+
+void DebugSession::GetThreads(std::vector<Thread>& out) {
+  if (m_debug.m_threadId == 0) return;
+  Thread thread;
+  thread.id = m_debug.m_threadId;
+  thread.name = "thread" + std::to_string(m_debug.m_threadId);
+  out.push_back(thread);
+}
+
+bool DebugSession::WaitReply() {
+  if (!m_pClient || !m_pClient->IsConnected()) return false;
+  m_waiting = true;
+  long long deadline = ClockMs() + kReplyDeadlineMs;
+  for (;;) {
+    m_pClient->Poll();
+    if (!m_waiting) return true;
+    DrainOutput(false);
+    if (!m_pClient->IsConnected()) break;
+    if (ClockMs() >= deadline) {
+      // The reply is still owed: when it comes, it answers nobody.
+      ++m_owedReplies;
+      break;
+    }
+    m_pHost->Sleep(10);
+  }
+  m_waiting = false;
+  return false;
+}
+
+void DebugSession::ClearStopState() {
+  for (auto& entry : m_evaluateCache) FreeStoredValue(entry.second.value);
+  m_evaluateCache.clear();
+  m_variables.clear();
+}
+
+void DebugSession::Poll() {
+  if (m_pClient) m_pClient->Poll();
+  DrainOutput(false);
+}
+
+void DebugSession::SendStoppedEvent() {
+  ClearStopState();
+  StoppedEvent event;
+  event.reason = "breakpoint";
+  event.description = "thread" + std::to_string(m_debug.m_threadId);
+  event.threadId = m_debug.m_threadId;
+  event.preserveFocusHint = false;
+  event.text = event.description;
+  event.allThreadsStopped = true;
+  event.Send();
+}
+
+void DebugSession::OnClose() {
+  m_waiting = false;
+  m_owedReplies = 0;
+  if (m_pid > 0 && m_pidIsChild) {
+    // The interpreter closes its link as it ends; wait for it briefly, so
+    // that its output is complete and no zombie stays behind.
+    long long deadline = ClockMs() + kFrameDeadlineMs;
+    while (!m_pHost->Reap(m_pid, false) && ClockMs() < deadline) {
+      DrainOutput(false);
+      m_pHost->Sleep(10);
+    }
+    if (!m_pHost->Reap(m_pid, false)) {
+      m_pHost->Kill(m_pid);
+      m_pHost->Reap(m_pid, true);
+    }
+  }
+  // A reaped id may soon name another process: it is forgotten.
+  m_pid = 0;
+  m_pidIsChild = false;
+  DrainOutput(true);
+  TerminatedEvent().Send();
+}
+
+void DebugSession::EndInterpreter() {
+  if (m_pid > 0) {
+    m_pHost->Kill(m_pid);
+    if (m_pidIsChild) m_pHost->Reap(m_pid, true);
+  }
+  m_pid = 0;
+  m_pidIsChild = false;
+}

@@ -4,17 +4,137 @@
 // it.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
+
+#include "DapRecords.h"
+#include "IDebugClient.h"
+#include "IProcessHost.h"
+#include "OVDebug.h"
+
+struct StoredValue;
+
+// The access path of a node of a value tree behind one variablesReference.
+struct VariableRef {
+  std::string path;
+  StoredValue* node = nullptr;
+};
+
+// One evaluated expression of the current frame: its value tree (owned by
+// the session) and the reference given to it.
+struct EvaluateEntry {
+  StoredValue* value = nullptr;
+  int variablesReference = 0;
+};
+
+// The interpreter's executable and arguments, built from the program path.
+struct LaunchCommand {
+  std::string executable;
+  std::string folder;
+  std::string file;
+  // The line for a direct start, split by Platform::SplitArgs.
+  std::string argLine;
+  // The arguments after the executable, one each, for the editor's terminal.
+  std::vector<std::string> args;
+};
+
+// Builds the command for `program`; false when the path is shorter than 4
+// or longer than 1024 bytes. The path is split at its last '/' or '\\'; a
+// path without one is all file name with an empty folder.
+bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
+                        LaunchCommand* out);
 
 class DebugSession {
  public:
   DebugSession();
 
+  // A free TCP port on the loopback address, or 0.
+  static int GetFreePort();
+  // Starts the interpreter on m_program: 1 started (when started directly:
+  // connected and ready; through the editor's terminal: the request sent),
+  // 2 connected without the ready message, 0 failed (nothing left running),
+  // also while an interpreter runs already.
+  int StartInterpreter();
+  // Connects the client to the interpreter's port, trying until the
+  // connection deadline: 0, 1 or 2 as above.
+  int ConnectInterpreter();
+  // SIGKILL to the interpreter, when one is known.
+  void KillInterpreter();
+  // Whether an interpreter started here has not ended, one is connected,
+  // or a start through the editor's terminal awaits its answer.
+  bool InterpreterRunning();
+
+  void SetBreakpoints(const Source& source, const std::vector<Breakpoint>& breakpoints);
+  void ConfigurationDone();
+  void Next(int threadId);
+  void StepIn(int threadId);
+  void StepOut(int threadId);
+  void Continue();
+  void GetThreads(std::vector<Thread>& out);
+  // Polls until a value, no-value or stack reply arrives: true then; false
+  // at once with nothing connected, or when kReplyDeadlineMs runs out (the
+  // reply still owed is dropped when it comes).
+  bool WaitReply();
+  // Frees the evaluation results and forgets the variable references.
+  void ClearStopState();
+  // The worker's timer: one poll of the client, and the interpreter's
+  // output forwarded.
+  void Poll();
+
+  // From the listener.
+  void OnReady() { m_ready = true; }
+  void OnNotReady() { m_ready = false; }
+  void SendStoppedEvent();
+  // The connection ended: the child is reaped, its output forwarded, and
+  // "terminated" sent.
+  void OnClose();
+  // Forwards what the interpreter has written as "output" events; with
+  // `toEnd`, reads until its pipes are empty and closes them.
+  void DrainOutput(bool toEnd);
+  // Ends the started interpreter and reaps it (the end of the adapter's
+  // input).
+  void EndInterpreter();
+
+  int m_debugPort;
+  std::string m_program;
   // The interpreter folder read from "orvane.cnf", exactly as written there;
   // the interpreter's executable name is put right behind it.
   std::string m_installPath;
   // The "seq" of the next message the adapter writes, whatever its kind.
   int m_seq;
+  bool m_linesStartAt1;
+  bool m_pathFormatUri;
+  bool m_runInTerminal;
+  std::map<std::string, Source> m_sources;
+  std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
+  int m_nextFrameId;
+  std::map<int, StackFrame> m_frames;
+  int m_nextVariablesRef;
+  std::map<int, VariableRef> m_variables;
+  std::map<std::string, EvaluateEntry> m_evaluateCache;
+  int m_evalLevel;
+  int m_evalFrameId;
+  OVDebug m_debug;
+  IDebugClient* m_pClient;
+  bool m_waiting;
+  bool m_ready;
+  // The interpreter's process: 0 none, -1 a failed start.
+  int m_pid;
+  // Whether m_pid is the adapter's own child (a direct start), to be
+  // reaped; the editor's terminal process is not.
+  bool m_pidIsChild;
+  // A start through the editor's terminal awaits the editor's answer.
+  bool m_terminalPending;
+  // Replies owed to queries whose waits were given up.
+  int m_owedReplies;
+  // The read ends of the interpreter's output pipes; -1 when none.
+  int m_stdoutPipe;
+  int m_stderrPipe;
+  // Where processes are started, signalled and reaped; tests replace it.
+  IProcessHost* m_pHost;
+  // Where the client comes from; tests replace it.
+  IDebugClient* (*m_pGetClient)(IDebug* listener);
 };
 
 extern DebugSession g_DebugSession;

@@ -1,19 +1,43 @@
-// The adapter's end of the TCP connection to the interpreter's debug port.
-// This part holds the framing: one frame sent whole, one frame received
+// The adapter's end of the TCP connection to the interpreter's debug port:
+// the connection and its handshake, the commands and queries sent as
+// frames, and the poll that receives at most one message and reports it to
+// the listener. The framing sends one frame whole and receives one frame
 // into the client's own buffer.
 #pragma once
 
 #include <cstdint>
 
-class OVDebugClient {
+#include "IDebugClient.h"
+
+class OVDebugClient : public IDebugClient {
  public:
   // A payload longer than this ends the connection as a closed one: no
   // message of the protocol comes near it, and the length is the peer's.
   static constexpr uint32_t kMaxPayload = 64u * 1024 * 1024;
   static constexpr int kInitialCapacity = 4096;
 
-  OVDebugClient();
+  explicit OVDebugClient(IDebug* listener = nullptr);
   ~OVDebugClient();
+
+  bool Connect(const char* host, int port) override;
+  bool AddBreakpoint(const char* path, int line) override;
+  bool ClearBreakpoints(const char* path) override;
+  bool Continue() override;
+  bool Next() override;
+  bool StepIn() override;
+  bool StepOut() override;
+  bool Evaluate(const char* expression, int level, bool flag) override;
+  bool GetStack() override;
+  bool SendMessage11() override;
+  void Poll() override;
+  bool IsConnected() override { return m_socket >= 0; }
+
+  // Closes the connection and tells the listener, as a lost one.
+  void Close();
+  // The type of the next message, received into the buffer; -2 when
+  // nothing has arrived within `waitMs`; -1 when not connected or the
+  // connection was lost (then closed and reported).
+  int RecvMsg(int waitMs = 0);
 
   // Sends the 4-byte length, the 4-byte type and the payload, whole (a
   // short send goes on; a gone peer raises no SIGPIPE). False when the
@@ -34,11 +58,26 @@ class OVDebugClient {
   int RecvFrame();
 
   int m_socket;
+  // When set, SendMessage11 sends nothing; nothing sets it.
+  bool m_block11;
+  // Receives every decoded message; not owned.
+  IDebug* m_pListener;
   char* m_recvBuffer;
   int32_t m_recvLen;
   int32_t m_capacity;
 
  private:
+  // Waits for DM_HELLO (anything else is passed over), answers it, then
+  // waits for DM_READY and reports it; ends at the handshake deadline or a
+  // lost connection.
+  void HandShake();
+  // Sends one frame with the payload of `w` (null: empty).
+  bool Send(int type, const class BufferWriter* w);
+
   OVDebugClient(const OVDebugClient&) = delete;
   OVDebugClient& operator=(const OVDebugClient&) = delete;
 };
+
+// The one client of the process, made on the first call with `listener`;
+// later calls return it and ignore their argument.
+IDebugClient* GetDebugClient(IDebug* listener);

@@ -18,8 +18,10 @@ long long NowMs() {
 
 }  // namespace
 
-OVDebugClient::OVDebugClient()
+OVDebugClient::OVDebugClient(IDebug* listener)
     : m_socket(-1),
+      m_block11(false),
+      m_pListener(listener),
       m_recvBuffer((char*)malloc(kInitialCapacity)),
       m_recvLen(0),
       m_capacity(m_recvBuffer ? kInitialCapacity : 0) {}

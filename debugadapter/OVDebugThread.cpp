@@ -9,6 +9,7 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
 #include "LSRequest.h"
+#include "LaunchHandles.h"
 #include "MsgBuffer.h"
 
 OVDebugThread* g_pDebugThread = nullptr;
@@ -40,6 +41,12 @@ OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
 void OVDebugThread::InitHandleMap() {
   // Each command's handler is entered here; a handler object holds no data
   // and lives as long as the process.
+  static InitializeHandle initialize;
+  static LaunchHandle launch;
+  static RunInTerminalReverseResponse runInTerminal;
+  m_handleMap["initialize"] = &initialize;
+  m_handleMap["launch"] = &launch;
+  m_handleMap["runInTerminal"] = &runInTerminal;
 }
 
 void OVDebugThread::OnStart() {
@@ -70,7 +77,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
 }
 
 void OVDebugThread::OnTimer(unsigned id, int count) {
-  // The poll of the interpreter link runs here once the adapter has one.
+  if (id == m_timerId) g_DebugSession.Poll();
 }
 
 void OVDebugThread::DispatchRequest(LSRequest* request) { DispatchText(request->m_pBuffer); }
@@ -94,6 +101,8 @@ void OVDebugThread::DispatchText(const char* text) {
 }
 
 void OVDebugThread::EndOfInput() {
+  // The interpreter started here does not outlive the session.
+  g_DebugSession.EndInterpreter();
   fflush(g_pAdapterOutput);
   s_pEndProcess(0);
 }

@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
+#include "ChildProcess.h"
+
 CatalogDumpRun& CatalogDump() {
   static CatalogDumpRun run = [] {
     CatalogDumpRun result;
     FILE* pipe = popen("'" CATALOG_DUMP "'", "r");
     if (!pipe) return result;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    result.out = ReadAll(fileno(pipe));
     int status = pclose(pipe);
     if (status != -1 && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     result.json = Json::CreateJson(result.out.c_str());

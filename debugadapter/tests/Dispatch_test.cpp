@@ -159,7 +159,7 @@ TEST_F(Dispatch, MessageToExactOutput) {
 
 TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
   m_worker.DispatchText(R"({"seq":9,"type":"request","command":"kinds"})");
-  m_worker.DispatchText(R"({"seq":10,"type":"request","command":"launch"})");
+  m_worker.DispatchText(R"({"seq":10,"type":"request","command":"nosuch"})");
   std::string expected =
       Frame(R"({"type":"response","success":true,"seq":1,"request_seq":9,"command":"kinds"})") +
       Frame(R"({"type":"event","seq":2,"event":"stopped","body":{"threadId":3}})") +
@@ -169,7 +169,7 @@ TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
           R"({"type":"response","success":false,"seq":4,"request_seq":9,"message":"refused","command":"kinds"})") +
       Frame(R"({"type":"event","seq":5,"event":"initialized"})") +
       Frame(
-          R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: launch","command":"launch"})");
+          R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: nosuch","command":"nosuch"})");
   EXPECT_EQ(m_output.Take(), expected);
   EXPECT_EQ(g_DebugSession.m_seq, 7);
 }

@@ -1,0 +1,153 @@
+// Choosing the port, building the interpreter's command, starting it
+// directly or through the editor's terminal, and connecting to it.
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "DapEvents.h"
+#include "DebugDeadlines.h"
+#include "DebugSession.h"
+#include "Log.h"
+#include "Socket.h"
+
+namespace {
+
+long long ClockMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A pipe whose both ends are close-on-exec (the child's copies made by
+// dup2 are not) and whose read end never blocks.
+bool OpenOutputPipe(int ends[2]) {
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ends[0] = ends[1] = -1;
+    return false;
+  }
+  // Only the adapter's end must not block; the interpreter writes as usual.
+  int flags = fcntl(ends[1], F_GETFL);
+  if (flags >= 0) fcntl(ends[1], F_SETFL, flags & ~O_NONBLOCK);
+  return true;
+}
+
+std::string WorkingFolder() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer)) return buffer;
+  return ".";
+}
+
+}  // namespace
+
+bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
+                        LaunchCommand* out) {
+  if (program.size() < 4 || program.size() > 1024) return false;
+  size_t cut = program.find_last_of("/\\");
+  if (cut == std::string::npos) {
+    out->folder.clear();
+    out->file = program;
+  } else {
+    out->folder = program.substr(0, cut);
+    out->file = program.substr(cut + 1);
+  }
+  out->executable = installPath + "orvane";
+  std::string portText = std::to_string(port);
+  // A file name with a blank is quoted, or it would reach the interpreter
+  // as two arguments.
+  std::string code = out->file.find(' ') == std::string::npos ? out->file : "\"" + out->file + "\"";
+  out->argLine = "-run -rootpath=\"" + out->folder + "\" -code=" + code + " -debugport=" + portText;
+  out->args = {"-run", "-rootpath=" + out->folder, "-code=" + out->file, "-debugport=" + portText};
+  return true;
+}
+
+int DebugSession::GetFreePort() {
+  int fd = SocketListen("127.0.0.1", 0, 1);
+  if (fd < 0) return 0;
+  int port = SocketLocalPort(fd);
+  SocketClose(fd);
+  return port > 0 ? port : 0;
+}
+
+bool DebugSession::InterpreterRunning() {
+  return (m_pid > 0 && m_pidIsChild) || m_terminalPending ||
+         (m_pClient && m_pClient->IsConnected());
+}
+
+int DebugSession::StartInterpreter() {
+  // A second interpreter could not connect (the client is taken) and would
+  // hide the running one from "disconnect".
+  if (InterpreterRunning()) return 0;
+  if (m_debugPort == 0) m_debugPort = GetFreePort();
+  if (m_debugPort == 0) return 0;
+  LaunchCommand command;
+  if (!BuildLaunchCommand(m_program, m_installPath, m_debugPort, &command)) return 0;
+
+  if (m_runInTerminal) {
+    RunInTerminalReverseRequest request(command.executable);
+    request.args = command.args;
+    size_t cut = m_program.find_last_of("/\\");
+    if (cut == std::string::npos)
+      request.cwd = WorkingFolder();
+    else
+      request.cwd = command.folder.empty() ? m_program.substr(0, 1) : command.folder;
+    request.Send();
+    m_terminalPending = true;
+    return 1;
+  }
+
+  // The interpreter reads nothing of the adapter's input, and what it
+  // writes must not reach the adapter's output: /dev/null and two pipes.
+  int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int out[2], err[2];
+  OpenOutputPipe(out);
+  OpenOutputPipe(err);
+  Platform::StartupInfo info;
+  info.stdIn = devNull;
+  info.stdOut = out[1];
+  info.stdErr = err[1];
+  int pid = m_pHost->Start(command.executable.c_str(), command.argLine.c_str(), &info);
+  if (devNull >= 0) close(devNull);
+  if (out[1] >= 0) close(out[1]);
+  if (err[1] >= 0) close(err[1]);
+  m_stdoutPipe = out[0];
+  m_stderrPipe = err[0];
+  m_pid = pid;
+  m_pidIsChild = pid > 0;
+  if (pid <= 0) {
+    DrainOutput(true);
+    return 0;
+  }
+  m_pHost->Sleep(1000);
+  int result = ConnectInterpreter();
+  if (result == 0) {
+    // Nothing is left running after a failed launch: a later one may try
+    // again.
+    EndInterpreter();
+    DrainOutput(true);
+  }
+  return result;
+}
+
+int DebugSession::ConnectInterpreter() {
+  m_pClient = m_pGetClient(&m_debug);
+  m_ready = false;
+  long long deadline = ClockMs() + kConnectDeadlineMs;
+  for (;;) {
+    if (m_pClient->Connect("127.0.0.1", m_debugPort)) return m_ready ? 1 : 2;
+    DrainOutput(false);
+    // A started interpreter that has ended will never listen.
+    if (m_pClient->IsConnected() || ClockMs() >= deadline) break;
+    if (m_pid > 0 && m_pidIsChild && m_pHost->Reap(m_pid, false)) {
+      m_pid = 0;
+      m_pidIsChild = false;
+      break;
+    }
+    m_pHost->Sleep(50);
+  }
+  if (g_pLog) g_pLog->Error("connect debug port err! %d", m_debugPort);
+  return 0;
+}
+
+void DebugSession::KillInterpreter() {
+  if (m_pid > 0) m_pHost->Kill(m_pid);
+}

@@ -1,0 +1,49 @@
+// The two sides of the interpreter link: what the adapter asks of its
+// client (`IDebugClient`) and how the client reports what arrives
+// (`IDebug`). Both are interfaces without data; the session talks to the
+// client only through the first, so tests can put a stub in its place.
+#pragma once
+
+struct DebugValue;
+class IDebugStack;
+
+class IDebugClient {
+ public:
+  // Opens the connection and performs the handshake. True when the TCP
+  // connection was made (whatever the handshake's outcome); false when the
+  // client was already connected or nothing accepted the connection.
+  virtual bool Connect(const char* host, int port) = 0;
+  // Each sending operation answers false and sends nothing while the
+  // client is not connected; otherwise it sends one frame and answers true.
+  virtual bool AddBreakpoint(const char* path, int line) = 0;
+  // A null path clears the breakpoints of every file.
+  virtual bool ClearBreakpoints(const char* path) = 0;
+  virtual bool Continue() = 0;
+  virtual bool Next() = 0;
+  virtual bool StepIn() = 0;
+  virtual bool StepOut() = 0;
+  virtual bool Evaluate(const char* expression, int level, bool flag) = 0;
+  virtual bool GetStack() = 0;
+  virtual bool SendMessage11() = 0;
+  // Receives at most one message and reports it to the listener.
+  virtual void Poll() = 0;
+  // Whether the connection is open.
+  virtual bool IsConnected() = 0;
+};
+
+class IDebug {
+ public:
+  virtual void OnNotReady() = 0;
+  // The handshake ended with the interpreter's ready message.
+  virtual void OnReady(const char* text) = 0;
+  // A stop: the texts and the integer of the stop message, and its thread.
+  virtual void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) = 0;
+  virtual void OnNoValue() = 0;
+  // The value lives for this call only.
+  virtual void OnValue(DebugValue* value) = 0;
+  // The stack lives for this call only.
+  virtual void OnStack(IDebugStack* stack) = 0;
+  // The connection was lost; called once per connection.
+  virtual void OnClose() = 0;
+  virtual void OnLog(const char* format, ...) = 0;
+};

@@ -1,0 +1,27 @@
+// Starting, signalling and reaping the interpreter's process, and the
+// pauses of a launch: the one place where the session reaches other
+// processes, so that tests can put a stub in its place and no test signals
+// or waits for a real process by accident.
+#pragma once
+
+#include "Platform.h"
+
+class IProcessHost {
+ public:
+  // Starts `path` with the argument line `args` (split as
+  // Platform::SplitArgs does), its standard descriptors from `info`.
+  // The child's id, or -1.
+  virtual int Start(const char* path, const char* args, Platform::StartupInfo* info) = 0;
+  // SIGKILL to `pid` (the platform's guards refuse 0, 1, negative ids and
+  // the adapter itself).
+  virtual bool Kill(int pid) = 0;
+  // Reaps `pid` when it is a child of the adapter that has ended; with
+  // `wait`, waits for it to end. True when the process is gone (reaped, or
+  // not a child of this process at all).
+  virtual bool Reap(int pid, bool wait) = 0;
+  virtual void Sleep(int ms) = 0;
+};
+
+// The host that reaches the operating system through the adapter's
+// platform object.
+IProcessHost* SystemProcessHost();

@@ -1,0 +1,35 @@
+#include "DapEvents.h"
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "LaunchHandles.h"
+#include "OVDebugThread.h"
+
+void LaunchHandle::Run(JsonObject* message) {
+  static const char kCommand[] = "launch";
+  int seq = RequestSeq(message);
+  DebugSession& session = g_DebugSession;
+  JsonObject* arguments = message->GetValue("arguments");
+  if (arguments) {
+    JsonObject* port = arguments->GetValue("debugport");
+    if (port) session.m_debugPort = JsonInt(port);
+    std::string program;
+    if (!JsonText(arguments->GetValue("program"), program)) {
+      OVDebugThread::SendErrorResponse(seq, kCommand, "launch.json: Missing property \"program\".");
+      return;
+    }
+    session.m_program = program;
+  }
+  switch (session.StartInterpreter()) {
+    case 0:
+      OVDebugThread::SendErrorResponse(seq, kCommand,
+                                       "launch.json: Missing property \"debugport\".");
+      return;
+    case 2:
+      OVDebugThread::SendErrorResponse(seq, kCommand, "orvane version is too low.");
+      return;
+    default:
+      SendResponse(seq, kCommand);
+      if (!session.m_runInTerminal) InitializedEvent().Send();
+      return;
+  }
+}

@@ -1,0 +1,31 @@
+#include <strings.h>
+
+#include "DapEvents.h"
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "LaunchHandles.h"
+#include "OVDebugThread.h"
+
+void RunInTerminalReverseResponse::Run(JsonObject* message) {
+  std::string type;
+  JsonText(message->GetValue("type"), type);
+  if (strcasecmp(type.c_str(), "response") != 0) {
+    // Only the editor's answer finishes a launch; asking the adapter to run
+    // something in a terminal is not a request it serves.
+    OVDebugThread::SendErrorResponse(RequestSeq(message), "runInTerminal",
+                                     "runInTerminal is a request of the adapter to the editor");
+    return;
+  }
+  DebugSession& session = g_DebugSession;
+  // An answer nobody asked for starts nothing.
+  if (!session.m_terminalPending) return;
+  session.m_terminalPending = false;
+  int pid = JsonIntMember(message->GetValue("body"), "shellProcessId");
+  // "success" false is treated like success: the interpreter may run all
+  // the same.
+  session.m_pHost->Sleep(1000);
+  session.m_pid = pid > 0 ? pid : 0;
+  session.m_pidIsChild = false;
+  session.ConnectInterpreter();
+  InitializedEvent().Send();
+}

@@ -1,0 +1,303 @@
+// The interpreter's command line, "initialize", "launch" and the editor's
+// terminal, against a stub client and a stub process host.
+#include <gtest/gtest.h>
+
+#include "OVDebugThread.h"
+#include "Platform.h"
+#include "SessionStubs.h"
+
+StubClient* g_pStubClient = nullptr;
+
+namespace {
+
+TEST(LaunchCommand, BuildsTheCommandFromTheProgramPath) {
+  struct Case {
+    const char* program;
+    bool ok;
+    const char* folder;
+    const char* file;
+    const char* argLine;
+  };
+  std::string p4 = "/a.o";
+  std::string p1024 = "/" + std::string(1020, 'x') + ".ov";
+  std::string p1025 = p1024 + "v";
+  const Case cases[] = {
+      {"/home/u/a.ov", true, "/home/u", "a.ov",
+       "-run -rootpath=\"/home/u\" -code=a.ov -debugport=7"},
+      {"a.ov", true, "", "a.ov", "-run -rootpath=\"\" -code=a.ov -debugport=7"},
+      {"C:\\x\\b.ov", true, "C:\\x", "b.ov", "-run -rootpath=\"C:\\x\" -code=b.ov -debugport=7"},
+      {"/my dir/a b.ov", true, "/my dir", "a b.ov",
+       "-run -rootpath=\"/my dir\" -code=\"a b.ov\" -debugport=7"},
+      {"a.o", false, "", "", ""},
+      {p4.c_str(), true, "", "a.o", "-run -rootpath=\"\" -code=a.o -debugport=7"},
+      {p1024.c_str(), true, "", nullptr, nullptr},
+      {p1025.c_str(), false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    LaunchCommand command;
+    ASSERT_EQ(BuildLaunchCommand(c.program, "/opt/ov/", 7, &command), c.ok) << c.program;
+    if (!c.ok) continue;
+    EXPECT_EQ(command.executable, "/opt/ov/orvane");
+    EXPECT_EQ(command.folder, c.folder) << c.program;
+    if (c.file) {
+      EXPECT_EQ(command.file, c.file) << c.program;
+    }
+    if (c.argLine) {
+      EXPECT_EQ(command.argLine, c.argLine) << c.program;
+    }
+    // Whatever the blanks, the interpreter receives the folder and the file
+    // whole, each in one argument.
+    std::vector<std::string> args = Platform::SplitArgs(command.argLine.c_str());
+    std::vector<std::string> expected = {"-run", "-rootpath=" + command.folder,
+                                         "-code=" + command.file, "-debugport=7"};
+    EXPECT_EQ(args, expected) << c.program;
+    EXPECT_EQ(command.args, expected) << c.program;
+  }
+  // A long interpreter folder is built whole.
+  LaunchCommand command;
+  std::string folder = "/" + std::string(3000, 'f') + "/";
+  ASSERT_TRUE(BuildLaunchCommand(p1024, folder, 7, &command));
+  EXPECT_EQ(command.executable, folder + "orvane");
+  EXPECT_EQ(command.file, p1024.substr(1));
+}
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_worker.InitHandleMap();
+    g_DebugSession.m_debugPort = 0;
+    g_DebugSession.m_program.clear();
+    g_DebugSession.m_runInTerminal = false;
+    g_DebugSession.m_pid = 0;
+    g_DebugSession.m_pidIsChild = false;
+    g_DebugSession.m_terminalPending = false;
+    g_DebugSession.m_pClient = nullptr;
+  }
+  std::vector<std::string> Dispatch(const std::string& text) {
+    m_worker.DispatchText(text.c_str());
+    return m_session.Messages();
+  }
+
+  SessionScope m_session;
+  OVDebugThread m_worker;
+};
+
+TEST_F(Launch, Initialize) {
+  const std::string ok =
+      R"("command":"initialize","body":{"supportsEvaluateForHovers":true,"supportsConditionalBreakpoints":true,"exceptionBreakpointFilters":[]}})";
+  struct Case {
+    const char* name;
+    const char* arguments;
+    const char* answer;  // the message's text after "seq" and "request_seq"
+    bool linesStartAt1, pathFormatUri, runInTerminal;
+  };
+  std::string longText(600, 'z');
+  std::string longArgs = R"({"pathFormat":")" + longText + "\"}";
+  std::string longAnswer =
+      R"("message":"initialize: bad value '{)" + longText + R"(}' for pathFormat")";
+  const Case cases[] = {
+      {"no arguments", nullptr, nullptr, true, true, false},
+      {"all set",
+       R"({"linesStartAt1":false,"pathFormat":"PATH","supportsRunInTerminalRequest":true})",
+       nullptr, false, false, true},
+      {"uri in capitals", R"({"pathFormat":"Uri"})", nullptr, true, true, false},
+      {"pathFormat not a string", R"({"pathFormat":5})", nullptr, true, true, false},
+      {"bad pathFormat keeps the earlier flag", R"({"linesStartAt1":false,"pathFormat":"file"})",
+       R"("message":"initialize: bad value '{file}' for pathFormat")", false, true, false},
+      {"long pathFormat", longArgs.c_str(), longAnswer.c_str(), true, true, false},
+  };
+  for (const Case& c : cases) {
+    g_DebugSession.m_linesStartAt1 = true;
+    g_DebugSession.m_pathFormatUri = true;
+    g_DebugSession.m_runInTerminal = false;
+    std::string request = R"({"seq":4,"type":"request","command":"initialize")";
+    if (c.arguments) request += std::string(R"(,"arguments":)") + c.arguments;
+    std::vector<std::string> out = Dispatch(request + "}");
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    if (c.answer)
+      EXPECT_NE(out[0].find(c.answer), std::string::npos) << c.name << out[0];
+    else
+      EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
+    EXPECT_EQ(g_DebugSession.m_linesStartAt1, c.linesStartAt1) << c.name;
+    EXPECT_EQ(g_DebugSession.m_pathFormatUri, c.pathFormatUri) << c.name;
+    EXPECT_EQ(g_DebugSession.m_runInTerminal, c.runInTerminal) << c.name;
+  }
+  // Without an interpreter folder nothing else counts.
+  g_DebugSession.m_installPath.clear();
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":5,"type":"request","command":"initialize","arguments":{"pathFormat":"x"}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("message":"settings -> Extensions -> Orvane -> orvane is null")"),
+            std::string::npos);
+}
+
+TEST_F(Launch, AnswersEachResultOfTheStart) {
+  const char* launch =
+      R"({"seq":8,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":4711}})";
+  // Connected and ready: the answer, then "initialized", nothing signalled.
+  std::vector<std::string> out = Dispatch(launch);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0],
+            R"({"type":"response","success":true,"seq":1,"request_seq":8,"command":"launch"})");
+  EXPECT_EQ(out[1], R"({"type":"event","seq":2,"event":"initialized"})");
+  ASSERT_EQ(m_session.host.starts.size(), 1u);
+  EXPECT_EQ(m_session.host.starts[0],
+            "/opt/ov/orvane -run -rootpath=\"/w\" -code=a.ov -debugport=4711");
+  EXPECT_TRUE(m_session.host.stdinGiven);
+  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+
+  // A second launch while it runs starts nothing.
+  out = Dispatch(launch);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
+  EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
+  EXPECT_EQ(m_session.host.starts.size(), 1u);
+  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+
+  // Once it has ended, launching works again; without the ready message
+  // the answer is the version error.
+  g_DebugSession.OnClose();
+  m_session.client.connected = false;
+  m_session.client.ready = false;
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  out = Dispatch(launch);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
+  EXPECT_NE(out[1].find(R"("message":"orvane version is too low.")"), std::string::npos);
+
+  // No connection: the launch error, and the started process is ended.
+  g_DebugSession.OnClose();
+  m_session.Messages();
+  m_session.client.connected = false;
+  m_session.client.accept = false;
+  m_session.host.reapable = false;
+  m_session.host.kills.clear();
+  out = Dispatch(launch);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
+  EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+}
+
+TEST_F(Launch, ArgumentsAndThePort) {
+  // No port: a free one is chosen and kept for later launches.
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":0}})");
+  ASSERT_EQ(out.size(), 2u);
+  int port = g_DebugSession.m_debugPort;
+  EXPECT_GT(port, 0);
+  EXPECT_EQ(m_session.client.ports, std::vector<int>{port});
+  g_DebugSession.OnClose();
+  m_session.client.connected = false;
+  m_session.Messages();
+  Dispatch(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+  EXPECT_EQ(g_DebugSession.m_debugPort, port);
+
+  struct Case {
+    const char* request;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"seq":3,"type":"request","command":"launch","arguments":{"program":5}})",
+       R"(launch.json: Missing property \"program\".)"},
+      {R"({"seq":3,"type":"request","command":"launch","arguments":{}})",
+       R"(launch.json: Missing property \"program\".)"},
+      {R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"a.o"}})",
+       R"(launch.json: Missing property \"debugport\".)"},
+  };
+  for (const Case& c : cases) {
+    g_DebugSession.OnClose();
+    m_session.client.connected = false;
+    m_session.Messages();
+    size_t starts = m_session.host.starts.size();
+    out = Dispatch(c.request);
+    ASSERT_EQ(out.size(), 1u) << c.request;
+    EXPECT_NE(out[0].find(c.message), std::string::npos) << out[0];
+    EXPECT_EQ(m_session.host.starts.size(), starts) << c.request;
+  }
+}
+
+TEST_F(Launch, ThroughTheEditorsTerminal) {
+  g_DebugSession.m_runInTerminal = true;
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/my dir/a.ov","debugport":99}})");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(
+      out[0],
+      R"({"type":"request","seq":1,"command":"runInTerminal","arguments":{"title":"debug","kind":"integrated","cwd":"/my dir","args":["/opt/ov/orvane","-run","-rootpath=/my dir","-code=a.ov","-debugport=99"]}})");
+  EXPECT_EQ(out[1],
+            R"({"type":"response","success":true,"seq":2,"request_seq":3,"command":"launch"})");
+  EXPECT_TRUE(m_session.host.starts.empty());
+  EXPECT_TRUE(m_session.client.ports.empty());
+
+  // A request of that name starts nothing.
+  out = Dispatch(
+      R"({"seq":4,"type":"request","command":"runInTerminal","body":{"shellProcessId":7}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
+  EXPECT_TRUE(m_session.client.ports.empty());
+
+  // The answer: a pid as an integer, kept when positive; "initialized"
+  // after the pause, whatever the connection's outcome.
+  m_session.client.accept = false;
+  out = Dispatch(
+      R"({"seq":5,"type":"response","command":"runInTerminal","success":false,"body":{"shellProcessId":321}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"initialized"})");
+  EXPECT_EQ(g_DebugSession.m_pid, 321);
+  EXPECT_GE(m_session.host.slept, 1000);
+  EXPECT_FALSE(m_session.client.ports.empty());
+
+  // Without a pid no process is known.
+  m_session.client.accept = true;
+  Dispatch(R"({"seq":6,"type":"request","command":"launch","arguments":{"program":"a.ov"}})");
+  out = Dispatch(
+      R"({"seq":7,"type":"response","command":"runInTerminal","body":{"shellProcessId":-3}})");
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find("initialized"), std::string::npos);
+}
+
+TEST_F(Launch, SessionOperationsAndStops) {
+  // Nothing connected: nothing sent, and a wait ends at once.
+  g_DebugSession.ConfigurationDone();
+  EXPECT_FALSE(g_DebugSession.WaitReply());
+  Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+  Source source;
+  source.path = "/a/b.ov";
+  std::vector<Breakpoint> lines(2);
+  lines[0].line = 3;
+  lines[1].line = 7;
+  g_DebugSession.SetBreakpoints(source, lines);
+  g_DebugSession.SetBreakpoints(source, {});
+  g_DebugSession.Next(1);
+  g_DebugSession.StepIn(1);
+  g_DebugSession.StepOut(1);
+  g_DebugSession.Continue();
+  std::vector<std::string> expected = {"clear /a/b.ov", "add /a/b.ov 3", "add /a/b.ov 7",
+                                       "clear /a/b.ov", "next",          "stepIn",
+                                       "stepOut",       "continue"};
+  EXPECT_EQ(m_session.client.ops, expected);
+
+  std::vector<Thread> threads;
+  g_DebugSession.m_debug.m_threadId = 0;
+  g_DebugSession.GetThreads(threads);
+  EXPECT_TRUE(threads.empty());
+  m_session.Messages();
+  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
+  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
+  std::vector<std::string> out = m_session.Messages();
+  const char* stopped =
+      R"("event":"stopped","body":{"threadId":3,"text":"thread3","reason":"breakpoint","preserveFocusHint":false,"description":"thread3","allThreadsStopped":true}})";
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(stopped), std::string::npos) << out[0];
+  EXPECT_NE(out[1].find(stopped), std::string::npos) << out[1];
+  g_DebugSession.GetThreads(threads);
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0].id, 3);
+  EXPECT_EQ(threads[0].name, "thread3");
+  g_DebugSession.OnClose();
+  m_session.client.connected = false;
+}
+
+}  // namespace

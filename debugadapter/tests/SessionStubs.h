@@ -1,0 +1,153 @@
+// Stand-ins for the session's seams (the process host and the client), the
+// session's fields saved and restored around a test, and the adapter's
+// output cut into message bodies.
+#pragma once
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "AdapterOutput.h"
+#include "DebugSession.h"
+
+// Starts nothing: records what it was asked and answers `pid`.
+class StubHost : public IProcessHost {
+ public:
+  int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
+    starts.push_back(std::string(path) + " " + args);
+    stdinGiven = info && info->stdIn >= 0;
+    return pid;
+  }
+  bool Kill(int p) override {
+    kills.push_back(p);
+    return true;
+  }
+  bool Reap(int, bool) override { return reapable; }
+  // The launch's one-second pauses are counted, not slept; the short
+  // pauses of the loops that run to a deadline are slept.
+  void Sleep(int ms) override {
+    slept += ms;
+    if (ms < 1000) usleep(ms * 1000);
+  }
+
+  int pid = 4242;
+  std::vector<std::string> starts;
+  std::vector<int> kills;
+  bool stdinGiven = false;
+  bool reapable = true;
+  int slept = 0;
+};
+
+// Connects as told; records the operations.
+class StubClient : public IDebugClient {
+ public:
+  bool Connect(const char*, int port) override {
+    ports.push_back(port);
+    if (!accept) return false;
+    connected = true;
+    if (ready) g_DebugSession.OnReady();
+    return true;
+  }
+  bool AddBreakpoint(const char* path, int line) override {
+    return Record("add " + std::string(path) + " " + std::to_string(line));
+  }
+  bool ClearBreakpoints(const char* path) override {
+    return Record("clear " + std::string(path ? path : "(all)"));
+  }
+  bool Continue() override { return Record("continue"); }
+  bool Next() override { return Record("next"); }
+  bool StepIn() override { return Record("stepIn"); }
+  bool StepOut() override { return Record("stepOut"); }
+  bool Evaluate(const char* e, int, bool) override { return Record("evaluate " + std::string(e)); }
+  bool GetStack() override { return Record("stack"); }
+  bool SendMessage11() override { return Record("11"); }
+  void Poll() override {}
+  bool IsConnected() override { return connected; }
+
+  bool Record(const std::string& op) {
+    if (!connected) return false;
+    ops.push_back(op);
+    return true;
+  }
+
+  bool accept = true;
+  bool ready = true;
+  bool connected = false;
+  std::vector<int> ports;
+  std::vector<std::string> ops;
+};
+
+extern StubClient* g_pStubClient;
+inline IDebugClient* GetStubClient(IDebug*) { return g_pStubClient; }
+
+// The session's fields that these tests touch, restored at the end, with the
+// adapter's output captured meanwhile.
+class SessionScope : public AdapterOutput {
+ public:
+  SessionScope() : m_saved(Save()) {
+    g_DebugSession.m_pHost = &host;
+    g_pStubClient = &client;
+    g_DebugSession.m_pGetClient = GetStubClient;
+    g_DebugSession.m_installPath = "/opt/ov/";
+    g_DebugSession.m_seq = 1;
+  }
+  ~SessionScope() {
+    DebugSession& s = g_DebugSession;
+    s.m_debugPort = m_saved.port;
+    s.m_program = m_saved.program;
+    s.m_linesStartAt1 = m_saved.linesStartAt1;
+    s.m_pathFormatUri = m_saved.pathFormatUri;
+    s.m_runInTerminal = m_saved.runInTerminal;
+    s.m_pClient = m_saved.client;
+    s.m_pid = m_saved.pid;
+    s.m_pidIsChild = m_saved.pidIsChild;
+    s.m_terminalPending = m_saved.terminalPending;
+    s.m_ready = m_saved.ready;
+    s.m_waiting = false;
+    s.m_owedReplies = 0;
+    s.m_debug.m_threadId = m_saved.threadId;
+    s.m_pHost = m_saved.host;
+    s.m_pGetClient = m_saved.getClient;
+    g_pStubClient = nullptr;
+  }
+
+  // The bodies of the messages written since the last call.
+  std::vector<std::string> Messages() {
+    std::vector<std::string> bodies;
+    std::string text = Take();
+    size_t at = 0;
+    while ((at = text.find("Content-Length: ", at)) != std::string::npos) {
+      size_t length = std::stoul(text.substr(at + 16));
+      size_t body = text.find("\r\n\r\n", at) + 4;
+      bodies.push_back(text.substr(body, length));
+      at = body + length;
+    }
+    return bodies;
+  }
+
+  StubHost host;
+  StubClient client;
+
+ private:
+  struct Saved {
+    int port;
+    std::string program;
+    bool linesStartAt1, pathFormatUri, runInTerminal;
+    IDebugClient* client;
+    int pid;
+    bool pidIsChild, terminalPending, ready;
+    int threadId;
+    IProcessHost* host;
+    IDebugClient* (*getClient)(IDebug*);
+  };
+  static Saved Save() {
+    DebugSession& s = g_DebugSession;
+    return {s.m_debugPort,     s.m_program,          s.m_linesStartAt1,
+            s.m_pathFormatUri, s.m_runInTerminal,    s.m_pClient,
+            s.m_pid,           s.m_pidIsChild,       s.m_terminalPending,
+            s.m_ready,         s.m_debug.m_threadId, s.m_pHost,
+            s.m_pGetClient};
+  }
+  Saved m_saved;
+};
