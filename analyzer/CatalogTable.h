@@ -8,12 +8,16 @@
 //
 //   constexpr CatalogFunc kArrayMethods[] = {
 //       {"add", "obj", "", "", "Add an element to the end of the array.", "array.add(v)"},
-//       {"size", "", "int", "", "Get the number of elements in the array.", "var s =
-//       array.size()"},
+//       {"size", "", "int", "", "Get the number of elements.", "var s = array.size()"},
 //   };
-//   constexpr CatalogCtor kArrayCtors[] = {{"", "Ordered collection ...", "var a = new
-//   Array(1,2);"}}; constexpr CatalogClass kArrayClass[] = {{"Array", true, "", kArrayCtors,
-//   kArrayMethods}}; void NormalClass::AddArrayClass() { AddCatalogClasses(kArrayClass); }
+//   constexpr CatalogCtor kArrayCtors[] = {
+//       {"", "Ordered collection ...", "var a = new Array(1,2);"}};
+//   constexpr CatalogClass kArrayClass[] = {
+//       {"Array", true, "", kArrayCtors, kArrayMethods}};
+//   void NormalClass::AddArrayClass() { AddCatalogClasses(kArrayClass); }
+//
+// A row may stop after any field: every field has a default (a text "", an
+// empty run of rows), so the rows compile without warnings.
 //
 // A list held in one text ("s1, s2, idx=0") separates its entries by
 // commas; a comma inside quotes or brackets belongs to its entry

@@ -10,7 +10,7 @@
 //   CompileLexer.cpp         tokens, literals, documentation comments
 //   CompileLookup.cpp        lookups by line and by name on the tables
 //   CompileDeclarations.cpp  module, class, function, var and const readers
-//   CompileInference*.cpp    recording and querying the type facts
+//   CompileInference.cpp     recording and querying the type facts
 //   CompileExpressions.cpp   the expression reader
 //   CompileTypeFacts.cpp     type facts of assignments, arguments, returns
 //   CompileStatements.cpp    the statement reader
@@ -129,7 +129,8 @@ class Compile {
   CodeFile* m_owner = nullptr;  // the document that embeds this object; not owned
   std::string m_notes;          // documentation gathered from comments
 
-  // Names already asked by the type queries; emptied by the workspace.
+  // Names already asked by the type queries; emptied (ClearFindSets) in
+  // every document before each top-level query.
   std::set<std::string> m_findProSet;
   std::set<std::string> m_findFuncSet;
   std::set<std::string> m_findParmSet;
@@ -240,7 +241,7 @@ class Compile {
 
   // ------------------------------------------------------------------
   // Type inference: recording and querying the facts
-  // (CompileInference*.cpp)
+  // (CompileInference.cpp)
   // ------------------------------------------------------------------
 
   void AddFuncReturnType(FuncStruct* func, const std::vector<std::string>& types, bool isBase);
@@ -256,6 +257,8 @@ class Compile {
                           std::vector<std::string>* baseTypes);
   void FindFuncParmType(const std::string& funcName, int index,
                         std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes);
+  // Empties the three sets of names already asked.
+  void ClearFindSets();
 
   // ------------------------------------------------------------------
   // Declarations: module, class, function, var, const, nested block

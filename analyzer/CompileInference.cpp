@@ -304,3 +304,9 @@ void Compile::FindFuncParmType(const std::string& funcName, int index,
   if (index < 0) return;
   Query(MakeStep(StepKind::Parm, this, funcName, index), classTypes, baseTypes);
 }
+
+void Compile::ClearFindSets() {
+  m_findProSet.clear();
+  m_findFuncSet.clear();
+  m_findParmSet.clear();
+}

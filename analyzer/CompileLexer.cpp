@@ -9,117 +9,9 @@
 #include <cstring>
 
 #include "Compile.h"
+#include "LexerTables.h"
 
-namespace {
-
-struct Keyword {
-  const char* text;
-  COMPILE_STATE code;
-  size_t len;
-};
-
-#define KW(text, code) \
-  { text, code, sizeof(text) - 1 }
-
-// The 33 keywords, compared whole and case-sensitively.
-constexpr Keyword kKeywords[] = {
-    KW("import", CS_IMPORT),
-    KW("function", CS_FUNCTION),
-    KW("var", CS_VAR),
-    KW("const", CS_CONST),
-    KW("class", CS_CLASS),
-    KW("print", CS_PRINT),
-    KW("switch", CS_SWITCH),
-    KW("case", CS_CASE),
-    KW("default", CS_DEFAULT),
-    KW("if", CS_IF),
-    KW("else", CS_ELSE),
-    KW("while", CS_WHILE),
-    KW("do", CS_DO),
-    KW("for", CS_FOR),
-    KW("break", CS_BREAK),
-    KW("continue", CS_CONTINUE),
-    KW("foreach", CS_FOREACH),
-    KW("foreach_reverse", CS_FOREACH_REVERSE),
-    KW("foreach_del", CS_FOREACH_DEL),
-    KW("return", CS_RETURN),
-    KW("new", CS_NEW),
-    KW("try", CS_TRY),
-    KW("catch", CS_CATCH),
-    KW("finally", CS_FINALLY),
-    KW("extends", CS_EXTENDS),
-    KW("super", CS_SUPER),
-    KW("virtual", CS_VIRTUAL),
-    KW("@jit", CS_JIT),
-    KW("@logger", CS_LOGGER),
-    KW("module", CS_MODULE),
-    KW("public", CS_PUBLIC),
-    KW("private", CS_PRIVATE),
-    KW("protected", CS_PROTECTED),
-};
-#undef KW
-
-// The keywords by their first byte, so that a word is compared only with the
-// few that begin like it.
-struct KeywordsByFirstByte {
-  unsigned char count[256];
-  unsigned char index[256][8];
-  constexpr KeywordsByFirstByte() : count(), index() {
-    for (size_t i = 0; i < sizeof kKeywords / sizeof kKeywords[0]; ++i) {
-      const unsigned char first = static_cast<unsigned char>(kKeywords[i].text[0]);
-      index[first][count[first]++] = static_cast<unsigned char>(i);
-    }
-  }
-};
-constexpr KeywordsByFirstByte kKeywordsByFirstByte;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Bytes that a word stores as they are, whatever came before them: all but
-// those that end it (see EndsWord), ":", "/", "." and the carriage return,
-// which ReadWord looks at one by one.
-struct PlainWordBytes {
-  bool plain[256];
-  constexpr PlainWordBytes() : plain() {
-    for (int c = 0; c < 256; ++c) plain[c] = true;
-    const char special[] = "\t\n \"%()*+,-;<=>?[]{}:/.\r";
-    for (const char* p = special; *p; ++p) plain[static_cast<unsigned char>(*p)] = false;
-  }
-};
-constexpr PlainWordBytes kPlainWordBytes;
-
-// Bytes that end a word (besides ":" and, outside path mode, "/" and ".").
-bool EndsWord(char c) {
-  switch (c) {
-    case '\t':
-    case '\n':
-    case ' ':
-    case '"':
-    case '%':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case '-':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+using namespace OrvaneLexer;
 
 // Consumes one byte and moves the counters: a line feed starts a line, any
 // other byte (carriage return and tab included) is one column.
@@ -149,8 +41,7 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   // from consuming anything, so it is taken as a fresh start.
   if (m_tokenLen < 0 || m_tokenLen > TOKEN_BUFFER_SIZE - 8) m_tokenLen = 0;
 
-  while (m_cur < m_end && (*m_cur == '\t' || *m_cur == '\r' || *m_cur == ' ' || *m_cur == '\n'))
-    Advance();
+  while (m_cur < m_end && IsBlank(*m_cur)) Advance();
   if (m_cur >= m_end) {
     // The end is a token of its own: giving it back must not rewind to an
     // earlier token. The column stays, as the ranges of errors raised at
@@ -595,16 +486,7 @@ COMPILE_STATE Compile::CheckCommand(const char* word) {
   return CheckCommand(word, word ? strlen(word) : 0);
 }
 
-COMPILE_STATE Compile::CheckCommand(const char* word, size_t len) {
-  if (!word) return CS_WORD;
-  if (len == 0) return CS_WORD;
-  const unsigned char first = static_cast<unsigned char>(word[0]);
-  for (unsigned char i = 0; i < kKeywordsByFirstByte.count[first]; ++i) {
-    const Keyword& k = kKeywords[kKeywordsByFirstByte.index[first][i]];
-    if (k.len == len && memcmp(k.text, word, len) == 0) return k.code;
-  }
-  return CS_WORD;
-}
+COMPILE_STATE Compile::CheckCommand(const char* word, size_t len) { return KeywordCode(word, len); }
 
 int Compile::CheckNum(const char* text) {
   if (!text) return CheckNum(m_token, static_cast<size_t>(m_tokenLen < 0 ? 0 : m_tokenLen));

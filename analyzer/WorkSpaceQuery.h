@@ -57,11 +57,7 @@ class SingleDocumentQuery final : public IWorkSpaceQuery {
                         std::vector<std::string>* baseTypes) override {
     m_document->FindFuncParmType(funcName, index, classTypes, baseTypes);
   }
-  void ClearTypeFindSet() override {
-    m_document->m_findProSet.clear();
-    m_document->m_findFuncSet.clear();
-    m_document->m_findParmSet.clear();
-  }
+  void ClearTypeFindSet() override { m_document->ClearFindSets(); }
 
  private:
   Document* m_document;

@@ -36,11 +36,7 @@ class Documents final : public IWorkSpaceQuery {
     for (auto& d : docs) d->FindFuncParmType(name, index, classTypes, baseTypes);
   }
   void ClearTypeFindSet() override {
-    for (auto& d : docs) {
-      d->m_findProSet.clear();
-      d->m_findFuncSet.clear();
-      d->m_findParmSet.clear();
-    }
+    for (auto& d : docs) d->ClearFindSets();
   }
 
   std::vector<std::unique_ptr<Compile>> docs;

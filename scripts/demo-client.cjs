@@ -1,7 +1,7 @@
 // A short LSP session with ovls, as an editor would hold it, printed so that
 // a person can follow the exchange.
 //   node scripts/demo-client.cjs <ovls> <folder of .ov files> [home folder]
-// It uses the LSP client library that the end-to-end tests install.
+// It uses the LSP client libraries that the end-to-end tests install.
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -11,6 +11,7 @@ const { createRequire } = require('node:module');
 const root = path.resolve(__dirname, '..');
 const requireE2e = createRequire(path.join(root, 'tests', 'e2e', 'package.json'));
 const lsp = requireE2e('vscode-languageserver-protocol/node');
+const { TextDocument } = requireE2e('vscode-languageserver-textdocument');
 
 const WAIT_MS = 5000;
 const [exe, folderArg, homeArg] = process.argv.slice(2);
@@ -99,12 +100,13 @@ async function main() {
   }
 
   let nextId = 1;
-  async function request(method, params) {
+  // `brief` turns a long result into what is shown of it.
+  async function request(method, params, brief = (result) => result) {
     const id = nextId++;
     show(toServer(`--> request #${id}`), method, params);
     try {
       const result = await within(connection.sendRequest(method, params), method);
-      show(fromServer(`<-- result #${id}`), method, result);
+      show(fromServer(`<-- result #${id}`), method, brief(result));
       return result;
     } catch (err) {
       if (err instanceof lsp.ResponseError) {
@@ -170,7 +172,19 @@ async function main() {
   await request('textDocument/completion', {
     textDocument, position: at('c.describe', 2), context: { triggerKind: 2, triggerCharacter: '.' },
   });
-  await request('textDocument/formatting', { textDocument, options: { tabSize: 4, insertSpaces: true } });
+  // Each edit on one line, its range as "line:character-line:character".
+  const briefEdits = (edits) => (Array.isArray(edits)
+    ? edits.map(({ range: { start, end }, newText }) =>
+      ({ range: `${start.line}:${start.character}-${end.line}:${end.character}`, newText }))
+    : edits);
+  const edits = await request('textDocument/formatting',
+    { textDocument, options: { tabSize: 4, insertSpaces: true } }, briefEdits);
+  if (Array.isArray(edits)) {
+    // The edits applied as an editor applies them.
+    const formatted = TextDocument.applyEdits(TextDocument.create(uri, 'orvane', 1, text), edits);
+    console.log(`\n    ${path.basename(mainFile)} formatted (a TAB shown as "→   "):`);
+    for (const line of formatted.replace(/\r\n$/, '').split('\r\n')) console.log('      ' + line.replaceAll('\t', '→   '));
+  }
 
   await request('shutdown', undefined);
   await notify('exit', undefined);

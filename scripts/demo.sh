@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/prerequisites.sh
-if [ ! -d tests/e2e/node_modules/vscode-languageserver-protocol ]; then
+if [ ! -d tests/e2e/node_modules/vscode-languageserver-protocol ] ||
+  [ ! -d tests/e2e/node_modules/vscode-languageserver-textdocument ]; then
   (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
 fi
 

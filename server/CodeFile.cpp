@@ -1,33 +1,9 @@
 #include "CodeFile.h"
 
 #include "CodeFileQuery.h"
-#include "ConvertString.h"
 #include "LineEnds.h"
 
 namespace {
-
-// Wide form of one line.  The converter reads a NUL-terminated text, so a
-// line holding NUL bytes is converted piece by piece; a line that is not
-// valid UTF-8 becomes empty, as the converter makes it.
-std::wstring LineToWide(const std::string& bytes) {
-  if (bytes.find('\0') == std::string::npos) return Utf8ToWStr(bytes.c_str());
-  std::wstring wide;
-  size_t start = 0;
-  for (;;) {
-    size_t nul = bytes.find('\0', start);
-    std::string piece =
-        bytes.substr(start, nul == std::string::npos ? std::string::npos : nul - start);
-    if (!piece.empty()) {
-      std::wstring w = Utf8ToWStr(piece.c_str());
-      if (w.empty()) return std::wstring();
-      wide += w;
-    }
-    if (nul == std::string::npos) break;
-    wide += L'\0';
-    start = nul + 1;
-  }
-  return wide;
-}
 
 // The analyzer knows a document only as an opaque pointer; its two
 // questions are answered by the document itself.
@@ -42,7 +18,7 @@ CodeFileAnswers g_codeFileAnswers;
 
 }  // namespace
 
-CodeFile::CodeFile() : m_compile(this) {}
+CodeFile::CodeFile() : m_compile(this), m_format(&m_compile) {}
 
 void CodeFile::Init(const char* text, size_t len, int version) {
   m_importPaths.clear();
@@ -54,18 +30,13 @@ void CodeFile::Init(const char* text, size_t len, int version) {
   m_text.assign(text, len);
   LoneCrToLf(m_text);
 
-  std::string line;
-  for (size_t i = 0; i < len; ++i) {
-    char c = m_text[i];
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      m_lines.push_back(LineToWide(line));
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) m_lines.push_back(LineToWide(line));
+  // The lines are those of the position model; a text that ends in a line
+  // end has no empty line after it, and an empty text has none.
+  m_lineTable = PositionEncoding::LineTable(m_text.data(), m_text.size());
+  int count = m_lineTable.LineCount();
+  if (m_text.empty() || m_text.back() == '\n') --count;
+  m_lines.reserve(count);
+  for (int i = 0; i < count; ++i) m_lines.push_back(m_lineTable.WideLine(i));
 
   m_compile.Init(m_text.data(), m_text.size());
 }

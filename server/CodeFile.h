@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Compile.h"
+#include "CompileFormat.h"
+#include "PositionEncoding.h"
 #include "ProtocolDef.h"
 #include "WordAtCursor.h"
 
@@ -21,23 +23,35 @@ class CodeFile {
   bool m_opened = false;              // the client opened or changed it
   std::string m_uri;                  // as the client last sent it, undecoded
   std::string m_dir;                  // folder of its path, no trailing separator
-  std::vector<std::wstring> m_lines;  // one code point per element
+  std::vector<std::wstring> m_lines;  // one code point per element (m_lineTable's wide lines)
   std::string m_text;                 // the whole text as last given
-  int m_version = 0;
+  int m_version = 0;                  // what a new version is compared with; nothing changes it
   std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
   Compile m_compile;
+  // The document's one position model, built from m_text by Init: its lines
+  // and the conversions between the client's UTF-16 columns, indexes into
+  // m_lines and the analyzer's byte columns (PositionEncoding.h). Every
+  // document has one, imported ones too: a place in another document is
+  // converted with that document's table.
+  PositionEncoding::LineTable m_lineTable;
+  CompileFormat m_format;  // shares m_compile's token buffer
 
   // Takes a new whole text (its bytes by length, NUL bytes included) and
-  // parses it; lone CRs are read as line feeds.  A version below m_version leaves the document as
-  // it was, apart from the emptied import paths.
+  // parses it; lone CRs are read as line feeds.  A version below m_version
+  // (which stays 0, so only a negative one) leaves the document as it was,
+  // apart from the emptied import paths.
   void Init(const char* text, size_t len, int version);
 
   // The line just after the last import statement; 0 without one.
   int GetAddImportLine();
   // Whether an import statement names exactly `name`.
   bool FindImport(std::string name);
+
+  // A client's position (UTF-16 units of its line) as a code-point index
+  // into m_lines, clamped to the line; a line outside the document stays.
+  Position CodePointPosition(const Position& utf16) const;
 
   // The text around a position (a line and a code-point index into it), as
   // WordAtCursor reads it.  A line outside the document reads as an empty
@@ -47,6 +61,19 @@ class CodeFile {
   std::string GetFrontString(Position& pos);
   std::string GetFrontString(Position& pos, bool& inCall);
   std::string GetModuleName(Position& pos);
+
+  // Completion lists of the document's own declarations (CodeFileCompletion.cpp).
+  // The "new" entries of the classes whose key («Name», «Module::Name») is
+  // longer than `prefix` and begins with it (ASCII case ignored), then those
+  // of the imports, depth first; `visited` stops at a document already listed.
+  void AddClassCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items,
+                               std::set<CodeFile*>& visited);
+  // The constants, global variables and functions (module functions by
+  // their short name), then those of the imports, depth first.
+  void AddGlobeCompletion(std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);
+  // This document's constants, global variables, functions outside modules
+  // and module names that begin with `prefix` (ASCII case ignored).
+  void AddCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items);
 
   // Searches of the import graph: this document first, then each import in
   // order and everything reachable from it (depth first).  `visited` holds
@@ -66,6 +93,12 @@ class CodeFile {
   // The document loaded for an import statement that names exactly
   // `importName`, in this document or one it reaches.
   CodeFile* GetImportCodeFile(const std::string& importName, std::set<CodeFile*>& visited);
+
+  // The edits that re-print the whole text in the house layout: output
+  // line i, ended by CR LF, replaces line i of the document (range (i, 0) to
+  // (i + 1, 0)); when the output is shorter, one more edit deletes the
+  // remaining lines. Edits past the document's end are sent as they are.
+  void Foramt(std::vector<TextEdit>& edits);
 
  private:
   // The line as the scans read it: line 0 without the byte-order mark the

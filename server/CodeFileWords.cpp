@@ -2,6 +2,14 @@
 // themselves are WordAtCursor's.
 #include "CodeFile.h"
 #include "ConvertString.h"
+#include "PositionEncoding.h"
+
+Position CodeFile::CodePointPosition(const Position& utf16) const {
+  Position pos = utf16;
+  if (pos.line >= 0 && pos.line < (int)m_lines.size())
+    pos.character = m_lineTable.Utf16ToIndex(pos.line, pos.character);
+  return pos;
+}
 
 std::wstring_view CodeFile::ScanLine(const Position& pos, int& cursor) const {
   cursor = pos.character;

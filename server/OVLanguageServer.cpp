@@ -1,5 +1,7 @@
 #include "OVLanguageServer.h"
 
+#include <cstring>
+
 #include "ILogger.h"
 #include "InitializeHandle.h"
 #include "LSResponse.h"
@@ -18,9 +20,19 @@ void InitHandleMap() {
   static ExitHandle exit;
   static textDocument::didOpen didOpen;
   static textDocument::didChange didChange;
+  static textDocument::completion completion;
+  static textDocument::resolve resolve;
+  static textDocument::hover hover;
+  static textDocument::definition definition;
+  static textDocument::formatting formatting;
   g_HandleMap["initialize"] = &initialize;
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
+  g_HandleMap["textDocument/completion"] = &completion;
+  g_HandleMap["completionItem/resolve"] = &resolve;
+  g_HandleMap["textDocument/definition"] = &definition;
+  g_HandleMap["textDocument/hover"] = &hover;
+  g_HandleMap["textDocument/formatting"] = &formatting;
   g_HandleMap["shutdown"] = &shutdown;
   g_HandleMap["exit"] = &exit;
 }
@@ -58,15 +70,39 @@ int RunRequestLoop(LSRequest& request) {
   return 0;
 }
 
+namespace {
+
+// The id to echo: a number or a string as received, else none.
+JsonObject* EchoedId(JsonObject* message) {
+  JsonObject* id = message ? message->GetValue("id") : nullptr;
+  return id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING) ? id : nullptr;
+}
+
+}  // namespace
+
 JsonRoot NewResponse(JsonObject* message) {
   JsonRoot response = Json::CreteEmptyJson();
   response.m_pRoot->AddString("jsonrpc", "2.0");
-  JsonObject* id = message ? message->GetValue("id") : nullptr;
-  if (id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING))
+  if (JsonObject* id = EchoedId(message))
     response.m_pRoot->AddOtherJson("id", id);
   else
     response.m_pRoot->AddInt("id", 0);
   return response;
+}
+
+std::string RequestIdText(JsonObject* message) {
+  std::string text;
+  JsonObject* id = EchoedId(message);
+  if (!id) return "0";
+  if (id->m_type == JSON_STRING) {
+    Json::WriteString(text, static_cast<JsonObjectString*>(id)->m_string);
+  } else {
+    JsonObjectNumber* number = static_cast<JsonObjectNumber*>(id);
+    double slot;
+    memcpy(&slot, &number->m_number, sizeof slot);
+    Json::WriteNumber(text, slot, number->m_isDouble);
+  }
+  return text;
 }
 
 void SendMessage(JsonRoot& message) {

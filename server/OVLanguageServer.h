@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "IHandle.h"
 #include "Json.h"
@@ -47,8 +48,26 @@ int RunRequestLoop(LSRequest& request);
 // `message` as it was received (a number as that number, a string as that
 // string; 0 when absent). The caller adds "result".
 JsonRoot NewResponse(JsonObject* message);
+// The request id as the envelope writes it, as JSON text.
+std::string RequestIdText(JsonObject* message);
 // Writes a response or notification tree as one framed message.
 void SendMessage(JsonRoot& message);
+// The answer whose "result" the record writes (`record.To`, as the records
+// of ProtocolDef.h do); for a list of records, an array of them, empty when
+// the list is.
+template <class Record>
+void SendResult(JsonObject* message, const Record& record) {
+  JsonRoot response = NewResponse(message);
+  record.To(response.m_pRoot->AddObject("result"));
+  SendMessage(response);
+}
+template <class Record>
+void SendResult(JsonObject* message, const std::vector<Record>& records) {
+  JsonRoot response = NewResponse(message);
+  JsonObject* result = response.m_pRoot->AddArray("result");
+  for (const Record& record : records) record.To(result->PushObject());
+  SendMessage(response);
+}
 // The answer with "result" null.
 void SendNullResult(JsonObject* message);
 // The answer with "error" {"code", "message"}.

@@ -39,6 +39,17 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void OnTextDocumentDidChange(const std::string& uri, int version,
                                std::vector<TextDocumentContentChangeEvent>& changes);
 
+  // The card of the name at a client's position; false, leaving `hover`
+  // as it was, when nothing is found.
+  bool OnTextDocumentHover(TextDocumentPositionParams& params, Hover& hover);
+
+  // Appends the places where the name at a client's position is declared.
+  bool OnTextDocumentDefinition(TextDocumentPositionParams& params,
+                                std::vector<Location>& locations);
+  // Fills `edits` with the formatting of the document under `uri`; false,
+  // leaving them empty, when there is no such document.
+  bool OnTextDocumentFormatting(const std::string& uri, std::vector<TextEdit>& edits);
+
   // Resolves and loads the document's imports, depth first, each file once.
   void LoadFileImport(CodeFile* file);
 
@@ -57,6 +68,13 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // Collects every declaration of the module in the workspace.
   void FindModuleInAllFile(const std::string& name, std::vector<ModuleStruct*>& modules,
                            std::set<CodeFile*>& visited);
+
+  // Completion at a position of the document (its character in the
+  // client's UTF-16 units): the list the text left of the cursor asks for,
+  // appended to `items`.  False when no list is found; an empty list after
+  // "new " or "import " is still a list.
+  bool OnTextDocumentCompletion(const std::string& uri, Position& position,
+                                CompletionContext& context, std::vector<CompletionItem>& items);
 
   // The analyzer's type queries across documents.
   void FindProStructType(std::string& name, std::vector<std::string>& classTypes,

@@ -25,10 +25,5 @@ void OVWorkSpace::FindFuncParmType(const std::string& funcName, int index,
 }
 
 void OVWorkSpace::ClearTypeFindSet() {
-  for (auto& entry : m_files) {
-    Compile& compile = entry.second->m_compile;
-    compile.m_findProSet.clear();
-    compile.m_findFuncSet.clear();
-    compile.m_findParmSet.clear();
-  }
+  for (auto& entry : m_files) entry.second->m_compile.ClearFindSets();
 }

@@ -1,60 +1,134 @@
 #include "PositionEncoding.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "ConvertString.h"
 
 namespace PositionEncoding {
 
-int ByteColumnToUtf16(const char* line, size_t lineLen, int byteCol) {
-  if (byteCol <= 0 || !line) return 0;
-  size_t limit = (size_t)byteCol < lineLen ? (size_t)byteCol : lineLen;
-  const unsigned char* p = (const unsigned char*)line;
-  const unsigned char* end = p + lineLen;
-  size_t pos = 0;
-  int units = 0;
-  while (pos < limit) {
-    // Overlong forms, surrogates and values above U+10FFFF are no valid
-    // sequence; only a four-byte sequence lies outside the BMP.
-    if (!isLegalUTF8Sequence(p + pos, end)) {
-      units += 1;
-      pos += 1;
+LineTable::LineTable(const char* text, size_t len) : m_text(text ? text : "") {
+  if (!text) len = 0;
+  const size_t mark = Utf8BomLength(m_text, len);
+  m_mark = mark > 0;
+  m_lines.clear();
+  Line line;
+  line.start = mark;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_text);
+  for (size_t i = mark; i < len; ++i) {
+    if (p[i] != '\n') {
+      if (p[i] >= 0x80) line.ascii = false;
       continue;
     }
-    int n = trailingBytesForUTF8[p[pos]] + 1;
-    units += n == 4 ? 2 : 1;
-    pos += n;
+    line.end = i > line.start && p[i - 1] == '\r' ? i - 1 : i;
+    m_lines.push_back(line);
+    line = Line();
+    line.start = i + 1;
   }
-  return units;
+  line.end = len;
+  m_lines.push_back(line);
+  // Only a line with bytes above 0x7F can be invalid; its wide form is made
+  // by the strict converter, which refuses the same sequences.
+  for (Line& l : m_lines) {
+    if (l.ascii) continue;
+    const unsigned char* end = p + l.end;
+    for (const unsigned char* s = p + l.start; s < end; s += trailingBytesForUTF8[*s] + 1) {
+      if (!isLegalUTF8Sequence(s, end)) {
+        l.valid = false;
+        break;
+      }
+    }
+  }
 }
 
-int Utf16ToCodePointIndex(const std::wstring& line, int utf16Col) {
-  if (utf16Col <= 0) return 0;
-  int units = 0;
-  size_t i = 0;
-  while (i < line.size() && units < utf16Col) {
-    units += (unsigned)line[i] >= 0x10000 ? 2 : 1;
-    ++i;
+LineTable::Place LineTable::Walk(int line, Count count, int target) const {
+  Place at;
+  if (line < 0 || line >= LineCount()) return at;
+  const Line& l = m_lines[line];
+  if (count != kByte && target <= 0) return at;
+  if (count == kIndex && !l.valid) return at;
+  const int mark = MarkUnits(line);
+  const int size = (int)(l.end - l.start);
+  if (l.ascii) {
+    int b = count == kByte ? target : target - mark;
+    b = b < 0 ? 0 : b > size ? size : b;
+    at.utf16 = at.index = mark + b;
+    at.byte = b;
+    return at;
   }
-  return (int)i;
+  at.utf16 = at.index = mark;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_text) + l.start;
+  const unsigned char* end = p + size;
+  while (p < end) {
+    const int reached = count == kByte ? at.byte : count == kUtf16 ? at.utf16 : at.index;
+    if (reached >= target) break;
+    // A valid sequence is one character; a byte that starts none is one
+    // unit of its own (the client shows it as one replacement character).
+    int bytes = 1;
+    int units = 1;
+    if (isLegalUTF8Sequence(p, end)) {
+      bytes = trailingBytesForUTF8[*p] + 1;
+      if (bytes == 4) units = 2;
+    }
+    p += bytes;
+    at.byte += bytes;
+    at.utf16 += units;
+    at.index += 1;
+  }
+  if (!l.valid) at.index = 0;
+  return at;
 }
 
-LineTable::LineTable(const char* text, size_t len) : m_text(text) {
-  size_t start = Utf8BomLength(text, len);
-  for (size_t i = start; i < len; ++i) {
-    if (text[i] != '\n') continue;
-    size_t end = i;
-    if (end > start && text[end - 1] == '\r') --end;
-    m_starts.push_back(start);
-    m_ends.push_back(end);
-    start = i + 1;
-  }
-  m_starts.push_back(start);
-  m_ends.push_back(len);
+int LineTable::ByteToUtf16(int line, int byteCol) const {
+  const Place at = Walk(line, kByte, byteCol);
+  long long units = at.utf16;
+  // Past the end, each byte beyond the line counts one unit, so that a range
+  // the analyzer places just after the line keeps its length.
+  const long long size =
+      line >= 0 && line < LineCount() ? (long long)(m_lines[line].end - m_lines[line].start) : 0;
+  if (byteCol > size) units += byteCol - size;
+  return units > INT_MAX ? INT_MAX : (int)units;
 }
 
-int LineTable::ToUtf16(int line, int byteCol) const {
-  if (line < 0 || line >= LineCount()) return 0;
-  size_t s = m_starts[line];
-  return ByteColumnToUtf16(m_text + s, m_ends[line] - s, byteCol);
+Range LineTable::ByteRangeToUtf16(int line, int startCol, int endCol) const {
+  Range range;
+  range.start.line = range.end.line = line;
+  range.start.character = ByteToUtf16(line, startCol);
+  range.end.character = ByteToUtf16(line, endCol);
+  return range;
+}
+
+int LineTable::Utf16ToByte(int line, int utf16Col) const {
+  return Walk(line, kUtf16, utf16Col).byte;
+}
+int LineTable::Utf16ToIndex(int line, int utf16Col) const {
+  return Walk(line, kUtf16, utf16Col).index;
+}
+int LineTable::IndexToUtf16(int line, int index) const { return Walk(line, kIndex, index).utf16; }
+int LineTable::IndexToByte(int line, int index) const { return Walk(line, kIndex, index).byte; }
+int LineTable::ByteToIndex(int line, int byteCol) const { return Walk(line, kByte, byteCol).index; }
+
+std::wstring LineTable::WideLine(int line) const {
+  std::wstring wide;
+  if (line < 0 || line >= LineCount() || !m_lines[line].valid) return wide;
+  if (MarkUnits(line)) wide += L'\xFEFF';
+  const Line& l = m_lines[line];
+  const char* p = m_text + l.start;
+  const char* end = m_text + l.end;
+  if (l.ascii) {
+    for (; p < end; ++p) wide += (wchar_t)(unsigned char)*p;
+    return wide;
+  }
+  // The converter reads a NUL-terminated text, so a line holding NUL bytes
+  // is converted piece by piece.
+  while (p < end) {
+    const char* nul = std::find(p, end, '\0');
+    if (nul > p) wide += Utf8ToWStr(std::string(p, nul).c_str());
+    if (nul == end) break;
+    wide += L'\0';
+    p = nul + 1;
+  }
+  return wide;
 }
 
 }  // namespace PositionEncoding

@@ -1,45 +1,112 @@
-// Conversions between the positions the client speaks (UTF-16 code units of
-// a line) and the columns the server keeps inside (byte columns of the
-// analyzer, code-point indexes into a document's wide lines).  Every
-// conversion at the protocol boundary goes through this module and nowhere
-// else.
+// The one position model of a document: its lines and the three ways a
+// place in a line is counted.
+//
+//   UTF-16 units  the client's "character" (the protocol's default position
+//                 encoding); every position received or sent is in these.
+//   index         a code-point index into the line's wide form
+//                 (CodeFile::m_lines), which the word-under-the-cursor code
+//                 reads.
+//   byte column   the analyzer's columns: bytes of the UTF-8 line from its
+//                 start, a tab counting one (ErrorStruct, the name ranges of
+//                 the symbol model).
+//
+// Lines are the analyzer's and the client's: a line feed ends one, a carriage
+// return just before it is no part of the line (a document's lone CRs are
+// read as line feeds before its text comes here, CodeFile::Init). A text that
+// begins with the UTF-8 byte-order mark keeps it on line 0 as one UTF-16 unit
+// and index 0, as the client and m_lines count it; the analyzer's byte
+// columns begin after it, so the mark has no byte column of its own.
+//
+// Within a line:
+//   - a byte that starts no valid UTF-8 sequence counts one UTF-16 unit; a
+//     character outside the BMP counts two units and one index;
+//   - a line that is not valid UTF-8 has an empty wide form, so every index
+//     on it is 0;
+//   - a column inside a character (a byte column inside its sequence, a
+//     UTF-16 column between the two units of a surrogate pair) stands for the
+//     end of that character;
+//   - a byte column past the end of the line is sent as the line's UTF-16
+//     length plus the bytes beyond it (on an ASCII line nothing changes); all
+//     other columns past the end, and every negative one, are clamped to the
+//     line. A line outside the text is taken as empty.
+//
+// Every conversion at the protocol boundary goes through this module and
+// nowhere else. For example, on the line «é😀x» (bytes c3 a9 f0 9f 98 80 78):
+//   byte 0 2 6 7  <->  UTF-16 0 1 3 4  <->  index 0 1 2 3.
+//
+// Use: each document's table is its CodeFile::m_lineTable. A request's
+// position (line, character) goes through Utf16ToIndex to read m_lines, or
+// Utf16ToByte to meet the analyzer's columns; a range the analyzer recorded
+// (an error, a declared name) goes out through ByteRangeToUtf16 of the table
+// of the document it lies in, the one asked about or an imported one.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "ProtocolDef.h"
+
 namespace PositionEncoding {
 
-// UTF-16 units of the first byteCol bytes of a UTF-8 line.  A byte that
-// starts no valid sequence counts one unit; a character outside the BMP
-// counts two; a column inside a character counts that whole character.
-// Negative columns give 0, columns past the end give the line's length.
-int ByteColumnToUtf16(const char* line, size_t lineLen, int byteCol);
-
-// Code-point index into a wide line for a client's UTF-16 column, clamped to
-// the line (a column inside a surrogate pair counts the whole character).
-int Utf16ToCodePointIndex(const std::wstring& line, int utf16Col);
-
-// The lines of a text as the analyzer counts them: every line feed ends a
-// line; a carriage return just before the line feed is not part of the line;
-// a byte-order mark at the start (text longer than two bytes) is not part of
-// the first line.  Holds offsets only; the text must outlive the table.
 class LineTable {
  public:
+  // An empty text: one empty line.
+  LineTable() = default;
+  // The lines of `len` bytes at `text`. Holds offsets only: the text must
+  // stay as it is while the table is used (a CodeFile rebuilds its table
+  // whenever it takes a new text).
   LineTable(const char* text, size_t len);
 
-  // Number of lines (a text ending in a line feed has an empty last line).
-  int LineCount() const { return (int)m_starts.size(); }
+  // Lines of the text; one more than its line feeds (a text ending in a line
+  // feed has an empty last line).
+  int LineCount() const { return (int)m_lines.size(); }
+  // Whether the text begins with the byte-order mark.
+  bool HasByteOrderMark() const { return m_mark; }
 
-  // UTF-16 column of a byte column on a line; a line outside the text is
-  // taken as empty.
-  int ToUtf16(int line, int byteCol) const;
+  // Outgoing: the client's column of an analyzer byte column.
+  int ByteToUtf16(int line, int byteCol) const;
+  // The client's range of the byte columns startCol..endCol on one line (an
+  // error's or a declared name's range).
+  Range ByteRangeToUtf16(int line, int startCol, int endCol) const;
+  // Incoming: the byte column of a client's column.
+  int Utf16ToByte(int line, int utf16Col) const;
+  // Incoming: the index into the wide line of a client's column.
+  int Utf16ToIndex(int line, int utf16Col) const;
+  // The client's column of an index into the wide line.
+  int IndexToUtf16(int line, int index) const;
+  // Between indexes into the wide line and byte columns.
+  int IndexToByte(int line, int index) const;
+  int ByteToIndex(int line, int byteCol) const;
+
+  // The wide form of a line, one code point per element (with the mark at
+  // index 0 of line 0 when the text has it); empty when the line is not
+  // valid UTF-8 or lies outside the text. CodeFile::m_lines holds these.
+  std::wstring WideLine(int line) const;
 
  private:
-  const char* m_text;
-  std::vector<size_t> m_starts;  // first byte of each line
-  std::vector<size_t> m_ends;    // one past its last byte (line end excluded)
+  struct Line {
+    size_t start = 0;   // first byte of the line
+    size_t end = 0;     // one past its last byte, line end excluded
+    bool ascii = true;  // ASCII only: the counts differ by the mark at most
+    bool valid = true;  // valid UTF-8: its wide form holds its characters
+  };
+  // A place on a line in all three counts.
+  struct Place {
+    int utf16 = 0;
+    int index = 0;
+    int byte = 0;
+  };
+  enum Count { kUtf16, kIndex, kByte };
+  // The place where the given count reaches `target` on a line (the end of
+  // the character it falls in), clamped to the line.
+  Place Walk(int line, Count count, int target) const;
+  // The units of the mark on this line: 1 on line 0 of a text with the mark.
+  int MarkUnits(int line) const { return line == 0 && m_mark ? 1 : 0; }
+
+  const char* m_text = "";
+  bool m_mark = false;
+  std::vector<Line> m_lines = std::vector<Line>(1);
 };
 
 }  // namespace PositionEncoding

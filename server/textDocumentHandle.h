@@ -1,11 +1,23 @@
-// The two notifications that hand a document's text to the workspace.  No
-// answer; a notification missing what it needs is dropped.
+// The handlers of the "textDocument/..." methods, named after them.  One
+// file per method: textDocument<Method>.cpp holds the handler, and the
+// workspace's logic for it lives in OVWorkSpace<Method>.cpp (or the file of
+// its concern).  A request handler answers through the envelope of
+// OVLanguageServer.h (SendResult, SendNullResult, SendError).
 #pragma once
+
+#include <string>
 
 #include "OVLanguageServer.h"
 
 namespace textDocument {
 
+// "params" of a document notification, with "params"."textDocument"."uri"
+// (a string) and "version" (any value, read as an integer); null when one of
+// them is missing.
+JsonObject* ReadVersionedDocument(JsonObject* message, std::string& uri, int& version);
+
+// The two notifications that hand a document's text to the workspace.  No
+// answer; a notification missing what it needs is dropped.
 class didOpen : public IHandle {
  public:
   void Run(JsonObject* message) override;
@@ -15,5 +27,48 @@ class didChange : public IHandle {
  public:
   void Run(JsonObject* message) override;
 };
+
+// "textDocument/completion": the list the workspace makes for the text left
+// of the cursor, each item a snippet with its sort text; when nothing is
+// found, {"isIncomplete": true, "items": []}.
+class completion : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// "textDocument/formatting": the edits that re-print the whole document;
+// an unknown document gets none. The formatting options are not read.
+class formatting : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// The sort text of the item at `index` of an answered list: "00" to "99",
+// then texts of digits that sort after "99" and after each other, so that a
+// client ordering by sort text keeps the list's order.
+std::string GetStorString(int index);
+
+// "completionItem/resolve": the item comes back as it was sent.
+class resolve : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// "textDocument/hover": the card of the name under the cursor, or a null
+// result when nothing is found.
+class hover : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// "textDocument/definition": the places where the name under the cursor is
+// declared, an empty array when none is found.
+class definition : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// Hover and definition leave a request without "params" unanswered (the
+// request loop then answers Invalid params).
 
 }  // namespace textDocument

@@ -9,6 +9,7 @@
 #include "CompileState.h"
 #include "NormalClass.h"
 #include "NormalModule.h"
+#include "Restore.h"
 
 namespace {
 
@@ -220,8 +221,11 @@ TEST(CatalogTable, TheRoutineTurnsAModuleTableIntoABuiltInRecord) {
   EXPECT_EQ(module.funcs[1].access, CS_PUBLIC);
 }
 
+// Registries of the test's own; the process's (if any) come back after it.
 class Registries : public ::testing::Test {
  protected:
+  Restore<NormalClass*> savedClasses{NormalClass::m_pThis};
+  Restore<NormalModule*> savedModules{NormalModule::m_pThis};
   NormalClass classes;
   NormalModule modules;
 };
@@ -418,6 +422,8 @@ TEST_F(Registries, StoringAModuleUnderATakenNameFreesTheOldOneSoundly) {
 }
 
 TEST(RegistryLifetime, ADestroyedRegistryIsNoLongerReachable) {
+  Restore<NormalClass*> savedClasses(NormalClass::m_pThis);
+  Restore<NormalModule*> savedModules(NormalModule::m_pThis);
   {
     NormalClass classes;
     NormalModule modules;

@@ -10,6 +10,7 @@
 
 #include "CompileDump.h"
 #include "NormalClass.h"
+#include "Restore.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ TEST(Declarations, VarOutsideEveryContextIsDroppedUnlessTopLevel) {
 
 // A callback method of a built-in class learns its parameters' classes.
 TEST(Declarations, CallbackParametersTakeTheirClassesFromTheCatalog) {
-  NormalClass* saved = NormalClass::m_pThis;
+  Restore<NormalClass*> saved(NormalClass::m_pThis);
   {
     NormalClass registry;
     registry.m_classFuncParmType["OnEvent"].parmTypes = {"Request", "Response"};
@@ -438,7 +439,6 @@ TEST(Declarations, CallbackParametersTakeTheirClassesFromTheCatalog) {
               "  method OnEvent lines=0-0 @0:49-56 parms=[a] class=H\n"
               "    local a @0:57-58\n");
   }
-  NormalClass::m_pThis = saved;
 }
 
 TEST(Declarations, SameTextTwiceGivesSameDump) {

@@ -44,11 +44,7 @@ class FakeWorkSpace final : public IWorkSpaceQuery {
     for (auto& d : m_docs) d->FindFuncParmType(name, index, classTypes, baseTypes);
   }
   void ClearTypeFindSet() override {
-    for (auto& d : m_docs) {
-      d->m_findProSet.clear();
-      d->m_findFuncSet.clear();
-      d->m_findParmSet.clear();
-    }
+    for (auto& d : m_docs) d->ClearFindSets();
   }
 
   int asked = 0;

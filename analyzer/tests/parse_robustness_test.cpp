@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/ScriptGenerator.h"
 #include "BodyReader.h"
 #include "CompileDump.h"
+#include "ScriptGenerator.h"
 
 namespace {
 

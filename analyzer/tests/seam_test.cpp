@@ -15,6 +15,11 @@ namespace {
 // guard sets stop the recursion.
 struct FakeDocument {
   std::set<std::string> m_findProSet, m_findFuncSet, m_findParmSet;
+  void ClearFindSets() {
+    m_findProSet.clear();
+    m_findFuncSet.clear();
+    m_findParmSet.clear();
+  }
   IWorkSpaceQuery* self = nullptr;
   int asked = 0;
 
@@ -131,25 +136,6 @@ TEST(CodeFileSeam, WithoutImplementationOrDocumentNothingIsImported) {
   EXPECT_FALSE(CodeFileQuery().FindImport(nullptr, "lib/x"));
   RegisterCodeFileQuery(nullptr);
   EXPECT_EQ(CodeFileQuery().GetAddImportLine(someDocument), 0);
-}
-
-}  // namespace
-
-#include "ProtocolDef.h"
-
-namespace {
-
-TEST(ProtocolRecords, FreshRecordsAreEmpty) {
-  CompletionItem item;
-  EXPECT_EQ(item.kind, 0);
-  EXPECT_FALSE(item.deprecated);
-  EXPECT_TRUE(item.label.empty() && item.insertText.empty() && item.additionalTextEdits.empty());
-  TextEdit edit;
-  EXPECT_EQ(edit.range.start.line, 0);
-  EXPECT_EQ(edit.range.end.character, 0);
-  EXPECT_TRUE(edit.newText.empty());
-  CompletionContext context;
-  EXPECT_EQ(context.triggerKind, 0);
 }
 
 }  // namespace

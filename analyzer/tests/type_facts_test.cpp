@@ -9,6 +9,7 @@
 
 #include "CompileDump.h"
 #include "NormalClass.h"
+#include "Restore.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class WithCatalog : public ::testing::TestWithParam<ProgramCase> {
     catalog_->m_funcReturnType["make"] = "Made";
   }
   void TearDown() override { catalog_.reset(); }
+  Restore<NormalClass*> savedCatalog_{NormalClass::m_pThis};
   std::unique_ptr<NormalClass> catalog_;
 };
 

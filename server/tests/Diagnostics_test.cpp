@@ -42,3 +42,35 @@ TEST_F(WorkSpaceTest, DiagnosticsEchoTheUriAsTheClientSentIt) {
   EXPECT_NE(sent.find("\"uri\":\"file://" + Path("b%2Eov") + "\""), std::string::npos);
   EXPECT_EQ(ws->GetCodeFile(Path("b.ov"), false)->m_uri, "file://" + Path("b%2Eov"));
 }
+
+TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAndAfterTheByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line, start, end;  // UTF-16 columns of the first diagnostic
+    const char* message;
+  } cases[] = {
+      // The analyzer's range lies one column past the line; it keeps its
+      // length instead of shrinking to nothing at the line's end.
+      {"past the end", "const ;\n", 0, 7, 8, "missing expression"},
+      {"past the end after é", "/*\xC3\xA9*/const ;\n", 0, 12, 13, "missing expression"},
+      // The mark counts one unit on line 0 for the client, before the
+      // analyzer's first column.
+      {"after the mark", "\xEF\xBB\xBFx = 1;\n", 0, 1, 2, "missing ';'"},
+      {"the mark and a line after it", "\xEF\xBB\xBFvar a;\nx = 1;\n", 1, 0, 1, "missing ';'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("a.ov", c.text);
+    CodeFile* f = File("a.ov");
+    ASSERT_TRUE(f);
+    textDocument::publishDiagnostics note = ws->MakeDiagnostics(f, "file:///a.ov");
+    ASSERT_FALSE(note.diagnostics.empty());
+    const Diagnostic& d = note.diagnostics[0];
+    EXPECT_EQ(d.message, c.message);
+    EXPECT_EQ(d.range.start.line, c.line);
+    EXPECT_EQ(d.range.end.line, c.line);
+    EXPECT_EQ(d.range.start.character, c.start);
+    EXPECT_EQ(d.range.end.character, c.end);
+  }
+}

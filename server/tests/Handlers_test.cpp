@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "SavedWorkSpace.h"
 #include "ServerOutput.h"
 #include "TempDir.h"
 #include "textDocumentHandle.h"
@@ -16,11 +17,9 @@
 namespace {
 
 // Runs one handler on the g_WorkSpace with a message given as JSON text and
-// returns what it sent.
+// returns what it sent; g_WorkSpace is as it was after the test.
 class HandlerTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_savedRoot = g_WorkSpace.m_workFolder; }
-  void TearDown() override { g_WorkSpace.m_workFolder = m_savedRoot; }
   std::string Run(IHandle& handler, const std::string& json) {
     m_output.Take();
     JsonRoot message = Json::CreateJson(json.c_str());
@@ -48,7 +47,7 @@ class HandlerTest : public ::testing::Test {
 
  private:
   ServerOutput m_output;
-  std::string m_savedRoot;
+  SavedWorkSpace m_saved;
 };
 
 }  // namespace

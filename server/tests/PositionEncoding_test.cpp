@@ -2,94 +2,172 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "CodeFile.h"
 #include "LineEnds.h"
-
-using PositionEncoding::ByteColumnToUtf16;
-using PositionEncoding::LineTable;
-using PositionEncoding::Utf16ToCodePointIndex;
 
 namespace {
 
-int Col(const std::string& line, int byteCol) {
-  return ByteColumnToUtf16(line.data(), line.size(), byteCol);
-}
+// Where a case's column is given: all three counts name the same place (and
+// every conversion between them is checked), or only the count named is
+// given and the other two are what it converts to (a column inside a
+// character, past the end of a line, negative); the value of that one count
+// is then the column given, not a result.
+enum From { kAll, kByte, kUtf16, kIndex };
+
+struct Case {
+  const char* name;
+  std::string text;  // a whole document, as the client sends it
+  int line;
+  From from;
+  int byte, utf16, index;
+};
+
+const std::string kE = "\xC3\xA9";                      // é: 2 bytes, 1 unit
+const std::string kNihon = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本: 3 bytes each, 1 unit each
+const std::string kEuro = "\xE2\x82\xAC";               // €: 3 bytes, 1 unit
+const std::string kSmile = "\xF0\x9F\x98\x80";          // U+1F600: 4 bytes, 2 units
+const std::string kMark = "\xEF\xBB\xBF";               // the byte-order mark
 
 }  // namespace
 
-TEST(PositionEncoding, ByteColumnsBecomeUtf16Units) {
-  struct Case {
-    std::string line;
-    int byteCol;
-    int units;
-  };
-  const std::string e = "\xC3\xA9";              // é: 2 bytes, 1 unit
-  const std::string euro = "\xE2\x82\xAC";       // €: 3 bytes, 1 unit
-  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: 4 bytes, 2 units
+TEST(PositionEncoding, OneTableOfLinesConvertsEveryWay) {
   const Case cases[] = {
-      {"abc", 0, 0},
-      {"abc", 2, 2},
-      {"abc", 3, 3},
-      {"abc", 99, 3},  // past the end: clamped
-      {"abc", -4, 0},  // negative: clamped
-      {e + "x", 2, 1},
-      {e + "x", 3, 2},
-      {e + "x", 1, 1},  // inside a character: counts it whole
-      {euro + euro + "x", 6, 2},
-      {emoji + "x", 4, 2},
-      {emoji + "x", 5, 3},
-      {"a\xFF"
+      {"ascii start", "abc", 0, kAll, 0, 0, 0},
+      {"ascii middle", "abc", 0, kAll, 2, 2, 2},
+      {"ascii end", "abc", 0, kAll, 3, 3, 3},
+      {"tab counts one", "\tx", 0, kAll, 1, 1, 1},
+      {"NUL is a character", std::string("a\0b", 3), 0, kAll, 2, 2, 2},
+      {"after é", kE + "x", 0, kAll, 2, 1, 1},
+      {"after é x", kE + "x", 0, kAll, 3, 2, 2},
+      {"inside é", kE + "x", 0, kByte, 1, 1, 1},
+      {"after 日", kNihon + "z", 0, kAll, 3, 1, 1},
+      {"after 日本", kNihon + "z", 0, kAll, 6, 2, 2},
+      {"after 日本z", kNihon + "z", 0, kAll, 7, 3, 3},
+      {"inside 本", kNihon + "z", 0, kByte, 4, 2, 2},
+      {"after two €", kEuro + kEuro + "x", 0, kAll, 6, 2, 2},
+      {"after 😀", kSmile + "y", 0, kAll, 4, 2, 1},
+      {"after 😀y", kSmile + "y", 0, kAll, 5, 3, 2},
+      {"inside the surrogate pair", kSmile + "y", 0, kUtf16, 4, 1, 1},
+      {"inside 😀's bytes", kSmile + "y", 0, kByte, 2, 2, 1},
+      // A line that is not valid UTF-8 has an empty wide form: index 0 only.
+      {"invalid byte",
+       "a\xFF"
        "b",
-       3, 3},  // invalid byte: one unit
-      {"\xC3"
+       0, kByte, 3, 3, 0},
+      {"invalid byte, from UTF-16",
+       "a\xFF"
        "b",
-       2, 2},                          // cut sequence: one unit per byte
-      {"\xED\xA0\x80", 3, 3},          // encoded surrogate: invalid, 3 units
-      {"\xC0\x80", 2, 2},              // overlong NUL: invalid
-      {std::string("a\0b", 3), 3, 3},  // NUL is a character like any other
-      {"\tx", 2, 2},
+       0, kUtf16, 2, 2, 0},
+      {"invalid line, from an index",
+       "a\xFF"
+       "b",
+       0, kIndex, 0, 0, 5},
+      {"cut sequence",
+       "\xC3"
+       "b",
+       0, kByte, 2, 2, 0},
+      {"encoded surrogate", "\xED\xA0\x80", 0, kByte, 3, 3, 0},
+      {"overlong NUL", "\xC0\x80", 0, kByte, 2, 2, 0},
+      {"CR LF: the CR is no column of the line", "ab\r\ncd", 0, kAll, 2, 2, 2},
+      {"CR LF: the CR's column is past the end", "ab\r\ncd", 0, kByte, 3, 3, 2},
+      {"CR LF: the next line", "ab\r\ncd", 1, kAll, 2, 2, 2},
+      {"lone CR ends a line", "a\rbc", 1, kAll, 2, 2, 2},
+      {"lone CR: the first line", "a\rbc", 0, kAll, 1, 1, 1},
+      {"mark: byte 0 is after it", kMark + "var " + kE + ";", 0, kAll, 0, 1, 1},
+      {"mark: before it", kMark + "var " + kE + ";", 0, kUtf16, 0, 0, 0},
+      {"mark: index 0 is before it", kMark + "var " + kE + ";", 0, kIndex, 0, 0, 0},
+      {"mark: after var", kMark + "var " + kE + ";", 0, kAll, 4, 5, 5},
+      {"mark: after é", kMark + "var " + kE + ";", 0, kAll, 6, 6, 6},
+      {"mark: past the end", kMark + "var " + kE + ";", 0, kByte, 9, 9, 7},
+      {"mark only", kMark, 0, kAll, 0, 1, 1},
+      {"mark on line 1 is a character", "x\n" + kMark + "y", 1, kAll, 3, 1, 1},
+      {"mark on line 1, after y", "x\n" + kMark + "y", 1, kAll, 4, 2, 2},
+      {"mark on line 1 leaves line 0", "x\n" + kMark + "y", 0, kAll, 1, 1, 1},
+      {"past the end: the bytes beyond count", "const ;", 0, kByte, 8, 8, 7},
+      {"past the end of é", kE, 0, kByte, 5, 4, 1},
+      {"UTF-16 past the end is clamped", kE, 0, kUtf16, 2, 9, 1},
+      {"index past the end is clamped", kE, 0, kIndex, 2, 1, 9},
+      {"negative byte column", kE, 0, kByte, -3, 0, 0},
+      {"negative UTF-16 column", kE, 0, kUtf16, 0, -3, 0},
+      {"negative index", kE, 0, kIndex, 0, 0, -3},
+      {"a line past the text is empty", "ab", 5, kByte, 3, 3, 0},
+      {"a line past the text, from UTF-16", "ab", 5, kUtf16, 0, 2, 0},
+      {"a line before the text", "ab", -1, kByte, 2, 2, 0},
+      {"an empty text", "", 0, kAll, 0, 0, 0},
+      {"a😀b: after a", "a" + kSmile + "b", 0, kAll, 1, 1, 1},
+      {"a😀b: after 😀", "a" + kSmile + "b", 0, kAll, 5, 3, 2},
+      {"a😀b: the end", "a" + kSmile + "b", 0, kAll, 6, 4, 3},
+      {"a😀b: inside the pair", "a" + kSmile + "b", 0, kUtf16, 5, 2, 2},
+      {"a😀b: far past the end", "a" + kSmile + "b", 0, kUtf16, 6, 100, 3},
+      {"a😀b: negative", "a" + kSmile + "b", 0, kUtf16, 0, -1, 0},
+      {"an empty line", "\n", 0, kUtf16, 0, 5, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Col(c.line, c.byteCol), c.units) << c.line << " @" << c.byteCol;
-}
-
-TEST(PositionEncoding, Utf16ColumnsBecomeCodePointIndexes) {
-  std::wstring line = L"a";
-  line += (wchar_t)0x1F600;
-  line += L"b";
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 0), 0);
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 1), 1);
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 3), 2);
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 2), 2);  // inside the pair
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 4), 3);
-  EXPECT_EQ(Utf16ToCodePointIndex(line, 100), 3);
-  EXPECT_EQ(Utf16ToCodePointIndex(line, -1), 0);
-  EXPECT_EQ(Utf16ToCodePointIndex(L"", 5), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CodeFile file;
+    file.Init(c.text.data(), c.text.size(), 0);
+    const PositionEncoding::LineTable& t = file.m_lineTable;
+    if (c.from == kAll || c.from == kByte) {
+      EXPECT_EQ(t.ByteToUtf16(c.line, c.byte), c.utf16);
+      EXPECT_EQ(t.ByteToIndex(c.line, c.byte), c.index);
+    }
+    if (c.from == kAll || c.from == kUtf16) {
+      EXPECT_EQ(t.Utf16ToByte(c.line, c.utf16), c.byte);
+      EXPECT_EQ(t.Utf16ToIndex(c.line, c.utf16), c.index);
+    }
+    if (c.from == kAll || c.from == kIndex) {
+      EXPECT_EQ(t.IndexToByte(c.line, c.index), c.byte);
+      EXPECT_EQ(t.IndexToUtf16(c.line, c.index), c.utf16);
+    }
+    // The indexes are those of the document's wide lines.
+    if (c.line >= 0 && c.line < (int)file.m_lines.size()) {
+      const std::wstring& wide = file.m_lines[c.line];
+      int units = 0;
+      for (wchar_t ch : wide) units += (unsigned)ch >= 0x10000 ? 2 : 1;
+      EXPECT_EQ(t.ByteToIndex(c.line, INT_MAX), (int)wide.size());
+      if (!wide.empty()) {
+        EXPECT_EQ(t.IndexToUtf16(c.line, INT_MAX), units);
+      }
+    }
+  }
 }
 
 TEST(PositionEncoding, LineTableCountsLinesAsTheAnalyzer) {
   std::string text = "ab\r\n\xC3\xA9x\n\nlast";
-  LineTable t(text.data(), text.size());
+  PositionEncoding::LineTable t(text.data(), text.size());
   ASSERT_EQ(t.LineCount(), 4);
-  EXPECT_EQ(t.ToUtf16(0, 2), 2);
-  EXPECT_EQ(t.ToUtf16(0, 3), 2);  // the CR of CRLF is no column of the line
-  EXPECT_EQ(t.ToUtf16(1, 3), 2);
-  EXPECT_EQ(t.ToUtf16(2, 5), 0);
-  EXPECT_EQ(t.ToUtf16(3, 4), 4);
-  EXPECT_EQ(t.ToUtf16(4, 1), 0);  // past the last line
-  EXPECT_EQ(t.ToUtf16(-1, 1), 0);
+  EXPECT_EQ(t.ByteToUtf16(0, 2), 2);
+  EXPECT_EQ(t.ByteToUtf16(0, 3), 3);  // the CR of CRLF is past the end of the line
+  EXPECT_EQ(t.ByteToUtf16(1, 3), 2);
+  EXPECT_EQ(t.ByteToUtf16(2, 5), 5);
+  EXPECT_EQ(t.ByteToUtf16(3, 4), 4);
+  EXPECT_EQ(t.ByteToUtf16(4, 1), 1);  // past the last line: an empty line
+  EXPECT_EQ(t.ByteToUtf16(-1, 1), 1);
+  EXPECT_FALSE(t.HasByteOrderMark());
 
   std::string bom = "\xEF\xBB\xBF\xC3\xA9z";
-  LineTable b(bom.data(), bom.size());
-  EXPECT_EQ(b.ToUtf16(0, 2), 1);  // columns count after the byte-order mark
-  EXPECT_EQ(b.ToUtf16(0, 3), 2);
+  PositionEncoding::LineTable b(bom.data(), bom.size());
+  EXPECT_TRUE(b.HasByteOrderMark());
+  EXPECT_EQ(b.ByteToUtf16(0, 2), 2);  // the mark counts one unit before the columns
+  EXPECT_EQ(b.ByteToUtf16(0, 3), 3);
+  EXPECT_EQ(b.WideLine(0), L"\uFEFF\u00E9z");
 
-  LineTable empty("", 0);
+  PositionEncoding::LineTable empty("", 0);
   EXPECT_EQ(empty.LineCount(), 1);
-  EXPECT_EQ(empty.ToUtf16(0, 3), 0);
-}
+  EXPECT_EQ(empty.ByteToUtf16(0, 3), 3);
+  PositionEncoding::LineTable none;
+  EXPECT_EQ(none.LineCount(), 1);
+  EXPECT_EQ(none.Utf16ToIndex(0, 3), 0);
 
+  const Range r = t.ByteRangeToUtf16(1, 2, 4);
+  EXPECT_EQ(r.start.line, 1);
+  EXPECT_EQ(r.end.line, 1);
+  EXPECT_EQ(r.start.character, 1);
+  EXPECT_EQ(r.end.character, 3);  // one past the end of «éx»
+}
 TEST(LineEnds, LoneCarriageReturnsBecomeLineFeeds) {
   struct Case {
     std::string in, out;

@@ -5,23 +5,13 @@
 
 namespace {
 
-class TypeQueryTest : public WorkSpaceTest {
+class TypeQueryTest : public InferringWorkSpaceTest {
  protected:
-  void SetUp() override {
-    WorkSpaceTest::SetUp();
-    m_saved = RegisteredWorkSpaceQuery();
-    RegisterWorkSpaceQuery(ws.get());
-  }
-  void TearDown() override {
-    RegisterWorkSpaceQuery(m_saved);
-    WorkSpaceTest::TearDown();
-  }
   std::vector<std::string> VarTypes(const char* doc, std::string name) {
     std::vector<std::string> classes;
     File(doc)->m_compile.FindProStructType(name, classes, nullptr);
     return classes;
   }
-  IWorkSpaceQuery* m_saved = nullptr;
 };
 
 TEST_F(TypeQueryTest, FactsOfOneNameAreGatheredFromEveryDocument) {

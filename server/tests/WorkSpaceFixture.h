@@ -12,9 +12,13 @@
 #include "DocumentUri.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "Restore.h"
 #include "ServerOutput.h"
 #include "TempDir.h"
 
+// A workspace builds catalog registries of its own, which make themselves
+// the analyzer's catalog (and leave none when they go); the one the process
+// had comes back after the test.
 class WorkSpaceTest : public ::testing::Test {
  protected:
   void SetUp() override { ws.reset(new OVWorkSpace()); }
@@ -55,4 +59,24 @@ class WorkSpaceTest : public ::testing::Test {
 
  private:
   ServerOutput m_output;
+  Restore<NormalClass*> m_classes{NormalClass::m_pThis};
+  Restore<NormalModule*> m_modules{NormalModule::m_pThis};
+};
+
+// The same, with the test's workspace answering the analyzer's type queries
+// for the length of the test.
+class InferringWorkSpaceTest : public WorkSpaceTest {
+ protected:
+  void SetUp() override {
+    WorkSpaceTest::SetUp();
+    m_savedQuery = RegisteredWorkSpaceQuery();
+    RegisterWorkSpaceQuery(ws.get());
+  }
+  void TearDown() override {
+    RegisterWorkSpaceQuery(m_savedQuery);
+    WorkSpaceTest::TearDown();
+  }
+
+ private:
+  IWorkSpaceQuery* m_savedQuery = nullptr;
 };

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Frame.h"
 #include "LSRequest.h"
 #include "OVLanguageServer.h"
+#include "ProtocolDef.h"
+#include "Restore.h"
+#include "ServerOutput.h"
 
 namespace {
 
@@ -37,25 +41,36 @@ struct Session {
 
 class RequestLoop : public ::testing::Test {
  protected:
+  // The method table as the server fills it, with one handler of the test's
+  // own; the table the process had comes back after the suite.
   static void SetUpTestSuite() {
+    s_savedMap = new Restore<std::map<std::string, IHandle*>>(g_HandleMap);
     InitHandleMap();
     static Silent silent;
     g_HandleMap["test/silent"] = &silent;
   }
+  static void TearDownTestSuite() {
+    delete s_savedMap;
+    s_savedMap = nullptr;
+  }
 
   // Runs the loop over `input` as a fresh session.
   static Session Serve(const std::string& input) {
+    Restore<bool> shutdown(g_ShutdownReceived);
+    Restore<int> exitStatus(g_ExitStatus);
     g_ShutdownReceived = false;
     g_ExitStatus = -1;
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
     rewind(in);
     FILE* out = tmpfile();
-    g_pServerOutput = out;
-    LSRequest request(in);
     Session s;
-    s.status = RunRequestLoop(request);
-    g_pServerOutput = stdout;
+    {
+      Restore<FILE*> output(g_pServerOutput);
+      g_pServerOutput = out;
+      LSRequest request(in);
+      s.status = RunRequestLoop(request);
+    }
     rewind(out);
     int c;
     while ((c = getc(out)) != EOF) s.output += (char)c;
@@ -63,7 +78,11 @@ class RequestLoop : public ::testing::Test {
     fclose(out);
     return s;
   }
+
+  static Restore<std::map<std::string, IHandle*>>* s_savedMap;
 };
+
+Restore<std::map<std::string, IHandle*>>* RequestLoop::s_savedMap = nullptr;
 
 TEST_F(RequestLoop, InitializeAnswersTheCapabilitiesExactly) {
   struct Case {
@@ -106,6 +125,17 @@ TEST_F(RequestLoop, AnswersAndSilences) {
       {"a request its handler leaves unanswered", R"({"id":5,"method":"test/silent"})",
        ErrorAnswer("5", -32602, "Invalid params")},
       {"a notification its handler leaves unanswered", R"({"method":"test/silent"})", ""},
+      {"completion without params finds nothing", R"({"id":6,"method":"textDocument/completion"})",
+       R"({"result":{"items":[],"isIncomplete":true},"jsonrpc":"2.0","id":6})"},
+      {"resolve without params", R"({"id":9,"method":"completionItem/resolve"})",
+       ErrorAnswer("9", -32602, "Invalid params")},
+      {"resolve echoes its item",
+       R"({"id":10,"method":"completionItem/resolve","params":{"label":"x"}})",
+       R"({"result":{"label":"x"},"jsonrpc":"2.0","id":10})"},
+      {"hover without params", R"({"id":6,"method":"textDocument/hover"})",
+       ErrorAnswer("6", -32602, "Invalid params")},
+      {"definition without params", R"({"id":"d","method":"textDocument/definition"})",
+       ErrorAnswer(R"("d")", -32602, "Invalid params")},
       {"shutdown", R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
        R"({"result":null,"jsonrpc":"2.0","id":8})"},
   };
@@ -185,3 +215,27 @@ TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped) {
 }
 
 }  // namespace
+
+TEST(SendResult, WritesARecordOrAListOfThem) {
+  ServerOutput output;
+  JsonRoot request = Json::CreateJson(R"({"jsonrpc":"2.0","id":"h1","method":"x"})");
+  Hover hover;
+  hover.contents.kind = "markdown";
+  hover.contents.value = "v";
+  SendResult(request.m_pRoot, hover);
+  EXPECT_EQ(output.Take(),
+            Frame(R"({"result":{"contents":{"value":"v","kind":"markdown"}},"jsonrpc":"2.0",)"
+                  R"("id":"h1"})"));
+
+  Location a;
+  a.uri = "file:///a.ov";
+  a.range.end.character = 3;
+  std::vector<Location> list{a};
+  SendResult(request.m_pRoot, list);
+  EXPECT_EQ(output.Take(),
+            Frame(R"({"result":[{"uri":"file:///a.ov","range":{"start":{"line":0,"character":0},)"
+                  R"("end":{"line":0,"character":3}}}],"jsonrpc":"2.0","id":"h1"})"));
+
+  SendResult(request.m_pRoot, std::vector<TextEdit>());
+  EXPECT_EQ(output.Take(), Frame(R"({"result":[],"jsonrpc":"2.0","id":"h1"})"));
+}

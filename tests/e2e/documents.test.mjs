@@ -3,106 +3,10 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-import {
-  DidChangeTextDocumentNotification,
-  DidOpenTextDocumentNotification,
-  InitializeRequest,
-  PublishDiagnosticsNotification,
-} from 'vscode-languageserver-protocol/node';
-import { DEADLINE_MS, Server, within } from './lsp-session.mjs';
+import { cleanUp, range, session, tempFolder, uriOf, write } from './lsp-session.mjs';
 
-const made = [];
-function tempFolder() {
-  const dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'ovls-e2e-')));
-  made.push(dir);
-  return dir;
-}
-
-function write(root, rel, text) {
-  const file = path.join(root, rel);
-  fs.mkdirSync(path.dirname(file), { recursive: true });
-  fs.writeFileSync(file, text);
-  return file;
-}
-
-const uriOf = (file) => pathToFileURL(file).href;
-
-// An ovls session that keeps every publishDiagnostics in order of arrival.
-class Session {
-  constructor(args = [], options = {}) {
-    this.server = new Server(args, options);
-    this.conn = this.server.connect();
-    this.published = [];
-    this.waiters = [];
-    this.conn.onNotification(PublishDiagnosticsNotification.type, (params) => {
-      this.published.push(params);
-      this.waiters = this.waiters.filter((w) => !w(params));
-    });
-  }
-
-  initialize(params = {}) {
-    return this.server.request(InitializeRequest.type, { processId: null, rootUri: null, capabilities: {}, ...params });
-  }
-
-  // The next publishDiagnostics for `uri`.
-  diagnosticsFor(uri) {
-    const next = new Promise((resolve) => {
-      this.waiters.push((params) => {
-        if (params.uri !== uri) return false;
-        resolve(params);
-        return true;
-      });
-    });
-    return within(next, DEADLINE_MS, `diagnostics of ${uri}`);
-  }
-
-  open(uri, text, version = 1) {
-    const got = this.diagnosticsFor(uri);
-    this.conn.sendNotification(DidOpenTextDocumentNotification.type,
-      { textDocument: { uri, languageId: 'orvane', version, text } });
-    return got;
-  }
-
-  change(uri, text, version = 2) {
-    this.conn.sendNotification(DidChangeTextDocumentNotification.type,
-      { textDocument: { uri, version }, contentChanges: [{ text }] });
-  }
-
-  // Returns once everything sent before has been handled: the server works
-  // in order, and a document opened now is published after all of it.
-  async settle(root) {
-    await this.open(uriOf(path.join(root, `marker-${this.published.length}.ov`)), '');
-  }
-
-  urisPublished() {
-    return this.published.map((p) => p.uri).filter((u) => !u.includes('/marker-'));
-  }
-
-  // Ends the session through the end of its input: the server exits with 0.
-  async close() {
-    this.conn.dispose();
-    this.server.proc.stdin.end();
-    const { code } = await this.server.exited();
-    assert.equal(code, 0, `ovls exited with ${code}: ${this.server.stderr}`);
-  }
-}
-
-let sessions = [];
-const session = (...args) => {
-  const s = new Session(...args);
-  sessions.push(s);
-  return s;
-};
-afterEach(async () => {
-  for (const s of sessions) await s.server.dispose();
-  sessions = [];
-  for (const dir of made.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
-});
-
-const range = (l1, c1, l2, c2) => ({ start: { line: l1, character: c1 }, end: { line: l2, character: c2 } });
+afterEach(cleanUp);
 
 test('a clean document gets one notification with an empty array', async () => {
   const root = tempFolder();

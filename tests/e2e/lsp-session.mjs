@@ -1,12 +1,24 @@
 // Starting ovls for a test and talking to it, as an editor does, through the
 // vscode-languageserver-protocol client. Every wait has a deadline, so that
 // a hang fails the test instead of blocking the run.
+//
+// `Server` is the bare process with its connection; `Session` is what most
+// tests want: an initialized-on-request server that keeps every
+// publishDiagnostics, opens and changes documents and asks requests. Sessions
+// made with `session()` and folders made with `tempFolder()` are ended and
+// removed by `cleanUp()`, which a test file registers with afterEach.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import fs, { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import os, { tmpdir } from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
   createProtocolConnection,
+  DidChangeTextDocumentNotification,
+  DidOpenTextDocumentNotification,
+  InitializeRequest,
+  PublishDiagnosticsNotification,
   StreamMessageReader,
   StreamMessageWriter,
 } from 'vscode-languageserver-protocol/node';
@@ -95,3 +107,104 @@ export async function waitForOutput(read, done, what) {
   }
   return read();
 }
+
+// Folders made for the running test; cleanUp removes them.
+const made = [];
+export function tempFolder() {
+  const dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'ovls-e2e-')));
+  made.push(dir);
+  return dir;
+}
+
+// Writes `text` into the file `rel` under `root`, making its folders.
+export function write(root, rel, text) {
+  const file = path.join(root, rel);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+export const uriOf = (file) => pathToFileURL(file).href;
+
+// An ovls session that keeps every publishDiagnostics in order of arrival.
+export class Session {
+  constructor(args = [], options = {}) {
+    this.server = new Server(args, options);
+    this.conn = this.server.connect();
+    this.published = [];
+    this.waiters = [];
+    this.conn.onNotification(PublishDiagnosticsNotification.type, (params) => {
+      this.published.push(params);
+      this.waiters = this.waiters.filter((w) => !w(params));
+    });
+  }
+
+  // A request of any method, with the deadline.
+  request(type, params) {
+    return this.server.request(type, params);
+  }
+
+  initialize(params = {}) {
+    return this.server.request(InitializeRequest.type, { processId: null, rootUri: null, capabilities: {}, ...params });
+  }
+
+  // The next publishDiagnostics for `uri`.
+  diagnosticsFor(uri) {
+    const next = new Promise((resolve) => {
+      this.waiters.push((params) => {
+        if (params.uri !== uri) return false;
+        resolve(params);
+        return true;
+      });
+    });
+    return within(next, DEADLINE_MS, `diagnostics of ${uri}`);
+  }
+
+  open(uri, text, version = 1) {
+    const got = this.diagnosticsFor(uri);
+    this.conn.sendNotification(DidOpenTextDocumentNotification.type,
+      { textDocument: { uri, languageId: 'orvane', version, text } });
+    return got;
+  }
+
+  change(uri, text, version = 2) {
+    this.conn.sendNotification(DidChangeTextDocumentNotification.type,
+      { textDocument: { uri, version }, contentChanges: [{ text }] });
+  }
+
+  // Returns once everything sent before has been handled: the server works
+  // in order, and a document opened now is published after all of it.
+  async settle(root) {
+    await this.open(uriOf(path.join(root, `marker-${this.published.length}.ov`)), '');
+  }
+
+  urisPublished() {
+    return this.published.map((p) => p.uri).filter((u) => !u.includes('/marker-'));
+  }
+
+  // Ends the session through the end of its input: the server exits with 0.
+  async close() {
+    this.conn.dispose();
+    this.server.proc.stdin.end();
+    const { code } = await this.server.exited();
+    assert.equal(code, 0, `ovls exited with ${code}: ${this.server.stderr}`);
+  }
+}
+
+let sessions = [];
+// A new Session, ended by cleanUp.
+export function session(...args) {
+  const s = new Session(...args);
+  sessions.push(s);
+  return s;
+}
+
+// Ends every session and removes every folder made since the last call.
+export async function cleanUp() {
+  for (const s of sessions) await s.server.dispose();
+  sessions = [];
+  for (const dir of made.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
+}
+
+// An LSP range.
+export const range = (l1, c1, l2, c2) => ({ start: { line: l1, character: c1 }, end: { line: l2, character: c2 } });

@@ -103,3 +103,16 @@ TEST(ProtocolDef, Writers) {
       "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
       "\"contents\":{\"value\":\"v\",\"kind\":\"markdown\"}}");
 }
+
+TEST(ProtocolRecords, FreshRecordsAreEmpty) {
+  CompletionItem item;
+  EXPECT_EQ(item.kind, 0);
+  EXPECT_FALSE(item.deprecated);
+  EXPECT_TRUE(item.label.empty() && item.insertText.empty() && item.additionalTextEdits.empty());
+  TextEdit edit;
+  EXPECT_EQ(edit.range.start.line, 0);
+  EXPECT_EQ(edit.range.end.character, 0);
+  EXPECT_TRUE(edit.newText.empty());
+  CompletionContext context;
+  EXPECT_EQ(context.triggerKind, 0);
+}

@@ -1,0 +1,68 @@
+// Formatting speed: a whole generated realistic script of 1,000, 5,000 and
+// 20,000 lines (classes, functions, every statement form, comments,
+// imports) re-printed, as on every "textDocument/formatting", and the same
+// for its own output, which is already in the house layout. The classes'
+// access labels («public:») are left out: the formatter copies everything
+// after one unchanged, which would measure copying instead of layout.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "CompileFormat.h"
+#include "ScriptGenerator.h"
+
+namespace {
+
+std::string Script(int lines) {
+  const std::string generated = GenerateScript(lines);
+  std::string text;
+  for (size_t start = 0; start < generated.size();) {
+    size_t end = generated.find('\n', start);
+    end = end == std::string::npos ? generated.size() : end + 1;
+    const std::string line = generated.substr(start, end - start);
+    if (line.find("public:") == std::string::npos && line.find("private:") == std::string::npos)
+      text += line;
+    start = end;
+  }
+  return text;
+}
+
+std::string Joined(const std::vector<TextEdit>& lines) {
+  std::string text;
+  for (const TextEdit& line : lines) text += line.newText + "\r\n";
+  return text;
+}
+
+void Format(benchmark::State& state, const std::string& text) {
+  Compile compile(nullptr);
+  CompileFormat format(&compile);
+  std::vector<TextEdit> lines;
+  for (auto _ : state) {
+    format.Format(text.data(), text.size(), lines);
+    benchmark::DoNotOptimize(lines.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+  state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void BM_FormatScript(benchmark::State& state) {
+  Format(state, Script(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FormatScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatFormatted(benchmark::State& state) {
+  Compile compile(nullptr);
+  CompileFormat format(&compile);
+  const std::string text = Script(static_cast<int>(state.range(0)));
+  std::vector<TextEdit> lines;
+  format.Format(text.data(), text.size(), lines);
+  Format(state, Joined(lines));
+}
+BENCHMARK(BM_FormatFormatted)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The completion lists a document gives of its own declarations: the "new"
+// entries of its classes, its globals after a bare "::", and the names that
+// begin with a typed word.
+#include "CodeFile.h"
+#include "CompletionItems.h"
+#include "StringTools.h"
+
+void CodeFile::AddClassCompletionByStr(const std::string& prefix,
+                                       std::vector<CompletionItem>& items,
+                                       std::set<CodeFile*>& visited) {
+  if (!visited.insert(this).second) return;
+  // Keys are «Name» or «Module::Name»; the entry inserts the short name.
+  for (auto& entry : m_compile.m_classes)
+    if (entry.first.size() > prefix.size() && StartsWithIgnoringCase(entry.first, prefix))
+      entry.second.AddNewCompletion(items, this, true);
+  for (CodeFile* imported : m_importFiles)
+    if (imported) imported->AddClassCompletionByStr(prefix, items, visited);
+}
+
+void CodeFile::AddGlobeCompletion(std::vector<CompletionItem>& items,
+                                  std::set<CodeFile*>& visited) {
+  if (!visited.insert(this).second) return;
+  for (const auto& entry : m_compile.m_globeConsts) items.push_back(ConstantItem(entry.first));
+  for (const auto& entry : m_compile.m_globeVars)
+    items.push_back(VariableItem(entry.first, entry.second));
+  // The table holds the functions of the document's modules too, under
+  // «Module::name»; they are offered by their short name.
+  for (auto& entry : m_compile.m_globeFuncs) entry.second.AddToCompletion(items);
+  for (CodeFile* imported : m_importFiles)
+    if (imported) imported->AddGlobeCompletion(items, visited);
+}
+
+void CodeFile::AddCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items) {
+  for (const auto& entry : m_compile.m_globeConsts)
+    if (PassesPrefix(entry.first, &prefix)) items.push_back(ConstantItem(entry.first));
+  for (const auto& entry : m_compile.m_globeVars)
+    if (PassesPrefix(entry.first, &prefix))
+      items.push_back(VariableItem(entry.first, entry.second));
+  for (auto& entry : m_compile.m_globeFuncs)
+    if (entry.second.moduleName.empty() && PassesPrefix(entry.first, &prefix))
+      entry.second.AddToCompletion(items);
+  for (const auto& entry : m_compile.m_modules) {
+    if (!PassesPrefix(entry.first, &prefix)) continue;
+    CompletionItem item;
+    item.label = entry.first;
+    item.insertText = SnippetEscape(entry.first);
+    item.kind = CK_MODULE;
+    for (const ModuleStruct& declaration : entry.second) {
+      if (declaration.doc.empty()) continue;
+      if (!item.detail.empty()) item.detail += "\n";
+      item.detail += declaration.doc;
+    }
+    items.push_back(item);
+  }
+}

@@ -1,0 +1,148 @@
+#include "HoverCard.h"
+
+#include <algorithm>
+
+namespace {
+
+const char kFence[] = "```";
+
+bool Contains(const std::vector<std::string>& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// Appends each non-empty name of `from` that `to` does not hold yet.
+void AppendNew(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  for (const std::string& name : from)
+    if (!name.empty() && !Contains(to, name)) to.push_back(name);
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+// The frame every card has; the pieces are joined without separators.
+void Write(Hover& hover, const char* scope, const std::string& signature, const std::string& doc,
+           const std::string& example) {
+  std::string card =
+      std::string("@") + scope + "\n\n" + kFence + "orvane\n" + signature + "\n" + kFence;
+  if (!doc.empty()) card += std::string("\n\n") + kFence + "\n" + doc + "\n" + kFence;
+  if (!example.empty()) card += std::string("\n\n") + kFence + "\n" + example + "\n" + kFence;
+  hover.contents.kind = "markdown";
+  hover.contents.value = card;
+}
+
+}  // namespace
+
+std::string MergeBaseTypes(const std::vector<std::string>& types) {
+  const bool hasLong = Contains(types, "long");
+  std::vector<std::string> kept;
+  for (const std::string& type : types) {
+    if (type.empty() || Contains(kept, type) || (hasLong && type == "int")) continue;
+    kept.push_back(type);
+  }
+  return Join(kept, " | ");
+}
+
+namespace HoverCard {
+
+bool Module(const ModuleStruct& module, Hover& hover) {
+  Write(hover, "global", "module " + module.name, module.doc, module.example);
+  return true;
+}
+
+bool Class(const ClassStruct& cls, Hover& hover) {
+  std::string signature = "class ";
+  if (!cls.moduleName.empty()) signature += cls.moduleName + "::";
+  signature += cls.name;
+  if (!cls.baseName.empty()) signature += " extends " + cls.baseName;
+  Write(hover, cls.moduleName.empty() ? "global" : "member", signature,
+        cls.ctorDocs.empty() ? "" : cls.ctorDocs[0],
+        cls.ctorExamples.empty() ? "" : cls.ctorExamples[0]);
+  return true;
+}
+
+bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery& types,
+              Hover& hover) {
+  std::string owner;
+  if (!prefix.empty()) {
+    owner = func.className.empty() ? prefix : prefix + "::" + func.className + ".";
+  } else if (!func.moduleName.empty()) {
+    owner = func.moduleName + "::";
+    if (!func.className.empty()) owner += func.className + ".";
+  } else if (!func.className.empty()) {
+    owner = func.className + ".";
+  }
+
+  // The recorded return types first, then those inferred now.
+  std::vector<std::string> inferredClasses, inferredBases;
+  std::string name = func.name;
+  types.ClearTypeFindSet();
+  types.FindFuncReturnType(name, inferredClasses, &inferredBases);
+  std::vector<std::string> bases, classes;
+  AppendNew(bases, func.returnBaseTypes);
+  AppendNew(bases, inferredBases);
+  AppendNew(classes, func.returnClasses);
+  AppendNew(classes, inferredClasses);
+  std::string baseText = MergeBaseTypes(bases);
+  std::string classText = Join(classes, " | ");
+  std::string typeText =
+      !baseText.empty() && !classText.empty() ? baseText + " | " + classText : baseText + classText;
+
+  std::string signature = "function " + owner + func.name + "(" + Join(func.parms, ", ") + ")";
+  if (!typeText.empty()) signature += ": " + typeText;
+  Write(hover, owner.empty() ? "global" : "member", signature, func.doc, func.example);
+  return true;
+}
+
+bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover& hover) {
+  if (pro.classNames.empty() && pro.baseTypes.empty() && !pro.name.empty()) {
+    std::vector<std::string> classes, bases;
+    types.ClearTypeFindSet();
+    types.FindProStructType(pro.name, classes, &bases);
+    pro.classNames.insert(pro.classNames.end(), classes.begin(), classes.end());
+    pro.baseTypes.insert(pro.baseTypes.end(), bases.begin(), bases.end());
+    int index = owner.func ? owner.func->IsParm(pro.name) : -1;
+    if (index >= 0) {
+      classes.clear();
+      bases.clear();
+      types.ClearTypeFindSet();
+      types.FindFuncParmType(owner.func->name, index, classes, &bases);
+      for (const std::string& c : classes)
+        if (!Contains(pro.classNames, c)) pro.classNames.push_back(c);
+      for (const std::string& b : bases)
+        if (!Contains(pro.baseTypes, b)) pro.baseTypes.push_back(b);
+    }
+  }
+
+  std::string prefix;
+  if (!owner.local) {
+    if (!owner.moduleName.empty()) prefix = owner.moduleName + "::";
+    if (!owner.className.empty()) prefix += owner.className + ".";
+  }
+  const char* scope = owner.local ? "local" : prefix.empty() ? "global" : "member";
+
+  std::string typeText;
+  if (!pro.baseTypes.empty())
+    typeText = MergeBaseTypes(pro.baseTypes);
+  else if (!pro.classNames.empty())
+    typeText = pro.classNames[0];
+
+  std::string signature = (pro.isConst ? "const " : "var ") + prefix + pro.name;
+  if (pro.isConst && !pro.constValue.empty()) signature += " = " + pro.constValue;
+  if (!typeText.empty()) signature += ": " + typeText;
+  // A constant's documentation stands in its code block, under the declaration.
+  if (pro.isConst) {
+    if (!pro.doc.empty()) signature += "\n" + pro.doc;
+    Write(hover, scope, signature, "", "");
+  } else {
+    Write(hover, scope, signature, pro.doc, "");
+  }
+  return true;
+}
+
+}  // namespace HoverCard

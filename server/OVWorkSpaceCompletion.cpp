@@ -1,0 +1,270 @@
+// Completion: what kind of list the text left of the cursor asks for, and
+// the lists themselves, from the symbol tables of the documents as last
+// parsed and from the built-in catalog.  Nothing here parses.
+#include <algorithm>
+#include <set>
+
+#include "CompletionItems.h"
+#include "OVWorkSpace.h"
+#include "PositionEncoding.h"
+#include "StringTools.h"
+
+namespace {
+
+// The protocol's completion trigger kinds.
+const int kInvoked = 1;
+const int kTriggerCharacter = 2;
+const int kIncompleteRetrigger = 3;
+
+// The words after which a short window lists classes or library paths.
+const std::string kNewWord = "new ";
+const std::string kImportWord = "import ";
+
+// A typed word longer than this many bytes is not completed.
+const size_t kMaxTypedWord = 5;
+
+using Items = std::vector<CompletionItem>;
+
+bool BeginsWith(const std::string& text, const std::string& word) {
+  return text.compare(0, word.size(), word) == 0;
+}
+
+// The locals of the class's method of the line, then the class's members,
+// private and protected ones included, under the typed word.
+void AddClassScope(ClassStruct* cls, int line, std::string& prefix, Items& items) {
+  if (FuncStruct* method = cls->GetLineFunc(line)) method->AddProToCompletion(items, prefix);
+  cls->AddToCompletion(items, &prefix, false);
+}
+
+// The "new " window with one to three typed characters: the creatable
+// built-in classes, then the script classes of the document and its imports.
+void AddClassList(OVWorkSpace& ws, CodeFile* file, const std::string& typed, Items& items) {
+  for (ClassStruct* cls : ws.m_normalClass.GetClassVecByName(typed))
+    cls->AddNewCompletion(items, file, true);
+  std::set<CodeFile*> visited;
+  file->AddClassCompletionByStr(typed, items, visited);
+}
+
+bool TypedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
+  // «new Ab|» (one to three characters typed) lists classes, «import li|»
+  // (one to five) library paths; the windows are compared exactly.
+  for (int n = 5; n <= 12; ++n) {
+    std::string window = file->GetString(position, n);
+    if (window.empty()) break;  // fewer than n characters before the cursor
+    if (n <= 7 && BeginsWith(window, kNewWord)) {
+      AddClassList(ws, file, window.substr(kNewWord.size()), items);
+      return true;
+    }
+    if (n >= 8 && BeginsWith(window, kImportWord)) {
+      ws.m_importDir.AddImportToCompletion(window.substr(kImportWord.size()), items);
+      return true;
+    }
+  }
+
+  // The names in scope that begin with the typed word, innermost first.
+  std::string prefix = file->GetFrontString(position);
+  if (prefix.empty() || prefix.size() > kMaxTypedWord) return false;
+  const int line = position.line;
+  Compile& compile = file->m_compile;
+  if (ClassStruct* cls = compile.GetLineClass(line)) AddClassScope(cls, line, prefix, items);
+  if (ModuleStruct* module = compile.GetLineModel(line)) {
+    if (ClassStruct* cls = module->GetLineCls(line))
+      AddClassScope(cls, line, prefix, items);
+    else if (FuncStruct* func = module->GetLineFunc(line))
+      func->AddProToCompletion(items, prefix);
+    module->AddToCompletion(items, &prefix);
+  }
+  if (FuncStruct* func = compile.GetLineFunc(line)) func->AddProToCompletion(items, prefix);
+  file->AddCompletionByStr(prefix, items);
+  // Only the document's direct imports.
+  for (const std::string& path : file->m_importPaths)
+    if (CodeFile* imported = ws.GetCodeFile(path, false))
+      imported->AddCompletionByStr(prefix, items);
+  return !items.empty();
+}
+
+// A class and its bases, each found by `find`, members appended with
+// `publicOnly`.  A chain of bases that comes back to a class already walked
+// (the first one included) ends there.
+template <class FindClass>
+void AddClassAndBases(ClassStruct* cls, bool publicOnly, FindClass find, Items& items) {
+  std::set<ClassStruct*> walked;
+  while (cls && walked.insert(cls).second) {
+    cls->AddToCompletion(items, nullptr, publicOnly);
+    if (cls->baseName.empty()) break;
+    cls = find(cls->baseName);
+  }
+}
+
+// The members of the class named `name`: of the first script class of that
+// name in path order (with its bases), then of the built-in class of that
+// name.  False when neither exists.
+bool AddClassMembers(OVWorkSpace& ws, const std::string& name, bool publicOnly, Items& items) {
+  auto findAnywhere = [&ws](const std::string& className) {
+    CodeFile* where = nullptr;
+    std::set<CodeFile*> visited;
+    return ws.GetImportClass(className, where, visited);
+  };
+  ClassStruct* script = findAnywhere(name);
+  AddClassAndBases(script, publicOnly, findAnywhere, items);
+  ClassStruct* builtIn = ws.m_normalClass.GetClass(name);
+  if (builtIn) builtIn->AddToCompletion(items, nullptr, publicOnly);
+  return script || builtIn;
+}
+
+// «f(x).|»: the members of what the function returns.
+bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
+  std::vector<std::string> pieces;
+  SplitString(text, ".", pieces);
+  std::string name = pieces.empty() ? text : pieces.back();
+  ws.ClearTypeFindSet();
+  std::vector<std::string> classes;
+  ws.FindFuncReturnType(name, classes, nullptr);
+  bool found = false;
+  for (const std::string& cls : classes) found |= AddClassMembers(ws, cls, true, items);
+  return found;
+}
+
+// «this.|»: every member of the class of the line and of its bases.
+bool ThisMembers(CodeFile* file, int line, Items& items) {
+  ClassStruct* cls = file->m_compile.GetLineClass(line);
+  if (!cls) return false;
+  auto findInImports = [file](const std::string& className) {
+    std::set<CodeFile*> visited;
+    return file->GetImportClass(className, visited);
+  };
+  AddClassAndBases(cls, false, findInImports, items);
+  return true;
+}
+
+// The declaration of a variable that the line sees, and the function whose
+// local it is (null for a property, a module variable or a global).
+struct Declaration {
+  ProStruct* pro = nullptr;
+  FuncStruct* func = nullptr;
+};
+
+// The local `name` of the method of the line, else the class property.
+Declaration InClass(ClassStruct* cls, int line, const std::string& name) {
+  Declaration d;
+  if (!cls) return d;
+  if (FuncStruct* method = cls->GetLineFunc(line)) {
+    if ((d.pro = method->GetProperty(name))) {
+      d.func = method;
+      return d;
+    }
+  }
+  d.pro = cls->GetProperty(name);
+  return d;
+}
+
+Declaration FindDeclaration(OVWorkSpace& ws, CodeFile* file, int line, const std::string& name) {
+  Compile& compile = file->m_compile;
+  Declaration d = InClass(compile.GetLineClass(line), line, name);
+  if (d.pro) return d;
+  if (ModuleStruct* module = compile.GetLineModel(line)) {
+    if ((d = InClass(module->GetLineCls(line), line, name)).pro) return d;
+    if (FuncStruct* func = module->GetLineFunc(line)) {
+      if ((d.pro = func->GetProperty(name))) {
+        d.func = func;
+        return d;
+      }
+    }
+    if ((d.pro = module->GetProperty(name))) return d;
+  }
+  if (FuncStruct* func = compile.GetLineFunc(line)) {
+    if ((d.pro = func->GetProperty(name))) {
+      d.func = func;
+      return d;
+    }
+  }
+  // A global of the document or its imports, else of any document.
+  std::set<CodeFile*> visited;
+  CodeFile* where = nullptr;
+  d.pro = file->GetImportGlobePro(name, where, visited);
+  if (!d.pro) d.pro = ws.GetImportGlobePro(name, where, visited);
+  return d;
+}
+
+// «a.b.|»: the members of the classes that «b» may hold.
+bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::string& text,
+                     Items& items) {
+  std::vector<std::string> pieces;
+  SplitString(text, ".", pieces);
+  pieces.erase(std::remove(pieces.begin(), pieces.end(), "this"), pieces.end());
+  std::string name = pieces.empty() ? text : pieces.back();
+
+  Declaration d = FindDeclaration(ws, file, line, name);
+  std::vector<std::string> classes;
+  if (d.pro) classes = d.pro->classNames;
+  ws.ClearTypeFindSet();
+  int parm = d.func ? d.func->IsParm(name) : -1;
+  if (parm >= 0) {
+    std::vector<std::string> parmClasses;
+    ws.FindFuncParmType(d.func->name, parm, parmClasses, nullptr);
+    for (const std::string& cls : parmClasses)
+      if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+  } else {
+    ws.FindProStructType(name, classes, nullptr);
+  }
+
+  // Inside the class itself its private members are offered too.
+  Compile& compile = file->m_compile;
+  ModuleStruct* module = compile.GetLineModel(line);
+  ClassStruct* current = module ? module->GetLineCls(line) : nullptr;
+  if (!current) current = compile.GetLineClass(line);
+  bool found = false;
+  for (const std::string& cls : classes)
+    found |= AddClassMembers(ws, cls, !(current && cls == current->name), items);
+  return found;
+}
+
+bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
+  bool inCall = false;
+  std::string text = file->GetFrontString(position, inCall);
+  if (inCall) return CallResultMembers(ws, text, items);
+  if (text == "this") return ThisMembers(file, position.line, items);
+  return VariableMembers(ws, file, position.line, text, items);
+}
+
+// «M::|»: the members of module M, the script declarations before the
+// built-in module; «::|» alone: the globals of the document and its imports.
+bool ModuleCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
+  std::string name = file->GetModuleName(position);
+  std::set<CodeFile*> visited;
+  if (name.empty()) {
+    file->AddGlobeCompletion(items, visited);
+    return !items.empty();
+  }
+  std::vector<ModuleStruct*> modules;
+  file->GetImportModule(name, modules, visited);
+  if (modules.empty()) ws.FindModuleInAllFile(name, modules, visited);
+  for (ModuleStruct* module : modules) module->AddToCompletion(items, file);
+  ModuleStruct* builtIn = ws.m_normalModule.GetModule(name);
+  if (builtIn) builtIn->AddToCompletion(items, file);
+  return !modules.empty() || builtIn;
+}
+
+}  // namespace
+
+bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& position,
+                                           CompletionContext& context, Items& items) {
+  CodeFile* file = GetCodeFile(uri, true);
+  if (!file) return false;
+  // The client counts UTF-16 units; the scans index the line's code points.
+  if (position.line >= 0 && position.line < (int)file->m_lines.size())
+    position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
+  switch (context.triggerKind) {
+    case kInvoked:
+    case kIncompleteRetrigger:
+      return TypedCompletion(*this, file, position, items);
+    case kTriggerCharacter:
+      if (file->GetString(position, 1) == ".")
+        return MemberCompletion(*this, file, position, items);
+      if (file->GetString(position, 2) == "::")
+        return ModuleCompletion(*this, file, position, items);
+      return false;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,279 @@
+// Go to definition: where the name under the cursor is declared, in the
+// document, its imports or any document of the workspace; on an import line,
+// the imported document.  The built-in catalog has no place to go to, and
+// nothing is inferred: the classes recorded for a variable are used as they
+// stand.
+#include <set>
+
+#include "BaseWalk.h"
+#include "OVWorkSpace.h"
+#include "PositionEncoding.h"
+#include "WordParts.h"
+
+namespace {
+
+// A declaration's byte columns in the client's units of the document it lies in.
+Range ClientRange(CodeFile& file, int line, int startCol, int endCol) {
+  return file.m_lineTable.ByteRangeToUtf16(line, startCol, endCol);
+}
+
+class DefinitionSearch {
+ public:
+  DefinitionSearch(OVWorkSpace& ws, CodeFile& file, const std::string& uri, int line,
+                   std::vector<Location>& locations)
+      : m_ws(ws),
+        m_file(file),
+        m_compile(file.m_compile),
+        m_uri(uri),
+        m_line(line),
+        m_locations(locations),
+        m_class(m_compile.GetLineClass(line)),
+        m_module(m_compile.GetLineModel(line)),
+        m_func(m_compile.GetLineFunc(line)) {}
+
+  // The document loaded for an import statement on the cursor's line.
+  bool ImportLine() {
+    for (const ImportStruct& imp : m_compile.m_imports) {
+      if (imp.line != m_line) continue;
+      std::set<CodeFile*> visited;
+      if (CodeFile* target = m_file.GetImportCodeFile(imp.name, visited)) {
+        m_locations.push_back(Location{target->m_uri, Range()});
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Run(std::string& word, WORLD_TYPE type) {
+    std::vector<std::string> parts;
+    if (!SplitWordParts(word, type, parts)) return false;
+    switch (type) {
+      case WT_WORD:
+        return Word(word);
+      case WT_CALL:
+        return Call(word);
+      case WT_NEW_CLASS:
+        return NewClass(word);
+      case WT_MODULE_NAME:
+        return ModuleMember(word, "", type);
+      case WT_MODULE_MEMBER:
+      case WT_MODULE_CALL:
+      case WT_NEW_MODULE_CLASS:
+        return ModuleMember(parts[0], parts[1], type);
+      case WT_MEMBER:
+      case WT_MEMBER_CALL:
+        return Chain(parts, type == WT_MEMBER_CALL);
+      default:  // the declarations themselves
+        return false;
+    }
+  }
+
+ private:
+  // A place in `file` (null: the requested document, under the request's
+  // own URI) given in the analyzer's byte columns; sent in the client's
+  // columns of that document's line.
+  bool Add(CodeFile* file, int line, int startCol, int endCol) {
+    CodeFile* in = file ? file : &m_file;
+    m_locations.push_back(
+        Location{file ? file->m_uri : m_uri, ClientRange(*in, line, startCol, endCol)});
+    return true;
+  }
+  bool Add(CodeFile* file, const ProStruct& pro) {
+    int line = m_line, start = 0, end = 0;
+    return pro.GetMinLine(line, start, end) && Add(file, line, start, end);
+  }
+  bool Add(CodeFile* file, const FuncStruct& func) {
+    return Add(file, func.startLine, func.nameStartCol, func.nameEndCol);
+  }
+  bool Add(CodeFile* file, const ClassStruct& cls) {
+    return Add(file, cls.startLine, cls.nameStartCol, cls.nameEndCol);
+  }
+  bool Add(const ModuleStruct& module) {
+    return module.file &&
+           Add(module.file, module.startLine, module.nameStartCol, module.nameEndCol);
+  }
+
+  // A class through the import graph of `from`, with its document.
+  static ClassStruct* FindClass(CodeFile* from, const std::string& name, CodeFile*& file) {
+    std::set<CodeFile*> visited;
+    return from->GetImportClass(name, file, visited);
+  }
+
+  // `visit(cls, file)` on `cls` (declared in `file`, null for the requested
+  // document) and then on its bases, found from `from`.
+  template <class Visit>
+  static bool WalkClass(ClassStruct* cls, CodeFile* file, CodeFile* from, Visit visit) {
+    return WalkBases(
+        cls, file,
+        [&](const std::string& base, CodeFile*& baseFile) {
+          return FindClass(from, base, baseFile);
+        },
+        visit);
+  }
+
+  // The local of the function of the line.
+  ProStruct* FuncLocal(const std::string& name) {
+    return m_func ? m_func->GetProperty(name) : nullptr;
+  }
+  ProStruct* MethodLocal(const std::string& name) {
+    FuncStruct* method = m_class ? m_class->GetLineFunc(m_line) : nullptr;
+    return method ? method->GetProperty(name) : nullptr;
+  }
+
+  bool Word(const std::string& word) {
+    if (ProStruct* local = FuncLocal(word)) return Add(nullptr, *local);
+    if (m_class) {
+      ProStruct* local = MethodLocal(word);
+      // A name the method only assigns points to the property it sets.
+      if (local && local->isDeclared) return Add(nullptr, *local);
+      if (WalkClass(m_class, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
+            ProStruct* pro = c.GetProperty(word);
+            return pro && Add(file, *pro);
+          }))
+        return true;
+      if (local) return Add(nullptr, *local);
+    }
+    if (m_module) {
+      if (ProStruct* pro = m_module->GetProperty(word))
+        return m_module->file && Add(m_module->file, *pro);
+    }
+    std::set<CodeFile*> visited;
+    CodeFile* where = nullptr;
+    ProStruct* global = m_file.GetImportGlobePro(word, where, visited);
+    if (!global) global = m_ws.GetImportGlobePro(word, where, visited);
+    return global && Add(where, *global);
+  }
+
+  bool Call(const std::string& word) {
+    if (m_class && WalkClass(m_class, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
+          FuncStruct* method = c.GetNameFunc(word);
+          return method && Add(file, *method);
+        }))
+      return true;
+    std::set<CodeFile*> visited;
+    CodeFile* where = nullptr;
+    FuncStruct* func = m_file.GetImportFunc(word, where, visited);
+    return func && Add(where, *func);
+  }
+
+  bool NewClass(const std::string& word) {
+    std::set<CodeFile*> visited;
+    CodeFile* where = nullptr;
+    ClassStruct* cls = m_file.GetImportClass(word, where, visited);
+    if (!cls) cls = m_ws.GetImportClass(word, where, visited);
+    return cls && where && !where->m_uri.empty() && Add(where, *cls);
+  }
+
+  // The declarations of a module: those of the document and its imports,
+  // else those of every document.  The first one that declares the member
+  // is the answer, else the first declaration's name.
+  bool ModuleMember(const std::string& module, const std::string& member, WORLD_TYPE type) {
+    std::vector<ModuleStruct*> modules;
+    std::set<CodeFile*> visited;
+    m_file.GetImportModule(module, modules, visited);
+    if (modules.empty()) m_ws.FindModuleInAllFile(module, modules, visited);
+    if (modules.empty()) return false;
+    for (ModuleStruct* m : modules) {
+      if (!m->file) continue;
+      if (type == WT_MODULE_MEMBER) {
+        if (ProStruct* pro = m->GetProperty(member)) return Add(m->file, *pro);
+      } else if (type == WT_MODULE_CALL) {
+        if (FuncStruct* func = m->GetNameFunc(member)) return Add(m->file, *func);
+      } else if (type == WT_NEW_MODULE_CLASS) {
+        if (ClassStruct* cls = m->GetCls(member)) return Add(m->file, *cls);
+      }
+    }
+    return Add(*modules[0]);
+  }
+
+  // The variable a chain starts from and the document D its classes are
+  // looked up from.
+  ProStruct* ChainStart(const std::string& name, CodeFile*& from) {
+    from = &m_file;
+    if (ProStruct* local = FuncLocal(name)) return local;
+    if (m_class) {
+      if (ProStruct* local = MethodLocal(name)) return local;
+      ProStruct* found = nullptr;
+      WalkClass(m_class, &m_file, &m_file, [&](ClassStruct& c, CodeFile* file) {
+        if (!(found = c.GetProperty(name))) return false;
+        from = file;
+        return true;
+      });
+      if (found) return found;
+    }
+    return m_compile.GetGlobeProperty(name);
+  }
+
+  // A member chain: one place for each recorded class of its first variable
+  // that leads to one.
+  bool Chain(const std::vector<std::string>& parts, bool call) {
+    CodeFile* from = nullptr;
+    ProStruct* start = ChainStart(parts[0], from);
+    if (!start) return false;
+    const size_t before = m_locations.size();
+    const std::vector<std::string> classNames = start->classNames;
+    for (const std::string& className : classNames) {
+      CodeFile* file = nullptr;
+      ClassStruct* cls = FindClass(from, className, file);
+      if (!cls) continue;
+      if (call)
+        MethodIn(*cls, file, from, parts);
+      else
+        PropertyIn(*cls, file, from, parts);
+    }
+    return m_locations.size() > before;
+  }
+
+  // Every part a property of the class itself; one it lacks may be a
+  // property of its direct base, which then answers.
+  void PropertyIn(ClassStruct& cls, CodeFile* file, CodeFile* from,
+                  const std::vector<std::string>& parts) {
+    ProStruct* pro = nullptr;
+    for (size_t k = 1; k < parts.size(); ++k) {
+      if ((pro = cls.GetProperty(parts[k]))) continue;
+      CodeFile* baseFile = nullptr;
+      ClassStruct* base = cls.baseName.empty() ? nullptr : FindClass(from, cls.baseName, baseFile);
+      if (ProStruct* inBase = base ? base->GetProperty(parts[k]) : nullptr) Add(baseFile, *inBase);
+      return;
+    }
+    if (pro) Add(file, *pro);
+  }
+
+  // The parts before the last are properties of the class itself; the last
+  // is its method or one of its bases'.
+  void MethodIn(ClassStruct& cls, CodeFile* file, CodeFile* from,
+                const std::vector<std::string>& parts) {
+    for (size_t k = 1; k + 1 < parts.size(); ++k)
+      if (!cls.GetProperty(parts[k])) return;
+    const std::string& name = parts.back();
+    WalkClass(&cls, file, from, [&](ClassStruct& c, CodeFile* in) {
+      FuncStruct* method = c.GetNameFunc(name);
+      return method && Add(in, *method);
+    });
+  }
+
+  OVWorkSpace& m_ws;
+  CodeFile& m_file;
+  Compile& m_compile;
+  const std::string& m_uri;
+  const int m_line;
+  std::vector<Location>& m_locations;
+  ClassStruct* const m_class;    // the class of the line
+  ModuleStruct* const m_module;  // the module of the line
+  FuncStruct* const m_func;      // the global function of the line
+};
+
+}  // namespace
+
+bool OVWorkSpace::OnTextDocumentDefinition(TextDocumentPositionParams& params,
+                                           std::vector<Location>& locations) {
+  CodeFile* file = GetCodeFile(params.uri, true);
+  if (!file) return false;
+  DefinitionSearch search(*this, *file, params.uri, params.position.line, locations);
+  if (search.ImportLine()) return true;
+  Position pos = file->CodePointPosition(params.position);
+  WORLD_TYPE type;
+  std::string word = file->GetPostionWord(pos, type);
+  if (word.empty()) return false;
+  return search.Run(word, type);
+}

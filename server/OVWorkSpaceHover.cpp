@@ -1,0 +1,295 @@
+// Hover: the word under the cursor is resolved through the scopes around
+// its line, the document's imports, every document and the built-in
+// catalog, in an order that depends on the kind of the word, and the first
+// symbol found is shown as a card.
+#include <set>
+
+#include "BaseWalk.h"
+#include "HoverCard.h"
+#include "OVWorkSpace.h"
+#include "WordParts.h"
+
+namespace {
+
+class HoverSearch {
+ public:
+  HoverSearch(OVWorkSpace& ws, CodeFile& file, int line, Hover& hover)
+      : m_ws(ws),
+        m_file(file),
+        m_compile(file.m_compile),
+        m_line(line),
+        m_hover(hover),
+        m_class(m_compile.GetLineClass(line)),
+        m_module(m_compile.GetLineModule(line)),
+        m_func(m_compile.GetLineFunc(line)) {}
+
+  bool Run(std::string& word, WORLD_TYPE type) {
+    std::vector<std::string> parts;
+    if (!SplitWordParts(word, type, parts)) return false;
+    switch (type) {
+      case WT_WORD:
+        return Word(word);
+      case WT_CALL:
+        return Call(word);
+      case WT_NEW_CLASS:
+        return NewClass(word);
+      case WT_MEMBER:
+      case WT_MEMBER_CALL:
+        return Chain(parts, type == WT_MEMBER_CALL);
+      case WT_MODULE_CALL:
+        return ModuleCall(parts[0], parts[1]);
+      case WT_MODULE_NAME:
+        return ModuleName(word);
+      case WT_NEW_MODULE_CLASS:
+        return ModuleClass(parts[0], parts[1]);
+      case WT_DECL_CLASS:
+        return DeclaredClass(word);
+      case WT_DECL_MODULE:
+        return m_module && HoverCard::Module(*m_module, m_hover);
+      case WT_DECL_FUNCTION:
+        return DeclaredFunction(word);
+      case WT_DECL_VAR:
+        return DeclaredVar(word);
+      case WT_MODULE_MEMBER:  // a module member that is not called shows nothing
+      default:
+        return false;
+    }
+  }
+
+ private:
+  using Owner = HoverCard::Owner;
+
+  bool Card(ProStruct& pro, const Owner& owner) {
+    return HoverCard::Variable(pro, owner, m_ws, m_hover);
+  }
+  bool Card(FuncStruct& func, const std::string& prefix = "") {
+    return HoverCard::Function(func, prefix, m_ws, m_hover);
+  }
+  bool Card(ClassStruct& cls) { return HoverCard::Class(cls, m_hover); }
+
+  static Owner Local(FuncStruct* func) { return Owner{true, "", "", func}; }
+  static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
+  static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
+
+  // A class through the document's import graph, else among the built-in
+  // classes when `builtIn` is set.
+  ClassStruct* FindClass(const std::string& name, bool builtIn) {
+    std::set<CodeFile*> visited;
+    if (ClassStruct* cls = m_file.GetImportClass(name, visited)) return cls;
+    return builtIn ? m_ws.m_normalClass.GetClass(name) : nullptr;
+  }
+
+  // `visit` on the class and its bases, found as FindClass finds them.
+  template <class Visit>
+  bool WalkClass(ClassStruct* cls, bool builtIn, Visit visit) {
+    return WalkBases(
+        cls, nullptr, [&](const std::string& base, CodeFile*&) { return FindClass(base, builtIn); },
+        [&](ClassStruct& c, CodeFile*) { return visit(c); });
+  }
+
+  // The local of the line's method in `cls`, else its property, else (with
+  // `bases`) the property of its bases.
+  bool ClassVariable(ClassStruct* cls, const std::string& name, bool bases) {
+    if (!cls) return false;
+    FuncStruct* method = cls->GetLineFunc(m_line);
+    if (ProStruct* local = method ? method->GetProperty(name) : nullptr)
+      return Card(*local, Local(method));
+    if (!bases) {
+      ProStruct* pro = cls->GetProperty(name);
+      return pro && Card(*pro, OfClass(cls->name));
+    }
+    return WalkClass(cls, false, [&](ClassStruct& c) {
+      ProStruct* pro = c.GetProperty(name);
+      return pro && Card(*pro, OfClass(c.name));
+    });
+  }
+
+  // The first document, in path order, whose globals hold the name.
+  bool AnyGlobal(const std::string& name) {
+    for (auto& entry : m_ws.m_files)
+      if (ProStruct* pro = entry.second->m_compile.GetGlobeProperty(name))
+        return Card(*pro, Owner());
+    return false;
+  }
+
+  bool Word(const std::string& word) {
+    if (ClassVariable(m_class, word, true)) return true;
+    if (m_module) {
+      if (ProStruct* pro = m_module->GetProperty(word)) return Card(*pro, OfModule(m_module->name));
+    }
+    // The locals of a module's own functions are not searched.
+    if (m_func && m_func->moduleName.empty()) {
+      if (ProStruct* local = m_func->GetProperty(word)) return Card(*local, Local(m_func));
+    }
+    if (AnyGlobal(word)) return true;
+    ClassStruct* builtIn = m_ws.m_normalClass.GetClass(word);
+    return builtIn && Card(*builtIn);
+  }
+
+  bool Call(const std::string& word) {
+    if (m_class && WalkClass(m_class, false, [&](ClassStruct& c) {
+          FuncStruct* method = c.GetNameFunc(word);
+          return method && Card(*method);
+        }))
+      return true;
+    if (m_module) {
+      if (FuncStruct* func = m_module->GetNameFunc(word)) return Card(*func, m_module->name + "::");
+    }
+    std::set<CodeFile*> visited;
+    CodeFile* where = nullptr;
+    if (FuncStruct* func = m_file.GetImportFunc(word, where, visited)) return Card(*func);
+    FuncStruct* builtIn = m_ws.m_normalModule.GetGlobeFunc(word);
+    return builtIn && Card(*builtIn);
+  }
+
+  bool NewClass(const std::string& word) {
+    ClassStruct* cls = FindClass(word, true);
+    return cls && Card(*cls);
+  }
+
+  // The script modules named `name`: those of the document and its imports,
+  // else those of every document.
+  std::vector<ModuleStruct*> ScriptModules(const std::string& name) {
+    std::vector<ModuleStruct*> modules;
+    std::set<CodeFile*> visited;
+    m_file.GetImportModule(name, modules, visited);
+    if (modules.empty()) m_ws.FindModuleInAllFile(name, modules, visited);
+    return modules;
+  }
+
+  bool ModuleCall(const std::string& module, const std::string& name) {
+    if (ModuleStruct* builtIn = m_ws.m_normalModule.GetModule(module)) {
+      if (FuncStruct* func = builtIn->GetNameFunc(name)) return Card(*func, module + "::");
+    }
+    for (ModuleStruct* m : ScriptModules(module))
+      if (FuncStruct* func = m->GetNameFunc(name)) return Card(*func, module + "::");
+    return false;
+  }
+
+  bool ModuleName(const std::string& word) {
+    ModuleStruct* module = m_ws.m_normalModule.GetModule(word);
+    if (!module) {
+      std::vector<ModuleStruct*> modules = ScriptModules(word);
+      if (!modules.empty()) module = modules[0];
+    }
+    return module && HoverCard::Module(*module, m_hover);
+  }
+
+  bool ModuleClass(const std::string& module, const std::string& name) {
+    for (ModuleStruct* m : ScriptModules(module))
+      if (ClassStruct* cls = m->GetCls(name)) return Card(*cls);
+    return false;
+  }
+
+  bool DeclaredClass(const std::string& word) {
+    ClassStruct* cls = m_compile.GetClass(word);
+    if (!cls && m_module) cls = m_module->GetCls(word);
+    return cls && Card(*cls);
+  }
+
+  bool DeclaredFunction(const std::string& word) {
+    FuncStruct* func = m_class ? m_class->GetNameFunc(word) : nullptr;
+    if (!func && m_module) {
+      ClassStruct* cls = m_module->GetLineCls(m_line);
+      if (cls) func = cls->GetNameFunc(word);
+      if (!func) func = m_module->GetNameFunc(word);
+    }
+    if (!func) func = m_compile.GetGlobeFunc(word);
+    if (!func) func = m_ws.m_normalModule.GetGlobeFunc(word);
+    return func && Card(*func);
+  }
+
+  bool DeclaredVar(const std::string& word) {
+    if (m_module) {
+      if (ClassVariable(m_module->GetLineCls(m_line), word, false)) return true;
+      if (ProStruct* pro = m_module->GetProperty(word)) return Card(*pro, OfModule(m_module->name));
+    }
+    if (ClassVariable(m_class, word, false)) return true;
+    if (m_func) {
+      if (ProStruct* local = m_func->GetProperty(word)) return Card(*local, Local(nullptr));
+    }
+    return AnyGlobal(word);
+  }
+
+  // The variable a chain starts from.
+  ProStruct* ChainStart(const std::string& name) {
+    if (m_class) {
+      FuncStruct* method = m_class->GetLineFunc(m_line);
+      if (ProStruct* local = method ? method->GetProperty(name) : nullptr) return local;
+      ProStruct* found = nullptr;
+      WalkClass(m_class, false, [&](ClassStruct& c) { return (found = c.GetProperty(name)); });
+      if (found) return found;
+    }
+    if (m_module) {
+      if (ClassStruct* cls = m_module->GetLineCls(m_line)) {
+        FuncStruct* method = cls->GetLineFunc(m_line);
+        if (ProStruct* local = method ? method->GetProperty(name) : nullptr) return local;
+        if (ProStruct* pro = cls->GetProperty(name)) return pro;
+      }
+      if (ProStruct* pro = m_module->GetProperty(name)) return pro;
+    }
+    if (m_func) {
+      if (ProStruct* local = m_func->GetProperty(name)) return local;
+    }
+    if (ProStruct* pro = m_compile.GetGlobeProperty(name)) return pro;
+    std::set<CodeFile*> visited;
+    CodeFile* where = nullptr;
+    return m_file.GetImportGlobePro(name, where, visited);
+  }
+
+  // A member chain: only the classes already recorded for its first
+  // variable are followed (a hover on that variable may have stored them).
+  bool Chain(const std::vector<std::string>& parts, bool call) {
+    ProStruct* start = ChainStart(parts[0]);
+    if (!start) return false;
+    const std::vector<std::string> classNames = start->classNames;
+    for (const std::string& className : classNames) {
+      ClassStruct* cls = FindClass(className, true);
+      if (cls && ChainFrom(cls, parts, call)) return true;
+    }
+    return false;
+  }
+
+  bool ChainFrom(ClassStruct* cls, const std::vector<std::string>& parts, bool call) {
+    for (size_t k = 1; k < parts.size(); ++k) {
+      const std::string& part = parts[k];
+      const bool last = k + 1 == parts.size();
+      if (last && call) {
+        FuncStruct* method = nullptr;
+        WalkClass(cls, true, [&](ClassStruct& c) { return (method = c.GetNameFunc(part)); });
+        return method && Card(*method);
+      }
+      ProStruct* pro = nullptr;
+      WalkClass(cls, true, [&](ClassStruct& c) { return (pro = c.GetProperty(part)); });
+      if (!pro) return false;
+      if (last) return Card(*pro, Owner());
+      ClassStruct* next = nullptr;
+      for (const std::string& name : pro->classNames)
+        if ((next = FindClass(name, true))) break;
+      if (!next) return Card(*pro, Owner());
+      cls = next;
+    }
+    return false;
+  }
+
+  OVWorkSpace& m_ws;
+  CodeFile& m_file;
+  Compile& m_compile;
+  const int m_line;
+  Hover& m_hover;
+  ClassStruct* const m_class;    // the class of the line
+  ModuleStruct* const m_module;  // the module of the line
+  FuncStruct* const m_func;      // the global function of the line
+};
+
+}  // namespace
+
+bool OVWorkSpace::OnTextDocumentHover(TextDocumentPositionParams& params, Hover& hover) {
+  CodeFile* file = GetCodeFile(params.uri, true);
+  if (!file) return false;
+  Position pos = file->CodePointPosition(params.position);
+  WORLD_TYPE type;
+  std::string word = file->GetPostionWord(pos, type);
+  if (word.empty()) return false;
+  return HoverSearch(*this, *file, pos.line, hover).Run(word, type);
+}

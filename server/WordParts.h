@@ -1,0 +1,15 @@
+// The parts of a word under the cursor that hover and go-to-definition
+// resolve one after the other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "WordAtCursor.h"
+
+// A member chain («a.b.c») is split at "." without its "this" parts; when
+// one part is left it becomes the word, a plain name or call.  A module
+// member («M::x», «M::f(», «new M::C(») is split at "::" and needs two
+// parts.  Other kinds keep the word as their one part.  False when nothing
+// is left to resolve.
+bool SplitWordParts(std::string& word, WORLD_TYPE& type, std::vector<std::string>& parts);

@@ -1,0 +1,528 @@
+// Completion: the list that the text left of the cursor asks for (members
+// after ".", module members after "::", classes after "new ", library paths
+// after "import ", names in scope elsewhere), over documents written with a
+// cursor mark, and the two handlers' answers on the wire.
+#include <string>
+#include <vector>
+
+#include "Annotated.h"
+#include "CatalogTable.h"
+#include "CompletionDump.h"
+#include "Json.h"
+#include "Restore.h"
+#include "SavedWorkSpace.h"
+#include "WorkSpaceFixture.h"
+#include "textDocumentHandle.h"
+
+namespace {
+
+// A small catalog of its own, in the catalog's table form, under names the
+// shipped catalog does not use.
+constexpr CatalogFunc kQxMapMethods[] = {
+    {"get", "key", "", "", "The value of a key.", "m.get(k)"},
+    {"put", "key, value", "", "", "Stores a value.", "m.put(k, v)"},
+};
+constexpr CatalogCtor kQxMapForms[] = {{"", "An empty map.", "new QxMap()"},
+                                       {"size", "A map of a size.", nullptr}};
+constexpr CatalogCtor kOneForm[] = {{"", "Made empty.", nullptr}};
+constexpr CatalogFunc kFooMethods[] = {{"fromCatalog", "", "", "", "", ""}};
+constexpr CatalogClass kTestClasses[] = {
+    {"QxMap", true, "", kQxMapForms, kQxMapMethods},
+    {"QxHttp", true, "lib/qxhttp", kOneForm, {}},
+    {"QxNode", false, "", kOneForm, {}},
+    {"Foo", false, "", {}, kFooMethods},
+};
+constexpr CatalogFunc kQzFuncs[] = {{"open", "path", "", "", "Opens an archive.", ""}};
+constexpr CatalogModule kQz = {"qz", "Archives.", "", kQzFuncs};
+constexpr CatalogClass kQzFile = {"ZipFile", true, "lib/qz", kOneForm, kQxMapMethods, "qz"};
+
+const int kInvoked = 1;
+const int kCharacter = 2;
+
+// One completion: the document with its cursor, other documents opened
+// before it, and the labels expected in order (joined by " | ").
+struct Case {
+  const char* what;
+  const char* source;
+  bool found;
+  const char* labels;
+  std::vector<const char*> others = {};  // opened as b.ov, c.ov, ... before a.ov
+};
+
+class CompletionTest : public WorkSpaceTest {
+ protected:
+  void SetUp() override {
+    WorkSpaceTest::SetUp();
+    m_savedQuery = RegisteredWorkSpaceQuery();
+    Fresh();
+  }
+  void TearDown() override {
+    RegisterWorkSpaceQuery(m_savedQuery);
+    WorkSpaceTest::TearDown();
+  }
+
+  // A new workspace that answers the type queries and knows the test catalog.
+  void Fresh() {
+    ws.reset(new OVWorkSpace());
+    RegisterWorkSpaceQuery(ws.get());
+    ws->m_normalClass.AddCatalogClasses(kTestClasses);
+    ModuleStruct* qz = ws->m_normalModule.NewModule(kQz);
+    ws->m_normalModule.AddModuleClass(qz, kQzFile);
+    ws->m_normalModule.StoreModule(qz);
+  }
+
+  struct Answer {
+    bool found = false;
+    std::vector<CompletionItem> items;
+    std::string Labels() const {
+      std::string text;
+      for (const CompletionItem& item : items) text += (text.empty() ? "" : " | ") + item.label;
+      return text;
+    }
+  };
+
+  // Opens `source` (its "^" the cursor) as `rel` and asks at the cursor.
+  Answer Complete(const std::string& source, int triggerKind, const std::string& rel = "a.ov") {
+    Annotated a(source);
+    Open(rel, a.text);
+    Position position;
+    position.line = a.cursor.line;
+    position.character = a.cursor.utf16;
+    CompletionContext context;
+    context.triggerKind = triggerKind;
+    Answer answer;
+    answer.found = ws->OnTextDocumentCompletion(Uri(rel), position, context, answer.items);
+    return answer;
+  }
+
+  // Each case in a fresh workspace.
+  void Run(int triggerKind, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Fresh();
+      char name[] = "b.ov";
+      for (const char* other : c.others) {
+        Open(name, other);
+        ++name[0];
+      }
+      Answer answer = Complete(c.source, triggerKind);
+      EXPECT_EQ(answer.found, c.found);
+      EXPECT_EQ(answer.Labels(), c.labels);
+    }
+  }
+
+ private:
+  IWorkSpaceQuery* m_savedQuery = nullptr;
+};
+
+// The classes the member cases share: Foo extends Bar, each with public and
+// private members; the test catalog has a class Foo too.
+const std::string kFooBar =
+    "class Bar {\n"
+    "    function barM() {}\n"
+    "    var barP;\n"
+    "private:\n"
+    "    function barHidden() {}\n"
+    "}\n"
+    "class Foo extends Bar {\n"
+    "    function fooM(a) {}\n"
+    "private:\n"
+    "    var secret;\n";
+
+TEST_F(CompletionTest, MembersAfterADot) {
+  const std::string foo = kFooBar + "}\n";
+  const std::string insideFoo = kFooBar +
+                                "    function g() {\n"
+                                "        var obj = new Foo();\n"
+                                "        obj.^\n"
+                                "    }\n"
+                                "}\n";
+  const std::string outside = foo + "function f() {\n    var obj = new Foo();\n    obj.^\n}\n";
+  const std::string thisInFoo = kFooBar + "    function g() { this.^ }\n}\n";
+  Run(kCharacter,
+      {
+          {"public members of the class, of its base, then of the catalog class of that name",
+           outside.c_str(), true, "fooM(a) | barM() | barP | fromCatalog()"},
+          {"inside the class itself private members too, of its bases as well", insideFoo.c_str(),
+           true, "fooM(a) | g() | secret | barM() | barHidden() | barP | fromCatalog()"},
+          {"this: every member of the class of the line and of its bases", thisInFoo.c_str(), true,
+           "fooM(a) | g() | secret | barM() | barHidden() | barP"},
+          {"this outside a class", "function f() {\n    this.^\n}\n", false, ""},
+          {"a variable whose class is inferred in another document",
+           "var s = make();\ns.^\n",
+           true,
+           "area()",
+           {"class Shape {\n    function area() {}\n}\nfunction make() { return new Shape(); }\n"}},
+          {"a cycle of base classes lists each class once",
+           "class A extends B {\n    function a() {}\n}\nclass B extends A {\n"
+           "    function b() {}\n}\nvar x = new A();\nx.^\n",
+           true, "a() | b()"},
+          {"this in a cycle of base classes",
+           "class A extends B {\n    function a() { this.^ }\n}\nclass B extends A {\n"
+           "    function b() {}\n}\n",
+           true, "a() | b()"},
+          {"a class that extends itself", "class A extends A {\n    function a() { this.^ }\n}\n",
+           true, "a()"},
+          {"the members of a call's result",
+           "function make(n) { return new QxMap(); }\nmake(1).^\n", true,
+           "get(key) | put(key,value)"},
+          {"the last name of a chain", "var a = new QxMap();\nvar z = a.b.^\n", false, ""},
+          {"a name that nothing declares or infers", "nothing.^\n", false, ""},
+          {"a dot that is not typed after a name", "x = 1.^\n", false, ""},
+      });
+}
+
+TEST_F(CompletionTest, ModuleMembersAfterTwoColons) {
+  const std::string module =
+      "module m {\n"
+      "    var v;\n"
+      "    const C = 1;\n"
+      "    function f(a) {}\n"
+      "    class K {\n"
+      "        function K(x) {}\n"
+      "    }\n"
+      "    class L {\n"
+      "        var w;\n"
+      "    }\n"
+      "}\n";
+  const std::string scriptModule = module + "x = m::^\n";
+  const std::string bare = module + "var top = 1;\nfunction run() {}\nx = ::^\n";
+  Run(kCharacter,
+      {
+          {"a script module: variables, constants, functions, then its classes' new entries",
+           scriptModule.c_str(), true, "v | C | f(a) | new K(x) | new L()"},
+          {"a script module declared in another document",
+           "x = m::^\n",
+           true,
+           "v | C | f(a) | new K(x) | new L()",
+           {module.c_str()}},
+          {"a built-in module: its functions and creatable classes", "x = qz::^\n", true,
+           "open(path) | new qz::ZipFile()"},
+          {"a script module of a built-in module's name comes first",
+           "module qz {\n    var mine;\n}\nx = qz::^\n", true,
+           "mine | open(path) | new qz::ZipFile()"},
+          {"nothing before the colons: the globals, module functions by their short name",
+           bare.c_str(), true, "top | f(a) | run()"},
+          {"an unknown module", "x = nowhere::^\n", false, ""},
+          {"a single colon", "x = a ? b :^\n", false, ""},
+      });
+}
+
+TEST_F(CompletionTest, ABuiltInModuleClassInsertsItsShortNameWithItsImportEdit) {
+  Answer answer = Complete("import lib/other;\nx = qz::^\n", kCharacter);
+  ASSERT_TRUE(answer.found);
+  EXPECT_EQ(DumpItems(answer.items),
+            "3 open(path) => open(${1:path}) detail=Opens an archive.\n"
+            "7 new qz::ZipFile() => ZipFile() detail=Made empty. deprecated\n"
+            "  + 1:0-1:0 import lib/qz\\n\n");
+}
+
+TEST_F(CompletionTest, ClassesAfterNew) {
+  Run(kInvoked,
+      {
+          {"one letter: the creatable built-in classes by key, case ignored, then the script "
+           "classes",
+           "class Qs {}\nclass Other {}\nx = new Q^\n", true,
+           "new QxHttp() | new QxMap() | new QxMap(size) | new qz::ZipFile() | new Qs()"},
+          {"two letters", "x = new Qx^\n", true, "new QxHttp() | new QxMap() | new QxMap(size)"},
+          {"three letters", "x = new QxM^\n", true, "new QxMap() | new QxMap(size)"},
+          {"case is ignored", "x = new qxh^\n", true, "new QxHttp()"},
+          {"a module class matches by its qualified key",
+           "module m {\n    class Box {}\n}\nx = new m::^\n", true, "new Box()"},
+          {"nothing matches: still a list", "x = new Zz^\n", true, ""},
+          {"four letters fall through to the names in scope", "var QxMapper = 1;\nx = new QxMa^\n",
+           true, "QxMapper"},
+          {"nothing typed after new falls through too", "x = new ^\n", false, ""},
+          {"new at the start of the line, its window shorter than five", "new ^", false, ""},
+      });
+}
+
+TEST_F(CompletionTest, AnImportedScriptClassAfterNew) {
+  dir.Write("b.ov", "class Imported {\n    function Imported(a) {}\n}\n");
+  Answer answer = Complete("import b;\nx = new Im^\n", kInvoked);
+  EXPECT_TRUE(answer.found);
+  EXPECT_EQ(DumpItems(answer.items), "7 new Imported(a) => Imported(${1:a}) deprecated\n");
+}
+
+TEST_F(CompletionTest, ABuiltInClassAfterNewBringsTheImportItNeeds) {
+  struct {
+    const char* source;
+    const char* want;
+  } cases[] = {
+      {"import lib/a;\nimport lib/b;\nx = new QxH^\n",
+       "7 new QxHttp() => QxHttp() detail=Made empty. deprecated\n"
+       "  + 2:0-2:0 import lib/qxhttp\\n\n"},
+      {"x = new QxH^\n",
+       "7 new QxHttp() => QxHttp() detail=Made empty. deprecated\n"
+       "  + 0:0-0:0 import lib/qxhttp\\n\n"},
+      {"import lib/qxhttp;\nx = new QxH^\n",
+       "7 new QxHttp() => QxHttp() detail=Made empty. deprecated\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(DumpItems(Complete(c.source, kInvoked).items), c.want);
+  }
+}
+
+TEST_F(CompletionTest, LibraryPathsAfterImport) {
+  ws->m_importDir.m_libs = {"lib/alpha", "lib/a$b", "lib/net/ftp"};
+  ws->m_importDir.m_extLibs = {"OVSocket.code"};
+  struct {
+    const char* source;
+    bool found;
+    const char* want;
+  } cases[] = {
+      {"import li^", true,
+       "19 lib/alpha => lib/alpha deprecated\n19 lib/a$b => lib/a\\$b deprecated\n"
+       "19 lib/net/ftp => lib/net/ftp deprecated\n"},
+      {"import lib/a^", true,
+       "19 lib/alpha => lib/alpha deprecated\n19 lib/a$b => lib/a\\$b deprecated\n"},
+      {"import OV^", true, "19 OVSocket.code => OVSocket.code deprecated\n"},
+      {"import zz^", true, ""},
+      // Six characters typed: no library list, and the word "al" names nothing.
+      {"import lib/al^", false, ""},
+      {"import ^", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Answer answer = Complete(c.source, kInvoked);
+    EXPECT_EQ(answer.found, c.found);
+    EXPECT_EQ(DumpItems(answer.items), c.want);
+  }
+}
+
+TEST_F(CompletionTest, NamesInScope) {
+  const std::string method =
+      "var total = 1;\n"
+      "const TOP = 2;\n"
+      "function tick() {}\n"
+      "module tm {\n"
+      "    function tf() {}\n"
+      "}\n"
+      "class Counter {\n"
+      "    var tally;\n"
+      "    function tune(tempo) {\n"
+      "        var tmp;\n"
+      "        t^\n"
+      "    }\n"
+      "}\n";
+  const std::string inModuleClass =
+      "module m {\n"
+      "    class C {\n"
+      "        var k1;\n"
+      "        function run(k2) {\n"
+      "            k^\n"
+      "        }\n"
+      "    }\n"
+      "}\n";
+  Run(kInvoked,
+      {
+          {"in a method: its locals, the class's members, the document's names", method.c_str(),
+           true, "tempo | tmp | tune(tempo) | tally | TOP | total | tick() | tm"},
+          {"in a class of a module the method's locals and the class's members come twice",
+           inModuleClass.c_str(), true, "k2 | k1 | k2 | k1"},
+          {"in a function of a module its locals come twice",
+           "module m {\n    var mv;\n    function f(mp) {\n        m^\n    }\n}\n", true,
+           "mp | mv | mp | m"},
+          {"a name with a dollar", "var a$b = 1;\na^\n", true, "a$b"},
+          {"a typed word of five bytes", "var abcdef = 1;\nabcde^\n", true, "abcdef"},
+          {"a typed word longer than five bytes", "var abcdefg = 1;\nabcdef^\n", false, ""},
+          {"bytes count, not characters",
+           "var \xc3\xa9\xc3\xa9\xc3\xa9x = 1;\n\xc3\xa9\xc3\xa9\xc3\xa9^\n", false, ""},
+          {"nothing typed", "var a = 1;\n^\n", false, ""},
+          {"nothing matches", "var a = 1;\nzz^\n", false, ""},
+          {"built-in global functions are never offered", "pri^\n", false, ""},
+      });
+}
+
+TEST_F(CompletionTest, TheDocumentsNamesAsItems) {
+  // A name is inserted as written; a module's item gathers the texts of all
+  // its declarations.
+  Answer answer = Complete(
+      "// First part.\nmodule mo {\n}\nmodule mo {\n}\n// Last part.\nmodule mo {\n}\n"
+      "const m$ = 1;\nvar m$b = 2;\nm^\n",
+      kInvoked);
+  EXPECT_TRUE(answer.found);
+  EXPECT_EQ(DumpItems(answer.items),
+            "21 m$ => m\\$\n"
+            "6 m$b => m\\$b\n"
+            "9 mo => mo detail= First part.\n Last part.\n");
+}
+
+TEST_F(CompletionTest, AnImportsNamesComeAfterTheDocumentsOwn) {
+  dir.Write("b.ov", "var v2;\nfunction vf() {}\nimport c;\n");
+  dir.Write("c.ov", "var v3;\n");
+  Answer answer = Complete("import b;\nvar v1;\nv^\n", kInvoked);
+  EXPECT_TRUE(answer.found);
+  // Only the direct imports are asked: nothing of c.ov.
+  EXPECT_EQ(answer.Labels(), "v1 | v2 | vf()");
+  EXPECT_EQ(DumpItems(answer.items), "6 v1 => v1\n6 v2 => v2\n3 vf() => vf()\n");
+}
+
+TEST_F(CompletionTest, TheCursorIsCountedInUtf16Units) {
+  // «😀» is two UTF-16 units and one character: the word before the cursor
+  // is «to» only if the server converts the client's column.
+  Answer answer = Complete("var total = 1;\nx = \"\xf0\x9f\x98\x80\"; to^\n", kInvoked);
+  EXPECT_TRUE(answer.found);
+  EXPECT_EQ(answer.Labels(), "total");
+  answer = Complete("var total = 1;\nx = \"\xf0\x9f\x98\x80\xf0\x9f\x98\x80\"; x = new QxM^\n",
+                    kInvoked);
+  EXPECT_EQ(answer.Labels(), "new QxMap() | new QxMap(size)");
+}
+
+TEST_F(CompletionTest, TriggerKinds) {
+  const char* source = "var total = 1;\nto^\n";
+  Run(3, {{"a re-trigger of an incomplete list is typed completion", source, true, "total"}});
+  Run(0, {{"no kind", source, false, ""}});
+  Run(4, {{"an unknown kind", source, false, ""}});
+  Run(kCharacter, {{"a trigger character that is neither . nor ::", source, false, ""}});
+  Position position;
+  CompletionContext context;
+  context.triggerKind = kInvoked;
+  std::vector<CompletionItem> items;
+  EXPECT_FALSE(ws->OnTextDocumentCompletion(Uri("none.ov"), position, context, items));
+}
+
+// ---- the handlers on the wire ----------------------------------------------
+
+// The handlers answer from g_WorkSpace; it is as it was after each test.
+class CompletionHandlerTest : public ::testing::Test {
+ protected:
+  // The one answer the handler sent, parsed; a null root when it sent none.
+  JsonRoot Answer(IHandle& handler, const std::string& message) {
+    m_output.Take();
+    JsonRoot request = Json::CreateJson(message.c_str());
+    handler.Run(request.m_pRoot);
+    std::string sent = m_output.Take();
+    size_t body = sent.find("\r\n\r\n");
+    if (body == std::string::npos) return JsonRoot();
+    return Json::CreateJson(sent.c_str() + body + 4);
+  }
+  std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
+  // Opens `source` and returns the request "params" for its cursor.
+  std::string OpenAt(const std::string& rel, const std::string& source, const char* context) {
+    Annotated a(source);
+    g_WorkSpace.OnTextDocumentDidOpen(Uri(rel), 1, a.text);
+    return R"({"textDocument":{"uri":")" + Uri(rel) + R"("},"position":{"line":)" +
+           std::to_string(a.cursor.line) + R"(,"character":)" + std::to_string(a.cursor.utf16) +
+           "}" + (context ? std::string(",\"context\":") + context : "") + "}";
+  }
+  static std::string Request(const std::string& method, const std::string& params) {
+    return R"({"jsonrpc":"2.0","id":4,"method":")" + method + "\"" +
+           (params.empty() ? std::string() : ",\"params\":" + params) + "}";
+  }
+  static std::string Text(JsonRoot& root) { return root.m_pRoot ? Json::CreateString(root) : ""; }
+
+  TempDir dir;
+  textDocument::completion completion;
+  textDocument::resolve resolve;
+
+ private:
+  SavedWorkSpace m_saved;
+  ServerOutput m_output;
+};
+
+TEST_F(CompletionHandlerTest, NothingFoundIsAnIncompleteEmptyList) {
+  const std::string nothing =
+      R"({"result":{"items":[],"isIncomplete":true},"jsonrpc":"2.0","id":4})";
+  const std::string unknown =
+      R"({"textDocument":{"uri":"file:///nowhere/x.ov"},"position":{"line":0,"character":0}})";
+  struct {
+    const char* what;
+    std::string request;
+  } cases[] = {
+      {"without params", Request("textDocument/completion", "")},
+      {"an unknown document", Request("textDocument/completion", unknown)},
+      {"a word too long",
+       Request("textDocument/completion", OpenAt("long.ov", "var abcdefg;\nabcdef^\n", nullptr))},
+      {"a trigger character before nothing",
+       Request("textDocument/completion",
+               OpenAt("dot.ov", "x = 1;\nx^\n", R"({"triggerKind":2,"triggerCharacter":"."})"))},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JsonRoot answer = Answer(completion, c.request);
+    EXPECT_EQ(Text(answer), nothing);
+  }
+}
+
+TEST_F(CompletionHandlerTest, ItemsCarryExactlyTheirMembers) {
+  // Without "context" the request counts as invoked.
+  JsonRoot answer =
+      Answer(completion,
+             Request("textDocument/completion",
+                     OpenAt("items.ov", "// Sums.\nfunction add(a, b) {}\nvar a$b;\nvar ad;\nad^\n",
+                            nullptr)));
+  EXPECT_EQ(Text(answer),
+            R"({"result":[)"
+            R"({"sortText":"00","label":"ad","kind":6,"insertTextFormat":2,"insertText":"ad",)"
+            R"("documentation":"","detail":"","deprecated":false},)"
+            R"j({"sortText":"01","label":"add(a,b)","kind":3,"insertTextFormat":2,)j"
+            R"j("insertText":"add(${1:a},${2:b})","documentation":"","detail":" Sums.",)j"
+            R"("deprecated":false}],"jsonrpc":"2.0","id":4})");
+
+  // A built-in class that needs an import: its edit goes with it.
+  ClassStruct http;
+  FillCatalogClass(kTestClasses[1], http);
+  Restore<std::map<std::string, ClassStruct*>> catalog(g_WorkSpace.m_normalClass.m_classes);
+  g_WorkSpace.m_normalClass.SetClass("QxHttp", &http);
+  answer =
+      Answer(completion, Request("textDocument/completion",
+                                 OpenAt("edits.ov", "import lib/x;\nx = new QxH^\n", nullptr)));
+  EXPECT_EQ(
+      Text(answer),
+      R"({"result":[)"
+      R"j({"sortText":"00","label":"new QxHttp()","kind":7,"insertTextFormat":2,)j"
+      R"j("insertText":"QxHttp()","documentation":"","detail":"Made empty.","deprecated":true,)j"
+      R"("additionalTextEdits":[{"range":{"start":{"line":1,"character":0},)"
+      R"("end":{"line":1,"character":0}},"newText":"import lib/qxhttp\n"}]}],)"
+      R"("jsonrpc":"2.0","id":4})");
+}
+
+TEST_F(CompletionHandlerTest, SortTextsKeepTheOrderPastTheHundredthItem) {
+  std::string source;
+  for (int i = 0; i < 1002; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "v%04d", i);
+    source += std::string("var ") + name + ";\n";
+  }
+  source += "v^\n";
+  JsonRoot answer = Answer(completion, Request("textDocument/completion",
+                                               OpenAt("many.ov", source, R"({"triggerKind":1})")));
+  ASSERT_NE(answer.m_pRoot, nullptr);
+  JsonObject* items = answer.m_pRoot->GetValue("result");
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->Size(), 1002);
+  std::vector<std::string> sortTexts;
+  for (int i = 0; i < items->Size(); ++i)
+    sortTexts.push_back(items->GetArrayValue((unsigned)i)->GetValue("sortText")->AsString());
+  EXPECT_EQ(sortTexts[0], "00");
+  EXPECT_EQ(sortTexts[9], "09");
+  EXPECT_EQ(sortTexts[10], "10");
+  EXPECT_EQ(sortTexts[99], "99");
+  for (size_t i = 1; i < sortTexts.size(); ++i) {
+    EXPECT_LT(sortTexts[i - 1], sortTexts[i]) << i;
+    EXPECT_EQ(sortTexts[i].find_first_not_of("0123456789"), std::string::npos) << i;
+  }
+  EXPECT_EQ(textDocument::GetStorString(100), "990000000100");
+  EXPECT_LT(textDocument::GetStorString(2147483646), textDocument::GetStorString(2147483647));
+}
+
+TEST_F(CompletionHandlerTest, ResolveEchoesItsItem) {
+  const std::string item =
+      R"j({"label":"add(a,b)","kind":3,"insertText":"add(${1:a},${2:b})","data":{"n":[1,{"x":null}]}})j";
+  OpenAt("r.ov", "function add(a, b) {}\nad^\n", nullptr);
+  JsonRoot first = Answer(resolve, Request("completionItem/resolve", item));
+  JsonRoot itemRoot = Json::CreateJson(item.c_str());
+  EXPECT_EQ(Text(first),
+            R"({"result":)" + Json::CreateString(itemRoot) + R"(,"jsonrpc":"2.0","id":4})");
+  // The document changed since: the same item comes back.
+  g_WorkSpace.OnTextDocumentDidOpen(Uri("r.ov"), 2, "var other;\n");
+  JsonRoot again = Answer(resolve, Request("completionItem/resolve", item));
+  EXPECT_EQ(Text(again), Text(first));
+  // Without params nothing is sent here; the request loop answers it.
+  JsonRoot none = Answer(resolve, Request("completionItem/resolve", ""));
+  EXPECT_EQ(none.m_pRoot, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// "textDocument/formatting" as the client sees it: the edits of a document,
+// their application by a client, the request's answer, and formatting that
+// is stable (formatting the result changes nothing) for every fixture of the
+// project, whatever its line ends, for long gaps and for deep nesting.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FormatText.h"
+#include "Json.h"
+#include "OVWorkSpace.h"
+#include "ServerOutput.h"
+#include "TempDir.h"
+#include "textDocumentHandle.h"
+
+namespace {
+
+std::string Edit(const TextEdit& e) {
+  return std::to_string(e.range.start.line) + ":" + std::to_string(e.range.start.character) + "-" +
+         std::to_string(e.range.end.line) + ":" + std::to_string(e.range.end.character) + " " +
+         testing::PrintToString(e.newText);
+}
+
+std::vector<std::string> Edits(const std::string& text) {
+  CodeFile file;
+  file.Init(text.data(), text.size(), 1);
+  std::vector<TextEdit> edits;
+  file.Foramt(edits);
+  std::vector<std::string> shown;
+  for (const TextEdit& e : edits) shown.push_back(Edit(e));
+  return shown;
+}
+
+std::string WithLineEnds(const std::string& lf, const std::string& end) {
+  std::string out;
+  for (char c : lf) {
+    if (c == '\n')
+      out += end;
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Formats the text with each kind of line end, then formats the result:
+// the same text again.
+void ExpectStable(const std::string& name, const std::string& lfText) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string text = WithLineEnds(lfText, end);
+    const std::string once = FormatDocument(text);
+    EXPECT_EQ(FormatDocument(once), once)
+        << name << " with line ends " << testing::PrintToString(end);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The .ov files below a folder of the source tree, recursively.
+void CollectFixtures(const std::string& dir, std::vector<std::string>& paths) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir + "/" + name;
+    if (e->d_type == DT_DIR)
+      CollectFixtures(path, paths);
+    else if (name.size() > 3 && name.compare(name.size() - 3, 3, ".ov") == 0)
+      paths.push_back(path);
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+TEST(FormattingEdits, ReplaceWholeLinesAndDeleteTheRest) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> edits;
+  } cases[] = {
+      {"a document that shrinks",
+       "var a;\n\n\n",
+       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\"", "2:0-3:0 \"\""}},
+      {"a document that grows: edits past its end as they are",
+       "var a;function f(){}",
+       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\"", "2:0-3:0 \"function f()\\r\\n\"",
+        "3:0-4:0 \"{\\r\\n\"", "4:0-5:0 \"}\\r\\n\"", "5:0-6:0 \"\\r\\n\""}},
+      {"a text that formats to nothing deletes every line", ";\n\n;\n", {"0:0-3:0 \"\""}},
+      {"an empty text", "", {}},
+      {"no line after a final line break",
+       "x = 1; // c\n",
+       {"0:0-1:0 \"x = 1;\\t// c\\r\\n\"", "1:0-2:0 \"\\r\\n\""}},
+      {"lone CRs end lines",
+       "var a;\r\r\rvar b;\r\r",
+       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"var b;\\r\\n\"", "2:0-3:0 \"\\r\\n\"",
+        "3:0-5:0 \"\""}},
+      {"the byte-order mark is dropped",
+       "\xEF\xBB\xBFvar a;",
+       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Edits(c.text), c.edits) << c.name;
+}
+
+TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
+  EXPECT_EQ(FormatDocument("function f(a,b=1){return a+b;}\n"),
+            "function f(a,b = 1)\r\n{\r\n\treturn a + b;\r\n}\r\n\r\n");
+  EXPECT_EQ(FormatDocument("x=1;\r\n\r\n\r\n// end\r\n"), "x = 1;\r\n\r\n// end\r\n");
+  // A mark that begins the first token is no byte-order mark: one stays
+  // before it.
+  EXPECT_EQ(FormatDocument("\xEF\xBB\xBF\xEF\xBB\xBFx=1;"),
+            "\xEF\xBB\xBF\xEF\xBB\xBFx = 1;\r\n\r\n");
+}
+
+TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
+  TempDir dir;
+  const std::string uri = "file://" + dir.path() + "/f.ov";
+  ServerOutput output;
+  g_WorkSpace.OnTextDocumentDidOpen(uri, 1, "var a;\n\n\n");
+  textDocument::formatting handler;
+  auto run = [&](const std::string& json) {
+    output.Take();
+    JsonRoot message = Json::CreateJson(json.c_str());
+    handler.Run(message.m_pRoot);
+    return output.Take();
+  };
+  EXPECT_NE(
+      run(R"({"id":4,"method":"textDocument/formatting","params":{"textDocument":{"uri":")" + uri +
+          R"("},"options":{"tabSize":2,"insertSpaces":true}}})")
+          .find(R"({"result":[{"range":{"start":{"line":0,"character":0},"end":{"line":1,)"
+                R"("character":0}},"newText":"var a;\r\n"},{"range":{"start":{"line":1,)"
+                R"("character":0},"end":{"line":2,"character":0}},"newText":"\r\n"},)"
+                R"({"range":{"start":{"line":2,"character":0},"end":{"line":3,"character":0}},)"
+                R"("newText":""}],"jsonrpc":"2.0","id":4})"),
+      std::string::npos);
+  // An unknown document: no edits. Without "params", "textDocument" or a
+  // string "uri": no answer (the request loop then answers Invalid params).
+  EXPECT_NE(run(R"({"id":5,"params":{"textDocument":{"uri":"file:///nowhere.ov"}}})")
+                .find(R"({"result":[],"jsonrpc":"2.0","id":5})"),
+            std::string::npos);
+  EXPECT_EQ(run(R"({"id":6})"), "");
+  EXPECT_EQ(run(R"({"id":6,"params":{}})"), "");
+  EXPECT_EQ(run(R"({"id":6,"params":{"textDocument":{"uri":7}}})"), "");
+
+  // The workspace keeps every document; this one goes again.
+  CodeFile* file = g_WorkSpace.GetCodeFile(uri, true);
+  for (auto it = g_WorkSpace.m_files.begin(); it != g_WorkSpace.m_files.end(); ++it) {
+    if (it->second == file) {
+      g_WorkSpace.m_files.erase(it);
+      break;
+    }
+  }
+  delete file;
+}
+
+TEST(FormattingIsStable, EveryFixtureOfTheProject) {
+  std::vector<std::string> paths;
+  for (const char* dir : {"examples", "fuzz/corpus", "analyzer/tests", "server/tests"})
+    CollectFixtures(std::string(OV_SOURCE_DIR) + "/" + dir, paths);
+  ASSERT_GE(paths.size(), 10u);
+  for (const std::string& path : paths) ExpectStable(path, ReadFile(path));
+}
+
+TEST(FormattingIsStable, LongGapsBehindSpaceIndentedLines) {
+  // The literal and the comment are just over 128 bytes from the operator
+  // before them as written (a line break and eight blanks), and less once
+  // the output indents them with one TAB.
+  const std::string literal = "\"" + std::string(118, 'l') + "\"";
+  const std::string comment =
+      "/* " + std::string(56, 'c') + "\n        " + std::string(56, 'd') + " */";
+  const std::string text = "function f()\n{\n    x = a +\n        " + literal +
+                           ";\n    y = b +\n        " + comment + " c;\n    z = 1;\n}\n";
+  ExpectStable("long gaps", text);
+  // A literal that far away in the house layout keeps its line.
+  const std::string far = "\"" + std::string(126, 'l') + "\"";
+  EXPECT_EQ(
+      FormatLines("function f()\n{\n\tx = a +\n\t" + far + ";\n}\n"),
+      (std::vector<std::string>{"function f()", "{", "\tx = a + ", "\t" + far + ";", "}", ""}));
+}
+
+TEST(FormattingIsStable, DeepNestingFallsBackAtTheBound) {
+  const int n = 10000;
+  const std::string parens = "x = " + std::string(n, '(') + "1" + std::string(n, ')') + ";\n";
+  std::vector<std::string> lines = FormatLines(parens);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "x = " + std::string(Compile::MAX_DEPTH + 1, '('));
+  EXPECT_EQ(lines[1].size(), parens.size() - 1 - lines[0].size());
+  ExpectStable("parentheses", parens);
+
+  const std::string braces = "x = " + std::string(n, '{') + std::string(n, '}') + ";\n";
+  ExpectStable("braces", braces);
+
+  std::string blocks = "function f()\n{\n";
+  for (int i = 0; i < n; ++i) blocks += "if (a) {\n";
+  blocks += std::string(n, '}') + "\n}\n";
+  lines = FormatLines(blocks);
+  size_t copied = 0;
+  while (copied < lines.size() && lines[copied] != "if (a) {") ++copied;
+  // The function body and 255 blocks inside it are laid out; the block
+  // past the bound keeps its "{" and the rest is copied.
+  EXPECT_EQ(copied, 2u + 2 * Compile::MAX_DEPTH);
+  ExpectStable("blocks", blocks);
+}
+
+TEST(FormattingIsStable, ALongElseIfChain) {
+  std::string chain = "function f()\n{\n\tif (a)\n\t\tx();\n";
+  for (int i = 0; i < 10000; ++i) chain += "\telse if (b" + std::to_string(i) + ")\n\t\ty();\n";
+  chain += "\telse\n\t\tz();\n\tw();\n}\n";
+  const std::vector<std::string> lines = FormatLines(chain);
+  ASSERT_EQ(lines.size(), 2u * 10000 + 10);
+  EXPECT_EQ(lines[2 + 2 * 5000], "\telse if (b4999)");
+  EXPECT_EQ(lines[lines.size() - 5], "\t\tz();");
+  EXPECT_EQ(lines[lines.size() - 3], "\tw();");
+}

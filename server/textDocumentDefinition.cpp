@@ -1,0 +1,20 @@
+#include "OVWorkSpace.h"
+#include "ProtocolDef.h"
+#include "textDocumentHandle.h"
+
+namespace textDocument {
+
+void definition::Run(JsonObject* message) {
+  JsonObject* params = message ? message->GetValue("params") : nullptr;
+  if (!params) return;
+  TextDocumentPositionParams position;
+  position.Init(params);
+  std::vector<Location> locations;
+  g_WorkSpace.OnTextDocumentDefinition(position, locations);
+  JsonRoot response = NewResponse(message);
+  JsonObject* result = response.m_pRoot->AddArray("result");
+  for (const Location& location : locations) location.To(result->PushObject());
+  SendMessage(response);
+}
+
+}  // namespace textDocument

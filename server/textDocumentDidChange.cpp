@@ -1,0 +1,28 @@
+#include <vector>
+
+#include "OVWorkSpace.h"
+#include "ProtocolDef.h"
+#include "textDocumentHandle.h"
+
+namespace textDocument {
+
+void didChange::Run(JsonObject* message) {
+  std::string uri;
+  int version = 0;
+  JsonObject* params = ReadVersionedDocument(message, uri, version);
+  if (!params) return;
+  JsonObject* list = params->GetValue("contentChanges");
+  std::vector<TextDocumentContentChangeEvent> changes;
+  int n = list ? list->Size() : 0;
+  for (int i = 0; i < n; ++i) {
+    JsonObject* element = list->GetArrayValue((unsigned)i);
+    if (!element) continue;
+    TextDocumentContentChangeEvent change;
+    change.Init(element);
+    changes.push_back(change);
+  }
+  if (changes.empty()) return;
+  g_WorkSpace.OnTextDocumentDidChange(uri, version, changes);
+}
+
+}  // namespace textDocument

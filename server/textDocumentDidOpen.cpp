@@ -1,0 +1,17 @@
+#include "OVWorkSpace.h"
+#include "ProtocolDef.h"
+#include "textDocumentHandle.h"
+
+namespace textDocument {
+
+void didOpen::Run(JsonObject* message) {
+  std::string uri;
+  int version = 0;
+  JsonObject* params = ReadVersionedDocument(message, uri, version);
+  if (!params) return;
+  std::string text;
+  if (!JsonText(params->GetValue("textDocument")->GetValue("text"), text)) return;
+  g_WorkSpace.OnTextDocumentDidOpen(uri, version, text);
+}
+
+}  // namespace textDocument

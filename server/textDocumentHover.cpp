@@ -1,0 +1,25 @@
+#include "LSResponse.h"
+#include "OVWorkSpace.h"
+#include "ProtocolDef.h"
+#include "textDocumentHandle.h"
+
+namespace textDocument {
+
+void hover::Run(JsonObject* message) {
+  JsonObject* params = message ? message->GetValue("params") : nullptr;
+  if (!params) return;
+  TextDocumentPositionParams position;
+  position.Init(params);
+  Hover card;
+  if (g_WorkSpace.OnTextDocumentHover(position, card)) {
+    JsonRoot response = NewResponse(message);
+    card.To(response.m_pRoot->AddObject("result"));
+    SendMessage(response);
+    return;
+  }
+  // Nothing found: this exact text, its members in this order.
+  std::string text = "{\"jsonrpc\":\"2.0\",\"id\":" + RequestIdText(message) + ",\"result\":null}";
+  LSResponse(text.c_str(), g_pServerOutput);
+}
+
+}  // namespace textDocument

@@ -1,0 +1,144 @@
+// "textDocument/formatting" through a real LSP client: the edits ovls
+// answers, applied with vscode-languageserver-textdocument as an editor
+// applies them, give the house layout, whatever the document's line ends,
+// and formatting the result changes nothing.
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { TextDocument } from 'vscode-languageserver-textdocument';
+import {
+  DidChangeTextDocumentNotification,
+  DidOpenTextDocumentNotification,
+  DocumentFormattingRequest,
+  ErrorCodes,
+  InitializeRequest,
+  ResponseError,
+} from 'vscode-languageserver-protocol/node';
+import { Server } from './lsp-session.mjs';
+
+const OPTIONS = { tabSize: 4, insertSpaces: true };
+
+const SOURCE = [
+  'import lib/text;',
+  '// A counter.',
+  'var count=0;',
+  'function add(a,b=2){',
+  '    if (a>b) return a; else if (a==b) return 0;',
+  '    for (var i=0;i<b;i++) { count+=i; }   // sums',
+  '    /* done',
+  '       here */',
+  '    return a-b;',
+  '}',
+  'class Shape extends Base { var name; function area() { return 0; } }',
+].join('\n') + '\n';
+
+const GOLDEN = [
+  'import lib/text;',
+  '',
+  '// A counter.',
+  'var count = 0;',
+  '',
+  'function add(a,b = 2)',
+  '{',
+  '\tif (a > b)',
+  '\t\treturn a;',
+  '\telse if (a == b)',
+  '\t\treturn 0;',
+  '',
+  '\tfor (var i = 0; i < b; i++)',
+  '\t{',
+  '\t\tcount += i;',
+  '\t}\t// sums',
+  '',
+  '\t/* done',
+  '\there */',
+  '\treturn a - b;',
+  '}',
+  '',
+  'class Shape extends Base',
+  '{',
+  '\tvar name;',
+  '',
+  '\tfunction area()',
+  '\t{',
+  '\t\treturn 0;',
+  '\t}',
+  '}',
+  '',
+].map((line) => line + '\r\n').join('');
+
+let server;
+afterEach(async () => {
+  await server?.dispose();
+  server = undefined;
+});
+
+async function start() {
+  server = new Server();
+  server.connect();
+  await server.request(InitializeRequest.type, { processId: null, rootUri: null, capabilities: {} });
+}
+
+// Formats the client's document and applies the edits to it, as an editor
+// does; returns the new text.
+async function format(doc) {
+  const edits = await server.request(DocumentFormattingRequest.type, {
+    textDocument: { uri: doc.uri }, options: OPTIONS,
+  });
+  assert.ok(Array.isArray(edits));
+  return TextDocument.applyEdits(doc, edits);
+}
+
+function open(uri, text) {
+  server.connection.sendNotification(DidOpenTextDocumentNotification.type,
+    { textDocument: { uri, languageId: 'orvane', version: 1, text } });
+  return TextDocument.create(uri, 'orvane', 1, text);
+}
+
+function change(doc, text) {
+  const version = doc.version + 1;
+  server.connection.sendNotification(DidChangeTextDocumentNotification.type,
+    { textDocument: { uri: doc.uri, version }, contentChanges: [{ text }] });
+  return TextDocument.create(doc.uri, 'orvane', version, text);
+}
+
+test('the edits give the house layout, and formatting it again changes nothing', async () => {
+  await start();
+  for (const [name, end] of [['LF', '\n'], ['CRLF', '\r\n'], ['lone CR', '\r']]) {
+    const doc = open(`untitled:${name.replace(' ', '-')}`, SOURCE.replaceAll('\n', end));
+    const formatted = await format(doc);
+    assert.equal(formatted, GOLDEN, name);
+    const again = change(doc, formatted);
+    assert.equal(await format(again), GOLDEN, `${name}, formatted twice`);
+  }
+});
+
+test('a document that shrinks loses its last lines; one that grows gains lines', async () => {
+  await start();
+  const shrinks = open('untitled:shrinks', 'var a;\n\n\n\n;;\n');
+  assert.equal(await format(shrinks), 'var a;\r\n\r\n');
+  const grows = open('untitled:grows', 'var a;function f(){x();}');
+  assert.equal(await format(grows), 'var a;\r\n\r\nfunction f()\r\n{\r\n\tx();\r\n}\r\n\r\n');
+  const empty = open('untitled:empty', ';\n\n');
+  assert.equal(await format(empty), '');
+});
+
+test('the rest is copied unchanged from the first token the formatter cannot place', async () => {
+  await start();
+  const doc = open('untitled:rest', 'var a=1;\nprint a;\n  b  =  2;\n');
+  assert.equal(await format(doc), 'var a = 1;\r\n\r\nprint a;\r\n  b  =  2;\r\n');
+});
+
+test('an unknown document gets no edits; a request without its document, Invalid params', async () => {
+  await start();
+  assert.deepEqual(await server.request(DocumentFormattingRequest.type, {
+    textDocument: { uri: 'file:///nowhere/x.ov' }, options: OPTIONS,
+  }), []);
+  for (const params of [{ options: OPTIONS }, { textDocument: {}, options: OPTIONS }]) {
+    await assert.rejects(server.request(DocumentFormattingRequest.type.method, params), (err) => {
+      assert.ok(err instanceof ResponseError);
+      assert.equal(err.code, ErrorCodes.InvalidParams);
+      assert.equal(err.message, 'Invalid params');
+      return true;
+    });
+  }
+});
