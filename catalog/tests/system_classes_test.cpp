@@ -12,6 +12,7 @@
 
 #include "CatalogDump.h"
 #include "CodeFileQuery.h"
+#include "Compile.h"
 #include "CompileState.h"
 #include "CompletionDump.h"
 #include "CompletionItems.h"
@@ -584,6 +585,74 @@ TEST_F(SystemClasses, ARebuildMakesTheSameRecordsAgain) {
 }
 
 }  // namespace
+
+// Type inference reads a built-in method's result from the registry's
+// return-type tables, not from the records; for these classes the two agree
+// row for row, but for the Lock rows and the WebSocket module's connect and
+// getRemoteIP.
+TEST_F(SystemClasses, TheReturnTablesAgreeWithTheRecords) {
+  const std::set<std::string> noRow = {"WebSocketModule.connect", "WebSocketModule.getRemoteIP"};
+  const std::set<std::string> boolOnlyInTable = {"Lock.lock", "Lock.unlock", "Lock.setAutoLock",
+                                                 "Lock.isLocking"};
+  std::set<std::string> methodKeys;
+  for (const Shape& shape : kShapes) {
+    ClassStruct& cls = Class(shape.key);
+    for (const FuncStruct& method : cls.methods) {
+      const std::string key = cls.name + "." + method.name;
+      methodKeys.insert(key);
+      std::string wantClass, wantBase;
+      if (!method.returnClasses.empty()) wantClass = method.returnClasses[0];
+      if (!method.returnBaseTypes.empty()) wantBase = method.returnBaseTypes[0];
+      if (noRow.count(key)) wantClass = wantBase = "";
+      if (boolOnlyInTable.count(key)) wantBase = "bool";
+      EXPECT_EQ(classes.GetFuncReturnType(key), wantClass) << key;
+      EXPECT_EQ(classes.GetFuncReturnBaseType(key), wantBase) << key;
+    }
+  }
+  // No row names a method these classes lack, but for two of Lock's.
+  std::set<std::string> prefixes;
+  for (const Shape& shape : kShapes) prefixes.insert(std::string(shape.key) + ".");
+  for (const auto* table : {&classes.m_funcReturnType, &classes.m_funcReturnBaseType})
+    for (const auto& row : *table) {
+      const std::string cls = row.first.substr(0, row.first.find('.') + 1);
+      if (!prefixes.count(cls) || methodKeys.count(row.first)) continue;
+      EXPECT_TRUE(boolOnlyInTable.count(row.first)) << row.first;
+    }
+}
+
+// A method DoAction with two parameters, declared in a script class, learns
+// that it is an HTTP action: its parameters are the request and response.
+TEST_F(SystemClasses, DoActionParametersAreTheRequestAndTheResponse) {
+  Compile c(nullptr);
+  const std::string text =
+      "class Hello {\n"
+      "  function DoAction(req, res) { }\n"
+      "  function Other(req, res) { }\n"
+      "}\n"
+      "class One {\n"
+      "  function DoAction(req) { }\n"
+      "}\n"
+      "function DoAction(req, res) { }\n";
+  c.Init(text.data(), text.size());
+  auto classesOf = [&](const char* cls, const char* func, const char* parm) -> Texts {
+    ClassStruct* owner = c.GetClass(cls);
+    FuncStruct* fn = owner ? owner->GetNameFunc(func) : nullptr;
+    ProStruct* local = fn ? fn->GetProperty(parm) : nullptr;
+    return local ? local->classNames : Texts{"<missing>"};
+  };
+  EXPECT_EQ(classesOf("Hello", "DoAction", "req"), Texts{"HttpServerRequest"});
+  EXPECT_EQ(classesOf("Hello", "DoAction", "res"), Texts{"HttpServerResponse"});
+  EXPECT_EQ(classesOf("Hello", "Other", "req"), Texts{});
+  EXPECT_EQ(classesOf("One", "DoAction", "req"), Texts{});
+  // A function outside a class is no action.
+  FuncStruct* global = c.GetGlobeFunc("DoAction");
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global->GetProperty("req")->classNames, Texts{});
+  // Both classes are in the registry, though no script may create them.
+  for (const char* name : {"HttpServerRequest", "HttpServerResponse"}) {
+    EXPECT_FALSE(Class(name).canNew) << name;
+  }
+}
 
 // The dump tool prints these classes, and the logger records as the class
 // registry made them before the module catalog ran.

@@ -2,37 +2,15 @@
 // members after ".", call snippets, and a cursor counted in UTF-16 units.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {
   CompletionRequest,
   CompletionResolveRequest,
   CompletionTriggerKind,
   InsertTextFormat,
 } from 'vscode-languageserver-protocol/node';
-import { cleanUp, session, tempFolder, uriOf } from './lsp-session.mjs';
+import { cleanUp, opened } from './lsp-session.mjs';
 
 afterEach(cleanUp);
-
-// The text with its one "^" taken out, and the cursor's LSP position (the
-// character in UTF-16 units, as JavaScript strings count).
-function cursorOf(marked) {
-  const at = marked.indexOf('^');
-  const before = marked.slice(0, at).split('\n');
-  return {
-    text: marked.slice(0, at) + marked.slice(at + 1),
-    position: { line: before.length - 1, character: before[before.length - 1].length },
-  };
-}
-
-async function opened(marked) {
-  const root = tempFolder();
-  const s = session();
-  await s.initialize({ rootUri: uriOf(root) });
-  const uri = uriOf(path.join(root, 'a.ov'));
-  const { text, position } = cursorOf(marked);
-  await s.open(uri, text);
-  return { s, textDocument: { uri }, position };
-}
 
 test('members of an inferred class after a typed dot, its base class included', async () => {
   const { s, textDocument, position } = await opened(

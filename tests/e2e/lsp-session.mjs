@@ -208,3 +208,26 @@ export async function cleanUp() {
 
 // An LSP range.
 export const range = (l1, c1, l2, c2) => ({ start: { line: l1, character: c1 }, end: { line: l2, character: c2 } });
+
+// The text with its one "^" taken out, and the cursor's LSP position (the
+// character in UTF-16 units, as JavaScript strings count).
+export function cursorOf(marked) {
+  const at = marked.indexOf('^');
+  const before = marked.slice(0, at).split('\n');
+  return {
+    text: marked.slice(0, at) + marked.slice(at + 1),
+    position: { line: before.length - 1, character: before[before.length - 1].length },
+  };
+}
+
+// A session on a folder of its own with one document, "a.ov", opened from a
+// text marked with "^": the session, the document and the cursor's position.
+export async function opened(marked) {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  const uri = uriOf(path.join(root, 'a.ov'));
+  const { text, position } = cursorOf(marked);
+  await s.open(uri, text);
+  return { s, textDocument: { uri }, position };
+}
