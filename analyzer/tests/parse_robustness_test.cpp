@@ -58,8 +58,10 @@ void ParseBytes(Compile& c, const std::string& text, const std::string& what) {
   ExpectSaneColumns(c, what);
 }
 
-// Reads the bytes as a function body, the statement reader by itself, into
-// `c` emptied first (reused, so that its token buffer is allocated once).
+// Reads the bytes as a function body, the statement reader by itself, with
+// `c` cleared first. The callers reuse one Compile over many bodies: each
+// new one takes a megabyte for its token, which the address sanitizer maps
+// and unmaps, thousands of times over in a run of every prefix.
 void ReadBodyBytes(Compile& c, const std::string& body, const std::string& what) {
   c.Clear();
   ReadBody(c, body);
@@ -177,9 +179,8 @@ TEST(ParseRobustness, DeepNestingIsBoundedAndRecovers) {
       "switch (x) { case 1: " + Repeat("{", 10000) + "\n}",
   };
   for (const std::string& body : bodies) {
-    Compile b(nullptr);
-    ReadBodyBytes(b, body, body.substr(0, 40));
     Compile c(nullptr);
+    ReadBodyBytes(c, body, body.substr(0, 40));
     ParseBytes(c, "function f() {\n" + body + "\nfunction g() { h(); }\n", body.substr(0, 40));
   }
 }
@@ -230,9 +231,8 @@ TEST(ParseRobustness, HugeStringsAndWords) {
       "// " + big + "\nx = 1;\n}",
   };
   for (const std::string& body : bodies) {
-    Compile b(nullptr);
-    ReadBodyBytes(b, body, body.substr(0, 12));
     Compile c(nullptr);
+    ReadBodyBytes(c, body, body.substr(0, 12));
     ParseBytes(c, "function f() {\n" + body + "\n", body.substr(0, 12));
   }
 }
