@@ -89,7 +89,7 @@ class DebugSession {
   bool WaitReply();
   // Frees the evaluation results and forgets the variable references. A
   // fetch whose wait is in progress is overtaken: its node may be freed
-  // here, so it merges nothing and answers nothing found.
+  // here, so nothing is merged into it and the fetch answers nothing found.
   void ClearStopState();
 
   // The value text and type text of `node`; for a value that expands, a new
@@ -146,7 +146,8 @@ class DebugSession {
   OVDebug m_debug;
   IDebugClient* m_pClient;
   bool m_waiting;
-  // A stop came while a fetch waited (ClearStopState): its reply is dropped.
+  // A stop came during the current wait (ClearStopState): the fetch that
+  // waits answers nothing found and drops what it receives.
   bool m_fetchOvertaken;
   bool m_ready;
   // The interpreter's process: 0 none, -1 a failed start.

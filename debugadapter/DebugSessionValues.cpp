@@ -82,8 +82,11 @@ void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
     m_debug.m_pMergeTarget = node;
     if (m_pClient) m_pClient->Evaluate(ref.path.c_str(), m_evalLevel, true);
     bool answered = WaitReply();
-    // A stop during the wait has freed the node and cleared the target.
+    // A stop during the wait has freed the node and cleared the target; the
+    // value that came after it was copied instead, and belongs to nobody.
     bool filled = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == node;
+    FreeStoredValue(m_debug.m_pValue);
+    m_debug.m_pValue = nullptr;
     // Whatever happened, no later reply may fill the node.
     m_debug.m_pMergeTarget = nullptr;
     if (!filled) {

@@ -41,16 +41,12 @@ void OVDebug::OnValue(DebugValue* value) {
   if (DropOwedReply()) return;
   // A value that nobody waits for has nobody to take it.
   if (!m_pOwner->m_waiting) return;
-  // A value asked for before a stop that came meanwhile belongs to that
-  // stop's freed state: it is neither merged nor kept.
-  if (!m_pOwner->m_fetchOvertaken) {
-    if (m_pMergeTarget) {
-      MergeDebugValue(value, m_pMergeTarget);
-    } else {
-      // An earlier copy that was never taken is freed, not lost.
-      FreeStoredValue(m_pValue);
-      m_pValue = CopyDebugValue(value);
-    }
+  if (m_pMergeTarget) {
+    MergeDebugValue(value, m_pMergeTarget);
+  } else {
+    // An earlier copy that was never taken is freed, not lost.
+    FreeStoredValue(m_pValue);
+    m_pValue = CopyDebugValue(value);
   }
   m_pOwner->m_waiting = false;
 }
