@@ -4,17 +4,7 @@
 // drops requests from the adapter, leaves out empty "arguments" and sends
 // only well-formed frames). Every wait has a deadline.
 import { spawn } from 'node:child_process';
-import {
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  realpathSync,
-  rmSync,
-  symlinkSync,
-  writeFileSync,
-} from 'node:fs';
+import { copyFileSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import testsupport from '@vscode/debugadapter-testsupport';
@@ -54,37 +44,6 @@ export class AdapterFolder {
 
   remove() {
     rmSync(this.dir, { recursive: true, force: true });
-  }
-}
-
-export function fakePath() {
-  const p = process.env.OVFAKE;
-  if (!p) throw new Error('OVFAKE must name the fake-interpreter executable');
-  return p;
-}
-
-// An adapter folder whose "orvane.cnf" names an interpreter folder holding
-// the fake interpreter as "orvane", with `script` as "main.ov" and
-// `scenario` (an object) as its scenario beside it.
-export class InterpreterFolder extends AdapterFolder {
-  constructor(script, scenario = {}) {
-    super();
-    this.interpreterDir = path.join(this.dir, 'interpreter') + '/';
-    mkdirSync(this.interpreterDir);
-    symlinkSync(fakePath(), path.join(this.interpreterDir, 'orvane'));
-    this.write('orvane.cnf', JSON.stringify({ orvanepath: this.interpreterDir }));
-    this.script = this.write('main.ov', script);
-    this.write('main.ov.fake.json', JSON.stringify(scenario));
-    this.logFile = `${this.script}.fake.log`;
-  }
-
-  // The fake's log so far, one object a line.
-  log() {
-    if (!existsSync(this.logFile)) return [];
-    return readFileSync(this.logFile, 'utf8')
-      .split('\n')
-      .filter(Boolean)
-      .map((l) => JSON.parse(l));
   }
 }
 
