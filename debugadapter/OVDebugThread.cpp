@@ -12,6 +12,7 @@
 #include "LSRequest.h"
 #include "LaunchHandles.h"
 #include "MsgBuffer.h"
+#include "ValueHandles.h"
 
 OVDebugThread* g_pDebugThread = nullptr;
 
@@ -56,6 +57,8 @@ void OVDebugThread::InitHandleMap() {
   static StepInHandle stepIn;
   static StepOutHandle stepOut;
   static ScopesHandle scopes;
+  static EvaluateHandle evaluate;
+  static VariablesHandle variables;
   m_handleMap["initialize"] = &initialize;
   m_handleMap["disconnect"] = &disconnect;
   m_handleMap["launch"] = &launch;
@@ -70,6 +73,8 @@ void OVDebugThread::InitHandleMap() {
   m_handleMap["stepOut"] = &stepOut;
   m_handleMap["scopes"] = &scopes;
   m_handleMap["runInTerminal"] = &runInTerminal;
+  m_handleMap["evaluate"] = &evaluate;
+  m_handleMap["variables"] = &variables;
 }
 
 void OVDebugThread::OnStart() {
