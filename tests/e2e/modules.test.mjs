@@ -29,11 +29,26 @@ test('"math::" offers the module\'s functions in declaration order, both forms o
     'Arctangent of v, returns a value in radians.', 'var a = math::atan(1.0) * 180 / math::PI;'));
 });
 
-test('"zip::" offers the module\'s class by its short name, with its import', async () => {
+test('after "Module::" the creatable classes follow the functions, inserted by their short names', async () => {
   const result = await complete('import lib/x;\nvar z = new zip::^\n', afterColons);
   assert.deepEqual(result, [
     newItem(0, 'new zip::ZipFile()', 'ZipFile()', 'Zip archive for reading/creating compressed files.',
       'var zipFile = new zip::ZipFile()', 1, ['lib/zip']),
+  ]);
+  const logger = await complete('function f() {\n    logger::^\n}\n', afterColons);
+  assert.deepEqual(logger.map((i) => [i.label, i.insertText]), [
+    ['getLogger()', 'getLogger()'],
+    ['getLogger(logName)', 'getLogger(${1:logName})'],
+    ['getLogger(logName,false)', 'getLogger(${1:logName},${2:false})'],
+    ['setRootLoggerLevel(logLevel)', 'setRootLoggerLevel(${1:logLevel})'],
+    ['setLoggerLevel(loggerName,logLevel)', 'setLoggerLevel(${1:loggerName},${2:logLevel})'],
+    ['addLoggerOutput(loggerOutput,formatStr)', 'addLoggerOutput(${1:loggerOutput},${2:formatStr})'],
+    ['addLoggerOutput(logName,loggerOutput,formatStr)',
+      'addLoggerOutput(${1:logName},${2:loggerOutput},${3:formatStr})'],
+    ['new logger::LoggerOutputConsole()', 'LoggerOutputConsole()'],
+    ['new logger::LoggerOutputFile(dir,fileName)', 'LoggerOutputFile(${1:dir},${2:fileName})'],
+    ['new logger::LoggerOutputFile(dir,fileName,fileNameRule)',
+      'LoggerOutputFile(${1:dir},${2:fileName},${3:fileNameRule})'],
   ]);
 });
 
@@ -62,6 +77,22 @@ test('hover on a built-in global function shows its card', async () => {
   }
   // The names are exact: a module function is no global one.
   assert.equal(await hover('var n = sle^ep(1);\n'), null);
+});
+
+test('hover on a built-in module and its functions: the first form, no result from the tables', async () => {
+  const value = async (marked) => (await hover(marked))?.contents.value;
+  assert.equal(await value('var a = math::ra^nd(1, 2);\n'), ['@member',
+    fence('function math::rand()', 'orvane'), fence('Get a random float in the range [0.0, 1.0).'),
+    fence('var a = math::rand();')].join('\n\n'));
+  // The return table types the variable, but the card shows the record's own results: none.
+  assert.equal(await value('var l = logger::getLog^ger("a");\n'), ['@member',
+    fence('function logger::getLogger()', 'orvane'), fence('Get the root logger (singleton).'),
+    fence('/**\nreturns the root logger (singleton).\n*/\n\nvar rootLogger = logger::getLogger()'),
+  ].join('\n\n'));
+  assert.equal(await value('var m = ma^th::rand();\n'), ['@global', fence('module math', 'orvane'),
+    fence('math module: mathematical functions'), fence('import math')].join('\n\n'));
+  // Only script modules are asked for the class of a creation.
+  assert.equal(await hover('var z = new zip::Zip^File();\n'), null);
 });
 
 test('a variable takes the class the return table gives a module function', async () => {
