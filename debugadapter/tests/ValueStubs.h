@@ -2,7 +2,6 @@
 // query from a script, and the session's value state set aside for a test.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "BufferReader.h"
@@ -11,53 +10,36 @@
 #include "SessionStubs.h"
 #include "StoredValue.h"
 
-// Answers the queries of a wait, one scripted event per poll: a value (its
-// wire bytes), "no value", a stop that comes first, or the connection lost.
-// Records each query with its stack level.
+// Answers the queries of a wait through the stub's reply queue, one
+// scripted event per poll: a value (its wire bytes), "no value", a stop that
+// comes first, or the connection lost. Records each query with its stack
+// level.
 class ReplyClient : public StubClient {
  public:
-  enum Kind { kValue, kNoValue, kStop, kLost };
-  struct Reply {
-    Kind kind;
-    std::string bytes;
-  };
-
   ReplyClient() { connected = true; }
 
   bool Evaluate(const char* e, int level, bool) override {
     return Record("evaluate " + std::string(e) + " @" + std::to_string(level));
   }
-  void Poll() override {
-    if (replies.empty()) return;
-    Reply reply = replies.front();
-    replies.pop_front();
-    OVDebug& listener = g_DebugSession.m_debug;
-    switch (reply.kind) {
-      case kValue: {
-        BufferReader reader(reply.bytes.data(), (int)reply.bytes.size());
-        DebugValue* value = ReadDebugValue(reader);
-        listener.OnValue(value);
-        FreeDebugValue(value);
-        break;
-      }
-      case kNoValue:
-        listener.OnNoValue();
-        break;
-      case kStop:
-        listener.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
-        break;
-      case kLost:
-        connected = false;
-        break;
-    }
+
+  void Value(const std::string& bytes) {
+    replies.push_back([bytes] {
+      BufferReader reader(bytes.data(), (int)bytes.size());
+      DebugValue* value = ReadDebugValue(reader);
+      g_DebugSession.m_debug.OnValue(value);
+      FreeDebugValue(value);
+    });
   }
-
-  void Value(const std::string& bytes) { replies.push_back({kValue, bytes}); }
-  void NoValue() { replies.push_back({kNoValue, ""}); }
-  void Stop() { replies.push_back({kStop, ""}); }
-  void Lost() { replies.push_back({kLost, ""}); }
-
-  std::deque<Reply> replies;
+  void NoValue() {
+    replies.push_back([] { g_DebugSession.m_debug.OnNoValue(); });
+  }
+  void Stop() {
+    replies.push_back(
+        [] { g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
+  }
+  void Lost() {
+    replies.push_back([this] { connected = false; });
+  }
 };
 
 // The frames, references, cache and counters of the session set aside: a
