@@ -89,6 +89,11 @@ class CodeFile {
   // A global variable, else a global constant.
   ProStruct* GetImportGlobePro(const std::string& name, CodeFile*& file,
                                std::set<CodeFile*>& visited);
+  // Every class of the documents not yet visited, in search order, under
+  // its key in the analyzer's table («Name», «Module::Name»); the first
+  // class of a key is kept, as a search by that key would find it.
+  void CollectImportClasses(std::unordered_map<std::string, ClassStruct*>& first,
+                            std::set<CodeFile*>& visited);
   // Appends every declaration of the module, in search order.
   void GetImportModule(const std::string& name, std::vector<ModuleStruct*>& modules,
                        std::set<CodeFile*>& visited);
