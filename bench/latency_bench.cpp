@@ -43,6 +43,7 @@
 #include "LSResponse.h"
 #include "OVLanguageServer.h"
 #include "ScriptGenerator.h"
+#include "StartUp.h"
 
 #ifndef OVLS_PATH
 #define OVLS_PATH "ovls"
@@ -266,6 +267,7 @@ class PipeServer final : public Server {
 class InProcessServer final : public Server {
  public:
   InProcessServer() {
+    KeepFreedMemory();  // as ovls does
     m_sink = fopen("/dev/null", "wb");
     g_pServerOutput = m_sink;
     InitHandleMap();
