@@ -176,14 +176,16 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
   EXPECT_EQ(worker.FiringsOf(spaced), 2);
 
   // Timers are examined at most every 31 ms, and a timer fires only once
-  // more than its interval has passed since its last firing.
+  // more than its interval has passed since its last firing. The recorded
+  // tick is read a moment after the loop's own, so a millisecond may have
+  // turned over in between: one millisecond of slack.
   std::vector<uint32_t> ticks, spacedTicks;
   for (const Firing& f : worker.firings) {
     if (f.id == forever) ticks.push_back(f.tick);
     if (f.id == spaced) spacedTicks.push_back(f.tick);
   }
-  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 31u);
-  EXPECT_GT(spacedTicks[1] - spacedTicks[0], 40u);
+  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 30u);
+  EXPECT_GE(spacedTicks[1] - spacedTicks[0], 40u);
 
   // Spent and killed timers are gone; killing one again does nothing.
   EXPECT_EQ(worker.m_timerMap.count(three), 0u);
