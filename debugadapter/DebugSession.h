@@ -73,8 +73,9 @@ class DebugSession {
   void Continue();
   void GetThreads(std::vector<Thread>& out);
   // Polls until a value, no-value or stack reply arrives: true then; false
-  // at once with nothing connected, or when kReplyDeadlineMs runs out (the
-  // reply still owed is dropped when it comes).
+  // at once with nothing connected, when the connection is lost, or when
+  // kReplyDeadlineMs runs out (the reply still owed is dropped when it
+  // comes).
   bool WaitReply();
   // Frees the evaluation results and forgets the variable references.
   void ClearStopState();
