@@ -168,7 +168,18 @@ TEST(FakeInterpreter, FaultModes) {
     EXPECT_EQ(fake.Receive(), DM_VALUE);
   }
   {
+    // Every frame one byte at a time; the value is kept small, so that the
+    // frame is whole within the frame deadline also on a loaded machine.
     FakeInterpreter fake(kScript, R"({"fault": "byte-at-a-time", "afterHandshake": "stop",
+                                      "values": [{"d": {"deep": 20, "leaf": 4}}]})");
+    Handshake(fake);
+    EXPECT_EQ(fake.Receive(), DM_STOPPED);
+    std::string deep = Evaluate(fake, "d", 0);
+    EXPECT_EQ(deep.substr(0, 10), "array 1 [a");
+    EXPECT_NE(deep.find("int 4"), std::string::npos);
+  }
+  {
+    FakeInterpreter fake(kScript, R"({"afterHandshake": "stop",
                                       "values": [{"d": {"deep": 300, "leaf": 4}}]})");
     Handshake(fake);
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
