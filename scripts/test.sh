@@ -22,5 +22,6 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_BENCH=OFF -DOV_E2E=OFF
 cmake --build build/asan
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+# Each fuzz target runs OV_FUZZ_SECONDS when set (10 otherwise): the time limit covers it.
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout $((600 + ${OV_FUZZ_SECONDS:-0}))
 echo "all tests passed"

@@ -58,9 +58,12 @@ void ParseBytes(Compile& c, const std::string& text, const std::string& what) {
   ExpectSaneColumns(c, what);
 }
 
-// Reads the bytes as a function body, the statement reader by itself.
-void ReadBodyBytes(const std::string& body, const std::string& what) {
-  Compile c(nullptr);
+// Reads the bytes as a function body, the statement reader by itself, with
+// `c` cleared first. The callers reuse one Compile over many bodies: each
+// new one takes a megabyte for its token, which the address sanitizer maps
+// and unmaps, thousands of times over in a run of every prefix.
+void ReadBodyBytes(Compile& c, const std::string& body, const std::string& what) {
+  c.Clear();
   ReadBody(c, body);
   EXPECT_EQ(c.m_curPro, nullptr) << what;
   EXPECT_EQ(c.m_depth, 0) << what;
@@ -118,11 +121,12 @@ TEST(ParseRobustness, EveryPrefixOfEveryFixture) {
 }
 
 TEST(ParseRobustness, EveryPrefixOfEveryBody) {
+  Compile c(nullptr);
   for (const std::string& fixture : Fixtures()) {
     size_t open = fixture.find('{');
     std::string body = fixture.substr(open + 1);
     for (size_t n = 0; n <= body.size(); ++n) {
-      ReadBodyBytes(body.substr(0, n), "prefix " + std::to_string(n) + " of\n" + body);
+      ReadBodyBytes(c, body.substr(0, n), "prefix " + std::to_string(n) + " of\n" + body);
       if (HasFatalFailure()) return;
     }
   }
@@ -175,8 +179,8 @@ TEST(ParseRobustness, DeepNestingIsBoundedAndRecovers) {
       "switch (x) { case 1: " + Repeat("{", 10000) + "\n}",
   };
   for (const std::string& body : bodies) {
-    ReadBodyBytes(body, body.substr(0, 40));
     Compile c(nullptr);
+    ReadBodyBytes(c, body, body.substr(0, 40));
     ParseBytes(c, "function f() {\n" + body + "\nfunction g() { h(); }\n", body.substr(0, 40));
   }
 }
@@ -227,8 +231,8 @@ TEST(ParseRobustness, HugeStringsAndWords) {
       "// " + big + "\nx = 1;\n}",
   };
   for (const std::string& body : bodies) {
-    ReadBodyBytes(body, body.substr(0, 12));
     Compile c(nullptr);
+    ReadBodyBytes(c, body, body.substr(0, 12));
     ParseBytes(c, "function f() {\n" + body + "\n", body.substr(0, 12));
   }
 }
