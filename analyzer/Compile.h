@@ -376,7 +376,10 @@ class Compile {
   COMPILE_STATE ReadBlock(COMPILE_STATE context);
   COMPILE_STATE ReadBody(COMPILE_STATE context);
   COMPILE_STATE ReadBodyFrom(COMPILE_STATE first, COMPILE_STATE context);
+  COMPILE_STATE SwitchHeadError(COMPILE_STATE t, const char* message);
+  COMPILE_STATE ReadCaseColon();
   COMPILE_STATE ReadCaseBody();
+  void SkipRestOfBlock(COMPILE_STATE t);
   COMPILE_STATE ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd);
   COMPILE_STATE ReadAssignment(const StatementWord& word, COMPILE_STATE op, COMPILE_STATE end);
   COMPILE_STATE ReadConditionalStatement(const StatementWord& word, COMPILE_STATE end,

@@ -151,7 +151,10 @@ void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& 
 COMPILE_STATE Compile::ReadParenthesized() {
   COMPILE_STATE r = ReadRight(CS_NONE, CS_NONE, nullptr, nullptr, true);
   if (r == CS_ERROR) return CS_ERROR;
-  if (ReadCommandNoNotes() != CS_RIGHT_PAREN) {
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t != CS_RIGHT_PAREN) {
+    // A "}" there closes the enclosing body.
+    if (t == CS_RIGHT_BRACE) GiveBackToken();
     AddShiftedError("missing ')'");
     return CS_ERROR;
   }

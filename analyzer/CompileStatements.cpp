@@ -40,15 +40,31 @@ bool Compile::ReadExpected(COMPILE_STATE expected, const char* message) {
   return false;
 }
 
-// Skips the rest of a broken statement and reports the error to the caller.
-// A broken statement that stands right before a "}" ends the enclosing body
-// there: the caller's own skip would take what follows the body into it.
-// (A "}" met later may close a block of the broken statement.)
+// Skips the rest of a broken statement and reports the error to the caller,
+// whose own recovery then skips the next statement too. The blocks that the
+// statement opens are skipped whole; outside them the skip ends after a ";",
+// before "var" or at a malformed literal. It ends before "function" anywhere.
+// A "}" that closes none of those blocks is the enclosing body's: the skip
+// ends there with CS_RIGHT_BRACE, so that the body ends there too instead of
+// the caller's recovery taking what follows the body into it.
 COMPILE_STATE Compile::Recover() {
-  COMPILE_STATE t = ReadCommandNoNotes();
-  if (t == CS_RIGHT_BRACE) return CS_RIGHT_BRACE;
-  ReadNextExpres(t);
-  return CS_ERROR;
+  size_t open = 0;
+  for (;;) {
+    COMPILE_STATE t = ReadCommandNoNotes();
+    if (t == CS_END) return CS_ERROR;
+    if (t == CS_FUNCTION || (open == 0 && t == CS_VAR)) {
+      GiveBackToken();
+      return CS_ERROR;
+    }
+    if (t == CS_LEFT_BRACE) {
+      ++open;
+    } else if (t == CS_RIGHT_BRACE) {
+      if (open == 0) return CS_RIGHT_BRACE;
+      --open;
+    } else if (open == 0 && (t == CS_SEMICOLON || t == CS_ERROR)) {
+      return CS_ERROR;
+    }
+  }
 }
 
 COMPILE_STATE Compile::ReadExpres(COMPILE_STATE context) {
@@ -77,10 +93,13 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
       if (ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true) == CS_ERROR) return CS_ERROR;
       return ReadExpected(CS_SEMICOLON, "missing ';'") ? CS_SEMICOLON : CS_ERROR;
     }
-    case CS_LEFT_PAREN:
-      if (ReadExpres(CS_RIGHT_PAREN) == CS_RIGHT_PAREN) return CS_RIGHT_PAREN;
+    case CS_LEFT_PAREN: {
+      COMPILE_STATE r = ReadExpres(CS_RIGHT_PAREN);
+      if (r == CS_RIGHT_PAREN) return CS_RIGHT_PAREN;
+      if (r == CS_RIGHT_BRACE) GiveBackToken();  // the enclosing body's
       AddShiftedError("missing ')'");
       return CS_ERROR;
+    }
     case CS_LEFT_BRACE:
       if (ReadFreeBrace() == CS_SEMICOLON) return CS_SEMICOLON;
       AddShiftedError("missing ';'");
@@ -208,6 +227,7 @@ COMPILE_STATE Compile::ReadFor() {
     if (r == CS_ERROR) return CS_ERROR;
     if (r == CS_COMMA) continue;
     if (r == CS_SEMICOLON) break;
+    if (r == CS_RIGHT_BRACE) GiveBackToken();  // the enclosing body's
     AddShiftedError("missing ';'");
     return Recover();
   }
@@ -263,11 +283,17 @@ COMPILE_STATE Compile::ReadTry() {
   return CS_NEXT;
 }
 
+// A "}" read where a switch's head expects something else is the enclosing
+// body's: it is left to that body.
+COMPILE_STATE Compile::SwitchHeadError(COMPILE_STATE t, const char* message) {
+  AddTokenError(message);
+  if (t == CS_RIGHT_BRACE) GiveBackToken();
+  return CS_ERROR;
+}
+
 COMPILE_STATE Compile::ReadSwitch() {
-  if (ReadCommandNoNotes() != CS_LEFT_PAREN) {
-    AddTokenError("missing '('");
-    return CS_ERROR;
-  }
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t != CS_LEFT_PAREN) return SwitchHeadError(t, "missing '('");
   COMPILE_STATE r = ReadRight(CS_NONE, CS_NONE, nullptr, nullptr, true);
   if (r == CS_ERROR) return CS_ERROR;
   if (r != CS_RIGHT_PAREN) {
@@ -275,10 +301,8 @@ COMPILE_STATE Compile::ReadSwitch() {
     return CS_ERROR;
   }
   ReadCommandNoNotes();  // the ")"
-  if (ReadCommandNoNotes() != CS_LEFT_BRACE) {
-    AddTokenError("missing '{'");
-    return CS_ERROR;
-  }
+  t = ReadCommandNoNotes();
+  if (t != CS_LEFT_BRACE) return SwitchHeadError(t, "missing '{'");
   for (;;) {
     COMPILE_STATE c = ReadCommandNoNotes();
     if (c == CS_END || c == CS_RIGHT_BRACE) return CS_NEXT;
@@ -300,40 +324,47 @@ COMPILE_STATE Compile::ReadSwitch() {
 
 COMPILE_STATE Compile::ReadCase() {
   COMPILE_STATE v = ReadCommandNoNotes();
-  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD)
+  if (v != CS_STRING && v != CS_CHAR && v != CS_WORD) {
     AddTokenError("case only is a const,number,string or bool!");
-  if (ReadCommandNoNotes() != CS_COLON) {
-    AddTokenError("missing ':'");
-    return CS_ERROR;
+    // The switch's "}" is read again as the missing ":".
+    if (v == CS_RIGHT_BRACE) GiveBackToken();
   }
-  return ReadCaseBody();
+  return ReadCaseColon();
 }
 
-COMPILE_STATE Compile::ReadDefault() {
-  if (ReadCommandNoNotes() != CS_COLON) {
-    AddTokenError("missing ':'");
-    return CS_ERROR;
-  }
-  return ReadCaseBody();
+COMPILE_STATE Compile::ReadDefault() { return ReadCaseColon(); }
+
+// The ":" of a case or default label, then its body. A label cut off by the
+// switch's "}" or the end of the text ends the switch there.
+COMPILE_STATE Compile::ReadCaseColon() {
+  COMPILE_STATE t = ReadCommandNoNotes();
+  if (t == CS_COLON) return ReadCaseBody();
+  AddTokenError("missing ':'");
+  return t == CS_RIGHT_BRACE || t == CS_END ? t : CS_ERROR;
 }
 
 // The body of a case or default label, after its ":". A braced body runs to
 // its "}", and a «break;» in it must stand right before that "}". An
 // unbraced body ends at a «break;», or before the next "case", "default" or
-// the switch's "}" (an empty body falls through to the next label). The
-// result is CS_RIGHT_BRACE or CS_END when the body used up the switch's "}"
-// or the text, so that the switch ends there.
+// the switch's "}" (an empty body falls through to the next label). A broken
+// statement is skipped as in any block, so that the switch and the body
+// around it go on. The result is CS_RIGHT_BRACE or CS_END when the body used
+// up the switch's "}" or the text, so that the switch ends there.
 COMPILE_STATE Compile::ReadCaseBody() {
   COMPILE_STATE t = ReadCommandNoNotes();
   if (t == CS_LEFT_BRACE) {
     for (;;) {
       COMPILE_STATE r = ReadExpres(CS_CASE);
+      if (r == CS_ERROR) r = ReadNextExpres(CS_NONE);
       if (r == CS_RIGHT_BRACE || r == CS_END) return CS_NEXT;
-      if (r == CS_ERROR) return CS_ERROR;
       if (r == CS_BREAK) {
-        if (ReadCommandNoNotes() == CS_RIGHT_BRACE) return CS_NEXT;
+        t = ReadCommandNoNotes();
+        if (t == CS_RIGHT_BRACE) return CS_NEXT;
+        // What follows the break in its body is never run: it is skipped
+        // unread, up to the body's "}".
         AddTokenError("break err");
-        return CS_ERROR;
+        SkipRestOfBlock(t);
+        return CS_NEXT;
       }
     }
   }
@@ -344,10 +375,25 @@ COMPILE_STATE Compile::ReadCaseBody() {
     }
     if (t == CS_END) return CS_END;
     COMPILE_STATE r = ReadExpresValue(t, CS_CASE);
-    if (r == CS_ERROR) return CS_ERROR;
+    if (r == CS_ERROR) r = ReadNextExpres(CS_NONE);
     if (r == CS_BREAK) return CS_NEXT;
     if (r == CS_RIGHT_BRACE || r == CS_END) return r;
     t = ReadCommandNoNotes();
+  }
+}
+
+// Skips a block's tokens from `t`, the one just read, up to and including
+// the "}" that closes the block; the blocks opened in between are skipped
+// whole.
+void Compile::SkipRestOfBlock(COMPILE_STATE t) {
+  size_t open = 0;
+  for (; t != CS_END; t = ReadCommandNoNotes()) {
+    if (t == CS_LEFT_BRACE) {
+      ++open;
+    } else if (t == CS_RIGHT_BRACE) {
+      if (open == 0) return;
+      --open;
+    }
   }
 }
 

@@ -86,7 +86,7 @@ const BodyCase kStatementCases[] = {
     {"unbraced body ends at the brace", "switch (x) { default: g(); }\nafter();\n}",
      "func f lines=0-0 @0:0-0 parms=[]\ncall after(_)\ncall g(_)\n"},
     {"break not last in braced body", "switch (x) { case 1: { f(); break; g(); } }\n}",
-     "error 0:35-36 \"break err\"\nfunc f lines=0-0 @0:0-0 parms=[]\ncall f(_)\nrest=\" }\\n}\"\n"},
+     "error 0:35-36 \"break err\"\nfunc f lines=0-0 @0:0-0 parms=[]\ncall f(_)\n"},
     {"statement after break", "switch (x) { case 1: f(); break; g(); }\n}",
      "error 0:33-34 \"missing 'case'\"\nfunc f lines=0-0 @0:0-0 parms=[]\ncall f(_)\n"},
     {"default then case", "switch (x) { default: case 1: f(); }\n}",
