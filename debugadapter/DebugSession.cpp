@@ -32,6 +32,7 @@ DebugSession::DebugSession()
       m_debug(this),
       m_pClient(nullptr),
       m_waiting(false),
+      m_fetchOvertaken(false),
       m_ready(false),
       m_pid(0),
       m_pidIsChild(false),
@@ -79,6 +80,7 @@ void DebugSession::GetThreads(std::vector<Thread>& out) {
 }
 
 bool DebugSession::WaitReply() {
+  m_fetchOvertaken = false;
   if (!m_pClient || !m_pClient->IsConnected()) return false;
   m_waiting = true;
   long long deadline = ClockMs() + kReplyDeadlineMs;
@@ -100,9 +102,12 @@ bool DebugSession::WaitReply() {
 }
 
 void DebugSession::ClearStopState() {
-  for (auto& entry : m_evaluateCache) FreeStoredValue(entry.second.value);
+  for (auto& entry : m_evaluateCache) FreeStoredValue(entry.second.tree);
   m_evaluateCache.clear();
   m_variables.clear();
+  // The node a fetch would fill may have just been freed.
+  m_debug.m_pMergeTarget = nullptr;
+  if (m_waiting) m_fetchOvertaken = true;
 }
 
 void DebugSession::Poll() {

@@ -22,9 +22,20 @@ struct VariableRef {
 };
 
 // One evaluated expression of the current frame: its value tree (owned by
-// the session) and the reference given to it.
+// the session) and the reference given to it, 0 for a value that does not
+// expand.
 struct EvaluateEntry {
-  StoredValue* value = nullptr;
+  StoredValue* tree = nullptr;
+  int variablesReference = 0;
+};
+
+// What an "evaluate" request answers: the value text, the type text (in the
+// hint's kind; the hint is not sent) and the reference.
+struct EvaluateResult {
+  EvaluateResult() { presentationHint.visibility = "public"; }
+
+  std::string result;
+  VariablePresentationHint presentationHint;
   int variablesReference = 0;
 };
 
@@ -77,8 +88,25 @@ class DebugSession {
   // kReplyDeadlineMs runs out (the reply still owed is dropped when it
   // comes).
   bool WaitReply();
-  // Frees the evaluation results and forgets the variable references.
+  // Frees the evaluation results and forgets the variable references. A
+  // fetch whose wait is in progress is overtaken: its node may be freed
+  // here, so nothing is merged into it and the fetch answers nothing found.
   void ClearStopState();
+
+  // The value text and type text of `node`; for a value that expands, a new
+  // reference under which `path` and the node are remembered, unless
+  // `noReference`. Returns the reference or 0.
+  int FormatVariable(StoredValue* node, std::string& type, std::string& value,
+                     const std::string& path, bool noReference);
+  // The text of a Map key.
+  std::string FormatValueText(StoredValue* node);
+  // The value of `expression` in the frame `frameId`, cached until the stop
+  // or the frame changes.
+  void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
+                          EvaluateResult& result);
+  // The children of the value behind `reference`; an unloaded one is
+  // fetched first.
+  void GetVariables(int reference, std::vector<Variable>& out);
   // The worker's timer: one poll of the client, and the interpreter's
   // output forwarded.
   void Poll();
@@ -119,6 +147,9 @@ class DebugSession {
   OVDebug m_debug;
   IDebugClient* m_pClient;
   bool m_waiting;
+  // A stop came during the current wait (ClearStopState): the fetch that
+  // waits answers nothing found and drops what it receives.
+  bool m_fetchOvertaken;
   bool m_ready;
   // The interpreter's process: 0 none, -1 a failed start.
   int m_pid;

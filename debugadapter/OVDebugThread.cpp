@@ -11,6 +11,7 @@
 #include "LSRequest.h"
 #include "LaunchHandles.h"
 #include "MsgBuffer.h"
+#include "ValueHandles.h"
 
 OVDebugThread* g_pDebugThread = nullptr;
 
@@ -44,9 +45,13 @@ void OVDebugThread::InitHandleMap() {
   static InitializeHandle initialize;
   static LaunchHandle launch;
   static RunInTerminalReverseResponse runInTerminal;
+  static EvaluateHandle evaluate;
+  static VariablesHandle variables;
   m_handleMap["initialize"] = &initialize;
   m_handleMap["launch"] = &launch;
   m_handleMap["runInTerminal"] = &runInTerminal;
+  m_handleMap["evaluate"] = &evaluate;
+  m_handleMap["variables"] = &variables;
 }
 
 void OVDebugThread::OnStart() {

@@ -1,22 +1,49 @@
 // The interpreter's value decoder on arbitrary bytes: decoding never reads
 // outside the message (the sanitizer watches), and the decoded value is
-// copied, merged into an unloaded node of every shape and freed, every
-// node once.
+// copied, merged into an unloaded node of every shape, rendered and listed
+// as the editor would see it (with nothing connected, so an unloaded node
+// answers nothing found), and freed, every node once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "DebugSession.h"
 #include "DebugValue.h"
 #include "StoredValue.h"
 
 namespace {
 
+// Renders `tree` as an evaluate result, then lists every reference that
+// the rendering and the listings give out, in order, until none is left:
+// every node is rendered, none twice, and nothing recurses on the depth.
+void RenderAndList(StoredValue* tree) {
+  DebugSession& session = g_DebugSession;
+  std::string type, text;
+  int first = session.m_nextVariablesRef;
+  session.FormatVariable(tree, type, text, "v", true);
+  if (session.m_nextVariablesRef != first) abort();
+  session.FormatVariable(tree, type, text, "v", false);
+  if (type.empty()) abort();
+  std::vector<Variable> children;
+  for (int reference = first; reference < session.m_nextVariablesRef; ++reference) {
+    children.clear();
+    session.GetVariables(reference, children);
+    for (const Variable& child : children) {
+      if (child.type.empty()) abort();
+      if (child.variablesReference != 0 && !session.m_variables.count(child.variablesReference))
+        abort();
+    }
+  }
+  session.m_variables.clear();
+}
+
 // Unloaded nodes to merge into: a Map, an Array and a List announcing two
 // entries without them, and an object without members.
 const char kUnloaded[][64] = {
     "\x05\x00\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00Map\x00\x04\x00\x00\x00\x02\x00\x00\x00",
-    "\x05\x00\x00\x00\x00\x00\x00\x00\x06\x00\x00\x00"
-    "Array\x00\x04\x00\x00\x00\x02\x00\x00\x00",
+    ("\x05\x00\x00\x00\x00\x00\x00\x00\x06\x00\x00\x00"
+     "Array\x00\x04\x00\x00\x00\x02\x00\x00\x00"),
     "\x05\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00List\x00\x04\x00\x00\x00\x02\x00\x00\x00",
     "\x05\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00P\x00\x04\x00\x00\x00\x00\x00\x00\x00",
 };
@@ -34,12 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       reader.GetCursor() > reader.GetData() + reader.GetSize())
     abort();
   StoredValue* copy = CopyDebugValue(value);
+  RenderAndList(copy);
   for (int i = 0; i < 4; ++i) {
     BufferReader r(kUnloaded[i], kUnloadedSize[i]);
     DebugValue* shape = ReadDebugValue(r);
     StoredValue* node = CopyDebugValue(shape);
     if (node->loaded) abort();
     if (MergeDebugValue(value, node) != node) abort();
+    RenderAndList(node);
     FreeStoredValue(node);
     FreeDebugValue(shape);
   }

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing need, when missing.
 # Sourced by test.sh and demo.sh from the repository's root.
 need=()
-for p in g++ clang clang-format libclang-rt-14-dev cmake ninja-build googletest libgtest-dev libbenchmark-dev; do
+for p in g++ clang clang-format libclang-rt-14-dev cmake ninja-build googletest libgtest-dev libbenchmark-dev \
+  neovim emacs-nox elpa-eglot; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 { command -v node && command -v npm; } >/dev/null 2>&1 || need+=(nodejs npm)

@@ -1,0 +1,153 @@
+// Evaluating an expression in a frame and listing the children of what it
+// gave, fetching a container that came without its contents on demand.
+#include <algorithm>
+
+#include "DebugSession.h"
+#include "StoredValue.h"
+#include "StringTools.h"
+
+namespace {
+
+// What a fetch that found nothing answers.
+const char kNothingFound[] = "unknow";
+
+// The path of the reference that lists a ByteArray's bytes; never sent.
+const char kByteArrayBufferPath[] = "ByteArray[buf";
+
+Variable MakeVariable(const std::string& name, const std::string& value, const std::string& type,
+                      int reference) {
+  Variable variable;
+  variable.name = name;
+  variable.value = value;
+  variable.type = type;
+  variable.variablesReference = reference;
+  return variable;
+}
+
+Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNothingFound, 0); }
+
+}  // namespace
+
+void DebugSession::EvaluateExpression(const std::string& expression, int frameId,
+                                      const std::string& levels, EvaluateResult& result) {
+  auto frame = m_frames.find(frameId);
+  if (frame == m_frames.end()) return;
+  int level = frame->second.level;
+  // The cache and the references belong to one frame at one level.
+  if (frameId != m_evalFrameId || level != m_evalLevel) ClearStopState();
+  m_evalLevel = level;
+  m_evalFrameId = frameId;
+
+  auto cached = m_evaluateCache.find(expression);
+  if (cached != m_evaluateCache.end()) {
+    FormatVariable(cached->second.tree, result.presentationHint.kind, result.result, expression,
+                   true);
+    result.variablesReference = cached->second.variablesReference;
+    return;
+  }
+
+  FreeStoredValue(m_debug.m_pValue);
+  m_debug.m_pValue = nullptr;
+  if (m_pClient) m_pClient->Evaluate(expression.c_str(), level, true);
+  bool answered = WaitReply();
+  StoredValue* tree = m_debug.m_pValue;
+  m_debug.m_pValue = nullptr;
+  if (!answered || m_fetchOvertaken || !tree) {
+    // No reply in time, nothing connected, a stop overtook the query, or
+    // the interpreter has no value: nothing is cached, so a later request
+    // asks again.
+    FreeStoredValue(tree);
+    result.result = kNothingFound;
+    result.variablesReference = 0;
+    return;
+  }
+  result.variablesReference =
+      FormatVariable(tree, result.presentationHint.kind, result.result, expression, false);
+  EvaluateEntry entry;
+  entry.tree = tree;
+  entry.variablesReference = result.variablesReference;
+  m_evaluateCache[expression] = entry;
+}
+
+void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
+  auto found = m_variables.find(reference);
+  if (found == m_variables.end()) return;
+  // Copied: a stop during the fetch empties the table.
+  VariableRef ref = found->second;
+  StoredValue* node = ref.node;
+
+  if (!node->loaded) {
+    FreeStoredValue(m_debug.m_pValue);
+    m_debug.m_pValue = nullptr;
+    m_debug.m_pMergeTarget = node;
+    if (m_pClient) m_pClient->Evaluate(ref.path.c_str(), m_evalLevel, true);
+    bool answered = WaitReply();
+    // A stop during the wait has freed the node and cleared the target; the
+    // value that came after it was copied instead, and belongs to nobody.
+    bool filled = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == node;
+    FreeStoredValue(m_debug.m_pValue);
+    m_debug.m_pValue = nullptr;
+    // Whatever happened, no later reply may fill the node.
+    m_debug.m_pMergeTarget = nullptr;
+    if (!filled) {
+      out.push_back(NothingFound());
+      return;
+    }
+  }
+
+  std::string type, value;
+  switch (node->kind) {
+    case DV_MAP: {
+      StoredMap* map = static_cast<StoredMap*>(node);
+      for (size_t i = 0; i < map->values.size(); ++i) {
+        std::string name = "[" + FormatValueText(map->keys[i]) + "]";
+        std::string path = ref.path + "<" + LongToString(map->ids[i]) + ">";
+        int child = FormatVariable(map->values[i], type, value, path, false);
+        out.push_back(MakeVariable(name, value, type, child));
+      }
+      return;
+    }
+    case DV_ARRAY:
+    case DV_LIST: {
+      StoredArray* array = static_cast<StoredArray*>(node);
+      for (size_t i = 0; i < array->items.size(); ++i) {
+        std::string name = "[" + UIntToString((unsigned)i) + "]";
+        int child = FormatVariable(array->items[i], type, value, ref.path + name, false);
+        out.push_back(MakeVariable(name, value, type, child));
+      }
+      return;
+    }
+    case DV_CLASS: {
+      StoredClass* object = static_cast<StoredClass*>(node);
+      size_t count = std::min(object->memberNames.size(), object->members.size());
+      for (size_t i = 0; i < count; ++i) {
+        const std::string& name = object->memberNames[i];
+        int child = FormatVariable(object->members[i], type, value, ref.path + "." + name, false);
+        out.push_back(MakeVariable(name, value, type, child));
+      }
+      return;
+    }
+    case DV_BYTEARRAY: {
+      StoredByteArray* bytes = static_cast<StoredByteArray*>(node);
+      if (ref.path == kByteArrayBufferPath) {
+        for (int i = 0; i < bytes->dataLen; ++i)
+          out.push_back(
+              MakeVariable("[" + IntToString(i) + "]", IntToString(bytes->data[i]), "property", 0));
+        return;
+      }
+      out.push_back(MakeVariable("maxLen", IntToString(bytes->maxLen), "property", 0));
+      out.push_back(MakeVariable("writePos", IntToString(bytes->writePos), "property", 0));
+      out.push_back(MakeVariable("readPos", IntToString(bytes->readPos), "property", 0));
+      out.push_back(
+          MakeVariable("isLittleEndian", bytes->isLittleEndian ? "true" : "false", "property", 0));
+      int data = m_nextVariablesRef++;
+      m_variables[data] = VariableRef{kByteArrayBufferPath, node};
+      out.push_back(
+          MakeVariable("data", "buffer (size=" + IntToString(bytes->maxLen) + ")", "data", data));
+      return;
+    }
+    default:
+      out.push_back(NothingFound());
+      return;
+  }
+}

@@ -1,0 +1,25 @@
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "ValueHandles.h"
+
+void EvaluateHandle::Run(JsonObject* message) {
+  static const char kCommand[] = "evaluate";
+  int seq = RequestSeq(message);
+  std::string expression;
+  int frameId = 0;
+  std::string levels;
+  JsonObject* arguments = message->GetValue("arguments");
+  if (arguments) {
+    JsonText(arguments->GetValue("expression"), expression);
+    frameId = JsonIntMember(arguments, "frameId");
+    // Read, and of no effect.
+    JsonText(arguments->GetValue("levels"), levels);
+  }
+  EvaluateResult result;
+  g_DebugSession.EvaluateExpression(expression, frameId, levels, result);
+  JsonRoot response = NewResponse(seq, kCommand);
+  JsonObject* body = response.m_pRoot->AddObject("body");
+  body->AddString("result", result.result);
+  body->AddInt("variablesReference", result.variablesReference);
+  SendDapMessage(response);
+}

@@ -1,0 +1,114 @@
+// For the tests of "evaluate" and "variables": a client that answers each
+// query from a script, and the session's value state set aside for a test.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "BufferReader.h"
+#include "DebugSession.h"
+#include "DebugValue.h"
+#include "SessionStubs.h"
+#include "StoredValue.h"
+
+// Answers the queries of a wait, one scripted event per poll: a value (its
+// wire bytes), "no value", a stop that comes first, or the connection lost.
+// Records each query with its stack level.
+class ReplyClient : public StubClient {
+ public:
+  enum Kind { kValue, kNoValue, kStop, kLost };
+  struct Reply {
+    Kind kind;
+    std::string bytes;
+  };
+
+  ReplyClient() { connected = true; }
+
+  bool Evaluate(const char* e, int level, bool) override {
+    return Record("evaluate " + std::string(e) + " @" + std::to_string(level));
+  }
+  void Poll() override {
+    if (replies.empty()) return;
+    Reply reply = replies.front();
+    replies.pop_front();
+    OVDebug& listener = g_DebugSession.m_debug;
+    switch (reply.kind) {
+      case kValue: {
+        BufferReader reader(reply.bytes.data(), (int)reply.bytes.size());
+        DebugValue* value = ReadDebugValue(reader);
+        listener.OnValue(value);
+        FreeDebugValue(value);
+        break;
+      }
+      case kNoValue:
+        listener.OnNoValue();
+        break;
+      case kStop:
+        listener.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+        break;
+      case kLost:
+        connected = false;
+        break;
+    }
+  }
+
+  void Value(const std::string& bytes) { replies.push_back({kValue, bytes}); }
+  void NoValue() { replies.push_back({kNoValue, ""}); }
+  void Stop() { replies.push_back({kStop, ""}); }
+  void Lost() { replies.push_back({kLost, ""}); }
+
+  std::deque<Reply> replies;
+};
+
+// The frames, references, cache and counters of the session set aside: a
+// test starts with none and with both counters at 1; what it leaves is
+// freed and the earlier state put back.
+class ValueStateScope {
+ public:
+  ValueStateScope() {
+    DebugSession& s = g_DebugSession;
+    m_frames.swap(s.m_frames);
+    m_variables.swap(s.m_variables);
+    m_cache.swap(s.m_evaluateCache);
+    m_listenerFrames.swap(s.m_debug.m_frames);
+    m_nextFrameId = s.m_nextFrameId;
+    m_nextVariablesRef = s.m_nextVariablesRef;
+    m_evalLevel = s.m_evalLevel;
+    m_evalFrameId = s.m_evalFrameId;
+    m_value = s.m_debug.m_pValue;
+    m_mergeTarget = s.m_debug.m_pMergeTarget;
+    m_threadId = s.m_debug.m_threadId;
+    s.m_nextFrameId = 1;
+    s.m_nextVariablesRef = 1;
+    s.m_evalLevel = 0;
+    s.m_evalFrameId = 0;
+    s.m_debug.m_pValue = nullptr;
+    s.m_debug.m_pMergeTarget = nullptr;
+  }
+  ~ValueStateScope() {
+    DebugSession& s = g_DebugSession;
+    s.ClearStopState();
+    FreeStoredValue(s.m_debug.m_pValue);
+    s.m_frames.swap(m_frames);
+    s.m_variables.swap(m_variables);
+    s.m_evaluateCache.swap(m_cache);
+    s.m_debug.m_frames.swap(m_listenerFrames);
+    s.m_nextFrameId = m_nextFrameId;
+    s.m_nextVariablesRef = m_nextVariablesRef;
+    s.m_evalLevel = m_evalLevel;
+    s.m_evalFrameId = m_evalFrameId;
+    s.m_debug.m_pValue = m_value;
+    s.m_debug.m_pMergeTarget = m_mergeTarget;
+    s.m_debug.m_threadId = m_threadId;
+    s.m_fetchOvertaken = false;
+  }
+
+ private:
+  std::map<int, StackFrame> m_frames;
+  std::map<int, VariableRef> m_variables;
+  std::map<std::string, EvaluateEntry> m_cache;
+  std::vector<DebugStackFrame> m_listenerFrames;
+  int m_nextFrameId, m_nextVariablesRef, m_evalLevel, m_evalFrameId, m_threadId;
+  StoredValue* m_value;
+  StoredValue* m_mergeTarget;
+};

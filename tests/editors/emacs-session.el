@@ -1,0 +1,153 @@
+;;; emacs-session.el --- drives eglot against ovls in batch mode  -*- lexical-binding: t -*-
+;; Loads the configuration the README shows (ovls.el), visits main.ov of a
+;; copy of the project, and checks what eglot received against
+;; expected.json: the diagnostics, the hover of a user function and of a
+;; built-in class, the diagnostics after a fix, the members offered after a
+;; dot, the text formatting gives, and the server's own exit status after
+;; shutdown and exit. Every wait has a deadline; a failure prints what was
+;; received and ends Emacs with status 1.
+;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
+(require 'cl-lib)
+(require 'subr-x)
+
+(defconst ovt-deadline 10 "Seconds any one wait may take.")
+
+(defvar ovt-published nil "Every publishDiagnostics, newest first.")
+
+(defun ovt-fail (what received)
+  (princ (format "emacs: %s\nreceived: %S\n" what received) #'external-debugging-output)
+  (kill-emacs 1))
+
+(defun ovt-check (ok what received)
+  (unless ok (ovt-fail what received)))
+
+(defun ovt-wait (what pred received)
+  "Waits for PRED to hold, at most `ovt-deadline' seconds."
+  (let ((end (+ (float-time) ovt-deadline)))
+    (while (and (not (funcall pred)) (< (float-time) end))
+      (accept-process-output nil 0.02))
+    (ovt-check (funcall pred) what (funcall received))))
+
+(defun ovt-read (file)
+  (with-temp-buffer
+    (set-buffer-multibyte t)
+    (let ((coding-system-for-read 'utf-8-unix)) (insert-file-contents file))
+    (buffer-string)))
+
+(defun ovt-find (text)
+  "Moves point to the start of the first TEXT in the buffer."
+  (goto-char (point-min))
+  (ovt-check (search-forward text nil t) (format "not in the buffer: %s" text) (buffer-string))
+  (goto-char (match-beginning 0)))
+
+(defun ovt-position (pos)
+  "The zero-based line and column of POS."
+  (save-excursion
+    (goto-char pos)
+    (list (1- (line-number-at-pos)) (current-column))))
+
+(defun ovt-diagnostics ()
+  "Flymake's diagnostics of the buffer in the protocol's terms."
+  (mapcar (lambda (d)
+            (let ((lsp (alist-get 'eglot-lsp-diag (flymake-diagnostic-data d))))
+              `(:range ,(append (ovt-position (flymake-diagnostic-beg d))
+                                 (ovt-position (flymake-diagnostic-end d)))
+                       :message ,(plist-get lsp :message))))
+          (flymake-diagnostics)))
+
+(defun ovt-next-diagnostics (uri seen)
+  "Waits for a publishDiagnostics of URI beyond the SEEN first ones."
+  (ovt-wait (format "no diagnostics for %s" uri)
+            (lambda () (cl-find uri (butlast ovt-published seen) :key #'car :test #'equal))
+            (lambda () ovt-published))
+  (length ovt-published))
+
+(defun ovt-session (config expected-file main)
+  (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
+                                     :array-type 'list)))
+    (load config nil t)
+    (require 'eglot)
+    (cl-defmethod eglot-handle-notification :before
+      (_server (_method (eql textDocument/publishDiagnostics)) &key uri diagnostics
+               &allow-other-keys)
+      (push (list uri diagnostics) ovt-published))
+    (find-file main)
+    (ovt-check (eq major-mode 'orvane-mode) (format "mode of %s" main) major-mode)
+    ;; eglot-ensure connects after the command that visited the file.
+    (run-hooks 'post-command-hook)
+    (ovt-wait "no eglot server for the buffer" (lambda () eglot--managed-mode)
+              (lambda () (list (eglot-current-server) ovt-published)))
+    (let* ((server (eglot-current-server))
+           (uri (eglot--path-to-uri buffer-file-name))
+           (seen (ovt-next-diagnostics uri 0)))
+      ;; The diagnostics as flymake shows them.
+      (flymake-start)
+      (ovt-wait "flymake's diagnostics on opening"
+                (lambda () (equal (ovt-diagnostics) (plist-get expected :diagnostics)))
+                (lambda () (list (ovt-diagnostics) ovt-published)))
+
+      ;; Hover, rendered as eglot renders it.
+      (dolist (case (plist-get expected :hover))
+        (ovt-find (plist-get case :word))
+        (forward-char 1)
+        (let* ((result (jsonrpc-request server :textDocument/hover
+                                        (eglot--TextDocumentPositionParams)
+                                        :deferred :textDocument/hover :timeout ovt-deadline))
+               (contents (plist-get result :contents)))
+          (ovt-check (equal (plist-get contents :value) (plist-get case :value))
+                     (format "hover of %s" (plist-get case :word)) result)
+          (ovt-check (equal (eglot--hover-info contents) (plist-get case :value))
+                     (format "hover text of %s" (plist-get case :word)) (eglot--hover-info contents))))
+
+      ;; The fix: the next diagnostics are the ones expected after it.
+      (let ((fix (plist-get expected :fix)))
+        (ovt-find (plist-get fix :line))
+        (delete-region (point) (line-end-position))
+        (insert (plist-get fix :to)))
+      (eglot--signal-textDocument/didChange)
+      (setq seen (ovt-next-diagnostics uri seen))
+      (ovt-check (equal (cadr (car ovt-published)) []) "diagnostics after the fix" (car ovt-published))
+      (ovt-wait "flymake's diagnostics after the fix" (lambda () (null (ovt-diagnostics)))
+                (lambda () (ovt-diagnostics)))
+
+      ;; Members after a dot typed on a new line, as completion-at-point lists them.
+      (let* ((case (plist-get expected :complete))
+             (eglot--last-inserted-char ?.))
+        (ovt-find (plist-get case :after))
+        (end-of-line)
+        (insert "\n" (plist-get case :line))
+        (let* ((capf (eglot-completion-at-point))
+               (proxies (funcall (nth 2 capf) "" nil t))
+               (labels (mapcar (lambda (p) (plist-get (get-text-property 0 'eglot--lsp-item p) :label))
+                               proxies)))
+          (ovt-check (equal labels (plist-get case :labels))
+                     (format "completion after %S" (plist-get case :line)) proxies))
+        (delete-region (line-end-position 0) (line-end-position)))
+
+      ;; Formatting, applied by eglot.
+      (eglot-format-buffer)
+      (let ((formatted (ovt-read (expand-file-name (plist-get expected :formatted)
+                                                   (file-name-directory expected-file)))))
+        (ovt-check (equal (buffer-string) formatted) "formatted text" (buffer-string)))
+
+      ;; Shutdown and exit: the server ends by itself with status 0.
+      ;; These are the two messages of `eglot-shutdown', which then, with
+      ;; Emacs 28's jsonrpc, deletes the process at once, before it can end
+      ;; by itself; here it is left to end.
+      (let ((process (jsonrpc--process server)))
+        (setf (eglot--shutdown-requested server) t)
+        (ovt-check (null (jsonrpc-request server :shutdown nil :timeout ovt-deadline))
+                   "shutdown answer" nil)
+        (jsonrpc-notify server :exit nil)
+        (ovt-wait "ovls did not exit" (lambda () (memq (process-status process) '(exit signal)))
+                  (lambda () (process-status process)))
+        (ovt-check (and (eq (process-status process) 'exit) (eql (process-exit-status process) 0))
+                   "ovls exit status" (list (process-status process) (process-exit-status process))))
+      (princ "emacs: all checks passed\n")
+      (kill-emacs 0))))
+
+(let ((args command-line-args-left))
+  (setq command-line-args-left nil)
+  (condition-case err
+      (apply #'ovt-session args)
+    (error (ovt-fail (format "error: %S" err) ovt-published))))

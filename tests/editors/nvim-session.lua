@@ -1,0 +1,155 @@
+-- Drives Neovim's own LSP client against ovls, headless: loads the
+-- configuration the README shows (ovls.lua), opens main.ov of a copy of the
+-- project, and checks what the client received against expected.json:
+-- the diagnostics, the hover of a user function and of a built-in class,
+-- the diagnostics after a fix, the members offered after a dot, the text
+-- formatting gives, and the server's own exit status after shutdown and
+-- exit. Every wait has a deadline; a failure prints what was received and
+-- quits with status 1.
+--   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
+local DEADLINE_MS = 10000
+local config, expected_file, main = unpack(vim.fn.argv())
+
+local function fail(what, received)
+  io.stderr:write('nvim: ' .. what .. '\nreceived: ' .. vim.inspect(received) .. '\n')
+  vim.cmd('cquit 1')
+end
+
+local function check(ok, what, received)
+  if not ok then
+    fail(what, received)
+    error('stopped', 0)
+  end
+end
+
+local function read(file)
+  local f = assert(io.open(file, 'rb'))
+  local text = f:read('*a')
+  f:close()
+  return text
+end
+
+-- The server's exit as the client saw it, and every publishDiagnostics.
+local exit_info
+local published = {}
+local start_client = vim.lsp.start_client
+vim.lsp.start_client = function(cfg)
+  cfg.on_exit = function(code, signal) exit_info = { code = code, signal = signal } end
+  return start_client(cfg)
+end
+local on_publish = vim.lsp.handlers['textDocument/publishDiagnostics']
+vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx, cfg)
+  table.insert(published, result)
+  return on_publish(err, result, ctx, cfg)
+end
+
+-- Waits for the next publishDiagnostics of the buffer's document.
+local function next_diagnostics(bufnr, seen)
+  local uri = vim.uri_from_bufnr(bufnr)
+  local function found()
+    for i = seen + 1, #published do
+      if published[i].uri == uri then return i end
+    end
+  end
+  check(vim.wait(DEADLINE_MS, function() return found() ~= nil end, 10),
+    'no diagnostics for ' .. uri, published)
+  return found()
+end
+
+-- The client's diagnostics of the buffer in the protocol's terms.
+local function buffer_diagnostics(bufnr)
+  local list = {}
+  for _, d in ipairs(vim.diagnostic.get(bufnr)) do
+    table.insert(list, { range = { d.lnum, d.col, d.end_lnum, d.end_col }, message = d.message })
+  end
+  return list
+end
+
+-- The row (1-based) and column (0-based) of the first `text` in the buffer.
+local function find(bufnr, text)
+  for row, line in ipairs(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false)) do
+    local col = line:find(text, 1, true)
+    if col then return row, col - 1 end
+  end
+  fail('not in the buffer: ' .. text, vim.api.nvim_buf_get_lines(bufnr, 0, -1, false))
+  error('stopped', 0)
+end
+
+local function request(bufnr, method, params)
+  local answers, err = vim.lsp.buf_request_sync(bufnr, method, params, DEADLINE_MS)
+  check(answers ~= nil, method .. ': ' .. tostring(err), answers)
+  local _, answer = next(answers)
+  check(answer and answer.err == nil, method .. ' failed', answers)
+  return answer.result
+end
+
+local function session()
+  local expected = vim.json.decode(read(expected_file))
+  dofile(config)
+  vim.cmd('edit ' .. vim.fn.fnameescape(main))
+  local bufnr = vim.api.nvim_get_current_buf()
+  check(vim.bo[bufnr].filetype == 'orvane', 'file type of ' .. main, vim.bo[bufnr].filetype)
+  -- The client counts as the buffer's once the server has answered "initialize".
+  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
+    'no initialized ovls client on the buffer', vim.lsp.get_active_clients())
+
+  local seen = next_diagnostics(bufnr, 0)
+  check(vim.deep_equal(buffer_diagnostics(bufnr), expected.diagnostics), 'diagnostics on opening',
+    buffer_diagnostics(bufnr))
+
+  -- Hover, rendered as the client's hover window renders it.
+  for _, case in ipairs(expected.hover) do
+    local row, col = find(bufnr, case.word)
+    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+    local result = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+    check(result and result.contents and result.contents.value == case.value, 'hover of ' .. case.word, result)
+    local lines = vim.lsp.util.convert_input_to_markdown_lines(result.contents)
+    check(table.concat(lines, '\n') == case.value, 'hover lines of ' .. case.word, lines)
+  end
+
+  -- The fix: the next diagnostics are the ones expected after it.
+  local row = find(bufnr, expected.fix.line)
+  vim.api.nvim_buf_set_lines(bufnr, row - 1, row, true, { expected.fix.to })
+  seen = next_diagnostics(bufnr, seen)
+  check(vim.deep_equal(published[seen].diagnostics, {}), 'diagnostics after the fix', published[seen])
+  check(vim.tbl_isempty(vim.diagnostic.get(bufnr)), 'client diagnostics after the fix', vim.diagnostic.get(bufnr))
+
+  -- Members after a dot typed on a new line, as the omni completion lists them.
+  local case = expected.complete
+  row = find(bufnr, case.after)
+  vim.api.nvim_buf_set_lines(bufnr, row, row, true, { case.line })
+  -- The cursor after the dot, where insert mode leaves it (normal mode
+  -- stops at the last character).
+  vim.api.nvim_win_set_cursor(0, { row + 1, #case.line - 1 })
+  local params = vim.lsp.util.make_position_params()
+  params.position.character = vim.lsp.util.character_offset(bufnr, row, #case.line, 'utf-16')
+  params.context = { triggerKind = 2, triggerCharacter = '.' }
+  local result = request(bufnr, 'textDocument/completion', params)
+  local words = {}
+  for _, item in ipairs(vim.lsp.util.text_document_completion_list_to_complete_items(result, '')) do
+    table.insert(words, item.abbr)
+  end
+  check(vim.deep_equal(words, case.labels), 'completion after ' .. vim.inspect(case.line), result)
+  vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+
+  -- Formatting, applied by the client.
+  vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
+  local text = table.concat(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false), '\n') .. '\n'
+  local formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/' .. expected.formatted)
+  -- The server's text with Neovim's two changes to it: each CR LF of an
+  -- edit becomes the buffer's line end, and the empty last line that the
+  -- edits reaching past the buffer's end leave is dropped ('fixeol').
+  formatted = formatted:gsub('\r\n', '\n'):gsub('\n\n$', '\n')
+  check(text == formatted, 'formatted text', text)
+
+  -- Shutdown and exit: the server ends by itself with status 0.
+  local client = vim.lsp.buf_get_clients(bufnr)[next(vim.lsp.buf_get_clients(bufnr))]
+  client.stop()
+  check(vim.wait(DEADLINE_MS, function() return exit_info ~= nil end, 10), 'ovls did not exit', published)
+  check(exit_info.code == 0 and exit_info.signal == 0, 'ovls exit status', exit_info)
+  io.stdout:write('nvim: all checks passed\n')
+  vim.cmd('qall!')
+end
+
+local ok, err = xpcall(session, debug.traceback)
+if not ok and err ~= 'stopped' then fail('error: ' .. tostring(err), published) end

@@ -1,0 +1,21 @@
+-- Neovim 0.7: ovls for Orvane files (*.ov), one server per root, the root
+-- being the nearest folder above the file that holds ".git", else the
+-- file's own folder.
+vim.api.nvim_create_autocmd({ 'BufNewFile', 'BufRead' }, {
+  pattern = '*.ov',
+  command = 'setfiletype orvane',
+})
+
+local ovls_clients = {}
+vim.api.nvim_create_autocmd('FileType', {
+  pattern = 'orvane',
+  callback = function(args)
+    local folder = vim.fn.fnamemodify(vim.api.nvim_buf_get_name(args.buf), ':p:h')
+    local git = vim.fn.finddir('.git', folder .. ';')
+    local root = git ~= '' and vim.fn.fnamemodify(git, ':p:h:h') or folder
+    if not (ovls_clients[root] and vim.lsp.get_client_by_id(ovls_clients[root])) then
+      ovls_clients[root] = vim.lsp.start_client({ name = 'ovls', cmd = { 'ovls' }, root_dir = root })
+    end
+    vim.lsp.buf_attach_client(args.buf, ovls_clients[root])
+  end,
+})
