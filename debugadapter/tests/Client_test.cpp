@@ -309,6 +309,8 @@ class SessionWithFake : public ::testing::Test {
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
     ASSERT_TRUE(g_DebugSession.m_ready);
     g_DebugSession.m_pClient = &m_client;
+    // As a launch leaves it: the script may be let run once.
+    g_DebugSession.m_configurationOpen = true;
   }
   // Polls as the worker's timer does until the session has written a
   // message with this text.
