@@ -257,6 +257,20 @@ class Compile {
                           std::vector<std::string>* baseTypes);
   void FindFuncParmType(const std::string& funcName, int index,
                         std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes);
+  // The same queries of several documents, in the given order: the answer
+  // of asking each document in turn, but gathered by one query, so that a
+  // workspace of many documents builds one answer list instead of one per
+  // document. Inside a running query they are collected as the single
+  // document queries are.
+  static void FindProStructType(const std::vector<Compile*>& docs, const std::string& name,
+                                std::vector<std::string>& classTypes,
+                                std::vector<std::string>* baseTypes);
+  static void FindFuncReturnType(const std::vector<Compile*>& docs, const std::string& funcName,
+                                 std::vector<std::string>& classTypes,
+                                 std::vector<std::string>* baseTypes);
+  static void FindFuncParmType(const std::vector<Compile*>& docs, const std::string& funcName,
+                               int index, std::vector<std::string>& classTypes,
+                               std::vector<std::string>* baseTypes);
   // Empties the three sets of names already asked.
   void ClearFindSets();
 

@@ -16,6 +16,7 @@
 // answer is the same list in the same order.
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "Compile.h"
@@ -136,15 +137,38 @@ class Asker {
   SingleDocumentQuery<Compile> m_fallback;
 };
 
-// Runs one top-level query from `first` to the end.
+// A query's answer list: each text appended once, in the order first
+// given, after what the list held already. A query across many documents
+// gathers thousands of names, so membership is kept in a hash set beside
+// the list instead of searching the list for each one.
+class UniqueList {
+ public:
+  explicit UniqueList(std::vector<std::string>* list) : m_list(list) {
+    if (m_list) m_seen.insert(m_list->begin(), m_list->end());
+  }
+  explicit operator bool() const { return m_list != nullptr; }
+  void AppendAll(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts)
+      if (m_seen.insert(t).second) m_list->push_back(t);
+  }
+
+ private:
+  std::vector<std::string>* m_list;
+  std::unordered_set<std::string> m_seen;
+};
+
+// Runs one top-level query to the end.
 class QueryLoop {
  public:
   QueryLoop(std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes)
-      : m_classTypes(classTypes), m_baseTypes(baseTypes) {}
+      : m_classTypes(&classTypes), m_baseTypes(baseTypes) {}
 
-  void Run(Step first) {
+  // The steps are taken in order, each with everything it leads to before
+  // the next: as if each were a query of its own, asked after the one
+  // before had ended.
+  void Run(std::vector<Step> firsts) {
     CollectingScope collecting(&m_collected);
-    m_stack.push_back(std::move(first));
+    for (auto it = firsts.rbegin(); it != firsts.rend(); ++it) m_stack.push_back(std::move(*it));
     std::vector<Step> children;
     while (!m_stack.empty()) {
       Step step = std::move(m_stack.back());
@@ -162,8 +186,8 @@ class QueryLoop {
   void AppendDirect(const std::vector<Compile::FUNC_RETURN_TYPE>* groups) {
     if (!groups) return;
     for (const Compile::FUNC_RETURN_TYPE& g : *groups) {
-      if (m_baseTypes) AppendAllUnique(*m_baseTypes, g.baseTypes);
-      AppendAllUnique(m_classTypes, g.classTypes);
+      if (m_baseTypes) m_baseTypes.AppendAll(g.baseTypes);
+      m_classTypes.AppendAll(g.classTypes);
     }
   }
 
@@ -192,8 +216,8 @@ class QueryLoop {
     Compile* doc = step.doc;
     switch (step.kind) {
       case StepKind::AppendArg:
-        AppendAllUnique(m_classTypes, step.arg->classTypes);
-        if (m_baseTypes) AppendAllUnique(*m_baseTypes, step.arg->baseTypes);
+        m_classTypes.AppendAll(step.arg->classTypes);
+        if (m_baseTypes) m_baseTypes.AppendAll(step.arg->baseTypes);
         return;
       case StepKind::Pro:
         if (!doc->m_findProSet.insert(step.name).second) return;
@@ -233,19 +257,35 @@ class QueryLoop {
     }
   }
 
-  std::vector<std::string>& m_classTypes;
-  std::vector<std::string>* m_baseTypes;
+  UniqueList m_classTypes;
+  UniqueList m_baseTypes;
   std::vector<Step> m_stack;
   std::vector<Step> m_collected;
 };
 
-// Starts a query, or, inside a running one, collects its step.
-void Query(Step step, std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes) {
+// Starts a query from its steps, or, inside a running one, collects them.
+void Query(std::vector<Step> steps, std::vector<std::string>& classTypes,
+           std::vector<std::string>* baseTypes) {
   if (t_collecting) {
-    t_collecting->push_back(std::move(step));
+    for (Step& step : steps) t_collecting->push_back(std::move(step));
     return;
   }
-  QueryLoop(classTypes, baseTypes).Run(std::move(step));
+  if (!steps.empty()) QueryLoop(classTypes, baseTypes).Run(std::move(steps));
+}
+
+void Query(Step step, std::vector<std::string>& classTypes, std::vector<std::string>* baseTypes) {
+  std::vector<Step> steps;
+  steps.push_back(std::move(step));
+  Query(std::move(steps), classTypes, baseTypes);
+}
+
+// One step of `kind` for each document, in order.
+std::vector<Step> StepsFor(StepKind kind, const std::vector<Compile*>& docs,
+                           const std::string& name, int index) {
+  std::vector<Step> steps;
+  steps.reserve(docs.size());
+  for (Compile* doc : docs) steps.push_back(MakeStep(kind, doc, name, index));
+  return steps;
 }
 
 }  // namespace
@@ -303,6 +343,25 @@ void Compile::FindFuncParmType(const std::string& funcName, int index,
   // No parameter has a negative position: such a question answers nothing.
   if (index < 0) return;
   Query(MakeStep(StepKind::Parm, this, funcName, index), classTypes, baseTypes);
+}
+
+void Compile::FindProStructType(const std::vector<Compile*>& docs, const std::string& name,
+                                std::vector<std::string>& classTypes,
+                                std::vector<std::string>* baseTypes) {
+  Query(StepsFor(StepKind::Pro, docs, name, 0), classTypes, baseTypes);
+}
+
+void Compile::FindFuncReturnType(const std::vector<Compile*>& docs, const std::string& funcName,
+                                 std::vector<std::string>& classTypes,
+                                 std::vector<std::string>* baseTypes) {
+  Query(StepsFor(StepKind::Func, docs, funcName, 0), classTypes, baseTypes);
+}
+
+void Compile::FindFuncParmType(const std::vector<Compile*>& docs, const std::string& funcName,
+                               int index, std::vector<std::string>& classTypes,
+                               std::vector<std::string>* baseTypes) {
+  if (index < 0) return;
+  Query(StepsFor(StepKind::Parm, docs, funcName, index), classTypes, baseTypes);
 }
 
 void Compile::ClearFindSets() {

@@ -15,3 +15,6 @@ constexpr int kReplyDeadlineMs = 3000;
 constexpr int kConnectDeadlineMs = 5000;
 // One connection attempt.
 constexpr int kConnectAttemptMs = 1000;
+// After "disconnect" the interpreter's connection must close within this
+// time; then the adapter ends all the same.
+constexpr int kDisconnectDeadlineMs = 3000;

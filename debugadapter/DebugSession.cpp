@@ -25,6 +25,7 @@ DebugSession::DebugSession()
       m_linesStartAt1(true),
       m_pathFormatUri(true),
       m_runInTerminal(false),
+      m_configurationOpen(false),
       m_nextFrameId(1),
       m_nextVariablesRef(1),
       m_evalLevel(0),
@@ -37,6 +38,9 @@ DebugSession::DebugSession()
       m_pid(0),
       m_pidIsChild(false),
       m_terminalPending(false),
+      m_connectionClosed(false),
+      m_disconnected(false),
+      m_disconnectDeadline(0),
       m_owedReplies(0),
       m_stdoutPipe(-1),
       m_stderrPipe(-1),
@@ -52,6 +56,10 @@ void DebugSession::SetBreakpoints(const Source& source,
 }
 
 void DebugSession::ConfigurationDone() {
+  // A script resumed a second time would run past a stop the editor has
+  // not seen yet.
+  if (!m_configurationOpen) return;
+  m_configurationOpen = false;
   if (m_pClient) m_pClient->Continue();
 }
 
@@ -146,6 +154,7 @@ void DebugSession::OnClose() {
   m_pid = 0;
   m_pidIsChild = false;
   DrainOutput(true);
+  m_connectionClosed = true;
   TerminatedEvent().Send();
 }
 
@@ -156,4 +165,19 @@ void DebugSession::EndInterpreter() {
   }
   m_pid = 0;
   m_pidIsChild = false;
+}
+
+void DebugSession::Disconnect() {
+  // Before any connection there is no session to end: the editor may still
+  // launch.
+  if (!m_connectionClosed && !(m_pClient && m_pClient->IsConnected())) return;
+  m_disconnected = true;
+  m_disconnectDeadline = ClockMs() + kDisconnectDeadlineMs;
+}
+
+bool DebugSession::SessionOver() {
+  if (!m_disconnected) return false;
+  // An interpreter that the kill did not reach (one in the editor's
+  // terminal, whose process is the shell's) does not keep the adapter.
+  return !(m_pClient && m_pClient->IsConnected()) || ClockMs() >= m_disconnectDeadline;
 }

@@ -77,12 +77,22 @@ class DebugSession {
   bool InterpreterRunning();
 
   void SetBreakpoints(const Source& source, const std::vector<Breakpoint>& breakpoints);
+  // Lets the script run, once per launch: only the first of
+  // "setExceptionBreakpoints" and "configurationDone" after a launch
+  // sends anything.
   void ConfigurationDone();
   void Next(int threadId);
   void StepIn(int threadId);
   void StepOut(int threadId);
   void Continue();
   void GetThreads(std::vector<Thread>& out);
+  // Asks for the stack of the current stop and appends its frames to
+  // `frames`, each with a new id (also for a stop already listed), its
+  // position in the reply as its level, and a copy kept in m_frames; the
+  // thread, start frame and levels change nothing. Nothing connected, or no
+  // stack in time: no frames, total 0.
+  void GetStackTrace(int threadId, int startFrame, int levels, std::vector<StackFrame>& frames,
+                     int& total);
   // Polls until a value, no-value or stack reply arrives: true then; false
   // at once with nothing connected, or when kReplyDeadlineMs runs out (the
   // reply still owed is dropped when it comes).
@@ -123,6 +133,13 @@ class DebugSession {
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();
+  // After the answer to "disconnect": once an interpreter has been
+  // connected, the adapter is to end when its connection has closed (or
+  // kDisconnectDeadlineMs later); before that, it goes on serving.
+  void Disconnect();
+  // Whether the adapter is to end now: "disconnect" came after a
+  // connection, and the connection has closed or its deadline has passed.
+  bool SessionOver();
 
   int m_debugPort;
   std::string m_program;
@@ -134,6 +151,8 @@ class DebugSession {
   bool m_linesStartAt1;
   bool m_pathFormatUri;
   bool m_runInTerminal;
+  // Between a launch and the first request that ends the configuration.
+  bool m_configurationOpen;
   std::map<std::string, Source> m_sources;
   std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
   int m_nextFrameId;
@@ -157,6 +176,12 @@ class DebugSession {
   bool m_pidIsChild;
   // A start through the editor's terminal awaits the editor's answer.
   bool m_terminalPending;
+  // An interpreter's connection has closed at least once.
+  bool m_connectionClosed;
+  // "disconnect" has asked the adapter to end, by m_disconnectDeadline
+  // (monotonic milliseconds) at the latest.
+  bool m_disconnected;
+  long long m_disconnectDeadline;
   // Replies owed to queries whose waits were given up.
   int m_owedReplies;
   // The read ends of the interpreter's output pipes; -1 when none.

@@ -77,6 +77,8 @@ int DebugSession::StartInterpreter() {
   // A second interpreter could not connect (the client is taken) and would
   // hide the running one from "disconnect".
   if (InterpreterRunning()) return 0;
+  // Each launch is configured anew, and its script let run once.
+  m_configurationOpen = true;
   if (m_debugPort == 0) m_debugPort = GetFreePort();
   if (m_debugPort == 0) return 0;
   LaunchCommand command;

@@ -8,6 +8,7 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "ExecutionHandles.h"
 #include "LSRequest.h"
 #include "LaunchHandles.h"
 #include "MsgBuffer.h"
@@ -45,10 +46,32 @@ void OVDebugThread::InitHandleMap() {
   static InitializeHandle initialize;
   static LaunchHandle launch;
   static RunInTerminalReverseResponse runInTerminal;
+  static DisconnectHandle disconnect;
+  static SetBreakpointsHandle setBreakpoints;
+  static SetExceptionBreakpointsHandle setExceptionBreakpoints;
+  static ConfigurationDoneHandle configurationDone;
+  static ThreadsHandle threads;
+  static StackTraceHandle stackTrace;
+  static ContinueHandle continueHandle;
+  static NextHandle next;
+  static StepInHandle stepIn;
+  static StepOutHandle stepOut;
+  static ScopesHandle scopes;
   static EvaluateHandle evaluate;
   static VariablesHandle variables;
   m_handleMap["initialize"] = &initialize;
+  m_handleMap["disconnect"] = &disconnect;
   m_handleMap["launch"] = &launch;
+  m_handleMap["setBreakpoints"] = &setBreakpoints;
+  m_handleMap["setExceptionBreakpoints"] = &setExceptionBreakpoints;
+  m_handleMap["configurationDone"] = &configurationDone;
+  m_handleMap["threads"] = &threads;
+  m_handleMap["stackTrace"] = &stackTrace;
+  m_handleMap["continue"] = &continueHandle;
+  m_handleMap["next"] = &next;
+  m_handleMap["stepIn"] = &stepIn;
+  m_handleMap["stepOut"] = &stepOut;
+  m_handleMap["scopes"] = &scopes;
   m_handleMap["runInTerminal"] = &runInTerminal;
   m_handleMap["evaluate"] = &evaluate;
   m_handleMap["variables"] = &variables;
@@ -69,6 +92,11 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
         DispatchRequest(request);
         delete request;
       }
+      if (g_DebugSession.SessionOver()) {
+        delete msg;
+        EndSession();
+        return;
+      }
       break;
     }
     case kMsgEndOfInput:
@@ -82,7 +110,9 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
 }
 
 void OVDebugThread::OnTimer(unsigned id, int count) {
-  if (id == m_timerId) g_DebugSession.Poll();
+  if (id != m_timerId) return;
+  g_DebugSession.Poll();
+  if (g_DebugSession.SessionOver()) EndSession();
 }
 
 void OVDebugThread::DispatchRequest(LSRequest* request) { DispatchText(request->m_pBuffer); }
@@ -105,7 +135,9 @@ void OVDebugThread::DispatchText(const char* text) {
   }
 }
 
-void OVDebugThread::EndOfInput() {
+void OVDebugThread::EndOfInput() { EndSession(); }
+
+void OVDebugThread::EndSession() {
   // The interpreter started here does not outlive the session.
   g_DebugSession.EndInterpreter();
   fflush(g_pAdapterOutput);

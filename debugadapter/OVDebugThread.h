@@ -49,6 +49,10 @@ class OVDebugThread : public MsgThread {
   // At the end of standard input, once every request read before it has
   // been handled: flushes and ends the process with status 0.
   void EndOfInput();
+  // Ends the started interpreter, flushes and ends the process with status
+  // 0: at the end of the input, and after "disconnect" once the
+  // interpreter's connection has closed.
+  void EndSession();
 
   // Stores the interpreter folder in the session.
   static void SetInstallPath(const char* path);

@@ -23,7 +23,6 @@ CodeFile::CodeFile() : m_compile(this), m_format(&m_compile) {}
 void CodeFile::Init(const char* text, size_t len, int version) {
   m_importPaths.clear();
   if (version < m_version) return;
-  m_lines.clear();
 
   // A lone CR ends a line for the client; the analyzer knows only LF and
   // CRLF, so it is read as LF (byte for byte, so every column stays).
@@ -35,8 +34,7 @@ void CodeFile::Init(const char* text, size_t len, int version) {
   m_lineTable = PositionEncoding::LineTable(m_text.data(), m_text.size());
   int count = m_lineTable.LineCount();
   if (m_text.empty() || m_text.back() == '\n') --count;
-  m_lines.reserve(count);
-  for (int i = 0; i < count; ++i) m_lines.push_back(m_lineTable.WideLine(i));
+  m_lines.Reset(&m_lineTable, count);
 
   m_compile.Init(m_text.data(), m_text.size());
 }

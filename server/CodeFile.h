@@ -6,12 +6,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Compile.h"
 #include "CompileFormat.h"
 #include "PositionEncoding.h"
 #include "ProtocolDef.h"
+#include "WideLines.h"
 #include "WordAtCursor.h"
 
 class CodeFile {
@@ -20,12 +22,12 @@ class CodeFile {
   CodeFile(const CodeFile&) = delete;
   CodeFile& operator=(const CodeFile&) = delete;
 
-  bool m_opened = false;              // the client opened or changed it
-  std::string m_uri;                  // as the client last sent it, undecoded
-  std::string m_dir;                  // folder of its path, no trailing separator
-  std::vector<std::wstring> m_lines;  // one code point per element (m_lineTable's wide lines)
-  std::string m_text;                 // the whole text as last given
-  int m_version = 0;                  // what a new version is compared with; nothing changes it
+  bool m_opened = false;  // the client opened or changed it
+  std::string m_uri;      // as the client last sent it, undecoded
+  std::string m_dir;      // folder of its path, no trailing separator
+  WideLines m_lines;      // one code point per element (m_lineTable's wide lines)
+  std::string m_text;     // the whole text as last given
+  int m_version = 0;      // what a new version is compared with; nothing changes it
   std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
@@ -87,6 +89,11 @@ class CodeFile {
   // A global variable, else a global constant.
   ProStruct* GetImportGlobePro(const std::string& name, CodeFile*& file,
                                std::set<CodeFile*>& visited);
+  // Every class of the documents not yet visited, in search order, under
+  // its key in the analyzer's table («Name», «Module::Name»); the first
+  // class of a key is kept, as a search by that key would find it.
+  void CollectImportClasses(std::unordered_map<std::string, ClassStruct*>& first,
+                            std::set<CodeFile*>& visited);
   // Appends every declaration of the module, in search order.
   void GetImportModule(const std::string& name, std::vector<ModuleStruct*>& modules,
                        std::set<CodeFile*>& visited);

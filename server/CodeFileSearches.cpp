@@ -64,6 +64,14 @@ ClassStruct* CodeFile::GetImportClass(const std::string& name, CodeFile*& file,
   return FirstFound<ClassStruct>(this, file, visited, [&](Compile& c) { return c.GetClass(name); });
 }
 
+void CodeFile::CollectImportClasses(std::unordered_map<std::string, ClassStruct*>& first,
+                                    std::set<CodeFile*>& visited) {
+  WalkImports(this, visited, [&](CodeFile* f) {
+    for (auto& entry : f->m_compile.m_classes) first.emplace(entry.first, &entry.second);
+    return false;
+  });
+}
+
 ProStruct* CodeFile::GetImportGlobePro(const std::string& name, CodeFile*& file,
                                        std::set<CodeFile*>& visited) {
   return FirstFound<ProStruct>(this, file, visited,

@@ -85,6 +85,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
                         std::vector<std::string>& classTypes,
                         std::vector<std::string>* baseTypes) override;
   void ClearTypeFindSet() override;
+
+ private:
+  // The analyzers of every document, in the order of their paths.
+  std::vector<Compile*> Documents();
 };
 
 extern OVWorkSpace g_WorkSpace;

@@ -3,6 +3,7 @@
 // parsed and from the built-in catalog.  Nothing here parses.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "CompletionItems.h"
 #include "OVWorkSpace.h"
@@ -96,15 +97,32 @@ void AddClassAndBases(ClassStruct* cls, bool publicOnly, FindClass find, Items& 
   }
 }
 
+// The script class OVWorkSpace::GetImportClass finds for each name, for a
+// list that looks up the classes a variable may hold: one walk of the
+// workspace in its search order, keeping the first class of each name,
+// instead of a walk for each class named (there may be thousands of them).
+// Valid while the documents stay as they are, which they do for a request.
+class ClassIndex {
+ public:
+  explicit ClassIndex(OVWorkSpace& ws) {
+    std::set<CodeFile*> visited;
+    for (auto& entry : ws.m_files) entry.second->CollectImportClasses(m_first, visited);
+  }
+  ClassStruct* Find(const std::string& name) const {
+    auto it = m_first.find(name);
+    return it == m_first.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, ClassStruct*> m_first;
+};
+
 // The members of the class named `name`: of the first script class of that
 // name in path order (with its bases), then of the built-in class of that
 // name.  False when neither exists.
-bool AddClassMembers(OVWorkSpace& ws, const std::string& name, bool publicOnly, Items& items) {
-  auto findAnywhere = [&ws](const std::string& className) {
-    CodeFile* where = nullptr;
-    std::set<CodeFile*> visited;
-    return ws.GetImportClass(className, where, visited);
-  };
+bool AddClassMembers(OVWorkSpace& ws, const ClassIndex& index, const std::string& name,
+                     bool publicOnly, Items& items) {
+  auto findAnywhere = [&index](const std::string& className) { return index.Find(className); };
   ClassStruct* script = findAnywhere(name);
   AddClassAndBases(script, publicOnly, findAnywhere, items);
   ClassStruct* builtIn = ws.m_normalClass.GetClass(name);
@@ -121,7 +139,8 @@ bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
   std::vector<std::string> classes;
   ws.FindFuncReturnType(name, classes, nullptr);
   bool found = false;
-  for (const std::string& cls : classes) found |= AddClassMembers(ws, cls, true, items);
+  const ClassIndex index(ws);
+  for (const std::string& cls : classes) found |= AddClassMembers(ws, index, cls, true, items);
   return found;
 }
 
@@ -214,8 +233,9 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::strin
   ClassStruct* current = module ? module->GetLineCls(line) : nullptr;
   if (!current) current = compile.GetLineClass(line);
   bool found = false;
+  const ClassIndex index(ws);
   for (const std::string& cls : classes)
-    found |= AddClassMembers(ws, cls, !(current && cls == current->name), items);
+    found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
   return found;
 }
 

@@ -12,6 +12,9 @@ LineTable::LineTable(const char* text, size_t len) : m_text(text ? text : "") {
   const size_t mark = Utf8BomLength(m_text, len);
   m_mark = mark > 0;
   m_lines.clear();
+  // One record per line, counted first: a long text would otherwise grow
+  // the list many times over.
+  m_lines.reserve((size_t)std::count(m_text + mark, m_text + len, '\n') + 1);
   Line line;
   line.start = mark;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(m_text);

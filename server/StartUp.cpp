@@ -1,6 +1,9 @@
 #include "StartUp.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "ILogger.h"
@@ -35,4 +38,19 @@ void StartUp(int argc, char* argv[]) {
     ws.m_normalClass.Init(ws.m_locale);
     ws.m_normalModule.Init(ws.m_locale);
   }
+}
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  // Each request builds its work and frees it again: a parse's tables, an
+  // answer's text of hundreds of kilobytes. By default the C library hands
+  // the freed top of the heap and every large block back to the system at
+  // once, and the next request faults the same memory in again, page by
+  // page, which cost more than the work itself (a formatting of 5,000 lines
+  // took 35 ms instead of 2 ms). The peak stays what the largest request
+  // needs.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }

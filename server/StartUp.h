@@ -4,3 +4,7 @@
 #pragma once
 
 void StartUp(int argc, char* argv[]);
+
+// Keeps the memory that requests free for the next requests instead of
+// handing it back to the system after each one.
+void KeepFreedMemory();

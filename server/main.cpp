@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
   // A client that goes away must not kill the server in the middle of a
   // write; the loop then ends at the end of its input.
   signal(SIGPIPE, SIG_IGN);
+  KeepFreedMemory();
 
   // The platform object exists before the log, which takes its lock from
   // it; the log writes no file.

@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <string>
 
 #include "Json.h"
+#include "LSResponse.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
 #include "textDocumentHandle.h"
@@ -12,18 +14,32 @@ namespace {
 // The completion item kinds' insert text format: a snippet.
 const int kSnippet = 2;
 
-void WriteItem(const CompletionItem& item, int index, JsonObject* object) {
-  object->AddString("label", item.label);
-  object->AddInt("kind", item.kind);
-  object->AddString("detail", item.detail);
-  object->AddString("documentation", item.documentation);
-  object->AddBool("deprecated", item.deprecated);
-  object->AddString("insertText", item.insertText);
-  object->AddString("sortText", GetStorString(index));
-  object->AddInt("insertTextFormat", kSnippet);
-  if (item.additionalTextEdits.empty()) return;
-  JsonObject* edits = object->AddArray("additionalTextEdits");
-  for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
+// One item, its members in the order the tree's writer gives them.
+void AppendItem(std::string& out, const CompletionItem& item, int index) {
+  out += "{\"sortText\":";
+  Json::WriteString(out, GetStorString(index));
+  out += ",\"label\":";
+  Json::WriteString(out, item.label);
+  out += ",\"kind\":";
+  out += std::to_string(item.kind);
+  out += ",\"insertTextFormat\":";
+  out += std::to_string(kSnippet);
+  out += ",\"insertText\":";
+  Json::WriteString(out, item.insertText);
+  out += ",\"documentation\":";
+  Json::WriteString(out, item.documentation);
+  out += ",\"detail\":";
+  Json::WriteString(out, item.detail);
+  out += item.deprecated ? ",\"deprecated\":true" : ",\"deprecated\":false";
+  if (!item.additionalTextEdits.empty()) {
+    out += ",\"additionalTextEdits\":[";
+    for (size_t i = 0; i < item.additionalTextEdits.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendEditJson(out, item.additionalTextEdits[i]);
+    }
+    out += ']';
+  }
+  out += '}';
 }
 
 }  // namespace
@@ -56,17 +72,28 @@ void completion::Run(JsonObject* message) {
     }
   }
   std::vector<CompletionItem> items;
-  JsonRoot response = NewResponse(message);
   if (g_WorkSpace.OnTextDocumentCompletion(uri, position, context, items)) {
-    JsonObject* result = response.m_pRoot->AddArray("result");
-    for (size_t i = 0; i < items.size(); ++i) WriteItem(items[i], (int)i, result->PushObject());
-  } else {
-    // Nothing found: a client that reads "items" still finds an array.
-    JsonObject* result = response.m_pRoot->AddObject("result");
-    result->AddBool("isIncomplete", true);
-    result->AddArray("items");
+    LSResponse(Answer(message, items).c_str(), g_pServerOutput);
+    return;
   }
+  // Nothing found: a client that reads "items" still finds an array.
+  JsonRoot response = NewResponse(message);
+  JsonObject* result = response.m_pRoot->AddObject("result");
+  result->AddBool("isIncomplete", true);
+  result->AddArray("items");
   SendMessage(response);
+}
+
+std::string completion::Answer(JsonObject* message, const std::vector<CompletionItem>& items) {
+  std::string out = "{\"result\":[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendItem(out, items[i], (int)i);
+  }
+  out += "],\"jsonrpc\":\"2.0\",\"id\":";
+  out += RequestIdText(message);
+  out += '}';
+  return out;
 }
 
 }  // namespace textDocument

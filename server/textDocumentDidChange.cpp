@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "OVWorkSpace.h"
@@ -19,7 +20,7 @@ void didChange::Run(JsonObject* message) {
     if (!element) continue;
     TextDocumentContentChangeEvent change;
     change.Init(element);
-    changes.push_back(change);
+    changes.push_back(std::move(change));
   }
   if (changes.empty()) return;
   g_WorkSpace.OnTextDocumentDidChange(uri, version, changes);

@@ -15,4 +15,26 @@ JsonObject* ReadVersionedDocument(JsonObject* message, std::string& uri, int& ve
   return params;
 }
 
+namespace {
+
+void AppendPositionJson(std::string& out, const Position& p) {
+  out += "{\"line\":";
+  out += std::to_string(p.line);
+  out += ",\"character\":";
+  out += std::to_string(p.character);
+  out += '}';
+}
+
+}  // namespace
+
+void AppendEditJson(std::string& out, const TextEdit& edit) {
+  out += "{\"range\":{\"start\":";
+  AppendPositionJson(out, edit.range.start);
+  out += ",\"end\":";
+  AppendPositionJson(out, edit.range.end);
+  out += "},\"newText\":";
+  Json::WriteString(out, edit.newText);
+  out += '}';
+}
+
 }  // namespace textDocument

@@ -339,6 +339,9 @@ TEST_F(ModuleCatalog, ModuleClassesAreTheRecordsTheClassRegistryHolds) {
   for (const auto& entry : classes.m_classes)
     if (entry.first.find("::") != std::string::npos) ++moduleKeys;
   EXPECT_EQ(moduleKeys, 6u);
+  // The 42 classes of the class registry, three of them replaced under their
+  // keys, and the classes of zip, gd and redis.
+  EXPECT_EQ(classes.m_classes.size(), 45u);
 }
 
 TEST_F(ModuleCatalog, LoggerRecordsAreExact) {

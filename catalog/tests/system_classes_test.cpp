@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ const Shape kShapes[] = {
 };
 
 TEST_F(SystemClasses, EachClassHasItsFormsMethodsAndImports) {
+  // These and the thirteen classes from Array to ExcelCell: the whole registry.
+  EXPECT_EQ(classes.m_classes.size(), std::size(kShapes) + 13);
+  EXPECT_EQ(classes.m_classes.size(), 42u);
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.key);
     ClassStruct& cls = Class(shape.key);

@@ -11,6 +11,7 @@
 #include "LSRequest.h"
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
+#include "WorkerMessages.h"
 
 namespace {
 
@@ -75,29 +76,6 @@ class Dispatch : public ::testing::Test {
   AdapterOutput m_output;
   OVDebugThread m_worker;
 };
-
-// A request object that has read `text` as one framed message.
-LSRequest* ReadRequest(const std::string& text) {
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  auto* request = new LSRequest(in);
-  request->Init();
-  fclose(in);
-  request->m_in = nullptr;
-  return request;
-}
-
-MsgBuffer* RequestMsg(LSRequest* request) {
-  auto* msg = new MsgBuffer();
-  msg->WriteInt32(OVDebugThread::kMsgRequest);
-  msg->WritePointer(request);
-  return msg;
-}
-
-MsgBuffer* KindMsg(int kind) {
-  auto* msg = new MsgBuffer();
-  msg->WriteInt32(kind);
-  return msg;
-}
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,14 @@ class StubClient : public IDebugClient {
   bool Evaluate(const char* e, int, bool) override { return Record("evaluate " + std::string(e)); }
   bool GetStack() override { return Record("stack"); }
   bool SendMessage11() override { return Record("11"); }
-  void Poll() override {}
+  // Hands the next queued reply to the listener, as the interpreter's
+  // message would arrive.
+  void Poll() override {
+    if (replies.empty()) return;
+    std::function<void()> reply = replies.front();
+    replies.pop_front();
+    reply();
+  }
   bool IsConnected() override { return connected; }
 
   bool Record(const std::string& op) {
@@ -76,6 +85,8 @@ class StubClient : public IDebugClient {
   bool connected = false;
   std::vector<int> ports;
   std::vector<std::string> ops;
+  // What the polls deliver, one each.
+  std::deque<std::function<void()>> replies;
 };
 
 extern StubClient* g_pStubClient;
@@ -107,6 +118,14 @@ class SessionScope : public AdapterOutput {
     s.m_waiting = false;
     s.m_owedReplies = 0;
     s.m_debug.m_threadId = m_saved.threadId;
+    s.m_debug.m_frames.clear();
+    s.m_configurationOpen = m_saved.configurationOpen;
+    s.m_connectionClosed = m_saved.connectionClosed;
+    s.m_disconnected = m_saved.disconnected;
+    s.m_sources = m_saved.sources;
+    s.m_breakpoints = m_saved.breakpoints;
+    s.m_nextFrameId = m_saved.nextFrameId;
+    s.m_frames = m_saved.frames;
     s.m_pHost = m_saved.host;
     s.m_pGetClient = m_saved.getClient;
     g_pStubClient = nullptr;
@@ -140,14 +159,34 @@ class SessionScope : public AdapterOutput {
     int threadId;
     IProcessHost* host;
     IDebugClient* (*getClient)(IDebug*);
+    bool configurationOpen, connectionClosed, disconnected;
+    std::map<std::string, Source> sources;
+    std::map<std::string, std::vector<Breakpoint>> breakpoints;
+    int nextFrameId;
+    std::map<int, StackFrame> frames;
   };
   static Saved Save() {
     DebugSession& s = g_DebugSession;
-    return {s.m_debugPort,     s.m_program,          s.m_linesStartAt1,
-            s.m_pathFormatUri, s.m_runInTerminal,    s.m_pClient,
-            s.m_pid,           s.m_pidIsChild,       s.m_terminalPending,
-            s.m_ready,         s.m_debug.m_threadId, s.m_pHost,
-            s.m_pGetClient};
+    return {s.m_debugPort,
+            s.m_program,
+            s.m_linesStartAt1,
+            s.m_pathFormatUri,
+            s.m_runInTerminal,
+            s.m_pClient,
+            s.m_pid,
+            s.m_pidIsChild,
+            s.m_terminalPending,
+            s.m_ready,
+            s.m_debug.m_threadId,
+            s.m_pHost,
+            s.m_pGetClient,
+            s.m_configurationOpen,
+            s.m_connectionClosed,
+            s.m_disconnected,
+            s.m_sources,
+            s.m_breakpoints,
+            s.m_nextFrameId,
+            s.m_frames};
   }
   Saved m_saved;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "CodeFileQuery.h"
 
 namespace {
@@ -13,7 +15,9 @@ void Init(CodeFile& f, const std::string& text, int version = 0) {
 std::vector<std::wstring> Lines(const std::string& text) {
   CodeFile f;
   Init(f, text);
-  return f.m_lines;
+  std::vector<std::wstring> lines;
+  for (size_t i = 0; i < f.m_lines.size(); ++i) lines.push_back(f.m_lines[i]);
+  return lines;
 }
 
 }  // namespace
@@ -53,6 +57,43 @@ TEST(CodeFile, KeepsTheWholeTextWithLoneCrsReadAsLineFeeds) {
   Init(f, longLine + "\nend");
   ASSERT_EQ(f.m_lines.size(), 2u);
   EXPECT_EQ(f.m_lines[0].size(), 10000u);
+}
+
+// The wide lines are converted when first read and kept until the text
+// changes. One document takes random texts (line ends of every kind, the
+// byte-order mark, multi-byte and invalid UTF-8, NUL bytes) one after the
+// other and is read at random lines, repeated ones too, in random order;
+// every line must be what converting all lines at once, as each new text
+// came, gave.
+TEST(CodeFile, WideLinesReadLazilyMatchTheLinesConvertedAtOnce) {
+  const std::vector<std::string> pieces = {"a",           "xyz",      " ",
+                                           "\n",          "\r\n",     "\r",
+                                           "\t",          "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                           "\xFF",        "\xE2\x82", std::string(1, '\0'),
+                                           "\xEF\xBB\xBF"};
+  std::mt19937 random(24);
+  CodeFile f;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    if (random() % 4 == 0) text = "\xEF\xBB\xBF";
+    const int length = (int)(random() % 40);
+    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+    Init(f, text);
+
+    // All lines at once, as each text used to be split.
+    PositionEncoding::LineTable table(f.m_text.data(), f.m_text.size());
+    int count = table.LineCount();
+    if (f.m_text.empty() || f.m_text.back() == '\n') --count;
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(table.WideLine(i));
+
+    ASSERT_EQ(f.m_lines.size(), expected.size()) << testing::PrintToString(text);
+    for (int read = 0; read < 2 * count; ++read) {
+      const size_t line = random() % expected.size();
+      EXPECT_EQ(f.m_lines[line], expected[line])
+          << testing::PrintToString(text) << " line " << line;
+    }
+  }
 }
 
 TEST(CodeFile, OnlyANegativeVersionRefusesAnUpdate) {

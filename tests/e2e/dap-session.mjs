@@ -4,7 +4,17 @@
 // drops requests from the adapter, leaves out empty "arguments" and sends
 // only well-formed frames). Every wait has a deadline.
 import { spawn } from 'node:child_process';
-import { copyFileSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync,
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  realpathSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import testsupport from '@vscode/debugadapter-testsupport';
@@ -44,6 +54,46 @@ export class AdapterFolder {
 
   remove() {
     rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+export function fakePath() {
+  const p = process.env.OVFAKE;
+  if (!p) throw new Error('OVFAKE must name the fake interpreter executable');
+  return p;
+}
+
+// An adapter folder whose "orvane.cnf" names a folder holding the fake
+// interpreter as "orvane", with a script (`program`, the absolute path) and
+// its scenario (an object) beside it. `fakeLog()` is what the fake has
+// logged so far, one object per line.
+export class FakeDebugFolder extends AdapterFolder {
+  constructor({ script, scenario = {}, name = 'main.ov' }) {
+    super();
+    const interpreter = path.join(this.dir, 'interpreter');
+    mkdirSync(interpreter);
+    const exe = path.join(interpreter, 'orvane');
+    copyFileSync(fakePath(), exe);
+    chmodSync(exe, 0o755);
+    this.write('orvane.cnf', JSON.stringify({ orvanepath: `${interpreter}/` }));
+    this.program = this.write(name, script);
+    this.write(`${name}.fake.json`, JSON.stringify(scenario));
+    this.logFile = `${this.program}.fake.log`;
+  }
+
+  fakeLog() {
+    if (!existsSync(this.logFile)) return [];
+    return readFileSync(this.logFile, 'utf8')
+      .split('\n')
+      .filter((line) => line.trim() !== '')
+      .map((line) => JSON.parse(line));
+  }
+
+  // The message types the fake received, in order, of the kinds in `types`.
+  received(types) {
+    return this.fakeLog()
+      .filter((e) => e.event === 'recv' && types.includes(e.type))
+      .map((e) => e.type);
   }
 }
 

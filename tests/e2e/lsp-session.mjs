@@ -14,9 +14,12 @@ import os, { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
+  CompletionRequest,
+  CompletionTriggerKind,
   createProtocolConnection,
   DidChangeTextDocumentNotification,
   DidOpenTextDocumentNotification,
+  HoverRequest,
   InitializeRequest,
   PublishDiagnosticsNotification,
   StreamMessageReader,
@@ -231,3 +234,48 @@ export async function opened(marked) {
   await s.open(uri, text);
   return { s, textDocument: { uri }, position };
 }
+
+// The hover at the "^" of a text opened as the one document of a session.
+export async function hoverAt(marked) {
+  const { s, textDocument, position } = await opened(marked);
+  const result = await s.request(HoverRequest.type, { textDocument, position });
+  await s.close();
+  return result;
+}
+
+// The completion at the "^" of a text opened as the one document of a session.
+export async function completeAt(marked, context) {
+  const { s, textDocument, position } = await opened(marked);
+  const result = await s.request(CompletionRequest.type, { textDocument, position, context });
+  await s.close();
+  return result;
+}
+
+// Completion contexts: typed after a trigger character, or asked for.
+export const triggeredBy = (triggerCharacter) =>
+  ({ triggerKind: CompletionTriggerKind.TriggerCharacter, triggerCharacter });
+export const invoked = { triggerKind: CompletionTriggerKind.Invoked };
+
+// A fenced block of a hover card, with the language after the opening fence.
+export const fence = (text, lang = '') => '```' + lang + '\n' + text + '\n```';
+
+// What a completion that finds nothing answers.
+export const NOTHING = { isIncomplete: true, items: [] };
+
+// The completion item of a function or method at index `i` of the answer.
+export const functionItem = (i, label, insertText, detail, documentation) => ({
+  label, insertText, detail, documentation, kind: 3, deprecated: false,
+  insertTextFormat: 2, sortText: String(i).padStart(2, '0'),
+});
+
+// The "new" item of a constructor form at index `i`, with the import lines
+// it adds (each an edit at the start of `importLine`).
+export const newItem = (i, label, insertText, detail, documentation, importLine, imports = []) => ({
+  label, insertText, detail, documentation, kind: 7, deprecated: true,
+  insertTextFormat: 2, sortText: String(i).padStart(2, '0'),
+  ...(imports.length ? {
+    additionalTextEdits: imports.map((name) => ({
+      range: range(importLine, 0, importLine, 0), newText: `import ${name}\n`,
+    })),
+  } : {}),
+});

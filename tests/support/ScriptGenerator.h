@@ -4,11 +4,13 @@
 // documentation comments, globals and constants, classes with properties and
 // methods, modules, and function bodies that use every statement form. Used
 // by the parse benchmark and by the analyzer's robustness tests. The text is
-// valid, so a parse of it reports no errors.
+// valid, so a parse of it reports no errors. Its names are numbered by
+// units from `firstUnit`, so that scripts generated from different first
+// units declare different names.
 
 #include <string>
 
-inline std::string GenerateScript(int lines) {
+inline std::string GenerateScript(int lines, int firstUnit = 0) {
   std::string out;
   int line = 0;
   auto add = [&](const std::string& s) {
@@ -20,7 +22,7 @@ inline std::string GenerateScript(int lines) {
   add("import lib/net/http");
   add("import util;");
   add("");
-  int unit = 0;
+  int unit = firstUnit;
   while (line < lines) {
     const std::string n = std::to_string(unit++);
     add("/* Global state of unit " + n + ". */");

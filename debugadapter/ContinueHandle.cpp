@@ -1,0 +1,12 @@
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "ExecutionHandles.h"
+
+void ContinueHandle::Run(JsonObject* message) {
+  // There is one thread; the request's thread id changes nothing.
+  int seq = RequestSeq(message);
+  g_DebugSession.Continue();
+  JsonRoot response = NewResponse(seq, "continue");
+  response.m_pRoot->AddObject("body")->AddBool("allThreadsContinued", true);
+  SendDapMessage(response);
+}

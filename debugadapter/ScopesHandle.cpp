@@ -1,0 +1,8 @@
+#include "DapMessage.h"
+#include "ExecutionHandles.h"
+
+void ScopesHandle::Run(JsonObject* message) {
+  JsonRoot response = NewResponse(RequestSeq(message), "scopes");
+  response.m_pRoot->AddObject("body")->AddArray("scopes");
+  SendDapMessage(response);
+}

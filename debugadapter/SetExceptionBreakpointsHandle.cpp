@@ -1,0 +1,10 @@
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "ExecutionHandles.h"
+
+void SetExceptionBreakpointsHandle::Run(JsonObject* message) {
+  // The filters are not read: the adapter announces none.
+  int seq = RequestSeq(message);
+  g_DebugSession.ConfigurationDone();
+  SendResponse(seq, "setExceptionBreakpoints");
+}

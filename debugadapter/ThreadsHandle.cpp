@@ -1,0 +1,13 @@
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "ExecutionHandles.h"
+
+void ThreadsHandle::Run(JsonObject* message) {
+  int seq = RequestSeq(message);
+  std::vector<Thread> threads;
+  g_DebugSession.GetThreads(threads);
+  JsonRoot response = NewResponse(seq, "threads");
+  JsonObject* list = response.m_pRoot->AddObject("body")->AddArray("threads");
+  for (const Thread& thread : threads) thread.To(list->PushObject());
+  SendDapMessage(response);
+}

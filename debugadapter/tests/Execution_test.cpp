@@ -1,0 +1,437 @@
+// Breakpoints, the end of the configuration, threads, stepping, scopes, the
+// call stack and "disconnect", dispatched as the editor sends them, against
+// a stub client and a stub process host.
+#include <gtest/gtest.h>
+
+#include "BufferReader.h"
+#include "DebugStack.h"
+#include "Frame.h"
+#include "SessionStubs.h"
+#include "WireBytes.h"
+#include "WorkerMessages.h"
+
+namespace {
+
+int g_endStatus = -1;
+void RecordEnd(int status) { g_endStatus = status; }
+
+struct WireFrame {
+  const char* source;
+  const char* func;
+  int line;
+  const char* path;
+};
+
+// The interpreter's stack message holding `frames`, handed to the listener.
+void DeliverStack(const std::vector<WireFrame>& frames) {
+  std::string bytes = I32((int32_t)frames.size());
+  for (const WireFrame& f : frames)
+    bytes += Text(f.source) + Text(f.func) + I32(f.line) + Text(f.path);
+  BufferReader reader(bytes.data(), (int)bytes.size());
+  DebugStack stack(reader);
+  g_DebugSession.m_debug.OnStack(&stack);
+}
+
+const std::vector<WireFrame> kThreeFrames = {
+    {"main.ov", "f", 4, "/w/main.ov"},
+    {"lib.ov", "g", 12, "/w/lib.ov"},
+    {"main.ov", "main", 9, "/w/main.ov"},
+};
+
+class Execution : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_worker.InitHandleMap();
+    DebugSession& s = g_DebugSession;
+    s.m_debugPort = 4711;
+    s.m_runInTerminal = false;
+    s.m_pid = 0;
+    s.m_pidIsChild = false;
+    s.m_terminalPending = false;
+    s.m_pClient = nullptr;
+    s.m_configurationOpen = false;
+    s.m_connectionClosed = false;
+    s.m_disconnected = false;
+    s.m_debug.m_threadId = 0;
+    s.m_sources.clear();
+    s.m_breakpoints.clear();
+    s.m_nextFrameId = 1;
+    s.m_frames.clear();
+    m_savedEnd = OVDebugThread::s_pEndProcess;
+    OVDebugThread::s_pEndProcess = RecordEnd;
+    g_endStatus = -1;
+  }
+  void TearDown() override {
+    OVDebugThread::s_pEndProcess = m_savedEnd;
+    // An interpreter the test left connected is let go.
+    if (m_session.client.connected) {
+      m_session.client.connected = false;
+      g_DebugSession.OnClose();
+    }
+  }
+
+  // The messages written for `text`, dispatched as the worker does it (the
+  // end of the session included).
+  std::vector<std::string> Dispatch(const std::string& text) {
+    m_worker.OnMsg(RequestMsg(ReadRequest(Frame(text))));
+    return m_session.Messages();
+  }
+  // A request of `command` with `arguments` (none when null) and "seq" 5.
+  std::vector<std::string> Request(const std::string& command, const char* arguments = nullptr) {
+    std::string text = R"({"seq":5,"type":"request","command":")" + command + "\"";
+    if (arguments) text += std::string(R"(,"arguments":)") + arguments;
+    return Dispatch(text + "}");
+  }
+  // A launch through the stub host: the stub client is then connected.
+  void Launch() {
+    std::vector<std::string> out = Request("launch", R"({"program":"/w/main.ov"})");
+    ASSERT_EQ(out.size(), 2u);
+    ASSERT_TRUE(m_session.client.connected);
+    m_session.client.ops.clear();
+  }
+  // The connection closes, as when the interpreter ends.
+  void CloseConnection() {
+    m_session.client.connected = false;
+    g_DebugSession.OnClose();
+  }
+
+  SessionScope m_session;
+  OVDebugThread m_worker;
+  void (*m_savedEnd)(int) = nullptr;
+};
+
+TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
+  const char* error =
+      R"({"type":"response","success":false,"seq":1,"request_seq":5,"message":"setBreakpoints: property 'source' is empty or misformed","command":"setBreakpoints"})";
+  struct Case {
+    const char* name;
+    const char* arguments;  // null: no "arguments"
+    std::vector<std::string> ops;
+    const char* answer;  // the response's "body", or the error response whole
+  };
+  const Case cases[] = {
+      {"two lines",
+       R"({"source":{"name":"b.ov","path":"/a/b.ov"},"lines":[3,7]})",
+       {"clear /a/b.ov", "add /a/b.ov 3", "add /a/b.ov 7"},
+       R"({"breakpoints":[{"verified":true,"line":3},{"verified":true,"line":7}]})"},
+      {"request order is kept",
+       R"({"source":{"path":"/a/b.ov"},"lines":[9,2,9]})",
+       {"clear /a/b.ov", "add /a/b.ov 9", "add /a/b.ov 2", "add /a/b.ov 9"},
+       R"({"breakpoints":[{"verified":true,"line":9},{"verified":true,"line":2},{"verified":true,"line":9}]})"},
+      {"no lines clears the file",
+       R"({"source":{"path":"/a/b.ov"}})",
+       {"clear /a/b.ov"},
+       R"({"breakpoints":[]})"},
+      {"\"breakpoints\" is not read",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":4}]})",
+       {"clear /a/b.ov"},
+       R"({"breakpoints":[]})"},
+      {"lines that are not numbers are 0",
+       R"({"source":{"path":"/a/b.ov"},"lines":["4",null,2.9,{"l":1},-3]})",
+       {"clear /a/b.ov", "add /a/b.ov 0", "add /a/b.ov 0", "add /a/b.ov 2", "add /a/b.ov 0",
+        "add /a/b.ov -3"},
+       R"({"breakpoints":[{"verified":true,"line":0},{"verified":true,"line":0},{"verified":true,"line":2},{"verified":true,"line":0},{"verified":true,"line":-3}]})"},
+      {"lines that are no array",
+       R"({"source":{"path":"/a/b.ov"},"lines":{"0":3}})",
+       {"clear /a/b.ov"},
+       R"({"breakpoints":[]})"},
+      {"a name without a path", R"({"source":{"name":"b.ov"},"lines":[3]})", {}, error},
+      {"an empty path", R"({"source":{"path":""},"lines":[3]})", {}, error},
+      {"a path that is no string", R"({"source":{"path":7},"lines":[3]})", {}, error},
+      {"a source that is no object", R"({"source":"/a/b.ov","lines":[3]})", {}, error},
+      {"no source", R"({"lines":[3]})", {}, error},
+      {"no arguments", nullptr, {}, error},
+  };
+  Launch();
+  for (const Case& c : cases) {
+    m_session.client.ops.clear();
+    g_DebugSession.m_seq = 1;
+    std::vector<std::string> out = Request("setBreakpoints", c.arguments);
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    EXPECT_EQ(m_session.client.ops, c.ops) << c.name;
+    if (c.answer == error) {
+      EXPECT_EQ(out[0], error) << c.name;
+    } else {
+      EXPECT_EQ(
+          out[0],
+          R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"setBreakpoints","body":)" +
+              std::string(c.answer) + "}")
+          << c.name;
+    }
+  }
+}
+
+TEST_F(Execution, BreakpointsAreKeptPerFile) {
+  Request("setBreakpoints", R"({"source":{"name":"a.ov","path":"/w/a.ov"},"lines":[1,2]})");
+  Request("setBreakpoints", R"({"source":{"name":"b.ov","path":"/w/b.ov"},"lines":[5]})");
+  Request("setBreakpoints", R"({"source":{"name":"a2","path":"/w/a.ov"},"lines":[8]})");
+  const DebugSession& s = g_DebugSession;
+  ASSERT_EQ(s.m_breakpoints.size(), 2u);
+  ASSERT_EQ(s.m_breakpoints.at("/w/a.ov").size(), 1u);
+  EXPECT_EQ(s.m_breakpoints.at("/w/a.ov")[0].line, 8);
+  EXPECT_EQ(s.m_sources.at("/w/a.ov").name, "a2");
+  ASSERT_EQ(s.m_breakpoints.at("/w/b.ov").size(), 1u);
+  EXPECT_EQ(s.m_breakpoints.at("/w/b.ov")[0].line, 5);
+  // Nothing was connected: nothing was sent, and every answer was a
+  // success.
+  EXPECT_TRUE(m_session.client.ops.empty());
+}
+
+TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {
+  struct Case {
+    const char* command;
+    const char* arguments;
+    const char* op;  // what the interpreter is sent; null: nothing
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"next", R"({"threadId":1})", "next",
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"next"})"},
+      {"stepIn", R"({"threadId":"x"})", "stepIn",
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"stepIn"})"},
+      {"stepOut", nullptr, "stepOut",
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"stepOut"})"},
+      {"continue", R"({"threadId":3})", "continue",
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"continue","body":{"allThreadsContinued":true}})"},
+      {"scopes", R"({"frameId":2})", nullptr,
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"scopes","body":{"scopes":[]}})"},
+      {"scopes", nullptr, nullptr,
+       R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"scopes","body":{"scopes":[]}})"},
+  };
+  for (bool connected : {false, true}) {
+    if (connected) Launch();
+    for (const Case& c : cases) {
+      m_session.client.ops.clear();
+      g_DebugSession.m_seq = 1;
+      std::vector<std::string> out = Request(c.command, c.arguments);
+      ASSERT_EQ(out.size(), 1u) << c.command;
+      EXPECT_EQ(out[0], c.answer) << c.command;
+      std::vector<std::string> ops;
+      if (connected && c.op) ops.push_back(c.op);
+      EXPECT_EQ(m_session.client.ops, ops) << c.command << " connected " << connected;
+    }
+  }
+}
+
+TEST_F(Execution, ThreadsListTheLastStopsThread) {
+  auto threads = [&] {
+    g_DebugSession.m_seq = 1;
+    std::vector<std::string> out = Request("threads");
+    EXPECT_EQ(out.size(), 1u);
+    return out.empty() ? std::string() : out[0];
+  };
+  const std::string head =
+      R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"threads","body":{"threads":)";
+  EXPECT_EQ(threads(), head + "[]}}");
+  Launch();
+  EXPECT_EQ(threads(), head + "[]}}");
+  g_DebugSession.m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  m_session.Messages();
+  EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
+  // While the script runs, the last stop's thread stays listed; a later
+  // stop of another thread replaces it.
+  Request("continue");
+  EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
+  g_DebugSession.m_debug.OnStopped("step", "/w/main.ov", "main", 5, 12);
+  m_session.Messages();
+  EXPECT_EQ(threads(), head + R"([{"name":"thread12","id":12}]}})");
+}
+
+TEST_F(Execution, TheScriptIsLetRunOncePerLaunch) {
+  // Whatever the editor sends to end its configuration, and in whatever
+  // order, the interpreter is sent one continue per launch; every request
+  // is answered with success.
+  const std::vector<std::vector<std::string>> orders = {
+      {"setExceptionBreakpoints"},
+      {"configurationDone"},
+      {"setExceptionBreakpoints", "configurationDone"},
+      {"configurationDone", "setExceptionBreakpoints"},
+      {"setExceptionBreakpoints", "setExceptionBreakpoints", "configurationDone"},
+  };
+  for (const std::vector<std::string>& order : orders) {
+    // Before a launch there is nothing to let run.
+    for (const std::string& command : order) Request(command, R"({"filters":["all"]})");
+    Launch();
+    for (const std::string& command : order) {
+      g_DebugSession.m_seq = 1;
+      std::vector<std::string> out = Request(command, R"({"filters":["all"]})");
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0], R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":")" +
+                            command + "\"}");
+    }
+    EXPECT_EQ(m_session.client.ops, std::vector<std::string>{"continue"}) << order[0];
+    // An explicit "continue" is another matter: it is always sent.
+    Request("continue");
+    EXPECT_EQ(m_session.client.ops.size(), 2u);
+    CloseConnection();
+    m_session.Messages();
+  }
+  // A refused second launch (one runs already) does not open the
+  // configuration again.
+  Launch();
+  Request("setExceptionBreakpoints");
+  std::vector<std::string> out = Request("launch", R"({"program":"/w/main.ov"})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
+  Request("configurationDone");
+  EXPECT_EQ(m_session.client.ops, std::vector<std::string>{"continue"});
+}
+
+TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
+  Launch();
+  const std::string frames =
+      R"({"totalFrames":3,"stackFrames":[{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"f","line":4,"id":%1,"column":0},{"source":{"path":"/w/lib.ov","name":"lib.ov"},"presentationHint":"label","name":"g","line":12,"id":%2,"column":0},{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"main","line":9,"id":%3,"column":0}]})";
+  auto expected = [&](int first) {
+    std::string text = frames;
+    for (int i = 0; i < 3; ++i)
+      text.replace(text.find("%" + std::to_string(i + 1)), 2, std::to_string(first + i));
+    return R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"stackTrace","body":)" +
+           text + "}";
+  };
+  struct Case {
+    const char* arguments;
+    int firstId;
+  };
+  // The paging arguments change nothing: the whole stack, numbered on.
+  const Case cases[] = {
+      {R"({"threadId":1})", 1},
+      {R"({"threadId":1})", 4},
+      {R"({"threadId":1,"startFrame":1,"levels":1})", 7},
+      {nullptr, 10},
+  };
+  for (const Case& c : cases) {
+    m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
+    m_session.client.ops.clear();
+    g_DebugSession.m_seq = 1;
+    std::vector<std::string> out = Request("stackTrace", c.arguments);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], expected(c.firstId));
+    EXPECT_EQ(m_session.client.ops, std::vector<std::string>{"stack"});
+  }
+  // Every frame ever answered is kept under its id with its level, also
+  // across a stop.
+  g_DebugSession.m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  const std::map<int, StackFrame>& table = g_DebugSession.m_frames;
+  ASSERT_EQ(table.size(), 12u);
+  for (const auto& entry : table) {
+    EXPECT_EQ(entry.second.id, entry.first);
+    EXPECT_EQ(entry.second.level, (entry.first - 1) % 3) << entry.first;
+  }
+  EXPECT_EQ(table.at(5).name, "g");
+  EXPECT_EQ(table.at(5).source.path, "/w/lib.ov");
+  EXPECT_EQ(g_DebugSession.m_nextFrameId, 13);
+}
+
+TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
+  const std::string none =
+      R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"stackTrace","body":{"totalFrames":0,"stackFrames":[]}})";
+  // Before a launch there is no client at all.
+  std::vector<std::string> out = Request("stackTrace", R"({"threadId":1})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], none);
+  // A launch whose connection failed leaves a client that sends nothing.
+  m_session.client.accept = false;
+  m_session.host.reapable = true;
+  Request("launch", R"({"program":"/w/main.ov"})");
+  m_session.Messages();
+  g_DebugSession.m_seq = 1;
+  out = Request("stackTrace");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], none);
+  EXPECT_TRUE(m_session.client.ops.empty());
+
+  // A reply of another kind ends the wait with no frames; so does an empty
+  // stack.
+  m_session.client.accept = true;
+  Launch();
+  const std::vector<std::function<void()>> replies = {
+      [] { g_DebugSession.m_debug.OnNoValue(); },
+      [] { DeliverStack({}); },
+  };
+  for (const auto& reply : replies) {
+    m_session.client.replies.push_back(reply);
+    g_DebugSession.m_seq = 1;
+    out = Request("stackTrace");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], none);
+  }
+  EXPECT_EQ(g_DebugSession.m_nextFrameId, 1);
+}
+
+TEST_F(Execution, AWithheldStackIsAnsweredEmptyAndDroppedWhenItComes) {
+  Launch();
+  g_DebugSession.m_seq = 1;
+  std::vector<std::string> out = Request("stackTrace");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("totalFrames":0,"stackFrames":[])"), std::string::npos) << out[0];
+  EXPECT_EQ(g_DebugSession.m_owedReplies, 1);
+  // The late stack comes ahead of the next one's: it is dropped, and the
+  // next request gets its own stack.
+  m_session.client.replies.push_back([] { DeliverStack({{"old.ov", "old", 1, "/old.ov"}}); });
+  m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
+  out = Request("stackTrace");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
+  EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
+  EXPECT_EQ(g_DebugSession.m_frames.begin()->first, 1);
+  EXPECT_EQ(g_DebugSession.m_frames.begin()->second.name, "f");
+}
+
+TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed) {
+  const std::string answer =
+      R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"disconnect"})";
+  // Before any launch: answered, nothing signalled, the adapter goes on.
+  std::vector<std::string> out = Request("disconnect", R"({"terminateDebuggee":true})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], answer);
+  EXPECT_TRUE(m_session.host.kills.empty());
+  EXPECT_EQ(g_endStatus, -1);
+  EXPECT_FALSE(g_DebugSession.SessionOver());
+
+  // While the interpreter is connected: killed before the answer; the end
+  // comes with the closed connection, at the next poll.
+  Launch();
+  g_DebugSession.m_seq = 1;
+  out = Request("disconnect");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], answer);
+  EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
+  EXPECT_EQ(g_endStatus, -1);
+  m_worker.OnTimer(m_worker.m_timerId, 1);
+  EXPECT_EQ(g_endStatus, -1);
+  m_session.client.replies.push_back([this] { CloseConnection(); });
+  m_worker.OnTimer(m_worker.m_timerId, 2);
+  EXPECT_EQ(g_endStatus, 0);
+  out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos);
+}
+
+TEST_F(Execution, DisconnectAfterTheInterpreterHasEndedEndsAtOnce) {
+  Launch();
+  CloseConnection();
+  m_session.Messages();
+  EXPECT_EQ(g_endStatus, -1);
+  std::vector<std::string> out = Request("disconnect");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("command":"disconnect")"), std::string::npos);
+  // The reaped interpreter's pid is not signalled again.
+  EXPECT_TRUE(m_session.host.kills.empty());
+  EXPECT_EQ(g_endStatus, 0);
+}
+
+TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
+  // Started in the editor's terminal without a known process: nothing to
+  // signal, and the connection stays open.
+  Launch();
+  g_DebugSession.m_pid = 0;
+  g_DebugSession.m_pidIsChild = false;
+  Request("disconnect");
+  m_worker.OnTimer(m_worker.m_timerId, 1);
+  EXPECT_EQ(g_endStatus, -1);
+  g_DebugSession.m_disconnectDeadline = 0;
+  m_worker.OnTimer(m_worker.m_timerId, 2);
+  EXPECT_EQ(g_endStatus, 0);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The adapter's dispatcher on arbitrary messages, one per line, with no
+// interpreter: processes are started by a stub that starts nothing, and
+// every connection closes as soon as it is made. Nothing crashes or waits,
+// everything written is framed JSON, and every request (a "type" of
+// "request" in any letter case, a string "command") is answered exactly
+// once, with its own "seq" and command.
+#include <strings.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "DapMessage.h"
+#include "DebugSession.h"
+#include "Json.h"
+#include "OVDebugThread.h"
+#include "OutputCapture.h"
+
+namespace {
+
+// The message being handled and what it wrote, for the report of a failed
+// check.
+std::string g_message;
+std::string g_written;
+
+// Reports the line of a broken expectation, then aborts.
+#define Check(condition) CheckAt(condition, __LINE__)
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  fprintf(stderr, "dap_dispatch_fuzz: check at line %d failed for %s; written: %s\n", line,
+          g_message.c_str(), g_written.c_str());
+  abort();
+}
+
+// Starts, signals and reaps nothing; never sleeps.
+class NoProcessHost : public IProcessHost {
+ public:
+  int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
+  bool Kill(int) override { return true; }
+  bool Reap(int, bool) override { return true; }
+  void Sleep(int) override {}
+};
+
+// A connection that the interpreter closes during the handshake: it is made
+// and lost at once, so nothing is ever connected.
+class ClosingClient : public IDebugClient {
+ public:
+  bool Connect(const char*, int) override {
+    if (m_listener) m_listener->OnClose();
+    return true;
+  }
+  bool AddBreakpoint(const char*, int) override { return false; }
+  bool ClearBreakpoints(const char*) override { return false; }
+  bool Continue() override { return false; }
+  bool Next() override { return false; }
+  bool StepIn() override { return false; }
+  bool StepOut() override { return false; }
+  bool Evaluate(const char*, int, bool) override { return false; }
+  bool GetStack() override { return false; }
+  bool SendMessage11() override { return false; }
+  void Poll() override {}
+  bool IsConnected() override { return false; }
+
+  IDebug* m_listener = nullptr;
+};
+
+NoProcessHost g_host;
+ClosingClient g_client;
+int g_ends = 0;
+
+IDebugClient* GetClosingClient(IDebug* listener) {
+  g_client.m_listener = listener;
+  return &g_client;
+}
+
+void RecordEnd(int) { ++g_ends; }
+
+// The session as the process starts it, with the stubs in place.
+void ResetSession() {
+  DebugSession& s = g_DebugSession;
+  s.ClearStopState();
+  s.m_debugPort = 0;
+  s.m_program.clear();
+  s.m_installPath = "/opt/ov/";
+  s.m_seq = 1;
+  s.m_linesStartAt1 = true;
+  s.m_pathFormatUri = true;
+  s.m_runInTerminal = false;
+  s.m_configurationOpen = false;
+  s.m_sources.clear();
+  s.m_breakpoints.clear();
+  s.m_frames.clear();
+  s.m_debug.m_frames.clear();
+  s.m_debug.m_threadId = 0;
+  s.m_pClient = nullptr;
+  s.m_waiting = false;
+  s.m_ready = false;
+  s.m_pid = 0;
+  s.m_pidIsChild = false;
+  s.m_terminalPending = false;
+  s.m_connectionClosed = false;
+  s.m_disconnected = false;
+  s.m_owedReplies = 0;
+  s.m_pHost = &g_host;
+  s.m_pGetClient = GetClosingClient;
+}
+
+// Whether `value` is a string equal to `word` in any letter case, whole.
+bool IsWord(JsonObject* value, const char* word) {
+  std::string text;
+  return JsonText(value, text) && text.size() == strlen(word) &&
+         strcasecmp(text.c_str(), word) == 0;
+}
+
+// Checks that `written` is whole frames of JSON objects; counts the
+// responses, and those that answer `seq` with `command`.
+void CheckWritten(const std::string& written, int seq, const std::string& command, int* responses,
+                  int* answers) {
+  size_t at = 0;
+  while (at < written.size()) {
+    static const char kHeader[] = "Content-Length: ";
+    Check(written.compare(at, sizeof kHeader - 1, kHeader) == 0);
+    char* end = nullptr;
+    unsigned long length = strtoul(written.c_str() + at + sizeof kHeader - 1, &end, 10);
+    Check(end && strncmp(end, "\r\n\r\n", 4) == 0);
+    size_t body = (size_t)(end - written.c_str()) + 4;
+    Check(body + length <= written.size());
+    JsonRoot message = Json::CreateJson(written.substr(body, length).c_str());
+    Check(message.m_pRoot && message.m_pRoot->m_type == JSON_MAP);
+    if (IsWord(message.m_pRoot->GetValue("type"), "response")) {
+      ++*responses;
+      std::string answered;
+      JsonText(message.m_pRoot->GetValue("command"), answered);
+      if (JsonIntMember(message.m_pRoot, "request_seq") == seq && answered == command) ++*answers;
+    }
+    at = body + length;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 16)) return 0;
+  static OVDebugThread* worker = [] {
+    auto* w = new OVDebugThread();
+    w->InitHandleMap();
+    w->m_timerId = 1;
+    return w;
+  }();
+  OVDebugThread::s_pEndProcess = RecordEnd;
+  ResetSession();
+  OutputCapture output(g_pAdapterOutput);
+
+  std::string input((const char*)data, size);
+  size_t start = 0;
+  while (start <= input.size()) {
+    size_t cut = input.find('\n', start);
+    if (cut == std::string::npos) cut = input.size();
+    std::string text = input.substr(start, cut - start);
+    start = cut + 1;
+
+    g_message = text;
+    JsonRoot parsed = Json::CreateJson(text.c_str());
+    JsonObject* message = parsed.m_pRoot;
+    std::string command;
+    bool request = message && IsWord(message->GetValue("type"), "request") &&
+                   JsonText(message->GetValue("command"), command);
+    bool response = message && IsWord(message->GetValue("type"), "response");
+    int seq = message ? RequestSeq(message) : 0;
+
+    // As the worker handles one message, and then its timer.
+    worker->DispatchText(text.c_str());
+    if (g_DebugSession.SessionOver()) worker->EndSession();
+    worker->OnTimer(worker->m_timerId, 1);
+    if (g_DebugSession.SessionOver()) worker->EndSession();
+
+    int responses = 0, answers = 0;
+    g_written = output.Take();
+    CheckWritten(g_written, seq, command, &responses, &answers);
+    if (request)
+      Check(responses == 1 && answers == 1);
+    else if (response)
+      Check(responses <= 1);
+    else
+      Check(responses == 0);
+    // Nothing is connected: nothing can be waited for.
+    Check(!g_DebugSession.m_waiting && g_DebugSession.m_owedReplies == 0);
+  }
+  ResetSession();
+  return 0;
+}

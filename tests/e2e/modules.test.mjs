@@ -1,0 +1,148 @@
+// The built-in modules and global functions through the LSP client library
+// an editor uses: a module's functions after "Module::", the card of a
+// global function, variables typed from what a module function returns, and
+// module classes after "new " with the import they need.
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  NOTHING, cleanUp, completeAt as complete, fence, functionItem, hoverAt as hover, invoked, newItem,
+  triggeredBy,
+} from './lsp-session.mjs';
+
+afterEach(cleanUp);
+
+const afterDot = triggeredBy('.');
+const afterColons = triggeredBy(':');
+
+test('"math::" offers the module\'s functions in declaration order, both forms of rand', async () => {
+  const result = await complete('function f() {\n    var a = math::^\n}\n', afterColons);
+  assert.deepEqual(result.map((i) => i.label), [
+    'rand()', 'rand(begin,end)', 'abs(v)', 'pow(v1,v2)', 'max(v1,v2)', 'min(v1,v2)', 'sqrt(v)',
+    'cbrt(v)', 'sin(v)', 'cos(v)', 'tan(v)', 'asin(v)', 'acos(v)', 'atan(v)',
+  ]);
+  assert.deepEqual(result.slice(0, 2), [
+    functionItem(0, 'rand()', 'rand()', 'Get a random float in the range [0.0, 1.0).', 'var a = math::rand();'),
+    functionItem(1, 'rand(begin,end)', 'rand(${1:begin},${2:end})',
+      'Get a random integer in the range [begin, end].', 'var a = math::rand(100,200);'),
+  ]);
+  assert.deepEqual(result[13], functionItem(13, 'atan(v)', 'atan(${1:v})',
+    'Arctangent of v, returns a value in radians.', 'var a = math::atan(1.0) * 180 / math::PI;'));
+});
+
+test('after "Module::" the creatable classes follow the functions, inserted by their short names', async () => {
+  const result = await complete('import lib/x;\nvar z = new zip::^\n', afterColons);
+  assert.deepEqual(result, [
+    newItem(0, 'new zip::ZipFile()', 'ZipFile()', 'Zip archive for reading/creating compressed files.',
+      'var zipFile = new zip::ZipFile()', 1, ['lib/zip']),
+  ]);
+  const logger = await complete('function f() {\n    logger::^\n}\n', afterColons);
+  assert.deepEqual(logger.map((i) => [i.label, i.insertText]), [
+    ['getLogger()', 'getLogger()'],
+    ['getLogger(logName)', 'getLogger(${1:logName})'],
+    ['getLogger(logName,false)', 'getLogger(${1:logName},${2:false})'],
+    ['setRootLoggerLevel(logLevel)', 'setRootLoggerLevel(${1:logLevel})'],
+    ['setLoggerLevel(loggerName,logLevel)', 'setLoggerLevel(${1:loggerName},${2:logLevel})'],
+    ['addLoggerOutput(loggerOutput,formatStr)', 'addLoggerOutput(${1:loggerOutput},${2:formatStr})'],
+    ['addLoggerOutput(logName,loggerOutput,formatStr)',
+      'addLoggerOutput(${1:logName},${2:loggerOutput},${3:formatStr})'],
+    ['new logger::LoggerOutputConsole()', 'LoggerOutputConsole()'],
+    ['new logger::LoggerOutputFile(dir,fileName)', 'LoggerOutputFile(${1:dir},${2:fileName})'],
+    ['new logger::LoggerOutputFile(dir,fileName,fileNameRule)',
+      'LoggerOutputFile(${1:dir},${2:fileName},${3:fileNameRule})'],
+  ]);
+});
+
+test('hover on a built-in global function shows its card', async () => {
+  const card = async (marked) => (await hover(marked)).contents;
+  const cases = [
+    ['var n = strl^en("abc");\n', 'function strlen(str): int', 'Get the length of str.',
+      'var len = strlen("dddaaa222")'],
+    ['function f() {\n    var n = U^INT("1");\n}\n', 'function UINT(v): uint',
+      'Convert a variable to an unsigned integer.', 'var i = UINT("111")'],
+    ['var s = sprin^tf("%d", 1);\n', 'function sprintf(fmt, ...): string',
+      'Format a string like C sprintf. Supports %d/%u/%f/%o/%s/%x/%X/%a and flags (+, \', width, .prec).',
+      'var str = sprintf("%a %d...%s", "111", 22, "3333")'],
+    ['var a = strspl^it("a|b", "|");\n', 'function strsplit(str, delims): Array',
+      'Split str by delims, returns an Array of substrings.', 'var strArr = strsplit("111|222", "|")'],
+    // No result declared; an example of two lines keeps its CR LF.
+    ['CallOV^Func("Sleep", [1]);\n', 'function CallOVFunc(funcName, parmArray)',
+      'Call a global function by name, with parameters put into an Array.',
+      'var res = CallOVFunc("Sleep", [1000])\r\nvar root = CallOVFunc("GetRoot")'],
+  ];
+  for (const [marked, signature, doc, example] of cases) {
+    assert.deepEqual(await card(marked), {
+      kind: 'markdown',
+      value: ['@global', fence(signature, 'orvane'), fence(doc), fence(example)].join('\n\n'),
+    }, marked);
+  }
+  // The names are exact: a module function is no global one.
+  assert.equal(await hover('var n = sle^ep(1);\n'), null);
+});
+
+test('hover on a built-in module and its functions: the first form, no result from the tables', async () => {
+  const value = async (marked) => (await hover(marked))?.contents.value;
+  assert.equal(await value('var a = math::ra^nd(1, 2);\n'), ['@member',
+    fence('function math::rand()', 'orvane'), fence('Get a random float in the range [0.0, 1.0).'),
+    fence('var a = math::rand();')].join('\n\n'));
+  // The return table types the variable, but the card shows the record's own results: none.
+  assert.equal(await value('var l = logger::getLog^ger("a");\n'), ['@member',
+    fence('function logger::getLogger()', 'orvane'), fence('Get the root logger (singleton).'),
+    fence('/**\nreturns the root logger (singleton).\n*/\n\nvar rootLogger = logger::getLogger()'),
+  ].join('\n\n'));
+  assert.equal(await value('var m = ma^th::rand();\n'), ['@global', fence('module math', 'orvane'),
+    fence('math module: mathematical functions'), fence('import math')].join('\n\n'));
+  // Only script modules are asked for the class of a creation.
+  assert.equal(await hover('var z = new zip::Zip^File();\n'), null);
+});
+
+test('a variable takes the class the return table gives a module function', async () => {
+  const members = (assigned, use = 'v') =>
+    complete(`function f() {\n    var v = ${assigned};\n    ${use}.^\n}\n`, afterDot);
+
+  // The logger module's own Logger, not the class registry's first record.
+  assert.deepEqual(await members('logger::getLogger("test.log")'), [
+    functionItem(0, 'debug(log)', 'debug(${1:log})', 'debug log', 'logger.debug("log text")'),
+    functionItem(1, 'info(log)', 'info(${1:log})', 'info log', 'logger.info("log text")'),
+    functionItem(2, 'warn(log)', 'warn(${1:log})', 'warn log', 'logger.warn("log text")'),
+    functionItem(3, 'error(log)', 'error(${1:log})', 'error log', 'logger.error("log text")'),
+    functionItem(4, 'fatal(log)', 'fatal(${1:log})', 'fatal log', 'logger.fatal("log text")'),
+  ]);
+  assert.deepEqual((await members('os::getDirList("c:/")')).map((i) => i.label),
+    ['add(obj)', 'insert(index,obj)', 'size()', 'clear()', 'remove(index)', 'resize(size,initValue)']);
+
+  // The file output of the logger module has three methods: the class
+  // registry's first record, with setCheckFileNameType, is gone.
+  const file = await members('new logger::LoggerOutputFile(GetRoot(), "t")');
+  assert.deepEqual(file.map((i) => [i.label, i.insertText]), [
+    ['setFileAppend(true)', 'setFileAppend(${1:true})'],
+    ['setMaxFileSize(byteSize)', 'setMaxFileSize(${1:byteSize})'],
+    ['setRenameType(type)', 'setRenameType(${1:type})'],
+  ]);
+
+  // "os::DirFile" and "net::socket_addr" name no class of the catalog.
+  assert.deepEqual(await members('os::stat("c:/1.txt")'), NOTHING);
+  assert.deepEqual(await members('net::getsockname(s)'), NOTHING);
+  // A redis client is known, but smembers has no row in the return tables.
+  const client = 'new redis::Client();\n    var array = v.smembers("k")';
+  assert.equal((await members(client)).length, 66);
+  assert.deepEqual(await members(client, 'array'), NOTHING);
+});
+
+test('"new " offers the creatable module classes under their qualified names', async () => {
+  assert.deepEqual(await complete('import lib/x;\nvar z = new zip^\n', invoked), [
+    newItem(0, 'new zip::ZipFile()', 'zip::ZipFile()', 'Zip archive for reading/creating compressed files.',
+      'var zipFile = new zip::ZipFile()', 1, ['lib/zip']),
+  ]);
+  // The logger module's records: Logger cannot be created, and none needs an import.
+  assert.deepEqual(await complete('var o = new log^\n', invoked), [
+    newItem(0, 'new logger::LoggerOutputConsole()', 'logger::LoggerOutputConsole()',
+      'LoggerOutputConsole', 'var consoleLogger = new logger::LoggerOutputConsole()'),
+    newItem(1, 'new logger::LoggerOutputFile(dir,fileName)', 'logger::LoggerOutputFile(${1:dir},${2:fileName})',
+      'LoggerOutputFile',
+      'var fileLogger = new logger::LoggerOutputFile(GetRoot(),"testlog")\r\n' +
+      'var fileLogger = new logger::LoggerOutputFile(null,"testlog")'),
+    newItem(2, 'new logger::LoggerOutputFile(dir,fileName,fileNameRule)',
+      'logger::LoggerOutputFile(${1:dir},${2:fileName},${3:fileNameRule})', 'LoggerOutputFile',
+      'var fileLogger = new logger::LoggerOutputFile(GetRoot(),"testlog","%Y-%m-%d")'),
+  ]);
+});
