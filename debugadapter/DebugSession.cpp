@@ -94,7 +94,8 @@ bool DebugSession::WaitReply() {
   long long deadline = ClockMs() + kReplyDeadlineMs;
   for (;;) {
     m_pClient->Poll();
-    if (!m_waiting) return true;
+    // The end of the connection clears the flag too, and brings no reply.
+    if (!m_waiting) return m_pClient->IsConnected();
     DrainOutput(false);
     if (!m_pClient->IsConnected()) break;
     if (ClockMs() >= deadline) {

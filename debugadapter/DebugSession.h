@@ -94,8 +94,9 @@ class DebugSession {
   void GetStackTrace(int threadId, int startFrame, int levels, std::vector<StackFrame>& frames,
                      int& total);
   // Polls until a value, no-value or stack reply arrives: true then; false
-  // at once with nothing connected, or when kReplyDeadlineMs runs out (the
-  // reply still owed is dropped when it comes).
+  // at once with nothing connected, when the connection is lost, or when
+  // kReplyDeadlineMs runs out (the reply still owed is dropped when it
+  // comes).
   bool WaitReply();
   // Frees the evaluation results and forgets the variable references. A
   // fetch whose wait is in progress is overtaken: its node may be freed

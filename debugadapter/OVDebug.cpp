@@ -32,6 +32,8 @@ bool OVDebug::DropOwedReply() {
 
 void OVDebug::OnNoValue() {
   if (DropOwedReply()) return;
+  // A copy that was never taken is freed, not lost.
+  FreeStoredValue(m_pValue);
   m_pValue = nullptr;
   m_pMergeTarget = nullptr;
   m_pOwner->m_waiting = false;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BufferWriter.h"
 #include "OVDebugClient.h"
@@ -49,6 +50,27 @@ class FakeInterpreter {
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);
     }
+  }
+
+  // The port the fake listens on.
+  int port() const { return m_port; }
+  // Waits (up to 10 s) until the fake has logged that it listens, so that a
+  // single connection attempt of the adapter's client finds it.
+  bool WaitListening() const {
+    for (int i = 0; i < 500; ++i) {
+      if (Log().find("\"event\":\"listen\"") != std::string::npos) return true;
+      usleep(20000);
+    }
+    return false;
+  }
+  // The lines of the log that record a received message, in order.
+  std::vector<std::string> Received() const {
+    std::vector<std::string> lines;
+    std::stringstream log(Log());
+    std::string line;
+    while (std::getline(log, line))
+      if (line.find("\"event\":\"recv\"") != std::string::npos) lines.push_back(line);
+    return lines;
   }
 
   // Connects, trying until the fake listens.

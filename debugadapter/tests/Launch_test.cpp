@@ -258,6 +258,39 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   EXPECT_NE(out[0].find("initialized"), std::string::npos);
 }
 
+TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
+  g_DebugSession.m_runInTerminal = true;
+  struct Case {
+    const char* body;  // null: no "body"
+    int pid;
+  };
+  const Case cases[] = {
+      {R"({"shellProcessId":321})", 321},
+      // Past the range of a process id: no process, not the id it wraps to.
+      {R"({"shellProcessId":4294968617})", 0},
+      {R"({"shellProcessId":"321"})", 0},
+      {R"({"shellProcessId":0})", 0},
+      {R"({"shellProcessId":-3})", 0},
+      {R"({"processId":321})", 0},
+      {nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    std::string answer = R"({"seq":2,"type":"response","command":"runInTerminal","success":true)";
+    if (c.body) answer += std::string(R"(,"body":)") + c.body;
+    Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+    std::vector<std::string> out = Dispatch(answer + "}");
+    ASSERT_EQ(out.size(), 1u) << answer;
+    EXPECT_NE(out[0].find(R"("event":"initialized")"), std::string::npos) << answer;
+    EXPECT_EQ(g_DebugSession.m_pid, c.pid) << answer;
+    // The end of the adapter's input signals the named process alone.
+    m_session.host.kills.clear();
+    g_DebugSession.EndInterpreter();
+    EXPECT_EQ(m_session.host.kills, c.pid ? std::vector<int>{c.pid} : std::vector<int>{}) << answer;
+    EXPECT_TRUE(m_session.host.starts.empty());
+    m_session.client.connected = false;
+  }
+}
+
 TEST_F(Launch, SessionOperationsAndStops) {
   // Nothing connected: nothing sent, and a wait ends at once.
   g_DebugSession.ConfigurationDone();

@@ -1,0 +1,418 @@
+// The interpreter client and the session's operations against the fake
+// interpreter: the handshake and its faults, what the client reports, the
+// lost connection, and the waits for replies with their deadline.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BufferReader.h"
+#include "DebugDeadlines.h"
+#include "DebugMessageType.h"
+#include "DebugSession.h"
+#include "DebugStack.h"
+#include "DebugValue.h"
+#include "FakeInterpreter.h"
+#include "Json.h"
+#include "SessionStubs.h"
+#include "StoredValue.h"
+#include "StoredValueDump.h"
+#include "WireBytes.h"
+
+namespace {
+
+const char kScript[] = "var a = 1\nvar b = 2\nprint(a)\nprint(b)\nprint(a + b)\n";
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes down what the client reports, one line each.
+class RecordingListener : public IDebug {
+ public:
+  void OnNotReady() override { events.push_back("not ready"); }
+  void OnReady(const char* text) override { events.push_back(std::string("ready ") + text); }
+  void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) override {
+    events.push_back(std::string("stopped ") + a + " " + b + " " + c + " " + std::to_string(n) +
+                     " " + std::to_string(threadId));
+  }
+  void OnNoValue() override { events.push_back("no value"); }
+  void OnValue(DebugValue*) override { events.push_back("value"); }
+  void OnStack(IDebugStack* stack) override {
+    events.push_back("stack " + std::to_string(stack->GetCount()));
+  }
+  void OnClose() override { events.push_back("close"); }
+  void OnLog(const char*, ...) override {}
+
+  std::vector<std::string> events;
+};
+
+// Polls `client` until `done` holds, for at most 10 s.
+bool PollUntil(IDebugClient& client, const std::function<bool()>& done) {
+  for (long long end = NowMs() + 10000; NowMs() < end;) {
+    if (done()) return true;
+    client.Poll();
+    usleep(5000);
+  }
+  return done();
+}
+
+// The received messages of the fake's log as "TYPE path line" (the parts a
+// message has), HELLO with its payload size.
+std::vector<std::string> ReceivedByFake(const FakeInterpreter& fake) {
+  std::vector<std::string> out;
+  for (const std::string& line : fake.Received()) {
+    JsonRoot root = Json::CreateJson(line.c_str());
+    std::string text;
+    JsonText(root.m_pRoot->GetValue("type"), text);
+    std::string path;
+    if (JsonText(root.m_pRoot->GetValue("path"), path)) text += " " + path;
+    if (JsonObject* number = root.m_pRoot->GetValue("line"))
+      text += " " + std::to_string(JsonInt(number));
+    if (text == "HELLO") text += " " + std::to_string(JsonIntMember(root.m_pRoot, "size"));
+    out.push_back(text);
+  }
+  return out;
+}
+
+// Every sending operation, by name.
+const std::vector<std::pair<const char*, std::function<bool(IDebugClient&)>>>& Operations() {
+  static const std::vector<std::pair<const char*, std::function<bool(IDebugClient&)>>> ops = {
+      {"AddBreakpoint", [](IDebugClient& c) { return c.AddBreakpoint("/a.ov", 1); }},
+      {"ClearBreakpoints", [](IDebugClient& c) { return c.ClearBreakpoints("/a.ov"); }},
+      {"ClearBreakpoints(null)", [](IDebugClient& c) { return c.ClearBreakpoints(nullptr); }},
+      {"Continue", [](IDebugClient& c) { return c.Continue(); }},
+      {"Next", [](IDebugClient& c) { return c.Next(); }},
+      {"StepIn", [](IDebugClient& c) { return c.StepIn(); }},
+      {"StepOut", [](IDebugClient& c) { return c.StepOut(); }},
+      {"Evaluate", [](IDebugClient& c) { return c.Evaluate("a", 0, true); }},
+      {"GetStack", [](IDebugClient& c) { return c.GetStack(); }},
+      {"SendMessage11", [](IDebugClient& c) { return c.SendMessage11(); }},
+  };
+  return ops;
+}
+
+// Not connected: every operation answers false, a poll reports nothing.
+void ExpectNothingSent(OVDebugClient& client, RecordingListener& listener) {
+  std::vector<std::string> before = listener.events;
+  EXPECT_FALSE(client.IsConnected());
+  for (const auto& op : Operations()) EXPECT_FALSE(op.second(client)) << op.first;
+  client.Poll();
+  EXPECT_EQ(client.RecvMsg(0), -1);
+  EXPECT_EQ(listener.events, before);
+}
+
+// The fake on `scenario` and a client of the test's own, not yet connected.
+struct FakeAndClient {
+  explicit FakeAndClient(const char* scenario) : fake(kScript, scenario), client(&listener) {}
+  // Connects once the fake listens.
+  bool Connect() { return fake.WaitListening() && client.Connect("127.0.0.1", fake.port()); }
+
+  FakeInterpreter fake;
+  RecordingListener listener;
+  OVDebugClient client;
+};
+
+TEST(Client, OperationsBeforeConnectAnswerFalse) {
+  RecordingListener listener;
+  OVDebugClient client(&listener);
+  ExpectNothingSent(client, listener);
+  // Nothing listens on a port just freed: no connection, still nothing sent.
+  int port = DebugSession::GetFreePort();
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(client.Connect("127.0.0.1", port));
+  ExpectNothingSent(client, listener);
+}
+
+TEST(Client, Handshake) {
+  struct Case {
+    const char* name;
+    const char* scenario;
+    std::vector<std::string> events;
+    // Whether the handshake waits out its deadline.
+    bool deadline;
+    // What the fake receives: our HELLO, with an empty payload, or nothing.
+    std::vector<std::string> received;
+  };
+  const Case cases[] = {
+      {"hello, then ready", "{}", {"ready ready"}, false, {"HELLO 0"}},
+      {"the ready text is passed on", R"({"ready": "v2.1"})", {"ready v2.1"}, false, {"HELLO 0"}},
+      // The early READY is passed over, the one after our HELLO counts.
+      {"ready before hello",
+       R"({"fault": "ready-before-hello"})",
+       {"ready ready"},
+       false,
+       {"HELLO 0"}},
+      // No greeting: the handshake gives up at its deadline, still connected.
+      {"no hello", R"({"fault": "no-hello"})", {}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAndClient f(c.scenario);
+    FakeInterpreter& fake = f.fake;
+    RecordingListener& listener = f.listener;
+    OVDebugClient& client = f.client;
+    ASSERT_TRUE(fake.WaitListening());
+    long long start = NowMs();
+    ASSERT_TRUE(client.Connect("127.0.0.1", fake.port()));
+    long long took = NowMs() - start;
+    EXPECT_EQ(listener.events, c.events);
+    EXPECT_TRUE(client.IsConnected());
+    if (c.deadline) {
+      EXPECT_GE(took, kHandshakeDeadlineMs);
+    }
+    // A second connection while connected is refused and changes nothing.
+    EXPECT_FALSE(client.Connect("127.0.0.1", fake.port()));
+    EXPECT_TRUE(client.IsConnected());
+    // The fake has logged our HELLO once the message sent after it arrives.
+    ASSERT_TRUE(client.SendMessage11());
+    std::vector<std::string> expected = c.received;
+    expected.push_back("MESSAGE_11");
+    ASSERT_TRUE(PollUntil(client, [&] { return ReceivedByFake(fake).size() >= expected.size(); }));
+    EXPECT_EQ(ReceivedByFake(fake), expected);
+    client.Close();
+  }
+}
+
+TEST(Client, ReportsAStopWithItsTextsInTheListenersOrder) {
+  FakeAndClient f(R"({"afterHandshake": "stop", "thread": 7})");
+  RecordingListener& listener = f.listener;
+  OVDebugClient& client = f.client;
+  ASSERT_TRUE(f.Connect());
+  ASSERT_TRUE(PollUntil(client, [&] { return listener.events.size() == 2; }));
+  // The message carries reason, script, line, function, thread; the
+  // listener receives reason, function, script, line, thread.
+  EXPECT_EQ(listener.events[1], "stopped entry main " + f.fake.script() + " 1 7");
+  ASSERT_TRUE(client.GetStack());
+  ASSERT_TRUE(PollUntil(client, [&] { return listener.events.size() == 3; }));
+  EXPECT_EQ(listener.events[2], "stack 1");
+  client.Close();
+}
+
+TEST(Client, ALostConnectionIsReportedOnce) {
+  struct Case {
+    const char* name;
+    const char* scenario;
+    // Sent after the stop at the first line, or nothing.
+    int query;
+  };
+  const Case cases[] = {
+      {"the script ends", R"({"afterHandshake": "stop"})", DM_CONTINUE},
+      {"a reply cut short", R"({"afterHandshake": "stop", "fault": "close-mid-frame"})",
+       DM_GET_STACK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAndClient f(c.scenario);
+    RecordingListener& listener = f.listener;
+    OVDebugClient& client = f.client;
+    ASSERT_TRUE(f.Connect());
+    ASSERT_TRUE(PollUntil(client, [&] { return listener.events.size() == 2; }));
+    ASSERT_TRUE(c.query == DM_CONTINUE ? client.Continue() : client.GetStack());
+    ASSERT_TRUE(PollUntil(client, [&] { return !client.IsConnected(); }));
+    EXPECT_EQ(f.fake.Wait(), 0);
+    // Further polls find nothing to report.
+    for (int i = 0; i < 3; ++i) client.Poll();
+    EXPECT_EQ(listener.events,
+              (std::vector<std::string>{"ready ready", listener.events[1], "close"}));
+    ExpectNothingSent(client, listener);
+    // Closing again is no second loss.
+    client.Close();
+    EXPECT_EQ(listener.events.size(), 3u);
+  }
+}
+
+// The listener's part in a wait: any reply ends it, a reply owed to an
+// abandoned query is dropped, and a value nobody waits for is not kept.
+TEST(Listener, RepliesAndWaits) {
+  SessionScope scope;
+  DebugSession& session = g_DebugSession;
+  OVDebug& listener = session.m_debug;
+  auto value = [](int n) {
+    DebugValue v;
+    v.kind = DV_INT;
+    v.payload.i = n;
+    return v;
+  };
+  auto taken = [&] {
+    std::string text = listener.m_pValue ? Dump(listener.m_pValue) : "none";
+    FreeStoredValue(listener.m_pValue);
+    listener.m_pValue = nullptr;
+    return text;
+  };
+  DebugValue five = value(5), six = value(6);
+
+  session.m_waiting = false;
+  listener.OnValue(&five);
+  EXPECT_EQ(taken(), "none");
+
+  // A copy that nobody took is freed when the next value or no value comes.
+  session.m_waiting = true;
+  listener.OnValue(&five);
+  EXPECT_FALSE(session.m_waiting);
+  session.m_waiting = true;
+  listener.OnValue(&six);
+  EXPECT_EQ(Dump(listener.m_pValue), "int 6");
+  session.m_waiting = true;
+  listener.OnNoValue();
+  EXPECT_FALSE(session.m_waiting);
+  EXPECT_EQ(taken(), "none");
+
+  // A no-value ends a wait for a stack, a stack one for a value.
+  std::string noFrames = I32(0);
+  BufferReader reader(noFrames.data(), (int)noFrames.size());
+  DebugStack empty(reader);
+  session.m_waiting = true;
+  listener.OnStack(&empty);
+  EXPECT_FALSE(session.m_waiting);
+
+  // Owed replies are counted off, whatever their kind; the wait goes on.
+  session.m_owedReplies = 3;
+  session.m_waiting = true;
+  listener.OnValue(&five);
+  listener.OnNoValue();
+  listener.OnStack(&empty);
+  EXPECT_TRUE(session.m_waiting);
+  EXPECT_EQ(session.m_owedReplies, 0);
+  EXPECT_EQ(taken(), "none");
+  listener.OnValue(&six);
+  EXPECT_FALSE(session.m_waiting);
+  EXPECT_EQ(taken(), "int 6");
+}
+
+// The session with a real client connected to the fake.
+class SessionWithFake : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_DebugSession.m_pid = 0;
+    g_DebugSession.m_pidIsChild = false;
+    g_DebugSession.m_terminalPending = false;
+    g_DebugSession.m_debug.m_threadId = 0;
+    g_DebugSession.m_debug.m_frames.clear();
+  }
+  void TearDown() override {
+    m_client.Close();
+    FreeStoredValue(g_DebugSession.m_debug.m_pValue);
+    g_DebugSession.m_debug.m_pValue = nullptr;
+    g_DebugSession.m_debug.m_frames.clear();
+  }
+
+  // Starts the fake and connects the session's client to it.
+  void Start(const std::string& scenario) {
+    m_fake.reset(new FakeInterpreter(kScript, scenario));
+    ASSERT_TRUE(m_fake->WaitListening());
+    ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
+    ASSERT_TRUE(g_DebugSession.m_ready);
+    g_DebugSession.m_pClient = &m_client;
+    // As a launch leaves it: the script may be let run once.
+    g_DebugSession.m_configurationOpen = true;
+  }
+  // Polls as the worker's timer does until the session has written a
+  // message with this text.
+  bool PollFor(const std::string& text) {
+    for (long long end = NowMs() + 10000; NowMs() < end;) {
+      g_DebugSession.Poll();
+      for (const std::string& m : m_messages = m_session.Messages())
+        if (m.find(text) != std::string::npos) return true;
+      usleep(5000);
+    }
+    return false;
+  }
+  std::string TakenValue() {
+    StoredValue* value = g_DebugSession.m_debug.m_pValue;
+    g_DebugSession.m_debug.m_pValue = nullptr;
+    std::string text = value ? Dump(value) : "none taken";
+    FreeStoredValue(value);
+    return text;
+  }
+
+  SessionScope m_session;
+  std::unique_ptr<FakeInterpreter> m_fake;
+  OVDebugClient m_client{&g_DebugSession.m_debug};
+  std::vector<std::string> m_messages;
+};
+
+TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
+  ASSERT_NO_FATAL_FAILURE(Start("{}"));
+  Source source;
+  source.path = m_fake->script();
+  std::vector<Breakpoint> lines(2);
+  lines[0].line = 3;
+  lines[1].line = 5;
+  g_DebugSession.SetBreakpoints(source, lines);
+  lines.erase(lines.begin());
+  g_DebugSession.SetBreakpoints(source, lines);
+  g_DebugSession.SetBreakpoints(source, {});
+  g_DebugSession.SetBreakpoints(source, {lines[0]});
+  // The replaced breakpoint at line 3 is gone: the script stops at line 5.
+  g_DebugSession.ConfigurationDone();
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  EXPECT_EQ(g_DebugSession.m_debug.m_stopN, 5);
+  const std::string& path = m_fake->script();
+  std::vector<std::string> expected = {
+      "HELLO 0",
+      "CLEAR_BREAKPOINTS " + path,
+      "ADD_BREAKPOINT " + path + " 3",
+      "ADD_BREAKPOINT " + path + " 5",
+      "CLEAR_BREAKPOINTS " + path,
+      "ADD_BREAKPOINT " + path + " 5",
+      "CLEAR_BREAKPOINTS " + path,
+      "CLEAR_BREAKPOINTS " + path,
+      "ADD_BREAKPOINT " + path + " 5",
+      "CONTINUE",
+  };
+  EXPECT_EQ(ReceivedByFake(*m_fake), expected);
+}
+
+TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDropped) {
+  // The first reply comes a second after the wait for it has given up.
+  ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "values": [{"a": 1, "b": 2}],
+            "fault": {"kind": "late-reply", "on": 1, "delayMs": )" +
+                                std::to_string(kReplyDeadlineMs + 1000) + "}}"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
+  long long start = NowMs();
+  EXPECT_FALSE(g_DebugSession.WaitReply());
+  EXPECT_GE(NowMs() - start, kReplyDeadlineMs);
+  EXPECT_EQ(g_DebugSession.m_owedReplies, 1);
+  EXPECT_EQ(TakenValue(), "none taken");
+  // The late value of "a" arrives first and answers nobody; the wait for
+  // "b" ends with b's value.
+  ASSERT_TRUE(m_client.Evaluate("b", 0, true));
+  EXPECT_TRUE(g_DebugSession.WaitReply());
+  EXPECT_EQ(g_DebugSession.m_owedReplies, 0);
+  EXPECT_EQ(TakenValue(), "int 2");
+}
+
+TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "thread": 4, "values": [{"a": 1}],
+            "fault": {"kind": "stop-before-reply", "on": 1}})"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
+  EXPECT_TRUE(g_DebugSession.WaitReply());
+  EXPECT_EQ(TakenValue(), "int 1");
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
+}
+
+TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
+  ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "fault": "close-mid-frame"})"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  ASSERT_TRUE(m_client.GetStack());
+  EXPECT_FALSE(g_DebugSession.WaitReply());
+  EXPECT_FALSE(m_client.IsConnected());
+  EXPECT_TRUE(g_DebugSession.m_debug.m_frames.empty());
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
+  // Nothing connected: the next wait ends at once.
+  EXPECT_FALSE(g_DebugSession.WaitReply());
+}
+
+}  // namespace

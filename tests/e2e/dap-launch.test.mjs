@@ -1,0 +1,288 @@
+// Launching a script: ovdebug starts the fake interpreter (in place of the
+// Orvane interpreter) itself or asks the editor to start it in its terminal,
+// connects, and reports what the interpreter does: "initialized", its output,
+// its stops and its end.
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, symlinkSync } from 'node:fs';
+import path from 'node:path';
+import { AdapterFolder, ClientSession, DEADLINE_MS, RawAdapter, within } from './dap-session.mjs';
+
+const SCRIPT = 'var a = 1\nvar b = 2\nprint(a)\nprint(b)\nprint(a + b)\n';
+
+function fakePath() {
+  const p = process.env.OVFAKE;
+  if (!p) throw new Error('OVFAKE must name the fake-interpreter executable');
+  return p;
+}
+
+// An adapter folder whose "orvane.cnf" names an interpreter folder holding
+// the fake as "orvane", and a script with its scenario in a folder whose
+// name holds a blank.
+class LaunchFolder extends AdapterFolder {
+  constructor(scenario = {}) {
+    super();
+    this.interpreterDir = path.join(this.dir, 'interpreter') + '/';
+    mkdirSync(this.interpreterDir);
+    this.executable = path.join(this.interpreterDir, 'orvane');
+    symlinkSync(fakePath(), this.executable);
+    this.write('orvane.cnf', JSON.stringify({ orvanepath: this.interpreterDir }));
+    this.scriptDir = path.join(this.dir, 'my scripts');
+    mkdirSync(this.scriptDir);
+    this.script = this.write(path.join('my scripts', 'main.ov'), SCRIPT);
+    this.write(path.join('my scripts', 'main.ov.fake.json'), JSON.stringify(scenario));
+    this.logFile = `${this.script}.fake.log`;
+  }
+
+  // The fake's log so far, one object a line.
+  log() {
+    if (!existsSync(this.logFile)) return [];
+    return readFileSync(this.logFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  }
+
+  async waitForLog(match, what) {
+    const start = Date.now();
+    for (;;) {
+      const found = this.log().find(match);
+      if (found) return found;
+      if (Date.now() - start > DEADLINE_MS) {
+        throw new Error(`${what}: not in the fake's log within ${DEADLINE_MS} ms: ${JSON.stringify(this.log())}`);
+      }
+      await new Promise((r) => setTimeout(r, 10));
+    }
+  }
+
+  // The four arguments a started interpreter receives for this script.
+  expectedArgs(port) {
+    return ['-run', `-rootpath=${this.scriptDir}`, '-code=main.ov', `-debugport=${port}`];
+  }
+}
+
+// What the descriptors of a process above the standard three point at.
+function openFiles(pid) {
+  const files = [];
+  for (const fd of readdirSync(`/proc/${pid}/fd`)) {
+    if (Number(fd) <= 2) continue;
+    try {
+      files.push(readlinkSync(`/proc/${pid}/fd/${fd}`));
+    } catch {
+      // closed while listed (the listing's own descriptor among them)
+    }
+  }
+  return files;
+}
+
+// Waits until `done()` holds.
+async function until(done, what) {
+  const start = Date.now();
+  while (!done()) {
+    if (Date.now() - start > DEADLINE_MS) throw new Error(`${what}: not within ${DEADLINE_MS} ms`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
+let session;
+let started = [];
+afterEach(async () => {
+  // The end of its input lets the adapter end what it started.
+  if (session?.proc && session.proc.exitCode === null && session.proc.signalCode === null) {
+    session.proc.stdin.end();
+    await within(session.exit, DEADLINE_MS, 'adapter end').catch(() => {});
+  }
+  await session?.dispose();
+  session = undefined;
+  for (const child of started) {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+  }
+  started = [];
+});
+
+// A DebugClient session on `folder` that keeps the events of the kinds
+// given, from the start, in order.
+async function clientSession(folder, kinds = []) {
+  const s = await new ClientSession({ folder }).start();
+  s.events = [];
+  for (const kind of kinds) s.dc.on(kind, (e) => s.events.push(e));
+  return s;
+}
+
+// What the adapter wrote, reduced to the kind of each message.
+function kinds(messages) {
+  return messages.map((m) => (m.type === 'event' ? m.event : `${m.type} ${m.command}`));
+}
+
+test('DebugClient: a direct launch answers, then sends "initialized"; the fake gets four arguments and /dev/null; its output and its stop come as events', async () => {
+  const folder = new LaunchFolder({ stdout: 'started\n', stderr: 'warming up\n', afterHandshake: 'stop', thread: 3 });
+  session = await clientSession(folder, ['initialized', 'stopped', 'output']);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  const launched = await session.request('launch', { program: folder.script });
+  assert.equal(launched.success, true);
+  await until(() => session.events.some((e) => e.event === 'stopped'), 'the stop');
+
+  const written = session.messages();
+  const order = kinds(written).filter((k) => k !== 'output');
+  assert.deepStrictEqual(order, ['response initialize', 'response launch', 'initialized', 'stopped']);
+  const initialized = written.find((m) => m.event === 'initialized');
+  assert.equal(initialized.seq, launched.seq + 1);
+  assert.deepStrictEqual(session.events.find((e) => e.event === 'stopped').body, {
+    reason: 'breakpoint',
+    description: 'thread3',
+    threadId: 3,
+    preserveFocusHint: false,
+    text: 'thread3',
+    allThreadsStopped: true,
+  });
+
+  const start = folder.log().find((e) => e.event === 'start');
+  const listen = folder.log().find((e) => e.event === 'listen');
+  assert.deepStrictEqual(start.args, folder.expectedArgs(listen.what));
+  assert.ok(Number(listen.what) > 0);
+  assert.equal(start.stdin, '/dev/null');
+  // Beyond its standard three the fake holds only what it opened itself
+  // (its log and its connection): nothing the adapter opened leaked into
+  // it. What the test's own process passed down to the adapter is no
+  // concern of the adapter's and is left out.
+  const inherited = new Set(openFiles(process.pid));
+  const held = openFiles(start.pid).filter((f) => !inherited.has(f));
+  assert.deepStrictEqual(held.map((f) => f.replace(/^socket:\[\d+\]$/, 'socket')).sort(), [folder.logFile, 'socket'].sort());
+
+  const text = (category) =>
+    session.events.filter((e) => e.event === 'output' && e.body.category === category).map((e) => e.body.output).join('');
+  await until(() => text('stdout') === 'started\n' && text('stderr') === 'warming up\n', 'the fake\'s output');
+});
+
+test('DebugClient: the script\'s end gives "terminated" after all its output; the adapter answers on and exits 0 at the end of its input', async () => {
+  const folder = new LaunchFolder({
+    afterHandshake: 'run',
+    output: { 2: { stdout: 'two\n' }, 4: { stderr: 'four\n' }, 5: { stdout: 'five\n' } },
+  });
+  session = await clientSession(folder, ['terminated']);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  await session.request('launch', { program: folder.script });
+  await until(() => session.events.length === 1, '"terminated"');
+
+  const written = session.messages();
+  const end = written.findIndex((m) => m.event === 'terminated');
+  const output = written.filter((m) => m.event === 'output');
+  assert.deepStrictEqual(
+    output.filter((m) => m.body.category === 'stdout').map((m) => m.body.output).join(''),
+    'two\nfive\n',
+  );
+  assert.deepStrictEqual(output.filter((m) => m.body.category === 'stderr').map((m) => m.body.output).join(''), 'four\n');
+  assert.ok(written.slice(end + 1).every((m) => m.event !== 'output'), 'output after "terminated"');
+  assert.equal(folder.log().at(-1).what, 'end of script');
+
+  const again = await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize after the end');
+  assert.equal(again.success, true);
+  session.proc.stdin.end();
+  assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
+});
+
+test('DebugClient: without "orvane.cnf" "initialize" is refused', async () => {
+  session = await new ClientSession().start();
+  await assert.rejects(within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize'), {
+    message: 'settings -> Extensions -> Orvane -> orvane is null',
+  });
+});
+
+test('DebugClient: a second launch while the interpreter runs is refused and starts nothing', async () => {
+  const folder = new LaunchFolder();
+  session = await clientSession(folder, ['initialized']);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  await session.request('launch', { program: folder.script });
+  await until(() => session.events.length === 1, '"initialized"');
+  await assert.rejects(session.request('launch', { program: folder.script }), {
+    message: 'launch.json: Missing property "debugport".',
+  });
+  assert.equal(folder.log().filter((e) => e.event === 'start').length, 1);
+  assert.equal(session.events.length, 1);
+  // The running one is still served and ended with the adapter.
+  session.proc.stdin.end();
+  assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
+});
+
+test('DebugClient: an interpreter that opens its port late is still reached', async () => {
+  // Two seconds: well past the adapter's first pause of one second, well
+  // within the time it goes on trying.
+  const folder = new LaunchFolder({ startDelayMs: 2000 });
+  session = await clientSession(folder, ['initialized']);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  const launched = await session.request('launch', { program: folder.script });
+  assert.equal(launched.success, true);
+  await until(() => session.events.length === 1, '"initialized"');
+  const log = folder.log().map((e) => e.event);
+  assert.deepStrictEqual(log.slice(0, 4), ['start', 'late-start', 'listen', 'connected']);
+});
+
+// A raw adapter that asks for the terminal; `answer` makes the editor's
+// response to the reverse request.
+async function terminalSession(folder, answer) {
+  session = new RawAdapter({ folder, onRequest: answer });
+  const init = await session.request('initialize', { supportsRunInTerminalRequest: true, pathFormat: 'path' });
+  assert.equal(init.success, true);
+  return session;
+}
+
+// Starts what the reverse request asks for, as an editor's terminal would.
+function startInTerminal(request) {
+  const [program, ...args] = request.arguments.args;
+  const child = spawn(program, args, { cwd: request.arguments.cwd, stdio: 'ignore' });
+  child.ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  started.push(child);
+  return child;
+}
+
+test('runInTerminal: the reverse request comes before the launch response; the editor starts the fake and answers its pid; "initialized" follows; the end of input ends that process', async () => {
+  const folder = new LaunchFolder();
+  let child;
+  await terminalSession(folder, (request) => {
+    child = startInTerminal(request);
+    return RawAdapter.responseTo(request, { shellProcessId: child.pid });
+  });
+  const launched = await session.request('launch', { program: folder.script, debugport: 0 });
+  assert.equal(launched.success, true);
+
+  const reverse = session.messages.find((m) => m.type === 'request');
+  const port = Number(/^-debugport=(\d+)$/.exec(reverse.arguments.args[4])?.[1]);
+  assert.ok(port > 0);
+  assert.deepStrictEqual(reverse, {
+    seq: launched.seq - 1,
+    type: 'request',
+    command: 'runInTerminal',
+    arguments: {
+      kind: 'integrated',
+      title: 'debug',
+      cwd: folder.scriptDir,
+      args: [folder.executable, ...folder.expectedArgs(port)],
+    },
+  });
+
+  const initialized = await session.waitFor((m) => m.event === 'initialized', '"initialized"');
+  assert.equal(initialized.seq, launched.seq + 1);
+  await folder.waitForLog((e) => e.event === 'recv' && e.type === 'HELLO', 'the adapter\'s HELLO');
+  assert.deepStrictEqual(folder.log()[0].args, folder.expectedArgs(port));
+
+  session.closeInput();
+  assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
+  assert.deepStrictEqual(await within(child.ended, DEADLINE_MS, 'the fake\'s end'), { code: null, signal: 'SIGKILL' });
+});
+
+test('runInTerminal: an answer without a pid still gives "initialized", and no process is signalled', async () => {
+  const folder = new LaunchFolder();
+  let child;
+  await terminalSession(folder, (request) => {
+    child = startInTerminal(request);
+    return RawAdapter.responseTo(request, {});
+  });
+  const launched = await session.request('launch', { program: folder.script });
+  assert.equal(launched.success, true);
+  await session.waitFor((m) => m.event === 'initialized', '"initialized"');
+  await folder.waitForLog((e) => e.event === 'connected', 'the connection');
+
+  // The fake ends on its own when the adapter's connection goes.
+  session.closeInput();
+  assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
+  assert.deepStrictEqual(await within(child.ended, DEADLINE_MS, 'the fake\'s end'), { code: 0, signal: null });
+  assert.equal(folder.log().at(-1).what, 'peer closed');
+});
