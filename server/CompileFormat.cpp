@@ -17,6 +17,7 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
   m_lastCode = CS_NONE;
   m_lineClosed = false;
   m_afterWord = false;
+  m_openNoteLines = 0;
   m_compile->m_depth = 0;
   m_text = text;
   m_cur = text + Utf8BomLength(text, len);
@@ -100,6 +101,7 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
       break;
     }
   }
+  if (m_openNoteLines > 0 && edits.size() > m_openNoteLines) edits.resize(m_openNoteLines);
   // The byte-order mark is dropped. A token that begins with the bytes of
   // one (U+FEFF in a word) keeps a mark before it, or the next read would
   // take its first character for the mark.

@@ -62,6 +62,12 @@ class CompileFormat {
   // comments or kept line breaks after it: a word, a literal, "!" or "~"
   // placed next would be a second operand in a row, or merge with it.
   bool m_afterWord = false;
+  // The output lines up to the last line of a block comment left open,
+  // which takes the rest of the text; 0 when there is none. Lines pushed
+  // after it (the blank line after a statement group, say) are dropped at
+  // the end: the next format would read each as one more line of the
+  // comment and push it again.
+  size_t m_openNoteLines = 0;
 
   explicit CompileFormat(Compile* compile);
   CompileFormat(const CompileFormat&) = delete;

@@ -162,6 +162,8 @@ void CompileFormat::AppendNotesMulLine(int c) {
     Append(p, static_cast<size_t>(lineEnd - p));
   }
   m_cur = end;
+  const bool closed = end - m_start >= 4 && end[-2] == '*' && end[-1] == '/';
+  if (!closed) m_openNoteLines = m_edits->size();
 }
 
 void CompileFormat::AppendAllNote(COMPILE_STATE code, int c, bool join) {
