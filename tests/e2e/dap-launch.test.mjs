@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, symlinkSync } from 'node:fs';
 import path from 'node:path';
-import { AdapterFolder, ClientSession, DEADLINE_MS, RawAdapter, within } from './dap-session.mjs';
+import { AdapterFolder, ClientSession, closeAndDispose, DEADLINE_MS, RawAdapter, within } from './dap-session.mjs';
 
 const SCRIPT = 'var a = 1\nvar b = 2\nprint(a)\nprint(b)\nprint(a + b)\n';
 
@@ -85,12 +85,7 @@ async function until(done, what) {
 let session;
 let started = [];
 afterEach(async () => {
-  // The end of its input lets the adapter end what it started.
-  if (session?.proc && session.proc.exitCode === null && session.proc.signalCode === null) {
-    session.proc.stdin.end();
-    await within(session.exit, DEADLINE_MS, 'adapter end').catch(() => {});
-  }
-  await session?.dispose();
+  await closeAndDispose(session);
   session = undefined;
   for (const child of started) {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');

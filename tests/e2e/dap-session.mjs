@@ -270,3 +270,14 @@ export class ClientSession {
     this.folder.remove();
   }
 }
+
+// Ends the adapter of a session (either kind) through the end of its input,
+// which lets it end the interpreter it started, then disposes of the session.
+export async function closeAndDispose(session) {
+  if (!session) return;
+  if (session.proc && session.proc.exitCode === null && session.proc.signalCode === null) {
+    session.proc.stdin.end();
+    await within(session.exit, DEADLINE_MS, 'adapter end').catch(() => {});
+  }
+  await session.dispose();
+}

@@ -4,7 +4,7 @@
 // are expanded.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { ClientSession, DEADLINE_MS, FakeDebugFolder, within } from './dap-session.mjs';
+import { ClientSession, closeAndDispose, DEADLINE_MS, FakeDebugFolder, within } from './dap-session.mjs';
 
 const SCRIPT = 'var a = [1, {}]\nvar b = ByteArray(16)\nf(a, b)\nprint(a)\nprint(b)\n';
 
@@ -25,12 +25,7 @@ const STOP = {
 
 let session;
 afterEach(async () => {
-  // The end of its input lets the adapter end the fake.
-  if (session?.proc && session.proc.exitCode === null && session.proc.signalCode === null) {
-    session.proc.stdin.end();
-    await within(session.exit, DEADLINE_MS, 'adapter end').catch(() => {});
-  }
-  await session?.dispose();
+  await closeAndDispose(session);
   session = undefined;
 });
 
