@@ -4,12 +4,18 @@
 
 #include "CompileFormat.h"
 
+#include <algorithm>
+
 #include "ConvertString.h"
 
 CompileFormat::CompileFormat(Compile* compile) : m_token(compile->m_token), m_compile(compile) {}
 
 void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& edits) {
   edits.clear();
+  // About one output line per input line (a brace moved to a line of its own
+  // adds some): room for them at once spares the vector's copies as it grows.
+  const size_t lines = static_cast<size_t>(std::count(text, text + len, '\n'));
+  edits.reserve(lines + lines / 4 + 16);
   m_edits = &edits;
   m_tokenLen = 0;
   m_reportNewLine = true;

@@ -10,7 +10,16 @@
 namespace textDocument {
 
 std::string formatting::Answer(JsonObject* message, const std::vector<TextEdit>& edits) {
-  std::string out = "{\"result\":[";
+  // One edit per line of a large document makes an answer several times the
+  // size of its text: reserving it whole spares the copies, and the peak of
+  // resident memory, of growing it step by step. Each edit is about 80 bytes
+  // of range and quotes around its text, and an escape takes two bytes for one
+  // (a rarer control character more, which only grows the string once).
+  size_t room = 64;
+  for (const TextEdit& e : edits) room += 96 + 2 * e.newText.size();
+  std::string out;
+  out.reserve(room);
+  out += "{\"result\":[";
   for (size_t i = 0; i < edits.size(); ++i) {
     if (i > 0) out += ',';
     AppendEditJson(out, edits[i]);
