@@ -31,7 +31,7 @@ void CodeFile::Init(const char* text, size_t len, int version) {
 
   // The lines are those of the position model; a text that ends in a line
   // end has no empty line after it, and an empty text has none.
-  m_lineTable = PositionEncoding::LineTable(m_text.data(), m_text.size());
+  m_lineTable.Reset(m_text.data(), m_text.size());
   int count = m_lineTable.LineCount();
   if (m_text.empty() || m_text.back() == '\n') --count;
   m_lines.Reset(&m_lineTable, count);
