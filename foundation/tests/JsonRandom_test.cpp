@@ -1,11 +1,13 @@
-// The string reader against a plain reference, on many random string
-// bodies: runs of plain bytes of every length, every escape, \u escapes
-// whole, cut short or malformed, surrogate pairs whole and broken, runs of
-// backslashes before quotes, a body ended by a quote or by the input.
+// The string reader and writer against plain references, on many random
+// strings. For the reader: runs of plain bytes of every length, every
+// escape, \u escapes whole, cut short or malformed, surrogate pairs whole
+// and broken, runs of backslashes before quotes, a body ended by a quote or
+// by the input. For the writer: every byte value, in runs of any length.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,6 +140,20 @@ std::string RandomBody(std::mt19937& rng) {
   return body;
 }
 
+// What the writer makes of one byte.
+std::string ReferenceEscape(unsigned char c) {
+  static const std::map<unsigned char, std::string> kNamed = {
+      {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+      {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
+  };
+  auto named = kNamed.find(c);
+  if (named != kNamed.end()) return named->second;
+  if (c >= 0x20) return std::string(1, (char)c);
+  char code[8];
+  snprintf(code, sizeof code, "\\u%04x", c);
+  return code;
+}
+
 }  // namespace
 
 TEST(JsonReadRandom, StringsReadAsOneCharacterAtATime) {
@@ -152,5 +168,23 @@ TEST(JsonReadRandom, StringsReadAsOneCharacterAtATime) {
     Json::ReadString(at, got);
     ASSERT_EQ(got, expected) << "round " << round << ": " << text;
     ASSERT_EQ(at.cur, expectedAt.cur) << "round " << round << ": " << text;
+  }
+}
+
+TEST(JsonWriteRandom, StringsWriteAsOneByteAtATime) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int length = (int)(rng() % 64);
+    for (int i = 0; i < length; ++i) {
+      // Mostly plain bytes, so that runs of every length occur.
+      text += rng() % 4 ? (char)('a' + rng() % 26) : (char)(rng() % 256);
+    }
+    std::string expected = "kept\"";
+    for (char c : text) expected += ReferenceEscape((unsigned char)c);
+    expected += '"';
+    std::string got = "kept";
+    Json::WriteString(got, text);
+    ASSERT_EQ(got, expected) << "round " << round;
   }
 }
