@@ -11,16 +11,15 @@ namespace PositionEncoding {
 
 namespace {
 
-// Whether the bytes are all ASCII, read eight at a time.
-bool IsAscii(const unsigned char* p, const unsigned char* end) {
-  uint64_t high = 0;
+// The first byte above 0x7F, or `end`; read eight bytes at a time.
+const unsigned char* FirstNonAscii(const unsigned char* p, const unsigned char* end) {
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     memcpy(&word, p, sizeof word);
-    high |= word;
+    if (word & 0x8080808080808080ull) break;
   }
-  for (; p < end; ++p) high |= *p;
-  return (high & 0x8080808080808080ull) == 0;
+  while (p < end && *p < 0x80) ++p;
+  return p;
 }
 
 }  // namespace
@@ -38,6 +37,7 @@ void LineTable::Reset(const char* text, size_t len) {
   const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
   const unsigned char* end = base + len;
   const unsigned char* p = base + mark;
+  const unsigned char* firstHigh = p;  // no byte above 0x7F before it
   for (;;) {
     const unsigned char* lf = static_cast<const unsigned char*>(memchr(p, '\n', (size_t)(end - p)));
     const unsigned char* stop = lf ? lf : end;
@@ -47,7 +47,10 @@ void LineTable::Reset(const char* text, size_t len) {
     // Only a line feed drops the carriage return before it; the last line
     // keeps its bytes as they are.
     if (lf && stop > p && stop[-1] == '\r') --line.end;
-    line.ascii = IsAscii(p, stop);
+    // Most texts are ASCII up to their end, or up to a late comment: the
+    // lines before the first other byte need no look of their own.
+    if (stop > firstHigh) firstHigh = FirstNonAscii(p > firstHigh ? p : firstHigh, end);
+    line.ascii = stop <= firstHigh;
     if (!line.ascii) {
       // Only a line with bytes above 0x7F can be invalid; its wide form is
       // made by the strict converter, which refuses the same sequences.
