@@ -1,9 +1,8 @@
 #include "PublishDiagnostics.h"
 
-#include <charconv>
-
 #include "Json.h"
 #include "LSResponse.h"
+#include "textDocumentHandle.h"
 
 namespace textDocument {
 
@@ -22,30 +21,8 @@ JsonRoot publishDiagnostics::ToJson() const {
 namespace {
 
 // The text of the notification written straight out, without the tree of
-// ToJson and its thousands of small objects: a document with many errors
-// gets one diagnostic per error on every change. The bytes are those the
-// tree's writer makes: members in descending order of their names.
-
-void WriteInt(std::string& out, int value) {
-  char digits[16];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-void WritePosition(std::string& out, const Position& p) {
-  out += "{\"line\":";
-  WriteInt(out, p.line);
-  out += ",\"character\":";
-  WriteInt(out, p.character);
-  out += '}';
-}
-
-void WriteRange(std::string& out, const Range& r) {
-  out += "{\"start\":";
-  WritePosition(out, r.start);
-  out += ",\"end\":";
-  WritePosition(out, r.end);
-  out += '}';
-}
+// ToJson and its thousands of small objects (textDocumentHandle.h): a
+// document with many errors gets one diagnostic per error on every change.
 
 void WriteRelated(std::string& out, const DiagnosticRelatedInformation& info) {
   out += "{\"message\":";
@@ -53,7 +30,7 @@ void WriteRelated(std::string& out, const DiagnosticRelatedInformation& info) {
   out += ",\"location\":{\"uri\":";
   Json::WriteString(out, info.location.uri);
   out += ",\"range\":";
-  WriteRange(out, info.location.range);
+  AppendRangeJson(out, info.location.range);
   out += "}}";
 }
 
@@ -73,7 +50,7 @@ void WriteDiagnostic(std::string& out, const Diagnostic& d) {
     out += "],";
   }
   out += "\"range\":";
-  WriteRange(out, d.range);
+  AppendRangeJson(out, d.range);
   if (!d.message.empty()) {
     out += ",\"message\":";
     Json::WriteString(out, d.message);
