@@ -303,6 +303,14 @@ bool JsonText(JsonObject* value, std::string& out) {
   return true;
 }
 
+bool JsonTakeText(JsonObject* value, std::string& out) {
+  if (!value || value->m_type != JSON_STRING) return false;
+  std::string& text = static_cast<JsonObjectString*>(value)->m_string;
+  out = std::move(text);
+  text.clear();
+  return true;
+}
+
 int JsonInt(JsonObject* value) {
   if (!value || value->m_type != JSON_NUMBER) return 0;
   auto* number = static_cast<JsonObjectNumber*>(value);

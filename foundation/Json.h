@@ -215,6 +215,9 @@ enum WriteToken {
 // The text of a string value, whole by its length (NUL bytes included);
 // false, leaving `out` as it was, when the value is absent or not a string.
 bool JsonText(JsonObject* value, std::string& out);
+// The same, moving the text out of the value, which is left empty: for a
+// large text that is read once, a whole document.
+bool JsonTakeText(JsonObject* value, std::string& out);
 
 // The integer value of a number: a number within the range of int gives
 // its value (a double truncated toward zero), anything else (null, a

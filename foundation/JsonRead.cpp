@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,22 +36,76 @@ int ReadHex4(const char* p, const char* end) {
   return value;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
+// Writes the UTF-8 form of `cp` at `w`; returns the end of what it wrote.
+char* PutUtf8(char* w, unsigned cp) {
   if (cp < 0x80) {
-    out += (char)cp;
+    *w++ = (char)cp;
   } else if (cp < 0x800) {
-    out += (char)(0xC0 | (cp >> 6));
-    out += (char)(0x80 | (cp & 0x3F));
+    *w++ = (char)(0xC0 | (cp >> 6));
+    *w++ = (char)(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += (char)(0xE0 | (cp >> 12));
-    out += (char)(0x80 | ((cp >> 6) & 0x3F));
-    out += (char)(0x80 | (cp & 0x3F));
+    *w++ = (char)(0xE0 | (cp >> 12));
+    *w++ = (char)(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = (char)(0x80 | (cp & 0x3F));
   } else {
-    out += (char)(0xF0 | (cp >> 18));
-    out += (char)(0x80 | ((cp >> 12) & 0x3F));
-    out += (char)(0x80 | ((cp >> 6) & 0x3F));
-    out += (char)(0x80 | (cp & 0x3F));
+    *w++ = (char)(0xF0 | (cp >> 18));
+    *w++ = (char)(0x80 | ((cp >> 12) & 0x3F));
+    *w++ = (char)(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = (char)(0x80 | (cp & 0x3F));
   }
+  return w;
+}
+
+// The closing quote of a string body that begins at `p`: the first quote
+// after an even run of backslashes (each pair is one escaped backslash; an
+// odd run escapes the quote). No other escape can hide a quote: the hex
+// digits of \u never hold one. `end` when the body is not closed.
+const char* ClosingQuote(const char* p, const char* end) {
+  for (const char* q = p; q < end; ++q) {
+    q = static_cast<const char*>(memchr(q, '"', (size_t)(end - q)));
+    if (!q) return end;
+    const char* b = q;
+    while (b > p && b[-1] == '\\') --b;
+    if ((q - b) % 2 == 0) return q;
+  }
+  return end;
+}
+
+// The byte that a one-character escape stands for; 0 for \u and for an
+// unknown escape, which is dropped whole. Built at compile time, so that a
+// reader running before main finds it ready.
+struct EscapeTable {
+  char byte[256] = {};
+  constexpr EscapeTable() {
+    byte[(unsigned char)'"'] = '"';
+    byte[(unsigned char)'/'] = '/';
+    byte[(unsigned char)'\\'] = '\\';
+    byte[(unsigned char)'b'] = '\b';
+    byte[(unsigned char)'f'] = '\f';
+    byte[(unsigned char)'n'] = '\n';
+    byte[(unsigned char)'r'] = '\r';
+    byte[(unsigned char)'t'] = '\t';
+  }
+};
+constexpr EscapeTable kEscapes;
+
+// The place of the first backslash among eight bytes read as one word, 8
+// when there is none. The XOR turns each backslash into a zero byte; the
+// subtraction then flags zero bytes, the first one always (a byte after it
+// may be flagged falsely, which the lowest flag never is).
+int FirstBackslash(uint64_t word) {
+  const uint64_t x = word ^ 0x5C5C5C5C5C5C5C5Cull;
+  const uint64_t found = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+  if (!found) return 8;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return __builtin_ctzll(found) / 8;
+#else
+  unsigned char bytes[8];
+  memcpy(bytes, &word, sizeof bytes);
+  int i = 0;
+  while (bytes[i] != '\\') ++i;
+  return i;
+#endif
 }
 
 // "%lld" of an integer run: optional sign, digits; saturates on overflow
@@ -287,67 +342,56 @@ TokenType Json::ReadToken(StrPoint& p) {
 }
 
 void Json::ReadString(StrPoint& p, std::string& out) {
-  while (p.cur < p.end) {
-    // Plain bytes go in as one run.
-    const char* run = p.cur;
-    while (p.cur < p.end && *p.cur != '"' && *p.cur != '\\') ++p.cur;
-    out.append(run, p.cur);
-    if (p.cur >= p.end) return;
-    char c = *p.cur++;
-    if (c == '"') return;
-    if (p.cur >= p.end) return;
-    char e = *p.cur++;
-    switch (e) {
-      case '"':
-        out += '"';
-        break;
-      case '/':
-        out += '/';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'u': {
-        int unit = ReadHex4(p.cur, p.end);
-        if (unit < 0) break;  // not an escape after all: dropped like any unknown one
-        p.cur += 4;
-        unsigned cp = (unsigned)unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-          // A high surrogate joins the low one that follows it.
-          int low = -1;
-          if (p.end - p.cur >= 6 && p.cur[0] == '\\' && p.cur[1] == 'u')
-            low = ReadHex4(p.cur + 2, p.end);
-          if (low >= 0xDC00 && low <= 0xDFFF) {
-            p.cur += 6;
-            cp = 0x10000 + (((unsigned)unit - 0xD800) << 10) + ((unsigned)low - 0xDC00);
-          } else {
-            cp = 0xFFFD;
-          }
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-          cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-        break;
-      }
-      default:
-        break;  // an unknown escape: both characters are dropped
+  // The body is found first, then decoded straight into `out`: an escape
+  // never makes the text longer, so the body's length is room enough, and
+  // what is written never passes what is read (a word copied whole included).
+  const char* end = ClosingQuote(p.cur, p.end);
+  const char* s = p.cur;
+  p.cur = end < p.end ? end + 1 : end;
+  const size_t kept = out.size();
+  out.resize(kept + (size_t)(end - s));
+  char* const start = &out[0];
+  char* w = start + kept;
+  while (s < end) {
+    // Plain bytes: whole words without a backslash, then one at a time up
+    // to the next backslash.
+    for (uint64_t word; end - s >= 8;) {
+      memcpy(&word, s, sizeof word);
+      memcpy(w, &word, sizeof word);
+      const int plain = FirstBackslash(word);
+      s += plain;
+      w += plain;
+      if (plain < 8) break;
     }
+    while (s < end && *s != '\\') *w++ = *s++;
+    if (s >= end) break;
+    if (++s >= end) break;  // a backslash that ends the text is dropped
+    const char e = *s++;
+    if (char byte = kEscapes.byte[(unsigned char)e]) {
+      *w++ = byte;
+      continue;
+    }
+    if (e != 'u') continue;  // an unknown escape: both characters are dropped
+    int unit = ReadHex4(s, end);
+    if (unit < 0) continue;  // not an escape after all: dropped like any unknown one
+    s += 4;
+    unsigned cp = (unsigned)unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      // A high surrogate joins the low one that follows it.
+      int low = -1;
+      if (end - s >= 6 && s[0] == '\\' && s[1] == 'u') low = ReadHex4(s + 2, end);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        s += 6;
+        cp = 0x10000 + (((unsigned)unit - 0xD800) << 10) + ((unsigned)low - 0xDC00);
+      } else {
+        cp = 0xFFFD;
+      }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    w = PutUtf8(w, cp);
   }
+  out.resize((size_t)(w - start));
 }
 
 void Json::ReadNumber(StrPoint& p, double& slot, bool& isDouble) {

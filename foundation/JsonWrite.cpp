@@ -9,7 +9,15 @@ void Json::WriteString(std::string& out, const std::string& text) {
   static const char hex[] = "0123456789abcdef";
   out.reserve(out.size() + text.size() + 2);
   out += '"';
-  for (char c : text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // Bytes that need no escape go in as one run.
+    const char* run = p;
+    while (p < end && *p != '"' && *p != '\\' && (unsigned char)*p >= 0x20) ++p;
+    out.append(run, (size_t)(p - run));
+    if (p == end) break;
+    const char c = *p++;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -33,14 +41,10 @@ void Json::WriteString(std::string& out, const std::string& text) {
         out += "\\t";
         break;
       default:
-        if ((unsigned char)c < 0x20) {
-          // The other control bytes are not allowed raw in a JSON string.
-          out += "\\u00";
-          out += hex[(unsigned char)c >> 4];
-          out += hex[(unsigned char)c & 0xF];
-        } else {
-          out += c;
-        }
+        // The other control bytes are not allowed raw in a JSON string.
+        out += "\\u00";
+        out += hex[(unsigned char)c >> 4];
+        out += hex[(unsigned char)c & 0xF];
     }
   }
   out += '"';

@@ -65,7 +65,7 @@ void TextDocumentContentChangeEvent::Init(JsonObject* object) {
     range.end.Init(r->GetValue("end"));
   }
   ReadInt(object, "rangeLength", rangeLength);
-  ReadText(object, "text", text);
+  JsonTakeText(object->GetValue("text"), text);
 }
 
 void TextDocumentPositionParams::Init(JsonObject* params) {

@@ -67,6 +67,8 @@ struct TextDocumentContentChangeEvent {
   int rangeLength = 0;
   std::string text;
 
+  // Reads a change. Its text, the whole document under full
+  // synchronisation, is moved out of `object` rather than copied.
   void Init(JsonObject* object);
 };
 

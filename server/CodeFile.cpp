@@ -1,5 +1,7 @@
 #include "CodeFile.h"
 
+#include <utility>
+
 #include "CodeFileQuery.h"
 #include "LineEnds.h"
 
@@ -21,17 +23,21 @@ CodeFileAnswers g_codeFileAnswers;
 CodeFile::CodeFile() : m_compile(this), m_format(&m_compile) {}
 
 void CodeFile::Init(const char* text, size_t len, int version) {
+  Init(std::string(text, len), version);
+}
+
+void CodeFile::Init(std::string text, int version) {
   m_importPaths.clear();
   if (version < m_version) return;
 
   // A lone CR ends a line for the client; the analyzer knows only LF and
   // CRLF, so it is read as LF (byte for byte, so every column stays).
-  m_text.assign(text, len);
+  m_text = std::move(text);
   LoneCrToLf(m_text);
 
   // The lines are those of the position model; a text that ends in a line
   // end has no empty line after it, and an empty text has none.
-  m_lineTable = PositionEncoding::LineTable(m_text.data(), m_text.size());
+  m_lineTable.Reset(m_text.data(), m_text.size());
   int count = m_lineTable.LineCount();
   if (m_text.empty() || m_text.back() == '\n') --count;
   m_lines.Reset(&m_lineTable, count);

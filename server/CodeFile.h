@@ -45,6 +45,8 @@ class CodeFile {
   // (which stays 0, so only a negative one) leaves the document as it was,
   // apart from the emptied import paths.
   void Init(const char* text, size_t len, int version);
+  // The same, taking the text itself instead of a copy.
+  void Init(std::string text, int version);
 
   // The line just after the last import statement; 0 without one.
   int GetAddImportLine();

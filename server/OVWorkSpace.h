@@ -35,9 +35,11 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // The document under a path, or under a URI when isUri is set.
   CodeFile* GetCodeFile(const std::string& text, bool isUri);
 
-  void OnTextDocumentDidOpen(const std::string& uri, int version, const std::string& text);
+  // The document takes the text of an open or of the first change (the
+  // handlers move it in, so a whole document is not copied on the way).
+  void OnTextDocumentDidOpen(const std::string& uri, int version, std::string text);
   void OnTextDocumentDidChange(const std::string& uri, int version,
-                               std::vector<TextDocumentContentChangeEvent>& changes);
+                               std::vector<TextDocumentContentChangeEvent> changes);
 
   // The card of the name at a client's position; false, leaving `hover`
   // as it was, when nothing is found.

@@ -1,6 +1,8 @@
 // Diagnostics: a document's parse errors, sent after every open and change
 // of the document.  The analyzer's byte columns become UTF-16 units of their
 // line here, at the protocol boundary, through the document's position model.
+#include <utility>
+
 #include "OVWorkSpace.h"
 #include "PublishDiagnostics.h"
 
@@ -8,11 +10,12 @@ textDocument::publishDiagnostics OVWorkSpace::MakeDiagnostics(CodeFile* file,
                                                               const std::string& uri) {
   textDocument::publishDiagnostics note;
   note.uri = uri;
+  note.diagnostics.reserve(file->m_compile.m_errors.size());
   for (const ErrorStruct& error : file->m_compile.m_errors) {
     Diagnostic d;
     d.range = file->m_lineTable.ByteRangeToUtf16(error.line, error.startCol, error.endCol);
     d.message = error.message;
-    note.diagnostics.push_back(d);
+    note.diagnostics.push_back(std::move(d));
   }
   return note;
 }

@@ -1,5 +1,7 @@
 // The workspace's documents: lookup by path or URI, and the client's open
 // and change notifications.
+#include <utility>
+
 #include "DocumentUri.h"
 #include "OVWorkSpace.h"
 #include "StringTools.h"
@@ -21,8 +23,7 @@ CodeFile* OVWorkSpace::GetCodeFile(const std::string& text, bool isUri) {
   return it == m_files.end() ? nullptr : it->second;
 }
 
-void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version,
-                                        const std::string& text) {
+void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version, std::string text) {
   std::string path = DocumentUri::ToPath(uri);
   if (path.empty()) return;
   CodeFile*& slot = m_files[path];
@@ -30,7 +31,7 @@ void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version,
   // documents point at it.
   if (!slot) slot = new CodeFile();
   CodeFile* file = slot;
-  file->Init(text.data(), text.size(), version);
+  file->Init(std::move(text), version);
   // Only a file has a folder; a document of another scheme (an unsaved
   // buffer) has none, and its imports skip that candidate.
   file->m_dir = DocumentUri::IsFileUri(uri) ? FilePathToDirPath(path) : std::string();
@@ -41,12 +42,12 @@ void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version,
 }
 
 void OVWorkSpace::OnTextDocumentDidChange(const std::string& uri, int version,
-                                          std::vector<TextDocumentContentChangeEvent>& changes) {
+                                          std::vector<TextDocumentContentChangeEvent> changes) {
   CodeFile* file = GetCodeFile(uri, true);
   if (!file || changes.empty()) return;
-  // Full synchronisation: the first change holds the whole new text.
-  const std::string& text = changes[0].text;
-  file->Init(text.data(), text.size(), version);
+  // Full synchronisation: the first change holds the whole new text, which
+  // the document takes.
+  file->Init(std::move(changes[0].text), version);
   file->m_uri = uri;
   file->m_opened = true;
   LoadFileImport(file);

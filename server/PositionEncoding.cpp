@@ -2,45 +2,69 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "ConvertString.h"
 
 namespace PositionEncoding {
 
-LineTable::LineTable(const char* text, size_t len) : m_text(text ? text : "") {
+namespace {
+
+// The first byte above 0x7F, or `end`; read eight bytes at a time.
+const unsigned char* FirstNonAscii(const unsigned char* p, const unsigned char* end) {
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    memcpy(&word, p, sizeof word);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
+}
+
+}  // namespace
+
+LineTable::LineTable(const char* text, size_t len) { Reset(text, len); }
+
+void LineTable::Reset(const char* text, size_t len) {
+  m_text = text ? text : "";
   if (!text) len = 0;
   const size_t mark = Utf8BomLength(m_text, len);
   m_mark = mark > 0;
+  // The records of the previous text are overwritten in place: a document
+  // keeps about as many lines from one change to the next.
   m_lines.clear();
-  // One record per line, counted first: a long text would otherwise grow
-  // the list many times over.
-  m_lines.reserve((size_t)std::count(m_text + mark, m_text + len, '\n') + 1);
-  Line line;
-  line.start = mark;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_text);
-  for (size_t i = mark; i < len; ++i) {
-    if (p[i] != '\n') {
-      if (p[i] >= 0x80) line.ascii = false;
-      continue;
-    }
-    line.end = i > line.start && p[i - 1] == '\r' ? i - 1 : i;
-    m_lines.push_back(line);
-    line = Line();
-    line.start = i + 1;
-  }
-  line.end = len;
-  m_lines.push_back(line);
-  // Only a line with bytes above 0x7F can be invalid; its wide form is made
-  // by the strict converter, which refuses the same sequences.
-  for (Line& l : m_lines) {
-    if (l.ascii) continue;
-    const unsigned char* end = p + l.end;
-    for (const unsigned char* s = p + l.start; s < end; s += trailingBytesForUTF8[*s] + 1) {
-      if (!isLegalUTF8Sequence(s, end)) {
-        l.valid = false;
-        break;
+  const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* end = base + len;
+  const unsigned char* p = base + mark;
+  const unsigned char* firstHigh = p;  // no byte above 0x7F before it
+  for (;;) {
+    const unsigned char* lf = static_cast<const unsigned char*>(memchr(p, '\n', (size_t)(end - p)));
+    const unsigned char* stop = lf ? lf : end;
+    Line line;
+    line.start = (size_t)(p - base);
+    line.end = (size_t)(stop - base);
+    // Only a line feed drops the carriage return before it; the last line
+    // keeps its bytes as they are.
+    if (lf && stop > p && stop[-1] == '\r') --line.end;
+    // Most texts are ASCII up to their end, or up to a late comment: the
+    // lines before the first other byte need no look of their own.
+    if (stop > firstHigh) firstHigh = FirstNonAscii(p > firstHigh ? p : firstHigh, end);
+    line.ascii = stop <= firstHigh;
+    if (!line.ascii) {
+      // Only a line with bytes above 0x7F can be invalid; its wide form is
+      // made by the strict converter, which refuses the same sequences.
+      const unsigned char* lineEnd = base + line.end;
+      for (const unsigned char* s = p; s < lineEnd; s += trailingBytesForUTF8[*s] + 1) {
+        if (!isLegalUTF8Sequence(s, lineEnd)) {
+          line.valid = false;
+          break;
+        }
       }
     }
+    m_lines.push_back(line);
+    if (!lf) break;
+    p = lf + 1;
   }
 }
 

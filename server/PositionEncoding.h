@@ -57,6 +57,9 @@ class LineTable {
   // stay as it is while the table is used (a CodeFile rebuilds its table
   // whenever it takes a new text).
   LineTable(const char* text, size_t len);
+  // Takes a new text as the constructor does, reusing the storage of the
+  // lines (a document's table follows every change of its text).
+  void Reset(const char* text, size_t len);
 
   // Lines of the text; one more than its line feeds (a text ending in a line
   // feed has an empty last line).

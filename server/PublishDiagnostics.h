@@ -16,6 +16,9 @@ class publishDiagnostics : public INotification {
 
   // The notification: no "id"; "diagnostics" always present.
   JsonRoot ToJson() const;
+  // Its text, as Json::CreateString of ToJson() gives it, written without
+  // the tree; what Send sends.
+  std::string ToText() const;
   void Send() override;
 };
 

@@ -23,7 +23,7 @@ void didChange::Run(JsonObject* message) {
     changes.push_back(std::move(change));
   }
   if (changes.empty()) return;
-  g_WorkSpace.OnTextDocumentDidChange(uri, version, changes);
+  g_WorkSpace.OnTextDocumentDidChange(uri, version, std::move(changes));
 }
 
 }  // namespace textDocument

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
 #include "textDocumentHandle.h"
@@ -10,8 +12,8 @@ void didOpen::Run(JsonObject* message) {
   JsonObject* params = ReadVersionedDocument(message, uri, version);
   if (!params) return;
   std::string text;
-  if (!JsonText(params->GetValue("textDocument")->GetValue("text"), text)) return;
-  g_WorkSpace.OnTextDocumentDidOpen(uri, version, text);
+  if (!JsonTakeText(params->GetValue("textDocument")->GetValue("text"), text)) return;
+  g_WorkSpace.OnTextDocumentDidOpen(uri, version, std::move(text));
 }
 
 }  // namespace textDocument

@@ -27,12 +27,18 @@ void AppendPositionJson(std::string& out, const Position& p) {
 
 }  // namespace
 
-void AppendEditJson(std::string& out, const TextEdit& edit) {
-  out += "{\"range\":{\"start\":";
-  AppendPositionJson(out, edit.range.start);
+void AppendRangeJson(std::string& out, const Range& range) {
+  out += "{\"start\":";
+  AppendPositionJson(out, range.start);
   out += ",\"end\":";
-  AppendPositionJson(out, edit.range.end);
-  out += "},\"newText\":";
+  AppendPositionJson(out, range.end);
+  out += '}';
+}
+
+void AppendEditJson(std::string& out, const TextEdit& edit) {
+  out += "{\"range\":";
+  AppendRangeJson(out, edit.range);
+  out += ",\"newText\":";
   Json::WriteString(out, edit.newText);
   out += '}';
 }

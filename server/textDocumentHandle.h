@@ -56,6 +56,7 @@ class formatting : public IHandle {
 // would give (compact, members in descending key order), so a client sees
 // no difference.
 void AppendEditJson(std::string& out, const TextEdit& edit);
+void AppendRangeJson(std::string& out, const Range& range);
 
 // The sort text of the item at `index` of an answered list: "00" to "99",
 // then texts of digits that sort after "99" and after each other, so that a

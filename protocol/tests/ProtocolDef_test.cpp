@@ -53,7 +53,20 @@ TEST(ProtocolDef, TextsKeepNulBytes) {
   EXPECT_EQ(e.text, std::string("a\0b", 3));
   std::string out = "x";
   EXPECT_FALSE(JsonText(nullptr, out));
+  EXPECT_FALSE(JsonTakeText(nullptr, out));
+  EXPECT_FALSE(JsonTakeText(msg.m_pRoot, out));  // not a string
   EXPECT_EQ(out, "x");
+}
+
+TEST(ProtocolDef, AChangeTakesItsTextOutOfTheMessage) {
+  // The whole document is moved, not copied: the message keeps an empty
+  // string where the text was.
+  JsonRoot msg = Json::CreateJson("{\"text\":\"whole text\"}");
+  TextDocumentContentChangeEvent e;
+  e.Init(msg.m_pRoot);
+  EXPECT_EQ(e.text, "whole text");
+  ASSERT_NE(msg.m_pRoot->GetValue("text"), nullptr);
+  EXPECT_STREQ(msg.m_pRoot->GetValue("text")->AsString(), "");
 }
 
 TEST(ProtocolDef, PositionParams) {
