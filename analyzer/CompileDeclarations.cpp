@@ -325,16 +325,17 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
   bool first = true;
 
   // The context decides where a finished variable goes.
+  // The record is used up: it is moved into its table.
   auto store = [this, topLevel](ProStruct& pro) {
-    const std::string name = pro.name;
+    std::string name = pro.name;
     if (m_curFunc)
-      m_curFunc->AddProperty(name, pro);
+      m_curFunc->AddProperty(std::move(name), std::move(pro));
     else if (m_curClass)
-      m_curClass->properties.emplace(name, std::move(pro));
+      m_curClass->properties.emplace(std::move(name), std::move(pro));
     else if (m_curModule)
-      m_curModule->vars.emplace(name, std::move(pro));
+      m_curModule->vars.emplace(std::move(name), std::move(pro));
     else if (topLevel)
-      m_globeVars.emplace(name, std::move(pro));
+      m_globeVars.emplace(std::move(name), std::move(pro));
   };
 
   for (;;) {
