@@ -102,6 +102,20 @@ class Compile {
   // First byte of the last malformed character literal reported, so that a
   // literal given back and read again is reported once.
   const char* m_charErrorAt = nullptr;
+  // The code of the last token ReadCommandNoNotes delivered; CS_NONE once
+  // anything else has been read.
+  COMPILE_STATE m_lastCode = CS_NONE;
+  // That token once given back: the next ReadCommandNoNotes at its start
+  // delivers it again from the token buffer instead of reading it, unless
+  // something was read in between (at is null then).
+  struct GivenBack {
+    const char* at = nullptr;
+    const char* end = nullptr;
+    int endLine = 0;
+    int endColumn = 0;
+    int len = 0;
+    COMPILE_STATE code = CS_NONE;
+  } m_replay;
 
   std::vector<ErrorStruct> m_errors;               // in the order raised
   std::vector<ImportStruct> m_imports;             // in source order
@@ -404,6 +418,7 @@ class Compile {
  private:
   // Lexer internals (CompileLexer.cpp).
   void Advance();
+  void MoveTo(const char* to);
   void StoreByte(char c);
   COMPILE_STATE ReadWord(bool pathMode);
 };
