@@ -250,8 +250,26 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
       m_cur = p + 1;
       m_column = column + 1;
       return ReadChar();
-    default:
-      return ReadWord(pathMode);
+    default: {
+      // A word. Most are one run of plain bytes ended by a byte that ends
+      // every word, the end of the text or the length limit: read here. A
+      // run stopped by ":", "/", "." or a carriage return is read again by
+      // ReadWord, which knows what to do with them.
+      const int start = m_tokenLen;
+      const int room = MAX_WORD_LEN - start;
+      const char* const limit = end - p > room ? p + room : end;
+      char* const word = m_token + start;
+      char* out = word;
+      const char* q = p;
+      while (q < limit && kPlainWordBytes.plain[static_cast<unsigned char>(*q)]) *out++ = *q++;
+      if (q < limit && !EndsWord(*q)) return ReadWord(pathMode);
+      *out = '\0';
+      const int n = static_cast<int>(q - p);
+      m_tokenLen = start + n;
+      m_cur = q;
+      m_column = column + n;
+      return KeywordCode(word, static_cast<size_t>(n));
+    }
   }
   char* out = m_token + m_tokenLen;
   for (int i = 0; i < n; ++i) out[i] = p[i];
