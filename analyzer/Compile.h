@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -379,6 +380,15 @@ class Compile {
   // object reused by every such statement, so that its lists keep their
   // capacity.
   PathList m_valuePath;
+  // The access path and the literal classes of the argument being read, one
+  // pair per nesting level of argument lists, reused in the same way; a
+  // deque, so that a new level leaves the outer ones where they are.
+  struct ArgumentScratch {
+    PathList path;
+    std::vector<std::string> types;
+  };
+  std::deque<ArgumentScratch> m_argScratch;
+  size_t m_argDepth = 0;
 
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
   // equal call is already recorded under that name.
