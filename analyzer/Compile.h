@@ -389,6 +389,8 @@ class Compile {
   };
   std::deque<ArgumentScratch> m_argScratch;
   size_t m_argDepth = 0;
+  // The parameter names of the function being declared, reused likewise.
+  std::vector<std::string> m_parmNames;
 
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
   // equal call is already recorded under that name.
