@@ -519,6 +519,9 @@ void Compile::ReadNotesMulLine() {
 }
 
 std::string Compile::ReadTrailingNote() {
+  // The read position moves past the token just read: given back now, it
+  // must be read again, not delivered with the position it ended at.
+  m_lastCode = CS_NONE;
   while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
   std::string result;
   if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {

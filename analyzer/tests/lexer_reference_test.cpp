@@ -354,6 +354,37 @@ class ReferenceLexer {
     while (m_cur < close + 2) Advance();
   }
 
+  std::string ReadTrailingNote() {
+    while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
+    std::string result;
+    if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {
+      if (m_cur + 2 < m_end && m_cur[2] != '\n' && m_cur[2] != '\r') {
+        Advance();
+        Advance();
+        const char* from = m_cur;
+        while (m_cur < m_end && *m_cur != '\n' && *m_cur != '\r') Advance();
+        result.assign(from, static_cast<size_t>(m_cur - from));
+      } else {
+        Advance();
+        Advance();
+      }
+    } else if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '*') {
+      const char* close = nullptr;
+      for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p) {
+        if (p[0] == '*' && p + 1 < m_end && p[1] == '/') {
+          close = p;
+          break;
+        }
+      }
+      if (close) {
+        result.assign(m_cur + 2, static_cast<size_t>(close - (m_cur + 2)));
+        while (m_cur < close + 2) Advance();
+      }
+    }
+    while (!result.empty() && (result.back() == ' ' || result.back() == '\t')) result.pop_back();
+    return result;
+  }
+
   COMPILE_STATE ReadCommandNoNotes() {
     m_tokenLen = 0;
     COMPILE_STATE st = ReadCommand(false);
@@ -542,6 +573,9 @@ TEST(LexerReference, RandomTextsAndReadSequences) {
       if (pick < 25) {
         c.GiveBackToken();
         r.GiveBackToken();
+      } else if (pick < 28) {
+        // The comment after a declaration's ";", perhaps given back after.
+        ASSERT_EQ(c.ReadTrailingNote(), r.ReadTrailingNote()) << what;
       } else if (pick < 30) {
         // A path-mode read, as after "import".
         c.m_tokenLen = 0;
