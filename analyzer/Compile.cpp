@@ -58,6 +58,8 @@ void Compile::BeginText(const char* text, size_t len) {
   m_end = text + len;
   m_tokenStart = text;
   m_charErrorAt = nullptr;
+  m_replay.at = nullptr;
+  m_lastCode = CS_NONE;
   // Comments kept for a declaration keyword that ended the last text belong
   // to no declaration of this one.
   m_notes.clear();
@@ -194,6 +196,15 @@ void Compile::GiveBackToken() {
   // token column it keeps (the last real token's, which error ranges at the
   // end are taken from) is not the column of the read position.
   if (m_cur == m_tokenStart) return;
+  // The parser's reader delivers it again from the token buffer.
+  if (m_lastCode != CS_NONE) {
+    m_replay.at = m_tokenStart;
+    m_replay.end = m_cur;
+    m_replay.endLine = m_line;
+    m_replay.endColumn = m_column;
+    m_replay.len = m_tokenLen;
+    m_replay.code = m_lastCode;
+  }
   m_cur = m_tokenStart;
   m_column = m_tokenColumn;
   m_line = m_tokenLine;

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -102,6 +103,20 @@ class Compile {
   // First byte of the last malformed character literal reported, so that a
   // literal given back and read again is reported once.
   const char* m_charErrorAt = nullptr;
+  // The code of the last token ReadCommandNoNotes delivered; CS_NONE once
+  // anything else has been read.
+  COMPILE_STATE m_lastCode = CS_NONE;
+  // That token once given back: the next ReadCommandNoNotes at its start
+  // delivers it again from the token buffer instead of reading it, unless
+  // something was read in between (at is null then).
+  struct GivenBack {
+    const char* at = nullptr;
+    const char* end = nullptr;
+    int endLine = 0;
+    int endColumn = 0;
+    int len = 0;
+    COMPILE_STATE code = CS_NONE;
+  } m_replay;
 
   std::vector<ErrorStruct> m_errors;               // in the order raised
   std::vector<ImportStruct> m_imports;             // in source order
@@ -365,6 +380,17 @@ class Compile {
   // object reused by every such statement, so that its lists keep their
   // capacity.
   PathList m_valuePath;
+  // The access path and the literal classes of the argument being read, one
+  // pair per nesting level of argument lists, reused in the same way; a
+  // deque, so that a new level leaves the outer ones where they are.
+  struct ArgumentScratch {
+    PathList path;
+    std::vector<std::string> types;
+  };
+  std::deque<ArgumentScratch> m_argScratch;
+  size_t m_argDepth = 0;
+  // The parameter names of the function being declared, reused likewise.
+  std::vector<std::string> m_parmNames;
 
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
   // equal call is already recorded under that name.
@@ -404,6 +430,7 @@ class Compile {
  private:
   // Lexer internals (CompileLexer.cpp).
   void Advance();
+  void MoveTo(const char* to);
   void StoreByte(char c);
   COMPILE_STATE ReadWord(bool pathMode);
 };

@@ -246,7 +246,10 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
   }
 
   // Parameters, each optionally with a default value; a "," between two
-  // names may be left out.
+  // names may be left out. Their names are gathered in a list that keeps
+  // its capacity from function to function, and copied once.
+  std::vector<std::string>& parms = m_parmNames;
+  parms.clear();
   t = ReadCommandNoNotes();
   for (;;) {
     if (t == CS_END || t == CS_RIGHT_PAREN) break;
@@ -263,7 +266,7 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
     }
     if (CheckNum() != 0) AddTokenError("func parm must be a string");
     ProStruct parm = DeclaredPro(*this, false);
-    fn.parms.push_back(parm.name);
+    parms.push_back(parm.name);
     // A repeated name replaces the earlier record; parms lists it twice.
     const std::string parmName = parm.name;
     fn.locals[parmName] = std::move(parm);
@@ -275,6 +278,7 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
     }
     if (t == CS_COMMA) t = ReadCommandNoNotes();
   }
+  fn.parms.assign(parms.begin(), parms.end());
 
   // A callback method of a built-in class learns its parameters' classes
   // from the catalog.
@@ -325,16 +329,17 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
   bool first = true;
 
   // The context decides where a finished variable goes.
+  // The record is used up: it is moved into its table.
   auto store = [this, topLevel](ProStruct& pro) {
-    const std::string name = pro.name;
+    std::string name = pro.name;
     if (m_curFunc)
-      m_curFunc->AddProperty(name, pro);
+      m_curFunc->AddProperty(std::move(name), std::move(pro));
     else if (m_curClass)
-      m_curClass->properties.emplace(name, std::move(pro));
+      m_curClass->properties.emplace(std::move(name), std::move(pro));
     else if (m_curModule)
-      m_curModule->vars.emplace(name, std::move(pro));
+      m_curModule->vars.emplace(std::move(name), std::move(pro));
     else if (topLevel)
-      m_globeVars.emplace(name, std::move(pro));
+      m_globeVars.emplace(std::move(name), std::move(pro));
   };
 
   for (;;) {

@@ -503,8 +503,14 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
   // each argument keeps its own classes.
   CurProScope scope(*this, nullptr);
   args.reserve(args.size() + 4);  // most calls have few arguments: one allocation
-  PathList path;
-  std::vector<std::string> types;
+  if (m_argDepth == m_argScratch.size()) m_argScratch.emplace_back();
+  ArgumentScratch& scratch = m_argScratch[m_argDepth];
+  struct Level {
+    size_t& depth;
+    ~Level() { --depth; }
+  } level{++m_argDepth};
+  PathList& path = scratch.path;
+  std::vector<std::string>& types = scratch.types;
   for (;;) {
     path.names.clear();
     path.isCall.clear();

@@ -25,6 +25,23 @@ void Compile::Advance() {
   ++m_cur;
 }
 
+// Consumes the bytes up to `to` as Advance would one by one: lines are
+// counted by their line feeds, the column restarts after the last one.
+void Compile::MoveTo(const char* to) {
+  const char* lineStart = nullptr;
+  for (const char* p = m_cur;;) {
+    const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(to - p)));
+    if (!lf) break;
+    ++m_line;
+    p = lineStart = lf + 1;
+  }
+  if (lineStart)
+    m_column = static_cast<int>(to - lineStart);
+  else
+    m_column += static_cast<int>(to - m_cur);
+  m_cur = to;
+}
+
 void Compile::StoreByte(char c) {
   if (m_tokenLen >= 0 && m_tokenLen < TOKEN_BUFFER_SIZE - 1) m_token[m_tokenLen++] = c;
 }
@@ -38,239 +55,262 @@ std::string Compile::TokenText() const {
 
 COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   // Callers start a token at 0; an out-of-range length would stop a word
-  // from consuming anything, so it is taken as a fresh start.
+  // from consuming anything, so it is taken as a fresh start. Below that
+  // bound the operators' few bytes always fit.
   if (m_tokenLen < 0 || m_tokenLen > TOKEN_BUFFER_SIZE - 8) m_tokenLen = 0;
+  // The token buffer is about to change: a token given back can no longer
+  // be delivered from it, and this token is kept for that only when the
+  // parser's reader says so.
+  m_replay.at = nullptr;
+  m_lastCode = CS_NONE;
 
-  while (m_cur < m_end && IsBlank(*m_cur)) Advance();
-  if (m_cur >= m_end) {
+  // The read position, the line and the column are kept in locals while the
+  // lexer works: the token buffer is written through a char pointer, which
+  // could alias every member, so members would be reloaded after each byte.
+  const char* p = m_cur;
+  const char* const end = m_end;
+  int line = m_line;
+  int column = m_column;
+  for (; p < end; ++p) {
+    const char b = *p;
+    if (b == ' ' || b == '\t' || b == '\r') {
+      ++column;
+    } else if (b == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      break;
+    }
+  }
+  m_cur = p;
+  m_line = line;
+  m_column = column;
+  m_tokenStart = p;
+  m_tokenLine = line;
+  if (p >= end) {
     // The end is a token of its own: giving it back must not rewind to an
     // earlier token. The column stays, as the ranges of errors raised at
     // the end of the text are taken from it.
-    m_tokenStart = m_cur;
-    m_tokenLine = m_line;
     return CS_END;
   }
+  m_tokenColumn = column;
 
-  m_tokenStart = m_cur;
-  m_tokenColumn = m_column;
-  m_tokenLine = m_line;
-
-  const char c = *m_cur;
-  auto next_is = [this](char n) { return m_cur < m_end && *m_cur == n; };
-  auto take = [this]() {
-    StoreByte(*m_cur);
-    Advance();
-  };
-
-  if (!pathMode) {
-    if (c == '/') {
-      take();
-      if (m_cur >= m_end) return CS_END;
-      if (*m_cur == '/') {
-        Advance();
-        return CS_NOTE;
-      }
-      if (*m_cur == '*') {
-        Advance();
-        return CS_MUL_NOTE;
-      }
-      if (*m_cur == '=') {
-        take();
-        return CS_DIV_ASSIGN;
-      }
-      return CS_DIV;
-    }
-    if (c == '.') {
-      Advance();
-      return CS_DOT;
-    }
-  }
-
+  const char c = *p;
+  // The byte after the first one; NUL past the end, which no operator has.
+  const char c1 = p + 1 < end ? p[1] : '\0';
+  const bool last = p + 1 >= end;
+  // An operator: its first n bytes are stored and consumed (none of them is
+  // a line feed).
+  int n = 1;
+  COMPILE_STATE code;
   switch (c) {
+    case '/':
+      if (pathMode) return ReadWord(pathMode);
+      if (c1 == '/' || c1 == '*') {
+        // The comment opener: "/" is stored, both bytes are consumed.
+        m_token[m_tokenLen++] = c;
+        m_cur = p + 2;
+        m_column = column + 2;
+        return c1 == '/' ? CS_NOTE : CS_MUL_NOTE;
+      }
+      if (last) {
+        code = CS_END;
+      } else if (c1 == '=') {
+        n = 2;
+        code = CS_DIV_ASSIGN;
+      } else {
+        code = CS_DIV;
+      }
+      break;
+    case '.':
+      if (pathMode) return ReadWord(pathMode);
+      // Consumed, not stored.
+      m_cur = p + 1;
+      m_column = column + 1;
+      return CS_DOT;
     case ';':
-      take();
-      return CS_SEMICOLON;
+      code = CS_SEMICOLON;
+      break;
     case ',':
-      take();
-      return CS_COMMA;
+      code = CS_COMMA;
+      break;
     case '(':
-      take();
-      return CS_LEFT_PAREN;
+      code = CS_LEFT_PAREN;
+      break;
     case ')':
-      take();
-      return CS_RIGHT_PAREN;
+      code = CS_RIGHT_PAREN;
+      break;
     case '{':
-      take();
-      return CS_LEFT_BRACE;
+      code = CS_LEFT_BRACE;
+      break;
     case '}':
-      take();
-      return CS_RIGHT_BRACE;
+      code = CS_RIGHT_BRACE;
+      break;
     case '[':
-      take();
-      return CS_LEFT_BRACKET;
+      code = CS_LEFT_BRACKET;
+      break;
     case ']':
-      take();
-      return CS_RIGHT_BRACKET;
+      code = CS_RIGHT_BRACKET;
+      break;
     case '~':
-      take();
-      return CS_BIT_NOT;
+      code = CS_BIT_NOT;
+      break;
     case '?':
-      take();
-      return CS_QUESTION;
+      code = CS_QUESTION;
+      break;
     case '=':
-      take();
-      if (m_cur >= m_end) return CS_END;
-      if (next_is('=')) {
-        take();
-        return CS_EQUAL;
+      if (last) {
+        code = CS_END;
+      } else if (c1 == '=') {
+        n = 2;
+        code = CS_EQUAL;
+      } else {
+        code = CS_ASSIGN;
       }
-      return CS_ASSIGN;
+      break;
     case '!':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_NOT_EQUAL;
+      if (c1 == '=') {
+        n = 2;
+        code = CS_NOT_EQUAL;
+      } else {
+        code = CS_NOT;
       }
-      return CS_NOT;
+      break;
     case '+':
-      take();
-      if (m_cur >= m_end) return CS_END;
-      if (next_is('+')) {
-        take();
-        return CS_INCREMENT;
+    case '-': {
+      const bool plus = c == '+';
+      if (last) {
+        code = CS_END;
+      } else if (c1 == c) {
+        n = 2;
+        code = plus ? CS_INCREMENT : CS_DECREMENT;
+      } else if (c1 == '=') {
+        n = 2;
+        code = plus ? CS_ADD_ASSIGN : CS_SUB_ASSIGN;
+      } else {
+        code = plus ? CS_ADD : CS_SUB;
       }
-      if (next_is('=')) {
-        take();
-        return CS_ADD_ASSIGN;
-      }
-      return CS_ADD;
-    case '-':
-      take();
-      if (m_cur >= m_end) return CS_END;
-      if (next_is('-')) {
-        take();
-        return CS_DECREMENT;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_SUB_ASSIGN;
-      }
-      return CS_SUB;
+      break;
+    }
     case '*':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_MUL_ASSIGN;
-      }
-      return CS_MUL;
     case '%':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_MOD_ASSIGN;
-      }
-      return CS_MOD;
     case '^':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_BIT_XOR_ASSIGN;
+      // Alone, or with "=".
+      if (c1 == '=') {
+        n = 2;
+        code = c == '*' ? CS_MUL_ASSIGN : c == '%' ? CS_MOD_ASSIGN : CS_BIT_XOR_ASSIGN;
+      } else {
+        code = c == '*' ? CS_MUL : c == '%' ? CS_MOD : CS_BIT_XOR;
       }
-      return CS_BIT_XOR;
+      break;
     case '&':
-      take();
-      if (next_is('&')) {
-        take();
-        return CS_AND;
+    case '|': {
+      const bool bitAnd = c == '&';
+      if (c1 == c) {
+        n = 2;
+        code = bitAnd ? CS_AND : CS_OR;
+      } else if (c1 == '=') {
+        n = 2;
+        code = bitAnd ? CS_BIT_AND_ASSIGN : CS_BIT_OR_ASSIGN;
+      } else {
+        code = bitAnd ? CS_BIT_AND : CS_BIT_OR;
       }
-      if (next_is('=')) {
-        take();
-        return CS_BIT_AND_ASSIGN;
-      }
-      return CS_BIT_AND;
-    case '|':
-      take();
-      if (next_is('|')) {
-        take();
-        return CS_OR;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_BIT_OR_ASSIGN;
-      }
-      return CS_BIT_OR;
+      break;
+    }
     case '<':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_LESS_EQUAL;
-      }
-      if (next_is('<')) {
-        take();
-        if (next_is('=')) {
-          take();
-          return CS_SHIFT_LEFT_ASSIGN;
+    case '>': {
+      const bool less = c == '<';
+      if (c1 == '=') {
+        n = 2;
+        code = less ? CS_LESS_EQUAL : CS_GREATER_EQUAL;
+      } else if (c1 == c) {
+        if (p + 2 < end && p[2] == '=') {
+          n = 3;
+          code = less ? CS_SHIFT_LEFT_ASSIGN : CS_SHIFT_RIGHT_ASSIGN;
+        } else {
+          n = 2;
+          code = less ? CS_SHIFT_LEFT : CS_SHIFT_RIGHT;
         }
-        return CS_SHIFT_LEFT;
+      } else {
+        code = less ? CS_LESS : CS_GREATER;
       }
-      return CS_LESS;
-    case '>':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_GREATER_EQUAL;
-      }
-      if (next_is('>')) {
-        take();
-        if (next_is('=')) {
-          take();
-          return CS_SHIFT_RIGHT_ASSIGN;
-        }
-        return CS_SHIFT_RIGHT;
-      }
-      return CS_GREATER;
+      break;
+    }
     case ':':
-      if (m_cur + 1 < m_end && m_cur[1] == ':') return ReadWord(pathMode);
-      take();
-      return CS_COLON;
+      if (c1 == ':') return ReadWord(pathMode);
+      code = CS_COLON;
+      break;
     case '"':
-      Advance();
+      // The quote is consumed, not stored.
+      m_cur = p + 1;
+      m_column = column + 1;
       return ReadString();
     case '\'':
-      take();
+      m_token[m_tokenLen++] = c;
+      m_cur = p + 1;
+      m_column = column + 1;
       return ReadChar();
-    default:
-      return ReadWord(pathMode);
+    default: {
+      // A word. Most are one run of plain bytes ended by a byte that ends
+      // every word, the end of the text or the length limit: read here. A
+      // run stopped by ":", "/", "." or a carriage return is read again by
+      // ReadWord, which knows what to do with them.
+      const int start = m_tokenLen;
+      const int room = MAX_WORD_LEN - start;
+      const char* const limit = end - p > room ? p + room : end;
+      char* const word = m_token + start;
+      char* out = word;
+      const char* q = p;
+      while (q < limit && kPlainWordBytes.plain[static_cast<unsigned char>(*q)]) *out++ = *q++;
+      if (q < limit && !EndsWord(*q)) return ReadWord(pathMode);
+      *out = '\0';
+      const int n = static_cast<int>(q - p);
+      m_tokenLen = start + n;
+      m_cur = q;
+      m_column = column + n;
+      return KeywordCode(word, static_cast<size_t>(n));
+    }
   }
+  char* out = m_token + m_tokenLen;
+  for (int i = 0; i < n; ++i) out[i] = p[i];
+  m_tokenLen += n;
+  m_cur = p + n;
+  m_column = column + n;
+  return code;
 }
 
 // A word: identifier, number, keyword, qualified name, or (in path mode) a
 // path. Starts at m_cur, which holds a byte that begins a word.
 COMPILE_STATE Compile::ReadWord(bool pathMode) {
+  char* const token = m_token;
   const int start = m_tokenLen;
-  while (m_cur < m_end && m_tokenLen < MAX_WORD_LEN) {
+  int len = start;
+  const char* p = m_cur;
+  const char* const end = m_end;
+  int column = m_column;
+  while (p < end && len < MAX_WORD_LEN) {
     // A run of plain bytes is copied at once; it holds no line feed.
-    const char* run = m_cur;
-    const int room = MAX_WORD_LEN - m_tokenLen;
-    const char* runEnd = m_end - m_cur > room ? m_cur + room : m_end;
-    char* out = m_token + m_tokenLen;
+    const char* run = p;
+    const int room = MAX_WORD_LEN - len;
+    const char* const runEnd = end - p > room ? p + room : end;
+    char* out = token + len;
     while (run < runEnd && kPlainWordBytes.plain[static_cast<unsigned char>(*run)]) *out++ = *run++;
-    if (run > m_cur) {
-      const int n = static_cast<int>(run - m_cur);
-      m_tokenLen += n;
-      m_column += n;
-      m_cur = run;
+    if (run > p) {
+      const int n = static_cast<int>(run - p);
+      len += n;
+      column += n;
+      p = run;
       continue;
     }
-    const char c = *m_cur;
+    const char c = *p;
     if (EndsWord(c)) break;
     if (c == ':') {
       // "::" belongs to the word, a single ":" ends it.
-      if (m_cur + 1 < m_end && m_cur[1] == ':' && m_tokenLen + 2 <= MAX_WORD_LEN) {
-        StoreByte(':');
-        Advance();
-        StoreByte(':');
-        Advance();
+      if (p + 1 < end && p[1] == ':' && len + 2 <= MAX_WORD_LEN) {
+        token[len++] = ':';
+        token[len++] = ':';
+        p += 2;
+        column += 2;
         continue;
       }
       break;
@@ -279,76 +319,91 @@ COMPILE_STATE Compile::ReadWord(bool pathMode) {
       if (c == '/') break;
       if (c == '.') {
         // A decimal integer takes its point: "3.14" is one word.
-        if (CheckNum(m_token + start, static_cast<size_t>(m_tokenLen - start)) != 1) break;
+        if (CheckNum(token + start, static_cast<size_t>(len - start)) != 1) break;
       }
     }
-    if (c == '\r') {
-      Advance();
-      continue;
-    }
-    StoreByte(c);
-    Advance();
+    // A carriage return is consumed and not stored; any other byte here
+    // ("/" or "." that belongs to the word) is stored. Neither is a line
+    // feed, and len stays below MAX_WORD_LEN, so the byte fits.
+    if (c != '\r') token[len++] = c;
+    ++p;
+    ++column;
   }
-  m_token[m_tokenLen] = '\0';
-  return CheckCommand(m_token + start, static_cast<size_t>(m_tokenLen - start));
+  token[len] = '\0';
+  m_cur = p;
+  m_column = column;
+  m_tokenLen = len;
+  return KeywordCode(token + start, static_cast<size_t>(len - start));
+}
+
+// The byte that a backslash and `letter` stand for in a string literal; 0
+// when the pair is no escape.
+static char StringEscape(char letter) {
+  switch (letter) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '/':
+      return '/';
+    case 'b':
+      return 8;
+    case 'f':
+      return 12;
+    case 'n':
+      return 10;
+    case 'r':
+      return 13;
+    case 't':
+      return 9;
+    default:
+      return 0;
+  }
 }
 
 // The body of a string literal, after its opening quote: decoded into the
 // token buffer from its start.
 COMPILE_STATE Compile::ReadString() {
-  m_tokenLen = 0;
-  for (;;) {
-    if (m_cur >= m_end || m_tokenLen >= MAX_STRING_LEN) {
-      m_token[m_tokenLen] = '\0';
-      return CS_ERROR;
-    }
-    const char c = *m_cur;
+  char* const token = m_token;
+  int len = 0;
+  const char* p = m_cur;
+  const char* const end = m_end;
+  int line = m_line;
+  int column = m_column;
+  COMPILE_STATE code = CS_ERROR;
+  while (p < end && len < MAX_STRING_LEN) {
+    const char c = *p;
     if (c == '"') {
-      Advance();
-      m_token[m_tokenLen] = '\0';
-      return CS_STRING;
+      ++p;
+      ++column;
+      code = CS_STRING;
+      break;
     }
-    if (c == '\\' && m_cur + 1 < m_end) {
-      char decoded = 0;
-      switch (m_cur[1]) {
-        case '"':
-          decoded = '"';
-          break;
-        case '\\':
-          decoded = '\\';
-          break;
-        case '/':
-          decoded = '/';
-          break;
-        case 'b':
-          decoded = 8;
-          break;
-        case 'f':
-          decoded = 12;
-          break;
-        case 'n':
-          decoded = 10;
-          break;
-        case 'r':
-          decoded = 13;
-          break;
-        case 't':
-          decoded = 9;
-          break;
-        default:
-          break;
-      }
+    if (c == '\\' && p + 1 < end) {
+      const char decoded = StringEscape(p[1]);
       if (decoded != 0) {
-        StoreByte(decoded);
-        Advance();
-        Advance();
+        token[len++] = decoded;
+        p += 2;
+        column += 2;
         continue;
       }
     }
     // Any other byte, a lone backslash included, is stored as it is.
-    StoreByte(c);
-    Advance();
+    token[len++] = c;
+    ++p;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
   }
+  token[len] = '\0';
+  m_cur = p;
+  m_line = line;
+  m_column = column;
+  m_tokenLen = len;
+  return code;
 }
 
 // The body of a character literal, after its opening quote: one byte, or a
@@ -388,6 +443,17 @@ COMPILE_STATE Compile::ReadChar() {
 
 COMPILE_STATE Compile::ReadCommandNoNotes() {
   m_tokenLen = 0;
+  if (m_cur == m_replay.at) {
+    // The token given back, read again: nothing has been read since, so the
+    // token buffer and the token's start still hold what reading it gave.
+    m_replay.at = nullptr;
+    m_cur = m_replay.end;
+    m_line = m_replay.endLine;
+    m_column = m_replay.endColumn;
+    m_tokenLen = m_replay.len;
+    m_lastCode = m_replay.code;
+    return m_replay.code;
+  }
   COMPILE_STATE st = ReadCommand(false);
   if (st == CS_NOTE || st == CS_MUL_NOTE) {
     for (;;) {
@@ -405,6 +471,7 @@ COMPILE_STATE Compile::ReadCommandNoNotes() {
   }
   if (m_tokenLen < 0 || m_tokenLen > TOKEN_BUFFER_SIZE - 1) m_tokenLen = 0;
   m_token[m_tokenLen] = '\0';
+  m_lastCode = st;
   return st;
 }
 
@@ -413,7 +480,7 @@ void Compile::ReadNotes() {
   const char* lf =
       static_cast<const char*>(memchr(m_cur, '\n', static_cast<size_t>(m_end - m_cur)));
   if (!lf) {
-    while (m_cur < m_end) Advance();
+    MoveTo(m_end);
     return;
   }
   const char* from = m_cur;
@@ -428,7 +495,7 @@ void Compile::ReadNotes() {
       m_notes.append(from, textLen);
     }
   }
-  while (m_cur <= lf) Advance();
+  MoveTo(lf + 1);
 }
 
 // The body of a "/*" comment, up to and including its "*/".
@@ -441,17 +508,20 @@ void Compile::ReadNotesMulLine() {
     }
   }
   if (!close) {
-    while (m_cur < m_end) Advance();
+    MoveTo(m_end);
     return;
   }
   if (close > m_cur) {
     if (!m_notes.empty()) m_notes += '\n';
     m_notes.append(m_cur, static_cast<size_t>(close - m_cur));
   }
-  while (m_cur < close + 2) Advance();
+  MoveTo(close + 2);
 }
 
 std::string Compile::ReadTrailingNote() {
+  // The read position moves past the token just read: given back now, it
+  // must be read again, not delivered with the position it ended at.
+  m_lastCode = CS_NONE;
   while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
   std::string result;
   if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {

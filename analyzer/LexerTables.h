@@ -59,29 +59,44 @@ inline constexpr Keyword kKeywords[] = {
 };
 #undef KW
 
-// The keywords by their first byte, so that a word is compared only with the
-// few that begin like it.
-struct KeywordsByFirstByte {
-  unsigned char count[256];
-  unsigned char index[256][8];
-  constexpr KeywordsByFirstByte() : count(), index() {
+// The keywords by a hash of their first two bytes and their length, which
+// tells all of them apart: a word is compared with one keyword at most. The
+// table is built at compile time, and building it fails to compile should a
+// new keyword share a slot with another.
+struct KeywordHash {
+  static constexpr size_t kSlots = 128;
+  static constexpr size_t kMinLen = 2;
+  static constexpr size_t kMaxLen = 15;
+  // Keyword index + 1 per slot; 0 for an empty slot.
+  unsigned char slot[kSlots];
+
+  static constexpr size_t Of(const char* word, size_t len) {
+    return (static_cast<unsigned char>(word[0]) * 4u + static_cast<unsigned char>(word[1]) * 3u +
+            len) &
+           (kSlots - 1);
+  }
+  constexpr KeywordHash() : slot() {
     for (size_t i = 0; i < sizeof kKeywords / sizeof kKeywords[0]; ++i) {
-      const unsigned char first = static_cast<unsigned char>(kKeywords[i].text[0]);
-      index[first][count[first]++] = static_cast<unsigned char>(i);
+      const Keyword& k = kKeywords[i];
+      if (k.len < kMinLen || k.len > kMaxLen) throw "keyword length out of the hashed range";
+      const size_t h = Of(k.text, k.len);
+      if (slot[h] != 0) throw "two keywords share a hash slot";
+      slot[h] = static_cast<unsigned char>(i + 1);
     }
   }
 };
-inline constexpr KeywordsByFirstByte kKeywordsByFirstByte;
+inline constexpr KeywordHash kKeywordHash;
 
 // The code of a keyword; CS_WORD for every other word.
 inline COMPILE_STATE KeywordCode(const char* word, size_t len) {
-  if (!word || len == 0) return CS_WORD;
-  const unsigned char first = static_cast<unsigned char>(word[0]);
-  for (unsigned char i = 0; i < kKeywordsByFirstByte.count[first]; ++i) {
-    const Keyword& k = kKeywords[kKeywordsByFirstByte.index[first][i]];
-    if (k.len == len && memcmp(k.text, word, len) == 0) return k.code;
-  }
-  return CS_WORD;
+  if (!word || len < KeywordHash::kMinLen || len > KeywordHash::kMaxLen) return CS_WORD;
+  const unsigned char entry = kKeywordHash.slot[KeywordHash::Of(word, len)];
+  if (entry == 0) return CS_WORD;
+  const Keyword& k = kKeywords[entry - 1];
+  if (k.len != len) return CS_WORD;
+  for (size_t i = 0; i < len; ++i)
+    if (k.text[i] != word[i]) return CS_WORD;
+  return k.code;
 }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }

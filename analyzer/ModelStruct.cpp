@@ -69,10 +69,10 @@ void FuncStruct::AddReturnType(const std::vector<std::string>& types) {
       returnClasses.push_back(t);
 }
 
-void FuncStruct::AddProperty(std::string localName, ProStruct& pro) {
+void FuncStruct::AddProperty(std::string localName, ProStruct pro) {
   auto it = locals.find(localName);
   if (it == locals.end()) {
-    locals.emplace(std::move(localName), pro);
+    locals.emplace(std::move(localName), std::move(pro));
     return;
   }
   // A redeclaration records one more position; everything else stays that

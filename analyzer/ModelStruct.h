@@ -77,7 +77,7 @@ struct FuncStruct {
   void AddReturnType(const std::vector<std::string>& types);
   // Enters a local. A name declared again in the same function keeps its
   // first record, which only gains the new declaration's position.
-  void AddProperty(std::string name, ProStruct& pro);
+  void AddProperty(std::string name, ProStruct pro);
 
   // Completion (CompletionItems.cpp): this function as a call snippet; its
   // locals (parameters included) in key order whose names pass `prefix`.

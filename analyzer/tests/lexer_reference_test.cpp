@@ -1,0 +1,621 @@
+// The lexer against a plain reference: the byte-at-a-time tokenizer it
+// replaced, kept here as it was, reads random texts (operators, words,
+// literals, comments, line breaks, lone carriage returns, non-ASCII and NUL
+// bytes, cut anywhere) under random sequences of reads, path-mode reads and
+// tokens given back; after every step both must agree on the token, its
+// range, the read position, the documentation kept and the errors raised.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Compile.h"
+#include "ConvertString.h"
+#include "LexerTables.h"
+
+namespace {
+
+// The reference tokenizer: one byte per step, every byte through Advance
+// and StoreByte, keywords by a linear search.
+class ReferenceLexer {
+ public:
+  static constexpr int kBufferSize = Compile::TOKEN_BUFFER_SIZE;
+  static constexpr int kMaxWord = Compile::MAX_WORD_LEN;
+  static constexpr int kMaxString = Compile::MAX_STRING_LEN;
+
+  const char* m_tokenStart = nullptr;
+  const char* m_cur = nullptr;
+  const char* m_end = nullptr;
+  int m_line = 0;
+  int m_column = 0;
+  int m_tokenColumn = 0;
+  std::vector<char> m_buffer = std::vector<char>(kBufferSize);
+  char* m_token = m_buffer.data();
+  int m_tokenLen = 0;
+  int m_tokenLine = 0;
+  const char* m_charErrorAt = nullptr;
+  std::string m_notes;
+  std::vector<ErrorStruct> m_errors;
+
+  void BeginText(const char* text, size_t len) {
+    if (size_t bom = Utf8BomLength(text, len)) {
+      text += bom;
+      len -= bom;
+    }
+    m_cur = text;
+    m_end = text + len;
+    m_tokenStart = text;
+    m_line = m_column = m_tokenColumn = m_tokenLine = m_tokenLen = 0;
+    m_charErrorAt = nullptr;
+    m_notes.clear();
+    m_errors.clear();
+    m_token[0] = '\0';
+  }
+
+  std::string TokenText() const { return std::string(m_token, static_cast<size_t>(m_tokenLen)); }
+
+  void GiveBackToken() {
+    if (m_cur == m_tokenStart) return;
+    m_cur = m_tokenStart;
+    m_column = m_tokenColumn;
+    m_line = m_tokenLine;
+  }
+
+  static COMPILE_STATE Keyword(const char* word, size_t len) {
+    for (const OrvaneLexer::Keyword& k : OrvaneLexer::kKeywords)
+      if (k.len == len && memcmp(k.text, word, len) == 0) return k.code;
+    return CS_WORD;
+  }
+
+  void Advance() {
+    if (*m_cur == '\n') {
+      ++m_line;
+      m_column = 0;
+    } else {
+      ++m_column;
+    }
+    ++m_cur;
+  }
+
+  void StoreByte(char c) {
+    if (m_tokenLen >= 0 && m_tokenLen < kBufferSize - 1) m_token[m_tokenLen++] = c;
+  }
+
+  static bool IsBlank(char c) { return c == '\t' || c == '\r' || c == ' ' || c == '\n'; }
+
+  static bool EndsWord(char c) { return strchr("\t\n \"%()*+,-;<=>?[]{}", c) != nullptr && c; }
+
+  COMPILE_STATE ReadCommand(bool pathMode) {
+    if (m_tokenLen < 0 || m_tokenLen > kBufferSize - 8) m_tokenLen = 0;
+    while (m_cur < m_end && IsBlank(*m_cur)) Advance();
+    if (m_cur >= m_end) {
+      m_tokenStart = m_cur;
+      m_tokenLine = m_line;
+      return CS_END;
+    }
+    m_tokenStart = m_cur;
+    m_tokenColumn = m_column;
+    m_tokenLine = m_line;
+    const char c = *m_cur;
+    auto next_is = [this](char n) { return m_cur < m_end && *m_cur == n; };
+    auto take = [this]() {
+      StoreByte(*m_cur);
+      Advance();
+    };
+    // An operator of one byte, optionally followed by one of two others.
+    auto op = [&](COMPILE_STATE one, char second, COMPILE_STATE two, char third,
+                  COMPILE_STATE three) {
+      take();
+      if (second && next_is(second)) {
+        take();
+        return two;
+      }
+      if (third && next_is(third)) {
+        take();
+        return three;
+      }
+      return one;
+    };
+    if (!pathMode) {
+      if (c == '/') {
+        take();
+        if (m_cur >= m_end) return CS_END;
+        if (*m_cur == '/') {
+          Advance();
+          return CS_NOTE;
+        }
+        if (*m_cur == '*') {
+          Advance();
+          return CS_MUL_NOTE;
+        }
+        if (*m_cur == '=') {
+          take();
+          return CS_DIV_ASSIGN;
+        }
+        return CS_DIV;
+      }
+      if (c == '.') {
+        Advance();
+        return CS_DOT;
+      }
+    }
+    static const char kSingles[] = ";,(){}[]~?";
+    static const COMPILE_STATE kSingleCodes[] = {
+        CS_SEMICOLON,   CS_COMMA,        CS_LEFT_PAREN,    CS_RIGHT_PAREN, CS_LEFT_BRACE,
+        CS_RIGHT_BRACE, CS_LEFT_BRACKET, CS_RIGHT_BRACKET, CS_BIT_NOT,     CS_QUESTION};
+    if (const char* single = c ? strchr(kSingles, c) : nullptr) {
+      take();
+      return kSingleCodes[single - kSingles];
+    }
+    switch (c) {
+      case '=':
+        take();
+        if (m_cur >= m_end) return CS_END;
+        if (next_is('=')) {
+          take();
+          return CS_EQUAL;
+        }
+        return CS_ASSIGN;
+      case '!':
+        return op(CS_NOT, '=', CS_NOT_EQUAL, 0, CS_NONE);
+      case '+':
+      case '-': {
+        take();
+        if (m_cur >= m_end) return CS_END;
+        const bool plus = c == '+';
+        if (next_is(c)) {
+          take();
+          return plus ? CS_INCREMENT : CS_DECREMENT;
+        }
+        if (next_is('=')) {
+          take();
+          return plus ? CS_ADD_ASSIGN : CS_SUB_ASSIGN;
+        }
+        return plus ? CS_ADD : CS_SUB;
+      }
+      case '*':
+        return op(CS_MUL, '=', CS_MUL_ASSIGN, 0, CS_NONE);
+      case '%':
+        return op(CS_MOD, '=', CS_MOD_ASSIGN, 0, CS_NONE);
+      case '^':
+        return op(CS_BIT_XOR, '=', CS_BIT_XOR_ASSIGN, 0, CS_NONE);
+      case '&':
+        return op(CS_BIT_AND, '&', CS_AND, '=', CS_BIT_AND_ASSIGN);
+      case '|':
+        return op(CS_BIT_OR, '|', CS_OR, '=', CS_BIT_OR_ASSIGN);
+      case '<':
+      case '>': {
+        const bool less = c == '<';
+        take();
+        if (next_is('=')) {
+          take();
+          return less ? CS_LESS_EQUAL : CS_GREATER_EQUAL;
+        }
+        if (next_is(c)) {
+          take();
+          if (next_is('=')) {
+            take();
+            return less ? CS_SHIFT_LEFT_ASSIGN : CS_SHIFT_RIGHT_ASSIGN;
+          }
+          return less ? CS_SHIFT_LEFT : CS_SHIFT_RIGHT;
+        }
+        return less ? CS_LESS : CS_GREATER;
+      }
+      case ':':
+        if (m_cur + 1 < m_end && m_cur[1] == ':') return ReadWord(pathMode);
+        take();
+        return CS_COLON;
+      case '"':
+        Advance();
+        return ReadString();
+      case '\'':
+        take();
+        return ReadChar();
+      default:
+        return ReadWord(pathMode);
+    }
+  }
+
+  COMPILE_STATE ReadWord(bool pathMode) {
+    const int start = m_tokenLen;
+    while (m_cur < m_end && m_tokenLen < kMaxWord) {
+      const char c = *m_cur;
+      if (EndsWord(c)) break;
+      if (c == ':') {
+        if (m_cur + 1 < m_end && m_cur[1] == ':' && m_tokenLen + 2 <= kMaxWord) {
+          StoreByte(':');
+          Advance();
+          StoreByte(':');
+          Advance();
+          continue;
+        }
+        break;
+      }
+      if (!pathMode) {
+        if (c == '/') break;
+        if (c == '.' &&
+            Compile::CheckNum(m_token + start, static_cast<size_t>(m_tokenLen - start)) != 1)
+          break;
+      }
+      if (c == '\r') {
+        Advance();
+        continue;
+      }
+      StoreByte(c);
+      Advance();
+    }
+    m_token[m_tokenLen] = '\0';
+    return Keyword(m_token + start, static_cast<size_t>(m_tokenLen - start));
+  }
+
+  COMPILE_STATE ReadString() {
+    m_tokenLen = 0;
+    for (;;) {
+      if (m_cur >= m_end || m_tokenLen >= kMaxString) {
+        m_token[m_tokenLen] = '\0';
+        return CS_ERROR;
+      }
+      const char c = *m_cur;
+      if (c == '"') {
+        Advance();
+        m_token[m_tokenLen] = '\0';
+        return CS_STRING;
+      }
+      if (c == '\\' && m_cur + 1 < m_end) {
+        const char* escapes = "\"\"\\\\//b\bf\fn\nr\rt\t";
+        for (const char* e = escapes; *e; e += 2) {
+          if (m_cur[1] == e[0]) {
+            StoreByte(e[1]);
+            Advance();
+            Advance();
+            goto next;
+          }
+        }
+      }
+      StoreByte(c);
+      Advance();
+    next:;
+    }
+  }
+
+  COMPILE_STATE ReadChar() {
+    m_tokenLen = 0;
+    bool ok = false;
+    if (m_cur < m_end) {
+      const char body = *m_cur;
+      StoreByte(body);
+      Advance();
+      bool bodyOk = true;
+      if (body == '\\') {
+        bodyOk = false;
+        if (m_cur < m_end) {
+          const char e = *m_cur;
+          if (e == 'n' || e == 'r' || e == 't' || e == 'b' || e == 'f' || e == '\\') {
+            StoreByte(e);
+            bodyOk = true;
+          }
+          Advance();
+        }
+      }
+      if (bodyOk && m_cur < m_end && *m_cur == '\'') {
+        Advance();
+        ok = true;
+      }
+    }
+    m_token[m_tokenLen] = '\0';
+    if (ok) return CS_CHAR;
+    if (m_tokenStart != m_charErrorAt) {
+      m_charErrorAt = m_tokenStart;
+      int start = m_tokenColumn;
+      if (start < 0) start = 0;
+      m_errors.push_back(ErrorStruct(m_line, start, m_column < start ? start : m_column,
+                                     "single quoted can only contain one char"));
+    }
+    return CS_ERROR;
+  }
+
+  void ReadNotes() {
+    const char* lf = m_cur;
+    while (lf < m_end && *lf != '\n') ++lf;
+    if (lf == m_end) {
+      while (m_cur < m_end) Advance();
+      return;
+    }
+    size_t len = static_cast<size_t>(lf - m_cur);
+    if (len > 0) {
+      if (m_cur[len - 1] == '\r') --len;
+      if (!m_notes.empty()) m_notes += '\n';
+      m_notes.append(m_cur, len);
+    }
+    while (m_cur <= lf) Advance();
+  }
+
+  void ReadNotesMulLine() {
+    const char* close = nullptr;
+    for (const char* p = m_cur; p + 1 < m_end; ++p) {
+      if (p[0] == '*' && p[1] == '/') {
+        close = p;
+        break;
+      }
+    }
+    if (!close) {
+      while (m_cur < m_end) Advance();
+      return;
+    }
+    if (close > m_cur) {
+      if (!m_notes.empty()) m_notes += '\n';
+      m_notes.append(m_cur, static_cast<size_t>(close - m_cur));
+    }
+    while (m_cur < close + 2) Advance();
+  }
+
+  std::string ReadTrailingNote() {
+    while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
+    std::string result;
+    if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {
+      if (m_cur + 2 < m_end && m_cur[2] != '\n' && m_cur[2] != '\r') {
+        Advance();
+        Advance();
+        const char* from = m_cur;
+        while (m_cur < m_end && *m_cur != '\n' && *m_cur != '\r') Advance();
+        result.assign(from, static_cast<size_t>(m_cur - from));
+      } else {
+        Advance();
+        Advance();
+      }
+    } else if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '*') {
+      const char* close = nullptr;
+      for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p) {
+        if (p[0] == '*' && p + 1 < m_end && p[1] == '/') {
+          close = p;
+          break;
+        }
+      }
+      if (close) {
+        result.assign(m_cur + 2, static_cast<size_t>(close - (m_cur + 2)));
+        while (m_cur < close + 2) Advance();
+      }
+    }
+    while (!result.empty() && (result.back() == ' ' || result.back() == '\t')) result.pop_back();
+    return result;
+  }
+
+  COMPILE_STATE ReadCommandNoNotes() {
+    m_tokenLen = 0;
+    COMPILE_STATE st = ReadCommand(false);
+    while (st == CS_NOTE || st == CS_MUL_NOTE) {
+      m_tokenLen = 0;
+      if (st == CS_NOTE)
+        ReadNotes();
+      else
+        ReadNotesMulLine();
+      st = ReadCommand(false);
+      if (st != CS_NOTE && st != CS_MUL_NOTE && !Compile::IsDeclarationKeyword(st)) m_notes.clear();
+    }
+    m_token[m_tokenLen] = '\0';
+    return st;
+  }
+};
+
+// Pieces that random texts are made of: every operator and its prefixes,
+// comment and literal openers and closers, escapes, keywords and near
+// keywords, numbers, qualified names, line breaks and lone carriage returns.
+const char* const kPieces[] = {";",
+                               ",",
+                               "(",
+                               ")",
+                               "{",
+                               "}",
+                               "[",
+                               "]",
+                               "~",
+                               "?",
+                               "=",
+                               "==",
+                               "!",
+                               "!=",
+                               "+",
+                               "++",
+                               "+=",
+                               "-",
+                               "--",
+                               "-=",
+                               "*",
+                               "*=",
+                               "%",
+                               "%=",
+                               "^",
+                               "^=",
+                               "&",
+                               "&&",
+                               "&=",
+                               "|",
+                               "||",
+                               "|=",
+                               "<",
+                               "<=",
+                               "<<",
+                               "<<=",
+                               ">",
+                               ">=",
+                               ">>",
+                               ">>=",
+                               ":",
+                               "::",
+                               "/",
+                               "//",
+                               "/*",
+                               "*/",
+                               "/=",
+                               ".",
+                               "\"",
+                               "'",
+                               "\\",
+                               "\\n",
+                               "\\\"",
+                               "\\q",
+                               "'a'",
+                               "'\\n'",
+                               "'ab'",
+                               " ",
+                               "  ",
+                               "\t",
+                               "\n",
+                               "\r",
+                               "\r\n",
+                               "x",
+                               "abc",
+                               "Node1",
+                               "a::b",
+                               "3",
+                               "3.14",
+                               "1.",
+                               "0x1F",
+                               "0b10",
+                               "0o7",
+                               "-5",
+                               "true",
+                               "null",
+                               "var",
+                               "Var",
+                               "vars",
+                               "function",
+                               "class",
+                               "const",
+                               "catch",
+                               "case",
+                               "foreach_reverse",
+                               "foreach_del",
+                               "@jit",
+                               "@logger",
+                               "import",
+                               "module",
+                               "do",
+                               "if",
+                               "lib/net/util.ov",
+                               "\xc3\xb1",
+                               "\xff",
+                               "\x80",
+                               "#",
+                               "$",
+                               "`",
+                               "@"};
+
+std::string RandomText(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(0, 40);
+  std::uniform_int_distribution<size_t> piece(0, sizeof kPieces / sizeof kPieces[0] - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::string text;
+  for (int n = count(rng); n > 0; --n) {
+    if (percent(rng) < 8)
+      text += static_cast<char>(byte(rng));  // any byte, NUL included
+    else
+      text += kPieces[piece(rng)];
+  }
+  return text;
+}
+
+// Both lexers in the same state, as far as the parser can see it.
+void ExpectSame(const Compile& c, const ReferenceLexer& r, const char* base,
+                const std::string& what) {
+  ASSERT_EQ(c.TokenText(), r.TokenText()) << what;
+  ASSERT_EQ(c.m_cur - base, r.m_cur - base) << what;
+  ASSERT_EQ(c.m_tokenStart - base, r.m_tokenStart - base) << what;
+  ASSERT_EQ(c.m_line, r.m_line) << what;
+  ASSERT_EQ(c.m_column, r.m_column) << what;
+  ASSERT_EQ(c.m_tokenColumn, r.m_tokenColumn) << what;
+  ASSERT_EQ(c.m_tokenLine, r.m_tokenLine) << what;
+  ASSERT_EQ(c.m_notes, r.m_notes) << what;
+  ASSERT_EQ(c.m_errors.size(), r.m_errors.size()) << what;
+  for (size_t i = 0; i < c.m_errors.size(); ++i) {
+    ASSERT_EQ(c.m_errors[i].line, r.m_errors[i].line) << what;
+    ASSERT_EQ(c.m_errors[i].startCol, r.m_errors[i].startCol) << what;
+    ASSERT_EQ(c.m_errors[i].endCol, r.m_errors[i].endCol) << what;
+    ASSERT_EQ(c.m_errors[i].message, r.m_errors[i].message) << what;
+  }
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char ch : text) {
+    if (ch >= 32 && ch < 127 && ch != '\\') {
+      out += static_cast<char>(ch);
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02x", ch);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+TEST(LexerReference, RandomTextsAndReadSequences) {
+  std::mt19937 rng(20261213);
+  std::uniform_int_distribution<int> percent(0, 99);
+  Compile c(nullptr);
+  ReferenceLexer r;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = RandomText(rng);
+    // Exactly the text's bytes, so that a read past the end is caught.
+    std::unique_ptr<char[]> buf(new char[text.size() ? text.size() : 1]);
+    text.copy(buf.get(), text.size());
+    c.BeginText(buf.get(), text.size());
+    r.BeginText(buf.get(), text.size());
+    for (int step = 0; step < 200; ++step) {
+      const std::string what = "text \"" + Escaped(text) + "\" step " + std::to_string(step);
+      const int pick = percent(rng);
+      if (pick < 25) {
+        c.GiveBackToken();
+        r.GiveBackToken();
+      } else if (pick < 28) {
+        // The comment after a declaration's ";", perhaps given back after.
+        ASSERT_EQ(c.ReadTrailingNote(), r.ReadTrailingNote()) << what;
+      } else if (pick < 30) {
+        // A path-mode read, as after "import".
+        c.m_tokenLen = 0;
+        r.m_tokenLen = 0;
+        ASSERT_EQ(c.ReadCommand(true), r.ReadCommand(true)) << what;
+      } else {
+        const COMPILE_STATE got = c.ReadCommandNoNotes();
+        ASSERT_EQ(got, r.ReadCommandNoNotes()) << what;
+        if (got == CS_END && percent(rng) < 50) break;
+      }
+      ExpectSame(c, r, buf.get(), what);
+    }
+  }
+}
+
+// Every keyword, and every word one edit away from one, is classified as
+// the linear search over the keyword list classifies it.
+TEST(LexerReference, KeywordLookup) {
+  std::vector<std::string> words = {"", "a", "@", "@j", "foreach_reverse_", "xxxxxxxxxxxxxxxxxx"};
+  for (const OrvaneLexer::Keyword& k : OrvaneLexer::kKeywords) {
+    const std::string w = k.text;
+    words.push_back(w);
+    for (size_t i = 0; i <= w.size(); ++i) {
+      words.push_back(w.substr(0, i));
+      words.push_back(w.substr(i));
+      for (char ch : std::string("aeiouxz_@:")) {
+        words.push_back(w.substr(0, i) + ch + w.substr(i));
+        if (i < w.size()) {
+          std::string changed = w;
+          changed[i] = ch;
+          words.push_back(changed);
+        }
+      }
+    }
+  }
+  for (const std::string& w : words)
+    EXPECT_EQ(OrvaneLexer::KeywordCode(w.data(), w.size()),
+              ReferenceLexer::Keyword(w.data(), w.size()))
+        << w;
+  EXPECT_EQ(OrvaneLexer::KeywordCode(nullptr, 3), CS_WORD);
+}
+
+}  // namespace
