@@ -4,6 +4,8 @@
 #include "Compile.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "ConvertString.h"
 
@@ -67,7 +69,82 @@ void Compile::BeginText(const char* text, size_t len) {
   m_token[0] = '\0';
 }
 
+namespace {
+
+template <class Table, class Visit>
+void ForEachRecord(Table& table, const Visit& visit) {
+  for (auto& entry : table) visit(entry.second);
+}
+
+template <class Visit>
+void ForEachLocal(std::vector<FuncStruct>& funcs, const Visit& visit) {
+  for (FuncStruct& f : funcs) ForEachRecord(f.locals, visit);
+}
+
+template <class Visit>
+void ForEachProperty(ClassStruct& cls, const Visit& visit) {
+  ForEachRecord(cls.properties, visit);
+  ForEachLocal(cls.methods, visit);
+}
+
+// Every variable, constant, property and local in the tables of `c`,
+// copies included.
+template <class Visit>
+void ForEachTableRecord(Compile& c, const Visit& visit) {
+  ForEachRecord(c.m_globeVars, visit);
+  ForEachRecord(c.m_globeConsts, visit);
+  for (auto& f : c.m_globeFuncs) ForEachRecord(f.second.locals, visit);
+  for (auto& cls : c.m_classes) ForEachProperty(cls.second, visit);
+  for (auto& decls : c.m_modules) {
+    for (ModuleStruct& m : decls.second) {
+      ForEachRecord(m.vars, visit);
+      ForEachRecord(m.consts, visit);
+      ForEachLocal(m.funcs, visit);
+      for (auto& cls : m.classes) ForEachProperty(cls.second, visit);
+    }
+  }
+}
+
+}  // namespace
+
+void Compile::KeepPositionLists() {
+  // Counted first, so that the list of spares is no larger than they are.
+  size_t count = 0;
+  ForEachTableRecord(*this, [&count](ProStruct& pro) {
+    for (std::vector<int>* list : {&pro.lines, &pro.startCols, &pro.endCols})
+      if (list->capacity() != 0) ++count;
+  });
+  m_sparePositions.reserve(count);
+  ForEachTableRecord(*this, [this](ProStruct& pro) {
+    for (std::vector<int>* list : {&pro.lines, &pro.startCols, &pro.endCols})
+      if (list->capacity() != 0) m_sparePositions.push_back(std::move(*list));
+  });
+}
+
+void Compile::SetFirstPosition(ProStruct& pro, int line, int startCol, int endCol) {
+  for (std::vector<int>* list : {&pro.lines, &pro.startCols, &pro.endCols}) {
+    if (list->capacity() == 0 && !m_sparePositions.empty()) {
+      *list = std::move(m_sparePositions.back());
+      m_sparePositions.pop_back();
+      list->clear();
+      // The list of spares goes as soon as it is used up.
+      if (m_sparePositions.empty()) std::vector<std::vector<int>>().swap(m_sparePositions);
+    }
+  }
+  pro.lines.push_back(line);
+  pro.startCols.push_back(startCol);
+  pro.endCols.push_back(endCol);
+}
+
 void Compile::Init(const char* text, size_t len) {
+  // The records of this parse take the position lists of the last one
+  // instead of allocating their own; the lists left over are freed at the
+  // end, so that no more is held between parses than before.
+  KeepPositionLists();
+  struct ReleaseSpares {
+    std::vector<std::vector<int>>& spares;
+    ~ReleaseSpares() { std::vector<std::vector<int>>().swap(spares); }
+  } release{m_sparePositions};
   BeginText(text, len);
   COMPILE_STATE state = CS_NONE;
   // Every reader consumes input or hands a token back to be read next; a

@@ -392,6 +392,18 @@ class Compile {
   // The parameter names of the function being declared, reused likewise.
   std::vector<std::string> m_parmNames;
 
+  // During Init only: the position lists (lines, startCols, endCols) of the
+  // records of the parse before, emptied, for the records of this parse to
+  // take instead of allocating their own; the rest is freed when the parse
+  // ends. Records differ only in their lists' spare capacity.
+  std::vector<std::vector<int>> m_sparePositions;
+  // Moves the position lists of every record in the tables to
+  // m_sparePositions.
+  void KeepPositionLists();
+  // Gives a new record its first position, in lists taken from
+  // m_sparePositions while there are any.
+  void SetFirstPosition(ProStruct& pro, int line, int startCol, int endCol);
+
   // Appends one call to m_funcCallParms[name]; with skipEqual, not when an
   // equal call is already recorded under that name.
   void AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& args, bool skipEqual);

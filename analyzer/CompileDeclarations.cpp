@@ -60,9 +60,7 @@ bool ReadDeclaredName(Compile& c, const char* missing, const char* literal) {
 ProStruct DeclaredPro(Compile& c, bool isConst) {
   ProStruct pro;
   pro.name = c.TokenText();
-  pro.lines.push_back(c.m_line);
-  pro.startCols.push_back(c.m_column - c.m_tokenLen);
-  pro.endCols.push_back(c.m_column);
+  c.SetFirstPosition(pro, c.m_line, c.m_column - c.m_tokenLen, c.m_column);
   pro.isDeclared = true;
   pro.isConst = isConst;
   return pro;

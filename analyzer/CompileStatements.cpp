@@ -589,9 +589,8 @@ COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE o
     // A name assigned without a declaration becomes a local of the function.
     ProStruct local;
     local.name = word.text;
-    local.lines.push_back(word.line);
-    local.startCols.push_back(word.endCol - static_cast<int>(word.text.size()));
-    local.endCols.push_back(word.endCol);
+    SetFirstPosition(local, word.line, word.endCol - static_cast<int>(word.text.size()),
+                     word.endCol);
     local.moduleName = word.module;
     local.isDeclared = false;
     pro = &m_curFunc->locals.emplace(word.text, std::move(local)).first->second;
