@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "UniqueNames.h"
+
 namespace {
 
 const char kFence[] = "```";
@@ -11,9 +13,14 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 // Appends each non-empty name of `from` that `to` does not hold yet.
-void AppendNew(std::vector<std::string>& to, const std::vector<std::string>& from) {
+void AppendNew(UniqueNames& to, const std::vector<std::string>& from) {
   for (const std::string& name : from)
-    if (!name.empty() && !Contains(to, name)) to.push_back(name);
+    if (!name.empty()) to.Append(name);
+}
+
+// Appends each name of `from` that `to` does not hold yet (empty ones too).
+void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  UniqueNames(to).AppendAll(from);
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
@@ -41,10 +48,9 @@ void Write(Hover& hover, const char* scope, const std::string& signature, const 
 std::string MergeBaseTypes(const std::vector<std::string>& types) {
   const bool hasLong = Contains(types, "long");
   std::vector<std::string> kept;
-  for (const std::string& type : types) {
-    if (type.empty() || Contains(kept, type) || (hasLong && type == "int")) continue;
-    kept.push_back(type);
-  }
+  UniqueNames unique(kept);
+  for (const std::string& type : types)
+    if (!type.empty() && !(hasLong && type == "int")) unique.Append(type);
   return Join(kept, " | ");
 }
 
@@ -84,10 +90,13 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
   types.ClearTypeFindSet();
   types.FindFuncReturnType(name, inferredClasses, &inferredBases);
   std::vector<std::string> bases, classes;
-  AppendNew(bases, func.returnBaseTypes);
-  AppendNew(bases, inferredBases);
-  AppendNew(classes, func.returnClasses);
-  AppendNew(classes, inferredClasses);
+  {
+    UniqueNames uniqueBases(bases), uniqueClasses(classes);
+    AppendNew(uniqueBases, func.returnBaseTypes);
+    AppendNew(uniqueBases, inferredBases);
+    AppendNew(uniqueClasses, func.returnClasses);
+    AppendNew(uniqueClasses, inferredClasses);
+  }
   std::string baseText = MergeBaseTypes(bases);
   std::string classText = Join(classes, " | ");
   std::string typeText =
@@ -112,10 +121,8 @@ bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover&
       bases.clear();
       types.ClearTypeFindSet();
       types.FindFuncParmType(owner.func->name, index, classes, &bases);
-      for (const std::string& c : classes)
-        if (!Contains(pro.classNames, c)) pro.classNames.push_back(c);
-      for (const std::string& b : bases)
-        if (!Contains(pro.baseTypes, b)) pro.baseTypes.push_back(b);
+      AppendMissing(pro.classNames, classes);
+      AppendMissing(pro.baseTypes, bases);
     }
   }
 
