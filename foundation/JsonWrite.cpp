@@ -9,7 +9,15 @@ void Json::WriteString(std::string& out, const std::string& text) {
   static const char hex[] = "0123456789abcdef";
   out.reserve(out.size() + text.size() + 2);
   out += '"';
-  for (char c : text) {
+  // Most texts need no escape: the bytes between two escapes go in as one
+  // piece instead of one by one.
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (const char* p = run; p != end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(run, static_cast<size_t>(p - run));
+    run = p + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -33,16 +41,13 @@ void Json::WriteString(std::string& out, const std::string& text) {
         out += "\\t";
         break;
       default:
-        if ((unsigned char)c < 0x20) {
-          // The other control bytes are not allowed raw in a JSON string.
-          out += "\\u00";
-          out += hex[(unsigned char)c >> 4];
-          out += hex[(unsigned char)c & 0xF];
-        } else {
-          out += c;
-        }
+        // The other control bytes are not allowed raw in a JSON string.
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 0xF];
     }
   }
+  out.append(run, static_cast<size_t>(end - run));
   out += '"';
 }
 
