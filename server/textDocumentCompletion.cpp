@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -14,16 +15,42 @@ namespace {
 // The completion item kinds' insert text format: a snippet.
 const int kSnippet = 2;
 
+// The digits of the sort text of the item at `index` (see GetStorString),
+// into `text`; returns one past the last.
+char* SortTextDigits(char* text, int index) {
+  if (index < 100) {
+    // "%02d": a negative index gives its sign and at least one digit.
+    if (index >= 0 && index < 10) *text++ = '0';
+    return std::to_chars(text, text + 16, index).ptr;
+  }
+  // "99%010d": ten digits, zero-padded.
+  *text++ = '9';
+  *text++ = '9';
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  for (long pad = 10 - (end - digits); pad > 0; --pad) *text++ = '0';
+  for (char* d = digits; d != end; ++d) *text++ = *d;
+  return text;
+}
+
+void AppendInt(std::string& out, int value) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 // One item, its members in the order the tree's writer gives them.
 void AppendItem(std::string& out, const CompletionItem& item, int index) {
-  out += "{\"sortText\":";
-  Json::WriteString(out, GetStorString(index));
-  out += ",\"label\":";
+  // Digits only: nothing in a sort text needs an escape.
+  char sortText[32];
+  char* sortEnd = SortTextDigits(sortText, index);
+  out += "{\"sortText\":\"";
+  out.append(sortText, sortEnd);
+  out += "\",\"label\":";
   Json::WriteString(out, item.label);
   out += ",\"kind\":";
-  out += std::to_string(item.kind);
+  AppendInt(out, item.kind);
   out += ",\"insertTextFormat\":";
-  out += std::to_string(kSnippet);
+  AppendInt(out, kSnippet);
   out += ",\"insertText\":";
   Json::WriteString(out, item.insertText);
   out += ",\"documentation\":";
@@ -42,18 +69,24 @@ void AppendItem(std::string& out, const CompletionItem& item, int index) {
   out += '}';
 }
 
+// About the length of the answer, so that a list of thousands of items is
+// written into one allocation instead of a string that doubles again and
+// again.
+size_t AnswerSizeHint(const std::vector<CompletionItem>& items) {
+  // The members' names and the fixed texts of an item.
+  const size_t kFixed = 160;
+  size_t size = 64;
+  for (const CompletionItem& item : items)
+    size += kFixed + item.label.size() + item.insertText.size() + item.documentation.size() +
+            item.detail.size();
+  return size;
+}
+
 }  // namespace
 
 std::string GetStorString(int index) {
   char text[32];
-  if (index < 100) {
-    snprintf(text, sizeof text, "%02d", index);
-  } else {
-    // After "99" (its prefix), all of one length, so that the client's
-    // ordering by text keeps the server's order past the hundredth item.
-    snprintf(text, sizeof text, "99%010d", index);
-  }
-  return text;
+  return std::string(text, SortTextDigits(text, index));
 }
 
 void completion::Run(JsonObject* message) {
@@ -85,7 +118,9 @@ void completion::Run(JsonObject* message) {
 }
 
 std::string completion::Answer(JsonObject* message, const std::vector<CompletionItem>& items) {
-  std::string out = "{\"result\":[";
+  std::string out;
+  out.reserve(AnswerSizeHint(items));
+  out += "{\"result\":[";
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
     AppendItem(out, items[i], (int)i);
