@@ -1,12 +1,20 @@
 #include "CompletionItems.h"
 
+#include <charconv>
+#include <utility>
+
 #include "CodeFileQuery.h"
 #include "CompileState.h"
 #include "StringTools.h"
 
 std::string SnippetEscape(const std::string& text) {
+  // Names rarely hold one of the three: those are copied whole.
+  size_t first = 0;
+  while (first < text.size() && text[first] != '$' && text[first] != '}' && text[first] != '\\')
+    ++first;
+  if (first == text.size()) return text;
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 4);
   for (char c : text) {
     if (c == '$' || c == '}' || c == '\\') out += '\\';
     out += c;
@@ -45,15 +53,27 @@ struct CallForm {
 };
 
 CallForm MakeCallForm(const std::string& name, const std::vector<std::string>& parms) {
-  CallForm form{name + "(", SnippetEscape(name) + "("};
+  CallForm form;
+  size_t parmsSize = 0;
+  for (const std::string& parm : parms) parmsSize += parm.size() + 1;
+  form.label.reserve(name.size() + parmsSize + 2);
+  form.insertText.reserve(name.size() + parmsSize + 8 * parms.size() + 2);
+  form.label += name;
+  form.label += '(';
+  form.insertText += SnippetEscape(name);
+  form.insertText += '(';
   for (size_t i = 0; i < parms.size(); ++i) {
     if (i > 0) {
       form.label += ",";
       form.insertText += ",";
     }
     form.label += parms[i];
-    form.insertText +=
-        "${" + IntToString(static_cast<int>(i + 1)) + ":" + SnippetEscape(parms[i]) + "}";
+    char number[24];
+    form.insertText += "${";
+    form.insertText.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+    form.insertText += ':';
+    form.insertText += SnippetEscape(parms[i]);
+    form.insertText += '}';
   }
   form.label += ")";
   form.insertText += ")";
@@ -87,12 +107,12 @@ bool IsBuiltIn(const ClassStruct& cls) { return cls.nameStartCol == -1; }
 void FuncStruct::AddToCompletion(std::vector<CompletionItem>& items) {
   CallForm form = MakeCallForm(name, parms);
   CompletionItem item;
-  item.label = form.label;
-  item.insertText = form.insertText;
+  item.label = std::move(form.label);
+  item.insertText = std::move(form.insertText);
   item.kind = CK_FUNCTION;
   item.detail = doc;
   item.documentation = example;
-  items.push_back(item);
+  items.push_back(std::move(item));
 }
 
 void FuncStruct::AddProToCompletion(std::vector<CompletionItem>& items, std::string& prefix) {

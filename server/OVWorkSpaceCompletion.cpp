@@ -234,6 +234,9 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::strin
   if (!current) current = compile.GetLineClass(line);
   bool found = false;
   const ClassIndex index(ws);
+  // A few members a class: the list grows once instead of doubling again
+  // and again when thousands of classes are listed.
+  items.reserve(items.size() + 4 * classes.size());
   for (const std::string& cls : classes)
     found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
   return found;
