@@ -5,50 +5,76 @@
 
 #include "Json.h"
 
-void Json::WriteString(std::string& out, const std::string& text) {
+namespace {
+
+// The bytes a JSON string cannot hold as they are: '"', '\\' and the
+// control bytes below 0x20.
+struct EscapeTable {
+  bool needed[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) needed[c] = true;
+    needed[static_cast<unsigned char>('"')] = true;
+    needed[static_cast<unsigned char>('\\')] = true;
+  }
+};
+constexpr EscapeTable kEscape;
+
+}  // namespace
+
+char* Json::WriteString(char* at, const std::string& text) {
   static const char hex[] = "0123456789abcdef";
-  out.reserve(out.size() + text.size() + 2);
-  out += '"';
-  // Most texts need no escape: the bytes between two escapes go in as one
-  // piece instead of one by one.
+  *at++ = '"';
+  // Most texts need no escape: the bytes between two escapes are copied as
+  // one piece.
   const char* run = text.data();
   const char* const end = run + text.size();
   for (const char* p = run; p != end; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(run, static_cast<size_t>(p - run));
+    if (!kEscape.needed[c]) continue;
+    memcpy(at, run, static_cast<size_t>(p - run));
+    at += p - run;
     run = p + 1;
+    *at++ = '\\';
     switch (c) {
       case '"':
-        out += "\\\"";
-        break;
       case '\\':
-        out += "\\\\";
+        *at++ = static_cast<char>(c);
         break;
       case '\b':
-        out += "\\b";
+        *at++ = 'b';
         break;
       case '\f':
-        out += "\\f";
+        *at++ = 'f';
         break;
       case '\n':
-        out += "\\n";
+        *at++ = 'n';
         break;
       case '\r':
-        out += "\\r";
+        *at++ = 'r';
         break;
       case '\t':
-        out += "\\t";
+        *at++ = 't';
         break;
       default:
         // The other control bytes are not allowed raw in a JSON string.
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 0xF];
+        *at++ = 'u';
+        *at++ = '0';
+        *at++ = '0';
+        *at++ = hex[c >> 4];
+        *at++ = hex[c & 0xF];
     }
   }
-  out.append(run, static_cast<size_t>(end - run));
-  out += '"';
+  memcpy(at, run, static_cast<size_t>(end - run));
+  at += end - run;
+  *at++ = '"';
+  return at;
+}
+
+void Json::WriteString(std::string& out, const std::string& text) {
+  const size_t used = out.size();
+  out.resize(used + StringRoom(text.size()));
+  char* end = WriteString(&out[used], text);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 void Json::WriteNumber(std::string& out, double slot, bool isDouble) {

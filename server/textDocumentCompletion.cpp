@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Json.h"
@@ -33,31 +35,70 @@ char* SortTextDigits(char* text, int index) {
   return text;
 }
 
-void AppendInt(std::string& out, int value) {
-  char text[16];
-  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+// Writes an item's text into room reserved for it beforehand: a list of
+// thousands of items is written piece by piece without a check of the
+// string's capacity, a call and a length for each piece.
+class RoomWriter {
+ public:
+  // Reserves `room` bytes at the end of `out` (the most the item can take).
+  RoomWriter(std::string& out, size_t room) : m_out(out) {
+    const size_t used = out.size();
+    out.resize(used + room);
+    m_at = &out[used];
+  }
+  // Gives back what was not written.
+  void Finish() { m_out.resize(static_cast<size_t>(m_at - m_out.data())); }
+
+  template <size_t N>
+  void Literal(const char (&text)[N]) {
+    memcpy(m_at, text, N - 1);
+    m_at += N - 1;
+  }
+  void Bytes(const char* from, const char* to) {
+    memcpy(m_at, from, static_cast<size_t>(to - from));
+    m_at += to - from;
+  }
+  void Int(int value) { m_at = std::to_chars(m_at, m_at + 12, value).ptr; }
+  void String(const std::string& text) { m_at = Json::WriteString(m_at, text); }
+
+ private:
+  std::string& m_out;
+  char* m_at;
+};
+
+// The most bytes an item's text takes, its edits left out.
+size_t ItemRoom(const CompletionItem& item) {
+  // The members' names, the numbers, the sort text and the literal.
+  const size_t kFixed = 200;
+  return kFixed + Json::StringRoom(item.label.size()) + Json::StringRoom(item.insertText.size()) +
+         Json::StringRoom(item.documentation.size()) + Json::StringRoom(item.detail.size());
 }
 
 // One item, its members in the order the tree's writer gives them.
 void AppendItem(std::string& out, const CompletionItem& item, int index) {
-  // Digits only: nothing in a sort text needs an escape.
+  RoomWriter w(out, ItemRoom(item));
   char sortText[32];
   char* sortEnd = SortTextDigits(sortText, index);
-  out += "{\"sortText\":\"";
-  out.append(sortText, sortEnd);
-  out += "\",\"label\":";
-  Json::WriteString(out, item.label);
-  out += ",\"kind\":";
-  AppendInt(out, item.kind);
-  out += ",\"insertTextFormat\":";
-  AppendInt(out, kSnippet);
-  out += ",\"insertText\":";
-  Json::WriteString(out, item.insertText);
-  out += ",\"documentation\":";
-  Json::WriteString(out, item.documentation);
-  out += ",\"detail\":";
-  Json::WriteString(out, item.detail);
-  out += item.deprecated ? ",\"deprecated\":true" : ",\"deprecated\":false";
+  // Digits only: nothing in a sort text needs an escape.
+  w.Literal("{\"sortText\":\"");
+  w.Bytes(sortText, sortEnd);
+  w.Literal("\",\"label\":");
+  w.String(item.label);
+  w.Literal(",\"kind\":");
+  w.Int(item.kind);
+  w.Literal(",\"insertTextFormat\":");
+  w.Int(kSnippet);
+  w.Literal(",\"insertText\":");
+  w.String(item.insertText);
+  w.Literal(",\"documentation\":");
+  w.String(item.documentation);
+  w.Literal(",\"detail\":");
+  w.String(item.detail);
+  if (item.deprecated)
+    w.Literal(",\"deprecated\":true");
+  else
+    w.Literal(",\"deprecated\":false");
+  w.Finish();
   if (!item.additionalTextEdits.empty()) {
     out += ",\"additionalTextEdits\":[";
     for (size_t i = 0; i < item.additionalTextEdits.size(); ++i) {
@@ -71,15 +112,17 @@ void AppendItem(std::string& out, const CompletionItem& item, int index) {
 
 // About the length of the answer, so that a list of thousands of items is
 // written into one allocation instead of a string that doubles again and
-// again.
+// again: the items' texts, what an item adds to them when nothing needs an
+// escape, and the room the largest item asks for while it is written.
 size_t AnswerSizeHint(const std::vector<CompletionItem>& items) {
-  // The members' names and the fixed texts of an item.
   const size_t kFixed = 160;
-  size_t size = 64;
-  for (const CompletionItem& item : items)
+  size_t size = 64, largestRoom = 0;
+  for (const CompletionItem& item : items) {
     size += kFixed + item.label.size() + item.insertText.size() + item.documentation.size() +
             item.detail.size();
-  return size;
+    largestRoom = std::max(largestRoom, ItemRoom(item));
+  }
+  return size + largestRoom;
 }
 
 }  // namespace

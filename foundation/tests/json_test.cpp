@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,9 +189,16 @@ TEST(JsonWrite, StringsAsTheByteByByteWriterWritesThem) {
     const int length = (int)(next() % 40);
     for (int i = 0; i < length; ++i)
       text += next() % 4 ? (char)('a' + next() % 26) : special[next() % special.size()];
+    const std::string expected = WriteStringByteByByte(text);
     std::string out = "prefix";
     Json::WriteString(out, text);
-    ASSERT_EQ(out, "prefix" + WriteStringByteByByte(text)) << round;
+    ASSERT_EQ(out, "prefix" + expected) << round;
+    // Into room of its own: never past the room it asks for.
+    std::vector<char> room(Json::StringRoom(text.size()) + 1, '#');
+    char* end = Json::WriteString(room.data(), text);
+    ASSERT_LE(end - room.data(), (long)Json::StringRoom(text.size())) << round;
+    ASSERT_EQ(std::string(room.data(), end), expected) << round;
+    ASSERT_EQ(room.back(), '#') << round;
   }
 }
 
