@@ -7,18 +7,29 @@
 #include "CompileState.h"
 #include "StringTools.h"
 
-std::string SnippetEscape(const std::string& text) {
-  // Names rarely hold one of the three: those are copied whole.
-  size_t first = 0;
-  while (first < text.size() && text[first] != '$' && text[first] != '}' && text[first] != '\\')
-    ++first;
-  if (first == text.size()) return text;
-  std::string out;
-  out.reserve(text.size() + 4);
-  for (char c : text) {
-    if (c == '$' || c == '}' || c == '\\') out += '\\';
-    out += c;
+namespace {
+
+bool IsSnippetSyntax(char c) { return c == '$' || c == '}' || c == '\\'; }
+
+// Appends `text` as SnippetEscape gives it, the bytes between two escapes
+// as one piece.
+void AppendSnippetEscaped(std::string& out, const std::string& text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSnippetSyntax(text[i])) continue;
+    out.append(text, run, i - run);
+    out += '\\';
+    run = i;
   }
+  out.append(text, run, std::string::npos);
+}
+
+}  // namespace
+
+std::string SnippetEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendSnippetEscaped(out, text);
   return out;
 }
 
@@ -60,23 +71,23 @@ CallForm MakeCallForm(const std::string& name, const std::vector<std::string>& p
   form.insertText.reserve(name.size() + parmsSize + 8 * parms.size() + 2);
   form.label += name;
   form.label += '(';
-  form.insertText += SnippetEscape(name);
+  AppendSnippetEscaped(form.insertText, name);
   form.insertText += '(';
   for (size_t i = 0; i < parms.size(); ++i) {
     if (i > 0) {
-      form.label += ",";
-      form.insertText += ",";
+      form.label += ',';
+      form.insertText += ',';
     }
     form.label += parms[i];
     char number[24];
     form.insertText += "${";
     form.insertText.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
     form.insertText += ':';
-    form.insertText += SnippetEscape(parms[i]);
+    AppendSnippetEscaped(form.insertText, parms[i]);
     form.insertText += '}';
   }
-  form.label += ")";
-  form.insertText += ")";
+  form.label += ')';
+  form.insertText += ')';
   return form;
 }
 
