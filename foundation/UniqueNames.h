@@ -35,7 +35,7 @@ class UniqueNames {
     }
     m_list.push_back(name);
     m_slots[at] = Slot{hash, static_cast<uint32_t>(m_list.size())};
-    if (++m_used * 2 > m_slots.size()) Rehash(m_slots.size() * 2);
+    if (++m_used * 2 > m_slots.size()) Grow();
     return true;
   }
   void AppendAll(const std::vector<std::string>& names) {
@@ -77,6 +77,19 @@ class UniqueNames {
       if (present) continue;
       m_slots[at] = Slot{hash, static_cast<uint32_t>(i + 1)};
       ++m_used;
+    }
+  }
+
+  // Twice the slots, the names placed again by the hashes kept.
+  void Grow() {
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    m_mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (!slot.position) continue;
+      size_t at = slot.hash & m_mask;
+      while (m_slots[at].position) at = (at + 1) & m_mask;
+      m_slots[at] = slot;
     }
   }
 
