@@ -1,6 +1,7 @@
 #include "HoverCard.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "UniqueNames.h"
 
@@ -24,7 +25,12 @@ void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>&
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  // A method's return types may name thousands of classes.
+  const size_t separatorSize = strlen(separator);
+  size_t size = 0;
+  for (const std::string& part : parts) size += part.size() + separatorSize;
   std::string out;
+  out.reserve(size);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += separator;
     out += parts[i];
