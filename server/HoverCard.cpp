@@ -19,6 +19,10 @@ void AppendNew(UniqueNames& to, const std::vector<std::string>& from) {
     if (!name.empty()) to.Append(name);
 }
 
+void DropEmpty(std::vector<std::string>& names) {
+  names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
+}
+
 // Appends each name of `from` that `to` does not hold yet (empty ones too).
 void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>& from) {
   UniqueNames(to).AppendAll(from);
@@ -90,19 +94,21 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
     owner = func.className + ".";
   }
 
-  // The recorded return types first, then those inferred now.
-  std::vector<std::string> inferredClasses, inferredBases;
-  std::string name = func.name;
-  types.ClearTypeFindSet();
-  types.FindFuncReturnType(name, inferredClasses, &inferredBases);
+  // The recorded return types first, each once and none empty, then those
+  // inferred now: the query appends only names its lists do not hold yet,
+  // each once (thousands for a method declared in every document), so that
+  // they need no second check here; an empty name it gives is dropped.
   std::vector<std::string> bases, classes;
   {
     UniqueNames uniqueBases(bases), uniqueClasses(classes);
     AppendNew(uniqueBases, func.returnBaseTypes);
-    AppendNew(uniqueBases, inferredBases);
     AppendNew(uniqueClasses, func.returnClasses);
-    AppendNew(uniqueClasses, inferredClasses);
   }
+  std::string name = func.name;
+  types.ClearTypeFindSet();
+  types.FindFuncReturnType(name, classes, &bases);
+  DropEmpty(bases);
+  DropEmpty(classes);
   std::string baseText = MergeBaseTypes(bases);
   std::string classText = Join(classes, " | ");
   std::string typeText =
