@@ -29,15 +29,21 @@ void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>&
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
-  // A method's return types may name thousands of classes.
+  // A method's return types may name thousands of classes: the text is
+  // sized once and the pieces copied into it.
+  if (parts.empty()) return std::string();
   const size_t separatorSize = strlen(separator);
-  size_t size = 0;
-  for (const std::string& part : parts) size += part.size() + separatorSize;
-  std::string out;
-  out.reserve(size);
+  size_t size = separatorSize * (parts.size() - 1);
+  for (const std::string& part : parts) size += part.size();
+  std::string out(size, '\0');
+  char* at = &out[0];
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
+    if (i) {
+      memcpy(at, separator, separatorSize);
+      at += separatorSize;
+    }
+    memcpy(at, parts[i].data(), parts[i].size());
+    at += parts[i].size();
   }
   return out;
 }
