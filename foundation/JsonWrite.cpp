@@ -19,62 +19,86 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-}  // namespace
-
-char* Json::WriteString(char* at, const std::string& text) {
+// Writes the escape of a byte that needs one at `at` (six bytes at the
+// most); returns one past its last byte.
+char* WriteEscape(char* at, unsigned char c) {
   static const char hex[] = "0123456789abcdef";
-  *at++ = '"';
-  // Most texts need no escape: the bytes between two escapes are copied as
-  // one piece.
+  *at++ = '\\';
+  switch (c) {
+    case '"':
+    case '\\':
+      *at++ = static_cast<char>(c);
+      break;
+    case '\b':
+      *at++ = 'b';
+      break;
+    case '\f':
+      *at++ = 'f';
+      break;
+    case '\n':
+      *at++ = 'n';
+      break;
+    case '\r':
+      *at++ = 'r';
+      break;
+    case '\t':
+      *at++ = 't';
+      break;
+    default:
+      // The other control bytes are not allowed raw in a JSON string.
+      *at++ = 'u';
+      *at++ = '0';
+      *at++ = '0';
+      *at++ = hex[c >> 4];
+      *at++ = hex[c & 0xF];
+  }
+  return at;
+}
+
+// Calls `copy(from, to)` for each run of bytes that need no escape and
+// `escape(c)` for each byte between them, in order: most texts need no
+// escape and are copied as one piece.
+template <class Copy, class Escape>
+void ForEachRun(const std::string& text, Copy copy, Escape escape) {
   const char* run = text.data();
   const char* const end = run + text.size();
   for (const char* p = run; p != end; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (!kEscape.needed[c]) continue;
-    memcpy(at, run, static_cast<size_t>(p - run));
-    at += p - run;
+    copy(run, p);
+    escape(c);
     run = p + 1;
-    *at++ = '\\';
-    switch (c) {
-      case '"':
-      case '\\':
-        *at++ = static_cast<char>(c);
-        break;
-      case '\b':
-        *at++ = 'b';
-        break;
-      case '\f':
-        *at++ = 'f';
-        break;
-      case '\n':
-        *at++ = 'n';
-        break;
-      case '\r':
-        *at++ = 'r';
-        break;
-      case '\t':
-        *at++ = 't';
-        break;
-      default:
-        // The other control bytes are not allowed raw in a JSON string.
-        *at++ = 'u';
-        *at++ = '0';
-        *at++ = '0';
-        *at++ = hex[c >> 4];
-        *at++ = hex[c & 0xF];
-    }
   }
-  memcpy(at, run, static_cast<size_t>(end - run));
-  at += end - run;
+  copy(run, end);
+}
+
+}  // namespace
+
+char* Json::WriteString(char* at, const std::string& text) {
+  *at++ = '"';
+  ForEachRun(
+      text,
+      [&at](const char* from, const char* to) {
+        memcpy(at, from, static_cast<size_t>(to - from));
+        at += to - from;
+      },
+      [&at](unsigned char c) { at = WriteEscape(at, c); });
   *at++ = '"';
   return at;
 }
 
 void Json::WriteString(std::string& out, const std::string& text) {
-  const size_t used = out.size();
-  out.resize(used + StringRoom(text.size()));
-  char* end = WriteString(&out[used], text);
-  out.resize(static_cast<size_t>(end - out.data()));
+  // No room is reserved beyond the text: a long text (a hover card) is
+  // appended in runs instead of through a buffer six times its size.
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  ForEachRun(
+      text, [&out](const char* from, const char* to) { out.append(from, to); },
+      [&out](unsigned char c) {
+        char escape[8];
+        out.append(escape, WriteEscape(escape, c));
+      });
+  out += '"';
 }
 
 void Json::WriteNumber(std::string& out, double slot, bool isDouble) {
