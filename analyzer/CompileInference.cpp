@@ -16,11 +16,12 @@
 // answer is the same list in the same order.
 
 #include <algorithm>
-#include <unordered_set>
+#include <optional>
 #include <utility>
 
 #include "Compile.h"
 #include "StringTools.h"
+#include "UniqueNames.h"
 #include "WorkSpaceQuery.h"
 
 namespace {
@@ -139,22 +140,18 @@ class Asker {
 
 // A query's answer list: each text appended once, in the order first
 // given, after what the list held already. A query across many documents
-// gathers thousands of names, so membership is kept in a hash set beside
+// gathers thousands of names, so membership is kept in a hash table beside
 // the list instead of searching the list for each one.
 class UniqueList {
  public:
-  explicit UniqueList(std::vector<std::string>* list) : m_list(list) {
-    if (m_list) m_seen.insert(m_list->begin(), m_list->end());
+  explicit UniqueList(std::vector<std::string>* list) {
+    if (list) m_names.emplace(*list);
   }
-  explicit operator bool() const { return m_list != nullptr; }
-  void AppendAll(const std::vector<std::string>& texts) {
-    for (const std::string& t : texts)
-      if (m_seen.insert(t).second) m_list->push_back(t);
-  }
+  explicit operator bool() const { return m_names.has_value(); }
+  void AppendAll(const std::vector<std::string>& texts) { m_names->AppendAll(texts); }
 
  private:
-  std::vector<std::string>* m_list;
-  std::unordered_set<std::string> m_seen;
+  std::optional<UniqueNames> m_names;
 };
 
 // Runs one top-level query to the end.

@@ -1,16 +1,35 @@
 #include "CompletionItems.h"
 
+#include <charconv>
+#include <utility>
+
 #include "CodeFileQuery.h"
 #include "CompileState.h"
 #include "StringTools.h"
 
+namespace {
+
+bool IsSnippetSyntax(char c) { return c == '$' || c == '}' || c == '\\'; }
+
+// Appends `text` as SnippetEscape gives it, the bytes between two escapes
+// as one piece.
+void AppendSnippetEscaped(std::string& out, const std::string& text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSnippetSyntax(text[i])) continue;
+    out.append(text, run, i - run);
+    out += '\\';
+    run = i;
+  }
+  out.append(text, run, std::string::npos);
+}
+
+}  // namespace
+
 std::string SnippetEscape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c == '$' || c == '}' || c == '\\') out += '\\';
-    out += c;
-  }
+  AppendSnippetEscaped(out, text);
   return out;
 }
 
@@ -45,18 +64,30 @@ struct CallForm {
 };
 
 CallForm MakeCallForm(const std::string& name, const std::vector<std::string>& parms) {
-  CallForm form{name + "(", SnippetEscape(name) + "("};
+  CallForm form;
+  size_t parmsSize = 0;
+  for (const std::string& parm : parms) parmsSize += parm.size() + 1;
+  form.label.reserve(name.size() + parmsSize + 2);
+  form.insertText.reserve(name.size() + parmsSize + 8 * parms.size() + 2);
+  form.label += name;
+  form.label += '(';
+  AppendSnippetEscaped(form.insertText, name);
+  form.insertText += '(';
   for (size_t i = 0; i < parms.size(); ++i) {
     if (i > 0) {
-      form.label += ",";
-      form.insertText += ",";
+      form.label += ',';
+      form.insertText += ',';
     }
     form.label += parms[i];
-    form.insertText +=
-        "${" + IntToString(static_cast<int>(i + 1)) + ":" + SnippetEscape(parms[i]) + "}";
+    char number[24];
+    form.insertText += "${";
+    form.insertText.append(number, std::to_chars(number, number + sizeof number, i + 1).ptr);
+    form.insertText += ':';
+    AppendSnippetEscaped(form.insertText, parms[i]);
+    form.insertText += '}';
   }
-  form.label += ")";
-  form.insertText += ")";
+  form.label += ')';
+  form.insertText += ')';
   return form;
 }
 
@@ -87,12 +118,12 @@ bool IsBuiltIn(const ClassStruct& cls) { return cls.nameStartCol == -1; }
 void FuncStruct::AddToCompletion(std::vector<CompletionItem>& items) {
   CallForm form = MakeCallForm(name, parms);
   CompletionItem item;
-  item.label = form.label;
-  item.insertText = form.insertText;
+  item.label = std::move(form.label);
+  item.insertText = std::move(form.insertText);
   item.kind = CK_FUNCTION;
   item.detail = doc;
   item.documentation = example;
-  items.push_back(item);
+  items.push_back(std::move(item));
 }
 
 void FuncStruct::AddProToCompletion(std::vector<CompletionItem>& items, std::string& prefix) {

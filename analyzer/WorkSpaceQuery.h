@@ -12,8 +12,9 @@
 class IWorkSpaceQuery {
  public:
   // Each runs the document query of the same name on every document, in the
-  // order of their absolute paths, appending to the caller's lists. A null
-  // `baseTypes` collects no base types.
+  // order of their absolute paths, appending to the caller's lists each name
+  // once, and only names the list does not hold already (callers rely on
+  // it). A null `baseTypes` collects no base types.
   virtual void FindProStructType(std::string& name, std::vector<std::string>& classTypes,
                                  std::vector<std::string>* baseTypes) = 0;
   virtual void FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,

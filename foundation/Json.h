@@ -246,5 +246,9 @@ class Json {
   static void ReadString(StrPoint& p, std::string& out);
   static void ReadNumber(StrPoint& p, double& slot, bool& isDouble);
   static void WriteString(std::string& out, const std::string& text);
+  // The same text written at `at`, which has room for at least
+  // StringRoom(text.size()) bytes; returns one past the last byte written.
+  static char* WriteString(char* at, const std::string& text);
+  static constexpr size_t StringRoom(size_t length) { return 6 * length + 2; }
   static void WriteNumber(std::string& out, double slot, bool isDouble);
 };

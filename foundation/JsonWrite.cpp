@@ -5,48 +5,99 @@
 
 #include "Json.h"
 
-void Json::WriteString(std::string& out, const std::string& text) {
+namespace {
+
+// The bytes a JSON string cannot hold as they are: '"', '\\' and the
+// control bytes below 0x20.
+struct EscapeTable {
+  bool needed[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) needed[c] = true;
+    needed[static_cast<unsigned char>('"')] = true;
+    needed[static_cast<unsigned char>('\\')] = true;
+  }
+};
+constexpr EscapeTable kEscape;
+
+// Writes the escape of a byte that needs one at `at` (six bytes at the
+// most); returns one past its last byte.
+char* WriteEscape(char* at, unsigned char c) {
   static const char hex[] = "0123456789abcdef";
+  *at++ = '\\';
+  switch (c) {
+    case '"':
+    case '\\':
+      *at++ = static_cast<char>(c);
+      break;
+    case '\b':
+      *at++ = 'b';
+      break;
+    case '\f':
+      *at++ = 'f';
+      break;
+    case '\n':
+      *at++ = 'n';
+      break;
+    case '\r':
+      *at++ = 'r';
+      break;
+    case '\t':
+      *at++ = 't';
+      break;
+    default:
+      // The other control bytes are not allowed raw in a JSON string.
+      *at++ = 'u';
+      *at++ = '0';
+      *at++ = '0';
+      *at++ = hex[c >> 4];
+      *at++ = hex[c & 0xF];
+  }
+  return at;
+}
+
+// Calls `copy(from, to)` for each run of bytes that need no escape and
+// `escape(c)` for each byte between them, in order: most texts need no
+// escape and are copied as one piece.
+template <class Copy, class Escape>
+void ForEachRun(const std::string& text, Copy copy, Escape escape) {
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (const char* p = run; p != end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!kEscape.needed[c]) continue;
+    copy(run, p);
+    escape(c);
+    run = p + 1;
+  }
+  copy(run, end);
+}
+
+}  // namespace
+
+char* Json::WriteString(char* at, const std::string& text) {
+  *at++ = '"';
+  ForEachRun(
+      text,
+      [&at](const char* from, const char* to) {
+        memcpy(at, from, static_cast<size_t>(to - from));
+        at += to - from;
+      },
+      [&at](unsigned char c) { at = WriteEscape(at, c); });
+  *at++ = '"';
+  return at;
+}
+
+void Json::WriteString(std::string& out, const std::string& text) {
+  // No room is reserved beyond the text: a long text (a hover card) is
+  // appended in runs instead of through a buffer six times its size.
   out.reserve(out.size() + text.size() + 2);
   out += '"';
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    // Bytes that need no escape go in as one run.
-    const char* run = p;
-    while (p < end && *p != '"' && *p != '\\' && (unsigned char)*p >= 0x20) ++p;
-    out.append(run, (size_t)(p - run));
-    if (p == end) break;
-    const char c = *p++;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        // The other control bytes are not allowed raw in a JSON string.
-        out += "\\u00";
-        out += hex[(unsigned char)c >> 4];
-        out += hex[(unsigned char)c & 0xF];
-    }
-  }
+  ForEachRun(
+      text, [&out](const char* from, const char* to) { out.append(from, to); },
+      [&out](unsigned char c) {
+        char escape[8];
+        out.append(escape, WriteEscape(escape, c));
+      });
   out += '"';
 }
 

@@ -93,8 +93,9 @@ class CodeFile {
                                std::set<CodeFile*>& visited);
   // Every class of the documents not yet visited, in search order, under
   // its key in the analyzer's table («Name», «Module::Name»); the first
-  // class of a key is kept, as a search by that key would find it.
-  void CollectImportClasses(std::unordered_map<std::string, ClassStruct*>& first,
+  // class of a key is kept, as a search by that key would find it. The keys
+  // are those of the tables: valid while the documents stay as they are.
+  void CollectImportClasses(std::unordered_map<std::string_view, ClassStruct*>& first,
                             std::set<CodeFile*>& visited);
   // Appends every declaration of the module, in search order.
   void GetImportModule(const std::string& name, std::vector<ModuleStruct*>& modules,

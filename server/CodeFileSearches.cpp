@@ -64,7 +64,7 @@ ClassStruct* CodeFile::GetImportClass(const std::string& name, CodeFile*& file,
   return FirstFound<ClassStruct>(this, file, visited, [&](Compile& c) { return c.GetClass(name); });
 }
 
-void CodeFile::CollectImportClasses(std::unordered_map<std::string, ClassStruct*>& first,
+void CodeFile::CollectImportClasses(std::unordered_map<std::string_view, ClassStruct*>& first,
                                     std::set<CodeFile*>& visited) {
   WalkImports(this, visited, [&](CodeFile* f) {
     for (auto& entry : f->m_compile.m_classes) first.emplace(entry.first, &entry.second);

@@ -1,6 +1,9 @@
 #include "HoverCard.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "UniqueNames.h"
 
 namespace {
 
@@ -11,16 +14,36 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
 }
 
 // Appends each non-empty name of `from` that `to` does not hold yet.
-void AppendNew(std::vector<std::string>& to, const std::vector<std::string>& from) {
+void AppendNew(UniqueNames& to, const std::vector<std::string>& from) {
   for (const std::string& name : from)
-    if (!name.empty() && !Contains(to, name)) to.push_back(name);
+    if (!name.empty()) to.Append(name);
+}
+
+void DropEmpty(std::vector<std::string>& names) {
+  names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
+}
+
+// Appends each name of `from` that `to` does not hold yet (empty ones too).
+void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  UniqueNames(to).AppendAll(from);
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
+  // A method's return types may name thousands of classes: the text is
+  // sized once and the pieces copied into it.
+  if (parts.empty()) return std::string();
+  const size_t separatorSize = strlen(separator);
+  size_t size = separatorSize * (parts.size() - 1);
+  for (const std::string& part : parts) size += part.size();
+  std::string out(size, '\0');
+  char* at = &out[0];
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
+    if (i) {
+      memcpy(at, separator, separatorSize);
+      at += separatorSize;
+    }
+    memcpy(at, parts[i].data(), parts[i].size());
+    at += parts[i].size();
   }
   return out;
 }
@@ -41,10 +64,9 @@ void Write(Hover& hover, const char* scope, const std::string& signature, const 
 std::string MergeBaseTypes(const std::vector<std::string>& types) {
   const bool hasLong = Contains(types, "long");
   std::vector<std::string> kept;
-  for (const std::string& type : types) {
-    if (type.empty() || Contains(kept, type) || (hasLong && type == "int")) continue;
-    kept.push_back(type);
-  }
+  UniqueNames unique(kept);
+  for (const std::string& type : types)
+    if (!type.empty() && !(hasLong && type == "int")) unique.Append(type);
   return Join(kept, " | ");
 }
 
@@ -78,16 +100,21 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
     owner = func.className + ".";
   }
 
-  // The recorded return types first, then those inferred now.
-  std::vector<std::string> inferredClasses, inferredBases;
+  // The recorded return types first, each once and none empty, then those
+  // inferred now: the query appends only names its lists do not hold yet,
+  // each once (thousands for a method declared in every document), so that
+  // they need no second check here; an empty name it gives is dropped.
+  std::vector<std::string> bases, classes;
+  {
+    UniqueNames uniqueBases(bases), uniqueClasses(classes);
+    AppendNew(uniqueBases, func.returnBaseTypes);
+    AppendNew(uniqueClasses, func.returnClasses);
+  }
   std::string name = func.name;
   types.ClearTypeFindSet();
-  types.FindFuncReturnType(name, inferredClasses, &inferredBases);
-  std::vector<std::string> bases, classes;
-  AppendNew(bases, func.returnBaseTypes);
-  AppendNew(bases, inferredBases);
-  AppendNew(classes, func.returnClasses);
-  AppendNew(classes, inferredClasses);
+  types.FindFuncReturnType(name, classes, &bases);
+  DropEmpty(bases);
+  DropEmpty(classes);
   std::string baseText = MergeBaseTypes(bases);
   std::string classText = Join(classes, " | ");
   std::string typeText =
@@ -112,10 +139,8 @@ bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover&
       bases.clear();
       types.ClearTypeFindSet();
       types.FindFuncParmType(owner.func->name, index, classes, &bases);
-      for (const std::string& c : classes)
-        if (!Contains(pro.classNames, c)) pro.classNames.push_back(c);
-      for (const std::string& b : bases)
-        if (!Contains(pro.baseTypes, b)) pro.baseTypes.push_back(b);
+      AppendMissing(pro.classNames, classes);
+      AppendMissing(pro.baseTypes, bases);
     }
   }
 

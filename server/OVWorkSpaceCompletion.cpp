@@ -3,6 +3,7 @@
 // parsed and from the built-in catalog.  Nothing here parses.
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "CompletionItems.h"
@@ -105,6 +106,9 @@ void AddClassAndBases(ClassStruct* cls, bool publicOnly, FindClass find, Items& 
 class ClassIndex {
  public:
   explicit ClassIndex(OVWorkSpace& ws) {
+    size_t classes = 0;
+    for (auto& entry : ws.m_files) classes += entry.second->m_compile.m_classes.size();
+    m_first.reserve(classes);
     std::set<CodeFile*> visited;
     for (auto& entry : ws.m_files) entry.second->CollectImportClasses(m_first, visited);
   }
@@ -114,7 +118,8 @@ class ClassIndex {
   }
 
  private:
-  std::unordered_map<std::string, ClassStruct*> m_first;
+  // Keyed by the documents' own keys, which the request leaves as they are.
+  std::unordered_map<std::string_view, ClassStruct*> m_first;
 };
 
 // The members of the class named `name`: of the first script class of that
@@ -234,6 +239,9 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::strin
   if (!current) current = compile.GetLineClass(line);
   bool found = false;
   const ClassIndex index(ws);
+  // A few members a class: the list grows once instead of doubling again
+  // and again when thousands of classes are listed.
+  items.reserve(items.size() + 4 * classes.size());
   for (const std::string& cls : classes)
     found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
   return found;

@@ -79,10 +79,12 @@ TEST(CompletionItemForms, SnippetEscapingKeepsEveryNameAsWritten) {
     const char* text;
     const char* want;
   } cases[] = {
-      {"plain", "plain"}, {"a$b", "a\\$b"}, {"${1:x}", "\\${1:x\\}"},     {"a\\b", "a\\\\b"},
-      {"x}", "x\\}"},     {"", ""},         {"\xc3\xa9$", "\xc3\xa9\\$"},  // bytes of other
-                                                                           // characters pass
-                                                                           // untouched
+      {"plain", "plain"},       {"a$b", "a\\$b"},
+      {"${1:x}", "\\${1:x\\}"}, {"a\\b", "a\\\\b"},
+      {"x}", "x\\}"},           {"", ""},
+      {"$}\\", "\\$\\}\\\\"},   {"\xc3\xa9$", "\xc3\xa9\\$"},  // bytes of other
+                                                               // characters pass
+                                                               // untouched
   };
   for (const Case& c : cases) EXPECT_EQ(SnippetEscape(c.text), c.want) << c.text;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,55 @@ TEST(JsonWrite, MemberOrderAndEnvelope) {
   for (auto& m : static_cast<JsonObjectMap*>(keys.m_pRoot)->m_map) order += m.first + " ";
   EXPECT_EQ(order, "B a ab ");
   EXPECT_EQ(Json::CreateString(keys), R"({"ab":3,"a":1,"B":2})");
+}
+
+// The string writer as a reference, one byte at a time: the seven named
+// escapes, \u00XX for the other control bytes, every other byte as it is.
+std::string WriteStringByteByByte(const std::string& text) {
+  static const char kRaw[] = "\"\\\b\f\n\r\t";
+  static const char kLetter[] = "\"\\bfnrt";
+  std::string out = "\"";
+  for (char c : text) {
+    const char* named = c ? strchr(kRaw, c) : nullptr;
+    if (named) {
+      out += '\\';
+      out += kLetter[named - kRaw];
+    } else if ((unsigned char)c < 0x20) {
+      char escape[8];
+      snprintf(escape, sizeof escape, "\\u%04x", (unsigned)(unsigned char)c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+TEST(JsonWrite, StringsAsTheByteByByteWriterWritesThem) {
+  unsigned state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7FFF;
+  };
+  // Mostly plain text, with escapes, control bytes, high bytes and NULs
+  // anywhere, at the ends and in runs.
+  const std::string special = std::string("\"\\\b\f\n\r\t\x01\x1F\x7F\x80\xFF", 12) + '\0';
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = (int)(next() % 40);
+    for (int i = 0; i < length; ++i)
+      text += next() % 4 ? (char)('a' + next() % 26) : special[next() % special.size()];
+    const std::string expected = WriteStringByteByByte(text);
+    std::string out = "prefix";
+    Json::WriteString(out, text);
+    ASSERT_EQ(out, "prefix" + expected) << round;
+    // Into room of its own: never past the room it asks for.
+    std::vector<char> room(Json::StringRoom(text.size()) + 1, '#');
+    char* end = Json::WriteString(room.data(), text);
+    ASSERT_LE(end - room.data(), (long)Json::StringRoom(text.size())) << round;
+    ASSERT_EQ(std::string(room.data(), end), expected) << round;
+    ASSERT_EQ(room.back(), '#') << round;
+  }
 }
 
 TEST(JsonWrite, NullRootWritesNothing) {

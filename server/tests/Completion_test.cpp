@@ -2,6 +2,8 @@
 // after ".", module members after "::", classes after "new ", library paths
 // after "import ", names in scope elsewhere), over documents written with a
 // cursor mark, and the two handlers' answers on the wire.
+#include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -506,6 +508,18 @@ TEST_F(CompletionHandlerTest, SortTextsKeepTheOrderPastTheHundredthItem) {
   }
   EXPECT_EQ(textDocument::GetStorString(100), "990000000100");
   EXPECT_LT(textDocument::GetStorString(2147483646), textDocument::GetStorString(2147483647));
+}
+
+// The sort texts are written without printf: the same texts as its formats
+// give, "%02d" below 100 and "99%010d" from there on.
+TEST(CompletionAnswer, SortTextsAsPrintfWritesThem) {
+  const int indexes[] = {INT_MIN, -10, -1,  0,    1,    9,         10,        42,         99,
+                         100,     101, 999, 1000, 9006, 123456789, 999999999, 1000000000, INT_MAX};
+  for (int index : indexes) {
+    char expected[32];
+    snprintf(expected, sizeof expected, index < 100 ? "%02d" : "99%010d", index);
+    EXPECT_EQ(textDocument::GetStorString(index), expected) << index;
+  }
 }
 
 // The list's answer is written as text, without a JSON tree: it must be the

@@ -117,4 +117,44 @@ TEST_F(Searches, TheWorkspaceInPathOrderFirstHitWins) {
   EXPECT_EQ(visited.size(), 3u);
 }
 
+// The table of every class that member completion builds once per request
+// (each document of the workspace in path order with its imports, one
+// visited set, the first class of each key kept) finds for every key what
+// the workspace's search finds, over many documents that import each other
+// and declare the same names, also after a document changed.
+TEST_F(Searches, TheTableOfEveryClassFindsWhatTheSearchFinds) {
+  const int kDocs = 40;
+  auto name = [](int i) { return "d" + std::to_string(i / 10) + std::to_string(i % 10); };
+  auto text = [&](int i, int salt) {
+    return "import " + name((i * 7 + 3) % kDocs) + ";\nimport " + name((i * 11 + salt) % kDocs) +
+           ";\nclass C" + std::to_string((i + salt) % 9) + " {}\nclass K" + std::to_string(i % 13) +
+           " {}\nmodule M" + std::to_string(i % 3) + " {\n  class C" + std::to_string(i % 5) +
+           " {}\n}\n";
+  };
+  for (int i = 0; i < kDocs; ++i) dir.Write(name(i) + ".ov", text(i, 0));
+  for (int i = kDocs - 1; i >= 0; i -= 3) Open(name(i) + ".ov", text(i, 0));
+  std::vector<std::string> keys = {"None", "M0::None"};
+  for (int n = 0; n < 13; ++n) {
+    keys.push_back("C" + std::to_string(n));
+    keys.push_back("K" + std::to_string(n));
+    for (int m = 0; m < 3; ++m) keys.push_back("M" + std::to_string(m) + "::C" + std::to_string(n));
+  }
+  for (int salt : {0, 5}) {
+    if (salt) Change(Uri(name(7) + ".ov"), text(7, salt));
+    std::unordered_map<std::string_view, ClassStruct*> table;
+    std::set<CodeFile*> collected;
+    for (auto& entry : ws->m_files) entry.second->CollectImportClasses(table, collected);
+    size_t found = 0;
+    for (const std::string& key : keys) {
+      std::set<CodeFile*> visited;
+      CodeFile* where = nullptr;
+      auto it = table.find(key);
+      found += it != table.end();
+      EXPECT_EQ(it == table.end() ? nullptr : it->second, ws->GetImportClass(key, where, visited))
+          << key << " " << salt;
+    }
+    EXPECT_EQ(found, 9 + 13 + 3 * 5u) << salt;  // C0..C8, K0..K12, M0..M2::C0..C4
+  }
+}
+
 }  // namespace

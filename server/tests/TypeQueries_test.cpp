@@ -35,4 +35,19 @@ TEST_F(TypeQueryTest, ACycleAcrossDocumentsEnds) {
   EXPECT_TRUE(VarTypes("b.ov", "x").empty());
 }
 
+// The workspace's queries append to the caller's lists only the names they
+// do not hold yet, each once, after what they held (a hover card hands in
+// its recorded types and relies on it).
+TEST_F(TypeQueryTest, OnlyNamesTheListLacksAreAppendedEachOnce) {
+  Open("a.ov", "function make() { return new Shape(); }\n");
+  Open("b.ov", "function make() { return new Circle(); }\nfunction make() { return 1; }\n");
+  Open("c.ov", "function make() { return new Shape(); }\nfunction make() { return 2; }\n");
+  std::vector<std::string> classes = {"Circle", "Other", "Other"}, bases = {"int"};
+  std::string name = "make";
+  ws->ClearTypeFindSet();
+  ws->FindFuncReturnType(name, classes, &bases);
+  EXPECT_EQ(classes, (std::vector<std::string>{"Circle", "Other", "Other", "Shape"}));
+  EXPECT_EQ(bases, std::vector<std::string>{"int"});
+}
+
 }  // namespace
