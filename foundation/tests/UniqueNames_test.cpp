@@ -25,18 +25,22 @@ TEST(UniqueNames, AsTheSearchOfTheListAppends) {
     return (state >> 16) & 0x7FFF;
   };
   // Short names (inline strings), long ones, the empty one, names that
-  // differ in their last byte only.
+  // differ in their last byte only, in case only, or after a NUL byte.
   auto name = [&](unsigned range) {
     const unsigned n = next() % range;
-    switch (n % 4) {
+    switch (n % 6) {
       case 0:
         return std::to_string(n);
       case 1:
         return "Node" + std::to_string(n);
       case 2:
         return std::string(40, 'x') + std::to_string(n);
+      case 3:
+        return (n % 12 < 6 ? "node" : "NODE") + std::to_string(n / 12);
+      case 4:
+        return std::string("N\0", 2) + std::to_string(n % 7);
       default:
-        return n % 8 == 3 ? std::string() : std::string(1, (char)('a' + n % 26));
+        return n % 12 == 5 ? std::string() : std::string(1, (char)('a' + n % 26));
     }
   };
   for (int round = 0; round < 200; ++round) {

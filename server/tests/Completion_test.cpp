@@ -538,6 +538,13 @@ TEST(CompletionAnswer, IsWhatTheJsonTreeWouldWrite) {
   items[1].additionalTextEdits[0].newText = "import lib/x\n";
   items[1].additionalTextEdits[1].range = {{3, 4}, {-1, 2147483647}};
   items.resize(120, items[0]);  // sort texts past the hundredth item
+  // The most text an item can take, written into the room reserved for it:
+  // every byte of its texts a six-byte escape, the longest kind, a sort text
+  // of twelve characters.
+  CompletionItem widest;
+  widest.label = widest.insertText = widest.detail = widest.documentation = std::string(9, '\x01');
+  widest.kind = INT_MIN;
+  items.push_back(widest);
   const char* messages[] = {R"({"id":4})", R"({"id":"q\"1"})", R"({"id":1.25})", R"({})"};
   for (const char* text : messages) {
     JsonRoot message = Json::CreateJson(text);
