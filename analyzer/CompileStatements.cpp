@@ -8,6 +8,8 @@
 // else-if chain and the last branch of a chain of conditional statements are
 // read by going round a loop, so their length costs no stack.
 
+#include <string_view>
+
 #include "Compile.h"
 
 namespace {
@@ -453,14 +455,16 @@ COMPILE_STATE Compile::ReadLeftUnKnow(bool isSuper, COMPILE_STATE first, COMPILE
 // ends at `nextEnd`.
 COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd) {
   StatementWord word;
-  word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
+  const std::string_view token(m_token, static_cast<size_t>(m_tokenLen));
+  const size_t qual = token.find("::");
+  if (qual == std::string_view::npos) {
+    word.text.assign(token);
+  } else {
+    word.module.assign(token.substr(0, qual));
+    word.text.assign(token.substr(qual + 2));
+  }
   word.line = m_line;
   word.endCol = m_column;
-  size_t qual = word.text.find("::");
-  if (qual != std::string::npos) {
-    word.module = word.text.substr(0, qual);
-    word.text.erase(0, qual + 2);
-  }
   const char* startPos = m_tokenStart;
   int startCol = m_tokenColumn;
   int startLine = m_line;
@@ -524,7 +528,7 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
         word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
         word.line = m_line;
         word.endCol = m_column;
-        if (word.text.find("::") != std::string::npos)
+        if (std::string_view(word.text).find("::") != std::string_view::npos)
           AddWordShiftedError(word, "err module name '::'");
         startsWithSuper = false;
         break;
