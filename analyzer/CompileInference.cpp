@@ -33,6 +33,14 @@ void AppendAllUnique(std::vector<std::string>& list, const std::vector<std::stri
   for (const std::string& t : texts) AppendUnique(list, t);
 }
 
+// Whether two module names are equal. A name that many modules assign
+// (a module variable in each of them) has one group per module, and their
+// names mostly differ in the last byte («Tools1», «Tools2»...): that byte is
+// looked at before the whole names are compared.
+bool SameModuleName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 // Records direct facts under `key` in one of the two direct tables. Groups
 // merge by (inClass, moduleName). `firstQualifier` is null for a function;
 // for a variable it is what the first group of its name keeps as qualifier
@@ -43,7 +51,7 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
   auto it = table.find(key);
   if (it != table.end()) {
     for (Compile::FUNC_RETURN_TYPE& g : it->second) {
-      if (g.inClass != inClass || g.moduleName != moduleName) continue;
+      if (g.inClass != inClass || !SameModuleName(g.moduleName, moduleName)) continue;
       AppendAllUnique(isBase ? g.baseTypes : g.classTypes, types);
       return;
     }
