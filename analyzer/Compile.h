@@ -261,8 +261,8 @@ class Compile {
 
   void AddFuncReturnType(FuncStruct* func, const std::vector<std::string>& types, bool isBase);
   void AddProAssignType(ProStruct* pro, const std::vector<std::string>& types, bool isBase);
-  void AddFuncReturnInfo(std::string funcName, const std::string& sourceName, bool sourceIsFunc,
-                         const std::string& parmFuncName, int parmIndex);
+  void AddFuncReturnInfo(const std::string& funcName, const std::string& sourceName,
+                         bool sourceIsFunc, const std::string& parmFuncName, int parmIndex);
   void AddProAssignInfo(ProStruct* pro, const std::string& sourceName, const std::string& context,
                         bool sourceIsFunc, const std::string& parmFuncName, int parmIndex);
 
