@@ -522,12 +522,12 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
       AddShiftedError("missing ')'");
       return CS_ERROR;
     }
-    FUNC_CALL_PARM arg;
+    // Filled where it is kept: nothing below reads an argument list.
+    FUNC_CALL_PARM& arg = args.emplace_back();
     if (path.names.empty())
       arg.classTypes = types;
     else
       ReadUnkonwCallFunc(&path, arg);
-    args.push_back(std::move(arg));
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_END || t == CS_RIGHT_PAREN) return t;
     if (t == CS_RIGHT_BRACE) {
