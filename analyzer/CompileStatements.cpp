@@ -454,17 +454,14 @@ COMPILE_STATE Compile::ReadLeftUnKnow(bool isSuper, COMPILE_STATE first, COMPILE
 // over, a statement that starts with the word then in the token buffer and
 // ends at `nextEnd`.
 COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd) {
-  StatementWord word;
   const std::string_view token(m_token, static_cast<size_t>(m_tokenLen));
   const size_t qual = token.find("::");
-  if (qual == std::string_view::npos) {
-    word.text.assign(token);
-  } else {
-    word.module.assign(token.substr(0, qual));
-    word.text.assign(token.substr(qual + 2));
-  }
-  word.line = m_line;
-  word.endCol = m_column;
+  // Built with its texts rather than assigned them: a text assigned to a
+  // string is copied by an out-of-line call, one built is copied inline.
+  StatementWord word = qual == std::string_view::npos
+                           ? StatementWord{std::string(token), std::string(), m_line, m_column}
+                           : StatementWord{std::string(token.substr(qual + 2)),
+                                           std::string(token.substr(0, qual)), m_line, m_column};
   const char* startPos = m_tokenStart;
   int startCol = m_tokenColumn;
   int startLine = m_line;
