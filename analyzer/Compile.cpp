@@ -40,7 +40,7 @@ void Compile::Clear() {
   m_proAssignInfos.clear();
   m_funcReturnInfos.clear();
   m_funcCallParms.clear();
-  m_callIndex.clear();
+  ClearCallIndex();
 }
 
 void Compile::Init(const char* text) { Init(text, text ? strlen(text) : 0); }

@@ -24,7 +24,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "CompileState.h"
@@ -261,8 +260,8 @@ class Compile {
 
   void AddFuncReturnType(FuncStruct* func, const std::vector<std::string>& types, bool isBase);
   void AddProAssignType(ProStruct* pro, const std::vector<std::string>& types, bool isBase);
-  void AddFuncReturnInfo(std::string funcName, const std::string& sourceName, bool sourceIsFunc,
-                         const std::string& parmFuncName, int parmIndex);
+  void AddFuncReturnInfo(const std::string& funcName, const std::string& sourceName,
+                         bool sourceIsFunc, const std::string& parmFuncName, int parmIndex);
   void AddProAssignInfo(ProStruct* pro, const std::string& sourceName, const std::string& context,
                         bool sourceIsFunc, const std::string& parmFuncName, int parmIndex);
 
@@ -370,12 +369,23 @@ class Compile {
 
   // Every call in m_funcCallParms by a hash of its name and signature (the
   // argument count, each argName and classTypes), so that an equal call is
-  // found without comparing with every earlier call of the name.
+  // found without comparing with every earlier call of the name. A hash
+  // table chained through one list: m_callHeads holds, per bucket, the
+  // position in m_callRefs of the bucket's newest reference (or NO_CALL),
+  // each reference the one before it in its bucket. Emptying it keeps both
+  // lists' capacity, so that a parse allocates nothing for it once the
+  // parse before has reached its size.
   struct CallRef {
+    uint64_t hash;
     const std::string* name;  // the key in m_funcCallParms
     size_t index;             // the call's position in that entry
+    uint32_t next;            // the reference before it in its bucket, or NO_CALL
   };
-  std::unordered_multimap<uint64_t, CallRef> m_callIndex;
+  static constexpr uint32_t NO_CALL = 0xffffffffu;
+  std::vector<CallRef> m_callRefs;
+  std::vector<uint32_t> m_callHeads;  // a power of two of buckets, or none
+  void ClearCallIndex();
+  void AddCallRef(const CallRef& ref);
   // The access path of an assigned, initialised or returned value; one
   // object reused by every such statement, so that its lists keep their
   // capacity.

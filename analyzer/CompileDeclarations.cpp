@@ -266,8 +266,7 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
     ProStruct parm = DeclaredPro(*this, false);
     parms.push_back(parm.name);
     // A repeated name replaces the earlier record; parms lists it twice.
-    const std::string parmName = parm.name;
-    fn.locals[parmName] = std::move(parm);
+    fn.locals.insert_or_assign(parms.back(), std::move(parm));
 
     t = ReadCommandNoNotes();
     if (t == CS_ASSIGN) {

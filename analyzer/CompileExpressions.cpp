@@ -8,6 +8,8 @@
 // operators costs no stack. Real nesting (parentheses, literals, argument
 // lists, indexes) recurses and is bounded by MAX_DEPTH.
 
+#include <algorithm>
+
 #include "Compile.h"
 
 bool Compile::IsInfixOperator(COMPILE_STATE t) {
@@ -137,14 +139,39 @@ void Compile::AddFuncCall(const std::string& name, std::vector<FUNC_CALL_PARM>& 
   auto entry = m_funcCallParms.try_emplace(name).first;
   std::vector<FUNC_PARM_TYPE>& calls = entry->second;
   const uint64_t hash = HashCall(name, args);
-  if (skipEqual) {
-    auto range = m_callIndex.equal_range(hash);
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second.name == &entry->first && SameCall(calls[it->second.index].args, args)) return;
+  if (skipEqual && !m_callHeads.empty()) {
+    for (uint32_t i = m_callHeads[hash & (m_callHeads.size() - 1)]; i != NO_CALL;
+         i = m_callRefs[i].next) {
+      const CallRef& ref = m_callRefs[i];
+      if (ref.hash == hash && ref.name == &entry->first && SameCall(calls[ref.index].args, args))
+        return;
+    }
   }
-  m_callIndex.emplace(hash, CallRef{&entry->first, calls.size()});
+  AddCallRef(CallRef{hash, &entry->first, calls.size(), NO_CALL});
   calls.emplace_back();
   calls.back().args = std::move(args);
+}
+
+void Compile::ClearCallIndex() {
+  m_callRefs.clear();
+  std::fill(m_callHeads.begin(), m_callHeads.end(), NO_CALL);
+}
+
+void Compile::AddCallRef(const CallRef& ref) {
+  // At most one reference per two buckets, so that the chains stay short.
+  if (2 * (m_callRefs.size() + 1) > m_callHeads.size()) {
+    m_callHeads.assign(m_callHeads.empty() ? 64 : 2 * m_callHeads.size(), NO_CALL);
+    const size_t mask = m_callHeads.size() - 1;
+    for (size_t i = 0; i < m_callRefs.size(); ++i) {
+      uint32_t& head = m_callHeads[m_callRefs[i].hash & mask];
+      m_callRefs[i].next = head;
+      head = static_cast<uint32_t>(i);
+    }
+  }
+  uint32_t& head = m_callHeads[ref.hash & (m_callHeads.size() - 1)];
+  m_callRefs.push_back(ref);
+  m_callRefs.back().next = head;
+  head = static_cast<uint32_t>(m_callRefs.size() - 1);
 }
 
 // "(" has been read: an inner expression and its ")".
@@ -522,12 +549,12 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
       AddShiftedError("missing ')'");
       return CS_ERROR;
     }
-    FUNC_CALL_PARM arg;
+    // Filled where it is kept: nothing below reads an argument list.
+    FUNC_CALL_PARM& arg = args.emplace_back();
     if (path.names.empty())
       arg.classTypes = types;
     else
       ReadUnkonwCallFunc(&path, arg);
-    args.push_back(std::move(arg));
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_END || t == CS_RIGHT_PAREN) return t;
     if (t == CS_RIGHT_BRACE) {

@@ -34,6 +34,14 @@ void AppendAllUnique(std::vector<std::string>& list, const std::vector<std::stri
   for (const std::string& t : texts) AppendUnique(list, t);
 }
 
+// Whether two module names are equal. A name that many modules assign
+// (a module variable in each of them) has one group per module, and their
+// names mostly differ in the last byte («Tools1», «Tools2»...): that byte is
+// looked at before the whole names are compared.
+bool SameModuleName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 // Records direct facts under `key` in one of the two direct tables. Groups
 // merge by (inClass, moduleName). `firstQualifier` is null for a function;
 // for a variable it is what the first group of its name keeps as qualifier
@@ -44,7 +52,7 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
   auto it = table.find(key);
   if (it != table.end()) {
     for (Compile::FUNC_RETURN_TYPE& g : it->second) {
-      if (g.inClass != inClass || g.moduleName != moduleName) continue;
+      if (g.inClass != inClass || !SameModuleName(g.moduleName, moduleName)) continue;
       AppendAllUnique(isBase ? g.baseTypes : g.classTypes, types);
       return;
     }
@@ -61,13 +69,17 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
     it->second.push_back(std::move(group));
 }
 
-// Records a deferred fact under `key`; the first fact for a source wins.
-void AddAssignInfo(std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table,
-                   const std::string& key, Compile::PRO_ASSIGN_INFO info) {
+// Where a deferred fact from `sourceName` is to be appended under `key`, or
+// null when one from that source is there already: the first fact for a
+// source wins, so the fact is built only when it is new. The entry of `key`
+// is made either way.
+std::vector<Compile::PRO_ASSIGN_INFO>* NewAssignInfoList(
+    std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table, const std::string& key,
+    const std::string& sourceName) {
   std::vector<Compile::PRO_ASSIGN_INFO>& list = table[key];
   for (const Compile::PRO_ASSIGN_INFO& existing : list)
-    if (existing.sourceName == info.sourceName) return;
-  list.push_back(std::move(info));
+    if (existing.sourceName == sourceName) return nullptr;
+  return &list;
 }
 
 // One pending step of a query.
@@ -300,28 +312,30 @@ void Compile::AddProAssignType(ProStruct* pro, const std::vector<std::string>& t
                m_curModule ? m_curModule->name : std::string(), &pro->moduleName);
 }
 
-void Compile::AddFuncReturnInfo(std::string funcName, const std::string& sourceName,
+void Compile::AddFuncReturnInfo(const std::string& funcName, const std::string& sourceName,
                                 bool sourceIsFunc, const std::string& parmFuncName, int parmIndex) {
-  PRO_ASSIGN_INFO info;
+  std::vector<PRO_ASSIGN_INFO>* list = NewAssignInfoList(m_funcReturnInfos, funcName, sourceName);
+  if (!list) return;
+  PRO_ASSIGN_INFO& info = list->emplace_back();
   info.sourceName = sourceName;
   info.sourceIsFunc = sourceIsFunc;
   info.parmFuncName = parmFuncName;
   info.parmIndex = parmIndex;
-  AddAssignInfo(m_funcReturnInfos, funcName, std::move(info));
 }
 
 void Compile::AddProAssignInfo(ProStruct* pro, const std::string& sourceName,
                                const std::string& context, bool sourceIsFunc,
                                const std::string& parmFuncName, int parmIndex) {
   if (!pro) return;
-  PRO_ASSIGN_INFO info;
+  std::vector<PRO_ASSIGN_INFO>* list = NewAssignInfoList(m_proAssignInfos, pro->name, sourceName);
+  if (!list) return;
+  PRO_ASSIGN_INFO& info = list->emplace_back();
   info.sourceName = sourceName;
   info.sourceIsFunc = sourceIsFunc;
   info.parmFuncName = parmFuncName;
   info.parmIndex = parmIndex;
   info.targetModule = pro->moduleName;
   info.context = context;
-  AddAssignInfo(m_proAssignInfos, pro->name, std::move(info));
 }
 
 void Compile::FindProStructType(const std::string& name, std::vector<std::string>& classTypes,

@@ -8,6 +8,8 @@
 // else-if chain and the last branch of a chain of conditional statements are
 // read by going round a loop, so their length costs no stack.
 
+#include <string_view>
+
 #include "Compile.h"
 
 namespace {
@@ -452,15 +454,14 @@ COMPILE_STATE Compile::ReadLeftUnKnow(bool isSuper, COMPILE_STATE first, COMPILE
 // over, a statement that starts with the word then in the token buffer and
 // ends at `nextEnd`.
 COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPILE_STATE& nextEnd) {
-  StatementWord word;
-  word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
-  word.line = m_line;
-  word.endCol = m_column;
-  size_t qual = word.text.find("::");
-  if (qual != std::string::npos) {
-    word.module = word.text.substr(0, qual);
-    word.text.erase(0, qual + 2);
-  }
+  const std::string_view token(m_token, static_cast<size_t>(m_tokenLen));
+  const size_t qual = token.find("::");
+  // Built with its texts rather than assigned them: a text assigned to a
+  // string is copied by an out-of-line call, one built is copied inline.
+  StatementWord word = qual == std::string_view::npos
+                           ? StatementWord{std::string(token), std::string(), m_line, m_column}
+                           : StatementWord{std::string(token.substr(qual + 2)),
+                                           std::string(token.substr(0, qual)), m_line, m_column};
   const char* startPos = m_tokenStart;
   int startCol = m_tokenColumn;
   int startLine = m_line;
@@ -524,7 +525,7 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
         word.text.assign(m_token, static_cast<size_t>(m_tokenLen));
         word.line = m_line;
         word.endCol = m_column;
-        if (word.text.find("::") != std::string::npos)
+        if (std::string_view(word.text).find("::") != std::string_view::npos)
           AddWordShiftedError(word, "err module name '::'");
         startsWithSuper = false;
         break;

@@ -27,9 +27,9 @@ FuncStruct* FirstFuncNamed(std::vector<FuncStruct>& funcs, const std::string& na
 
 }  // namespace
 
-void ProStruct::AddClassName(std::string className) {
+void ProStruct::AddClassName(const std::string& className) {
   if (std::find(classNames.begin(), classNames.end(), className) == classNames.end())
-    classNames.push_back(std::move(className));
+    classNames.push_back(className);
 }
 
 bool ProStruct::GetMinLine(int& line, int& startCol, int& endCol) const {

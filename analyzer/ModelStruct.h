@@ -41,7 +41,7 @@ struct ProStruct {
   int access = 0;  // a COMPILE_STATE access code; read only on class properties
 
   // Appends `className` unless an equal name is already listed.
-  void AddClassName(std::string className);
+  void AddClassName(const std::string& className);
   // Picks the declaration that a use on `line` refers to: the last one
   // recorded at or before that line, else the first.  Writes its line and
   // name columns; false, changing nothing, when none is recorded.
