@@ -477,6 +477,9 @@ COMPILE_STATE Compile::ReadWordStatement(bool isSuper, COMPILE_STATE end, COMPIL
     m_cur = startPos;
     m_column = startCol;
     m_line = startLine;
+    // The read position moved by hand: the token last read no longer ends
+    // there, so a give-back before the next read must not deliver it again.
+    m_lastCode = CS_NONE;
     if (ReadRight(CS_NONE, CS_QUESTION, nullptr, nullptr, true) == CS_QUESTION)
       return ReadConditionalStatement(word, end, nextEnd);
     return CS_ERROR;
