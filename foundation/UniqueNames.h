@@ -27,12 +27,8 @@ class UniqueNames {
   // Appends `name` unless the list holds an equal text; true when appended.
   bool Append(const std::string& name) {
     const size_t hash = Hash(name);
-    size_t at = hash & m_mask;
-    while (m_slots[at].position) {
-      const Slot& slot = m_slots[at];
-      if (slot.hash == hash && m_list[slot.position - 1] == name) return false;
-      at = (at + 1) & m_mask;
-    }
+    const size_t at = Probe(hash, name);
+    if (m_slots[at].position) return false;
     m_list.push_back(name);
     m_slots[at] = Slot{hash, static_cast<uint32_t>(m_list.size())};
     if (++m_used * 2 > m_slots.size()) Grow();
@@ -50,6 +46,18 @@ class UniqueNames {
 
   static size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
 
+  // The slot of `name`, whose hash is `hash`: the one that holds an equal
+  // text, or the empty one where it goes.
+  size_t Probe(size_t hash, const std::string& name) const {
+    size_t at = hash & m_mask;
+    while (m_slots[at].position) {
+      const Slot& slot = m_slots[at];
+      if (slot.hash == hash && m_list[slot.position - 1] == name) break;
+      at = (at + 1) & m_mask;
+    }
+    return at;
+  }
+
   static size_t TableSizeFor(size_t names) {
     size_t size = 16;
     while (size < names * 2 + 2) size *= 2;
@@ -64,17 +72,8 @@ class UniqueNames {
     m_used = 0;
     for (size_t i = 0; i < m_list.size(); ++i) {
       const size_t hash = Hash(m_list[i]);
-      size_t at = hash & m_mask;
-      bool present = false;
-      while (m_slots[at].position) {
-        const Slot& slot = m_slots[at];
-        if (slot.hash == hash && m_list[slot.position - 1] == m_list[i]) {
-          present = true;
-          break;
-        }
-        at = (at + 1) & m_mask;
-      }
-      if (present) continue;
+      const size_t at = Probe(hash, m_list[i]);
+      if (m_slots[at].position) continue;
       m_slots[at] = Slot{hash, static_cast<uint32_t>(i + 1)};
       ++m_used;
     }
