@@ -86,13 +86,18 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   m_line = line;
   m_column = column;
   m_tokenStart = p;
-  m_tokenLine = line;
   if (p >= end) {
     // The end is a token of its own: giving it back must not rewind to an
-    // earlier token. The column stays, as the ranges of errors raised at
-    // the end of the text are taken from it.
+    // earlier token. Errors raised at the end take their ranges from it:
+    // on the line where the last token began, from that token's column to
+    // the end; on a later line (past a comment, a line break, a string
+    // that spans lines), at the end itself, so that the line and the column
+    // of a range always come from one place.
+    if (line != m_tokenLine) m_tokenColumn = column;
+    m_tokenLine = line;
     return CS_END;
   }
+  m_tokenLine = line;
   m_tokenColumn = column;
 
   const char c = *p;

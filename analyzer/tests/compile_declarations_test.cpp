@@ -209,7 +209,7 @@ const DeclCase kFunctions[] = {
     {"a default value that fails drops the function", "function f(a = 1 2) {}\nvar x;",
      "var x @1:4-5\nerror 0:18-19 \"missing ';'\"\n"},
     {"a body that the text cuts off ends on the last line", "function f() {\n\n",
-     "func f lines=0-2 @0:9-10 parms=[]\nerror 2:13-13 \"err command!\"\n"},
+     "func f lines=0-2 @0:9-10 parms=[]\nerror 2:0-0 \"err command!\"\n"},
     {"a head that the text cuts off", "function f(a",
      "func f lines=0-0 @0:9-10 parms=[a]\n  local a @0:11-12\n"
      "error 0:11-12 \"missing '{'\"\nerror 0:11-12 \"err command!\"\n"},
@@ -217,6 +217,11 @@ const DeclCase kFunctions[] = {
      "func 5 lines=0-0 @0:9-10 parms=[]\nerror 0:9-10 \"func name must be a string\"\n"},
     {"a function without a name", "function () {}\nvar x;",
      "var x @1:4-5\nerror 0:9-10 \"missing function name\"\n"},
+    // The line and the column of an error at the end both come from the end.
+    {"a name cut off by a comment that never ends", "function /* a\nb\nc",
+     "error 2:1-1 \"missing function name\"\n"},
+    {"a name cut off by the end on the keyword's line", "function ",
+     "error 0:0-9 \"missing function name\"\n"},
     {"a literal parameter name", "function f(5, b) {}",
      "func f lines=0-0 @0:9-10 parms=[5, b]\n"
      "  local 5 @0:11-12\n"

@@ -73,7 +73,7 @@ const TokenCase kTokenCases[] = {
      "WORD \"z\" 1:4-5\nEND \"\" 1:4-5\n"},
     // The end of the text is on the line where the reading stopped.
     {"unterminated string", "a \"bc\nd",
-     "WORD \"a\" 0:0-1\nERROR \"bc\\nd\" 0:2-1:1\nEND \"\" 1:2-1\n"},
+     "WORD \"a\" 0:0-1\nERROR \"bc\\nd\" 0:2-1:1\nEND \"\" 1:1-1\n"},
     {"character literals", "'a' '\\n' ''' 'ab' '\\''",
      "CHAR \"a\" 0:0-3\nCHAR \"\\\\n\" 0:4-8\nCHAR \"'\" 0:9-12\nERROR \"a\" 0:13-15\nWORD \"b'\" "
      "0:15-17\n"

@@ -95,6 +95,8 @@ class ReferenceLexer {
     while (m_cur < m_end && IsBlank(*m_cur)) Advance();
     if (m_cur >= m_end) {
       m_tokenStart = m_cur;
+      // The end on a later line than the last token is a place of its own.
+      if (m_line != m_tokenLine) m_tokenColumn = m_column;
       m_tokenLine = m_line;
       return CS_END;
     }
