@@ -1,5 +1,7 @@
 #include "OrvaneHome.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "DocumentUri.h"
@@ -21,11 +23,18 @@ std::string OrvaneCnfText(const char* home) {
 }
 
 bool WriteOrvaneCnf(const std::string& file, const char* home) {
-  std::string text = OrvaneCnfText(home);
-  FILE* f = fopen(file.c_str(), "wb");
+  const std::string text = OrvaneCnfText(home);
+  // Written whole beside the file and renamed over it, so that a reader (the
+  // debug adapter, another server starting at the same time) finds the old
+  // text or the new one, never a part of one. The temporary name is this
+  // process's own, so two servers never write into one temporary file.
+  const std::string temporary = file + "." + std::to_string((long long)getpid()) + ".tmp";
+  FILE* f = fopen(temporary.c_str(), "wb");
   if (!f) return false;
-  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-  return fclose(f) == 0 && ok;
+  const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (fclose(f) == 0 && written && rename(temporary.c_str(), file.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
 }
 
 void SaveOrvanePath(const char* home) {

@@ -14,7 +14,8 @@ std::string MakeHomeFolder(const char* arg);
 // The text of "orvane.cnf": {"orvanepath":"<home>"}, nothing more.
 std::string OrvaneCnfText(const char* home);
 
-// Writes the file (replacing it); false when it cannot be written.
+// Replaces the file whole (a reader sees the old text or the new one); false,
+// leaving it as it was, when it cannot be written.
 bool WriteOrvaneCnf(const std::string& file, const char* home);
 
 // Writes "orvane.cnf" beside the executable; failures are silent.

@@ -22,15 +22,16 @@ void StartUp(int argc, char* argv[]) {
   g_pLog->Info("Orvane Home:%s", argv[1]);
   OVWorkSpace& ws = g_WorkSpace;
   ws.m_home = MakeHomeFolder(argv[1]);
-  SaveOrvanePath(ws.m_home.c_str());
+  // A folder that does not exist is not recorded: the debug adapter keeps
+  // the one recorded before.
+  if (!ws.m_home.empty() && platform->access(ws.m_home.c_str()) != 0)
+    fprintf(stderr, "ovls: the home folder %s does not exist; no library is listed\n",
+            ws.m_home.c_str());
+  else
+    SaveOrvanePath(ws.m_home.c_str());
   // Without a home folder there is nothing to list (the relative names
   // would otherwise be taken from the working folder).
-  if (!ws.m_home.empty()) {
-    if (platform->access(ws.m_home.c_str()) != 0)
-      fprintf(stderr, "ovls: the home folder %s does not exist; no library is listed\n",
-              ws.m_home.c_str());
-    ws.m_importDir.LoadImportDir(ws.m_home);
-  }
+  if (!ws.m_home.empty()) ws.m_importDir.LoadImportDir(ws.m_home);
 
   if (argc > 2) {
     ws.m_locale = argv[2];

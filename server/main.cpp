@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "LSRequest.h"
 #include "Log.h"
 #include "OVLanguageServer.h"
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
   // A client that goes away must not kill the server in the middle of a
   // write; the loop then ends at the end of its input.
   signal(SIGPIPE, SIG_IGN);
+  // "--help", "--version" and mistyped options answer and end here, before
+  // anything is recorded.
+  const CommandLine line = ReadCommandLine(argc, argv);
+  if (line.action != CommandLineAction::Serve) return AnswerCommandLine(line, stdout, stderr);
   KeepFreedMemory();
 
   // The platform object exists before the log, which takes its lock from

@@ -1,9 +1,12 @@
 #include "OrvaneHome.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "TempDir.h"
@@ -15,6 +18,19 @@ std::string ReadAll(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The names in a folder, sorted, blank-separated.
+std::string Names(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  std::string all;
+  for (const std::string& n : names) all += (all.empty() ? "" : " ") + n;
+  return all;
 }
 
 std::string Cwd() {
@@ -47,4 +63,21 @@ TEST(OrvaneHome, FileHoldsExactlyTheHomeFolder) {
   ASSERT_TRUE(WriteOrvaneCnf(file, "/a \"q\"\\/"));
   EXPECT_EQ(ReadAll(file), "{\"orvanepath\":\"/a \\\"q\\\"\\\\/\"}");
   EXPECT_FALSE(WriteOrvaneCnf(dir.path() + "/no/such/folder/orvane.cnf", "/x/"));
+}
+
+TEST(OrvaneHome, FileIsReplacedWholeAndNothingIsLeftBeside) {
+  TempDir dir;
+  std::string file = dir.path() + "/orvane.cnf";
+  ASSERT_TRUE(WriteOrvaneCnf(file, "/old/"));
+  ASSERT_TRUE(WriteOrvaneCnf(file, "/new/"));
+  EXPECT_EQ(ReadAll(file), "{\"orvanepath\":\"/new/\"}");
+  EXPECT_EQ(Names(dir.path()), "orvane.cnf");
+  // A place that cannot take the file (a folder with something in it):
+  // false, and no temporary file is left.
+  std::string taken = dir.path() + "/taken";
+  ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((taken + "/orvane.cnf").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((taken + "/orvane.cnf/x").c_str(), 0700), 0);
+  EXPECT_FALSE(WriteOrvaneCnf(taken + "/orvane.cnf", "/x/"));
+  EXPECT_EQ(Names(taken), "orvane.cnf");
 }
