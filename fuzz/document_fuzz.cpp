@@ -2,15 +2,19 @@
 // line must be split, and the document's position model must agree with its
 // wide lines and convert every way and back: a byte column to UTF-16 and
 // back lands at the end of the same character, an index survives both round
-// trips, and each wide character counts the units it has.
+// trips, and each wide character counts the units it has; a change's range
+// replaces the bytes between the offsets of its positions.
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CodeFile.h"
+#include "ContentChanges.h"
 #include "PositionEncoding.h"
 
 namespace {
@@ -19,9 +23,11 @@ namespace {
 // line of multi-byte characters stays fast.
 const int kColumns = 200;
 
-void CheckLine(const PositionEncoding::LineTable& t, int line, const std::wstring& wide) {
+void CheckLine(const PositionEncoding::LineTable& t, int line, const std::wstring& wide,
+               size_t textSize) {
   const int size = t.Utf16ToByte(line, INT_MAX);  // the line's bytes
   const int units = t.ByteToUtf16(line, size);
+  const bool mark = line == 0 && t.HasByteOrderMark();
   int last = -1;
   for (int b = 0; b <= size && b <= kColumns; ++b) {
     const int u = t.ByteToUtf16(line, b);
@@ -34,9 +40,15 @@ void CheckLine(const PositionEncoding::LineTable& t, int line, const std::wstrin
   if (t.ByteToUtf16(line, size + 3) != units + 3) abort();
   if (t.Utf16ToByte(line, units + 5) != size) abort();
 
+  // A change's position: an offset into the text, its byte column from the
+  // line's start (the mark, before it, at offset 0).
+  const size_t start = t.Utf16ToOffset(line, mark ? 1 : 0);
+  if (start > textSize || (mark && t.Utf16ToOffset(line, 0) != 0)) abort();
+  for (int u = mark ? 1 : 0; u <= units + 2 && u <= kColumns; ++u)
+    if (t.Utf16ToOffset(line, u) != start + (size_t)t.Utf16ToByte(line, u)) abort();
+
   if (t.ByteToIndex(line, INT_MAX) != (int)wide.size()) abort();
   if (t.Utf16ToIndex(line, INT_MAX) != (int)wide.size()) abort();
-  const bool mark = line == 0 && t.HasByteOrderMark();
   for (int i = 0; i <= (int)wide.size() && i <= kColumns; ++i) {
     const int u = t.IndexToUtf16(line, i);
     const int b = t.IndexToByte(line, i);
@@ -69,6 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.start.character < 0 || r.end.character < 0) abort();
   }
   for (int line = 0; line < t.LineCount(); ++line)
-    CheckLine(t, line, line < lines ? file->m_lines[line] : std::wstring());
+    CheckLine(t, line, line < lines ? file->m_lines[line] : std::wstring(), text.size());
+  if (t.Utf16ToOffset(t.LineCount(), 0) != text.size() || t.Utf16ToOffset(-1, 5) != 0) abort();
+
+  // A change of a range the input's first bytes choose replaces exactly
+  // the bytes between its two offsets.
+  if (size >= 4) {
+    std::vector<TextDocumentContentChangeEvent> changes(1);
+    changes[0].hasRange = true;
+    changes[0].range.start = Position{data[0] % 8, data[1] % 16};
+    changes[0].range.end = Position{data[2] % 8, data[3] % 16};
+    changes[0].text = "<>";
+    size_t from = t.Utf16ToOffset(data[0] % 8, data[1] % 16);
+    size_t to = t.Utf16ToOffset(data[2] % 8, data[3] % 16);
+    if (to < from) std::swap(from, to);
+    std::string expected = text;
+    expected.replace(from, to - from, "<>");
+    if (ApplyContentChanges(text, changes) != expected) abort();
+  }
   return 0;
 }

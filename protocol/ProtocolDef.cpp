@@ -60,6 +60,7 @@ void Diagnostic::To(JsonObject* object) const {
 void TextDocumentContentChangeEvent::Init(JsonObject* object) {
   if (!object) return;
   JsonObject* r = object->GetValue("range");
+  hasRange = r && r->m_type == JSON_MAP;
   if (r) {
     range.start.Init(r->GetValue("start"));
     range.end.Init(r->GetValue("end"));

@@ -63,6 +63,7 @@ struct Diagnostic {
 };
 
 struct TextDocumentContentChangeEvent {
+  bool hasRange = false;  // "range" given: the text replaces it, not the whole
   Range range;
   int rangeLength = 0;
   std::string text;

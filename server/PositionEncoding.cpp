@@ -128,6 +128,13 @@ Range LineTable::ByteRangeToUtf16(int line, int startCol, int endCol) const {
 int LineTable::Utf16ToByte(int line, int utf16Col) const {
   return Walk(line, kUtf16, utf16Col).byte;
 }
+size_t LineTable::Utf16ToOffset(int line, int utf16Col) const {
+  if (line < 0) return 0;
+  if (line >= LineCount()) return m_lines.back().end;
+  // The mark is one unit before the line's first byte column.
+  if (MarkUnits(line) && utf16Col <= 0) return 0;
+  return m_lines[line].start + (size_t)Walk(line, kUtf16, utf16Col).byte;
+}
 int LineTable::Utf16ToIndex(int line, int utf16Col) const {
   return Walk(line, kUtf16, utf16Col).index;
 }

@@ -74,6 +74,11 @@ class LineTable {
   Range ByteRangeToUtf16(int line, int startCol, int endCol) const;
   // Incoming: the byte column of a client's column.
   int Utf16ToByte(int line, int utf16Col) const;
+  // Incoming: the offset into the text of a client's position (a change's
+  // range): a column past the end of its line stands for the line's end, a
+  // line after the last for the end of the text, one before the first for
+  // its start. Column 0 of line 0 lies before the byte-order mark.
+  size_t Utf16ToOffset(int line, int utf16Col) const;
   // Incoming: the index into the wide line of a client's column.
   int Utf16ToIndex(int line, int utf16Col) const;
   // The client's column of an index into the wide line.

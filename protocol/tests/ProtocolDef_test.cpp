@@ -31,6 +31,7 @@ TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   TextDocumentContentChangeEvent e;
   e.Init(change.m_pRoot);
   EXPECT_EQ(e.text, "abc");
+  EXPECT_FALSE(e.hasRange);
   EXPECT_EQ(e.rangeLength, 0);
   EXPECT_EQ(e.range.end.character, 0);
 
@@ -40,10 +41,16 @@ TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   TextDocumentContentChangeEvent f;
   f.text = "kept";
   f.Init(full.m_pRoot);
+  EXPECT_TRUE(f.hasRange);
   EXPECT_EQ(f.range.start.line, 1);
   EXPECT_EQ(f.range.end.character, 4);
   EXPECT_EQ(f.rangeLength, 5);
   EXPECT_EQ(f.text, "kept");  // not a string: treated as absent
+
+  JsonRoot nullRange = Json::CreateJson("{\"range\":null,\"text\":\"all\"}");
+  TextDocumentContentChangeEvent g;
+  g.Init(nullRange.m_pRoot);
+  EXPECT_FALSE(g.hasRange);
 }
 
 TEST(ProtocolDef, TextsKeepNulBytes) {

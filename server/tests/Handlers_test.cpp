@@ -74,14 +74,15 @@ TEST_F(HandlerTest, DidOpenKeepsNulBytesOfTheText) {
   EXPECT_NE(sent.find("publishDiagnostics"), std::string::npos);
 }
 
-TEST_F(HandlerTest, DidChangeTakesTheFirstChangeAsTheWholeText) {
+TEST_F(HandlerTest, DidChangeAppliesItsChangesInOrder) {
   std::string uri = Uri("c.ov");
   Run(open, OpenJson(uri, ",\"version\":1,\"text\":\"var a;\\n\""));
+  // The last whole text is the document.
   std::string sent = Run(
       change,
       ChangeJson(
           uri,
-          ",\"version\":2},\"contentChanges\":[{\"text\":\"x = 1;\\n\"},{\"text\":\"var z;\"}]"));
+          ",\"version\":2},\"contentChanges\":[{\"text\":\"var z;\"},{\"text\":\"x = 1;\\n\"}]"));
   EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
   EXPECT_NE(sent.find("missing ';'"), std::string::npos);
 
@@ -96,6 +97,14 @@ TEST_F(HandlerTest, DidChangeTakesTheFirstChangeAsTheWholeText) {
   EXPECT_EQ(
       Run(change, ChangeJson(uri, ",\"version\":3},\"contentChanges\":{\"text\":\"var q;\"}")), "");
   EXPECT_EQ(File("c.ov")->m_text, "x = 1;\n");
+
+  // a change with a range replaces that range
+  sent = Run(change, ChangeJson(uri,
+                                ",\"version\":3},\"contentChanges\":[{\"range\":{\"start\":{"
+                                "\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":1}}"
+                                ",\"rangeLength\":1,\"text\":\"var y\"}]"));
+  EXPECT_EQ(File("c.ov")->m_text, "var y = 1;\n");
+  EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
 
   // an element that is not an object is a change with an empty text
   sent = Run(change, ChangeJson(uri, ",\"version\":4},\"contentChanges\":[5]"));
