@@ -46,7 +46,7 @@ TEST_F(WorkSpaceTest, DiagnosticsEchoTheUriAsTheClientSentIt) {
   EXPECT_EQ(ws->GetCodeFile(Path("b.ov"), false)->m_uri, "file://" + Path("b%2Eov"));
 }
 
-TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAndAfterTheByteOrderMark) {
+TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheEnd) {
   struct Case {
     const char* name;
     std::string text;
@@ -61,6 +61,10 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAndAfterTheByteOrderMark) {
       // analyzer's first column.
       {"after the mark", "\xEF\xBB\xBFx = 1;\n", 0, 1, 2, "missing ';'"},
       {"the mark and a line after it", "\xEF\xBB\xBFvar a;\nx = 1;\n", 1, 0, 1, "missing ';'"},
+      // At the end of the text, on a line of one character: line and
+      // column both from the end, not the column where the comment began.
+      {"the end after a comment that never ends", "function /* a\nb\nc", 2, 1, 1,
+       "missing function name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
