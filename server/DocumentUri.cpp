@@ -13,21 +13,9 @@ namespace {
 const char kFileScheme[] = "file://";
 const size_t kFileSchemeLen = 7;
 
-}  // namespace
-
-bool IsFileUri(const std::string& uri) {
-  return uri.size() >= kFileSchemeLen && strncasecmp(uri.c_str(), kFileScheme, kFileSchemeLen) == 0;
-}
-
-std::string AbsolutePath(const std::string& path) {
-  if (path.empty()) return path;
-  char buf[4096] = {0};
-  PlatformLiunx::GetPlatform()->AbsPath(path.c_str(), buf, sizeof buf);
-  return buf[0] ? std::string(buf) : path;
-}
-
-std::string ToPath(const std::string& uri) {
-  if (!IsFileUri(uri)) return uri;
+// The path a "file://" URI spells: percent-decoded, the scheme cut; empty
+// when it names no file.
+std::string SpelledPath(const std::string& uri) {
   // No path holds a NUL byte; cut there it would name another file.
   if (uri.find('\0') != std::string::npos || uri.find("%00") != std::string::npos)
     return std::string();
@@ -43,7 +31,32 @@ std::string ToPath(const std::string& uri) {
   }
   std::string decoded = urldecode(guarded.c_str());
   if (decoded.size() <= kFileSchemeLen) return std::string();
-  return AbsolutePath(decoded.substr(kFileSchemeLen));
+  return decoded.substr(kFileSchemeLen);
+}
+
+}  // namespace
+
+bool IsFileUri(const std::string& uri) {
+  return uri.size() >= kFileSchemeLen && strncasecmp(uri.c_str(), kFileScheme, kFileSchemeLen) == 0;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  char buf[4096] = {0};
+  PlatformLiunx::GetPlatform()->AbsPath(path.c_str(), buf, sizeof buf);
+  return buf[0] ? std::string(buf) : path;
+}
+
+std::string ToPath(const std::string& uri) {
+  if (!IsFileUri(uri)) return uri;
+  std::string spelled = SpelledPath(uri);
+  return spelled.empty() ? spelled : AbsolutePath(spelled);
+}
+
+std::string DocumentKey(const std::string& uri) {
+  if (!IsFileUri(uri)) return uri;
+  std::string spelled = SpelledPath(uri);
+  return spelled.empty() ? spelled : kFileScheme + spelled;
 }
 
 std::string FromPath(const std::string& path) {

@@ -14,6 +14,12 @@ bool IsFileUri(const std::string& uri);
 // hold a path, or one whose path would hold a NUL byte).
 std::string ToPath(const std::string& uri);
 
+// What tells the client's documents apart: for a "file://" URI the scheme
+// and the percent-decoded path as the URI spells it, no folder resolved (a
+// file named through a symlinked folder and by its real path is two
+// documents); for any other scheme the URI as it came. Empty when ToPath is.
+std::string DocumentKey(const std::string& uri);
+
 // "file://" followed by the path, every byte but the unreserved characters
 // and "/" percent-encoded.
 std::string FromPath(const std::string& path);

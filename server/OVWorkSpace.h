@@ -27,16 +27,20 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   std::string m_home;        // ends in "/" when set; empty when none given
   std::string m_workFolder;  // the workspace root; may be empty
   std::string m_locale;
-  std::map<std::string, CodeFile*> m_files;  // owns every document; none is ever removed
-  NormalClass m_normalClass;                 // built before the modules
+  // Owns every document, none ever removed: each under the absolute path of
+  // its file, a second URI of one file under its document key.
+  std::map<std::string, CodeFile*> m_files;
+  NormalClass m_normalClass;  // built before the modules
   NormalModule m_normalModule;
   ImportDir m_importDir;
 
-  // The document under a path, or under a URI when isUri is set.
+  // The document under a path, or, when isUri is set, the one of a URI: its
+  // own text, else (a URI never opened) the document of its file.
   CodeFile* GetCodeFile(const std::string& text, bool isUri);
 
-  // The document takes the text of an open or of the first change (the
-  // handlers move it in, so a whole document is not copied on the way).
+  // The document of the URI takes the text of an open, or the text its
+  // changes give, applied in order (the handlers move the texts in, so a
+  // whole document is not copied on the way).
   void OnTextDocumentDidOpen(const std::string& uri, int version, std::string text);
   void OnTextDocumentDidChange(const std::string& uri, int version,
                                std::vector<TextDocumentContentChangeEvent> changes);
@@ -89,6 +93,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void ClearTypeFindSet() override;
 
  private:
+  // The document that holds the client's text for `uri`, whose file is
+  // `path`: its own, else its file's when no other URI holds that; when
+  // there is none, a new one if `create` is set, else null.
+  CodeFile* ClientDocument(const std::string& uri, const std::string& path, bool create);
   // The analyzers of every document, in the order of their paths.
   std::vector<Compile*> Documents();
 };

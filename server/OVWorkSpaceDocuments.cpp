@@ -2,6 +2,7 @@
 // and change notifications.
 #include <utility>
 
+#include "ContentChanges.h"
 #include "DocumentUri.h"
 #include "OVWorkSpace.h"
 #include "StringTools.h"
@@ -16,21 +17,50 @@ OVWorkSpace::~OVWorkSpace() {
   for (auto& entry : m_files) delete entry.second;
 }
 
+// Each URI the client sends a text for has a document of its own, so that
+// two URIs naming one file (through a symlinked folder and by its real path)
+// never mix their texts. The first to open a file takes the document held
+// under its real path, which imports of the file read (one loaded as an
+// import becomes the client's); a later URI of the same file gets one of its
+// own, held under its document key, which no import path equals. A request
+// about a URI the client never opened reads the document of its file.
 CodeFile* OVWorkSpace::GetCodeFile(const std::string& text, bool isUri) {
-  std::string path = isUri ? DocumentUri::ToPath(text) : text;
+  if (!isUri) {
+    auto it = m_files.find(text);
+    return it == m_files.end() ? nullptr : it->second;
+  }
+  std::string path = DocumentUri::ToPath(text);
   if (path.empty()) return nullptr;
+  if (CodeFile* own = ClientDocument(text, path, false)) return own;
   auto it = m_files.find(path);
   return it == m_files.end() ? nullptr : it->second;
+}
+
+CodeFile* OVWorkSpace::ClientDocument(const std::string& uri, const std::string& path,
+                                      bool create) {
+  const std::string key = DocumentUri::DocumentKey(uri);
+  if (key != path) {
+    auto own = m_files.find(key);
+    if (own != m_files.end()) return own->second;
+  }
+  auto it = m_files.find(path);
+  if (it != m_files.end()) {
+    CodeFile* file = it->second;
+    if (!file->m_opened || DocumentUri::DocumentKey(file->m_uri) == key) return file;
+    // Another URI's text: this one gets a document of its own.
+    if (!create) return nullptr;
+    return m_files[key] = new CodeFile();
+  }
+  if (!create) return nullptr;
+  return m_files[path] = new CodeFile();
 }
 
 void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version, std::string text) {
   std::string path = DocumentUri::ToPath(uri);
   if (path.empty()) return;
-  CodeFile*& slot = m_files[path];
   // A document loaded earlier as an import stays the same object: other
   // documents point at it.
-  if (!slot) slot = new CodeFile();
-  CodeFile* file = slot;
+  CodeFile* file = ClientDocument(uri, path, true);
   file->Init(std::move(text), version);
   // Only a file has a folder; a document of another scheme (an unsaved
   // buffer) has none, and its imports skip that candidate.
@@ -43,11 +73,13 @@ void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version, std
 
 void OVWorkSpace::OnTextDocumentDidChange(const std::string& uri, int version,
                                           std::vector<TextDocumentContentChangeEvent> changes) {
-  CodeFile* file = GetCodeFile(uri, true);
-  if (!file || changes.empty()) return;
-  // Full synchronisation: the first change holds the whole new text, which
-  // the document takes.
-  file->Init(std::move(changes[0].text), version);
+  std::string path = DocumentUri::ToPath(uri);
+  if (path.empty() || changes.empty()) return;
+  // A change to a file known only as an import makes it the client's; a
+  // change to a URI never opened, whose file another URI holds, is ignored.
+  CodeFile* file = ClientDocument(uri, path, false);
+  if (!file) return;
+  file->Init(ApplyContentChanges(file->m_text, changes), version);
   file->m_uri = uri;
   file->m_opened = true;
   LoadFileImport(file);

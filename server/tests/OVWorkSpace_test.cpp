@@ -291,3 +291,69 @@ TEST_F(WorkSpaceTest, ANegativeVersionKeepsTheOldText) {
   EXPECT_EQ(File("a.ov")->m_importPaths, (std::vector<std::string>{Path("b.ov")}));
   EXPECT_EQ(Count(sent, kNote), 1);
 }
+
+TEST_F(WorkSpaceTest, EachUriOfOneFileKeepsItsOwnText) {
+  // One file, named through a symlinked folder and by its real path.
+  dir.Write("real/b.ov", "var disk;\n");
+  ASSERT_EQ(symlink(Path("real").c_str(), Path("link").c_str()), 0);
+  const std::string viaLink = Uri("link/b.ov");
+  const std::string viaReal = Uri("real/b.ov");
+  Open("real/a.ov", "import b;\n");
+  CodeFile* imported = File("real/b.ov");
+  ASSERT_TRUE(imported);
+
+  // The first URI to open the file takes the document its imports read.
+  std::string sent = OpenUri(viaLink, "var linked;\n");
+  EXPECT_EQ(Count(sent, "\"diagnostics\":[]"), 1);
+  sent = OpenUri(viaReal, "x = 1;\n");
+  EXPECT_EQ(Count(sent, "\"uri\":\"" + viaReal + "\""), 1);
+  EXPECT_EQ(Count(sent, "missing ';'"), 1);
+  CodeFile* linked = ws->GetCodeFile(viaLink, true);
+  CodeFile* real = ws->GetCodeFile(viaReal, true);
+  ASSERT_TRUE(linked && real);
+  EXPECT_EQ(linked, imported);
+  EXPECT_NE(real, linked);
+  EXPECT_EQ(linked->m_text, "var linked;\n");
+  EXPECT_EQ(real->m_text, "x = 1;\n");
+  EXPECT_EQ(real->m_dir, Path("real"));
+  EXPECT_EQ(File("real/a.ov")->m_importFiles[0], linked);
+
+  // Changes and formatting: each URI its own text.
+  sent = Change(viaLink, "var changed;\n");
+  EXPECT_EQ(Count(sent, "\"uri\":\"" + viaLink + "\""), 1);
+  EXPECT_EQ(linked->m_text, "var changed;\n");
+  EXPECT_EQ(real->m_text, "x = 1;\n");
+  Change(viaReal, "var  other;\n");
+  EXPECT_EQ(linked->m_text, "var changed;\n");
+  std::vector<TextEdit> edits;
+  ASSERT_TRUE(ws->OnTextDocumentFormatting(viaReal, edits));
+  ASSERT_FALSE(edits.empty());
+  EXPECT_EQ(edits[0].newText.find("changed"), std::string::npos);
+  EXPECT_NE(edits[0].newText.find("other"), std::string::npos);
+
+  // A third name of the file, never opened: requests read the file's
+  // document; a change to it is ignored.
+  ASSERT_EQ(symlink(Path("real").c_str(), Path("link2").c_str()), 0);
+  EXPECT_EQ(ws->GetCodeFile(Uri("link2/b.ov"), true), linked);
+  EXPECT_EQ(Change(Uri("link2/b.ov"), "var third;\n"), "");
+  EXPECT_EQ(linked->m_text, "var changed;\n");
+  EXPECT_EQ(real->m_text, "var  other;\n");
+}
+
+TEST_F(WorkSpaceTest, AChangeOfSeveralPartsLeavesWhatTheLastGives) {
+  std::string uri = Uri("a.ov");
+  Open("a.ov", "var a;\n");
+  std::vector<TextDocumentContentChangeEvent> changes(3);
+  changes[0].text = "x = 1;\n";
+  changes[1].text = "var b;\n";
+  changes[2].hasRange = true;
+  changes[2].range.start = Position{0, 4};
+  changes[2].range.end = Position{0, 5};
+  changes[2].text = "c";
+  Sent();
+  ws->OnTextDocumentDidChange(uri, 2, changes);
+  std::string sent = Sent();
+  EXPECT_EQ(File("a.ov")->m_text, "var c;\n");
+  EXPECT_EQ(Count(sent, kNote), 1);
+  EXPECT_EQ(Count(sent, "\"diagnostics\":[]"), 1);
+}

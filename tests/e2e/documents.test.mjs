@@ -4,6 +4,8 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { DidChangeTextDocumentNotification, DocumentFormattingRequest } from 'vscode-languageserver-protocol/node';
+import { TextDocument } from 'vscode-languageserver-textdocument';
 import { cleanUp, range, session, tempFolder, uriOf, write } from './lsp-session.mjs';
 
 afterEach(cleanUp);
@@ -121,4 +123,70 @@ test('"orvane.cnf" is written beside the executable with the absolute home folde
   await t.initialize();
   await t.close();
   assert.ok(!fs.existsSync(path.join(t.server.dir, 'orvane.cnf')));
+});
+
+// The document's text as formatting shows it: the edits applied to `text`
+// (all of whose lines they replace) give the server's text, formatted.
+async function formattedBy(s, uri, text) {
+  const edits = await s.request(DocumentFormattingRequest.type,
+    { textDocument: { uri }, options: { tabSize: 4, insertSpaces: false } });
+  return TextDocument.applyEdits(TextDocument.create(uri, 'orvane', 1, text), edits);
+}
+
+test('two URIs of one file (a symlinked folder and the real one) keep their own texts', async () => {
+  const root = tempFolder();
+  write(root, 'real/b.ov', 'var disk;\n');
+  fs.symlinkSync(path.join(root, 'real'), path.join(root, 'link'));
+  const s = session();
+  await s.initialize({ rootUri: uriOf(path.join(root, 'link')) });
+  const viaLink = uriOf(path.join(root, 'link/b.ov'));
+  const viaReal = uriOf(path.join(root, 'real/b.ov'));
+  const linkText = 'function f() { if (x) { return 1; } }\n';
+  const realText = 'var  other;\ny = 2;\n';
+  assert.deepEqual((await s.open(viaLink, linkText)).diagnostics, []);
+  assert.deepEqual((await s.open(viaReal, realText)).diagnostics,
+    [{ range: range(1, 0, 1, 1), message: "missing ';'" }]);
+  const linkFormatted = await formattedBy(s, viaLink, linkText);
+  assert.ok(linkFormatted.includes('return 1;') && !linkFormatted.includes('other'), linkFormatted);
+  const realFormatted = await formattedBy(s, viaReal, realText);
+  assert.ok(realFormatted.includes('var other;') && !realFormatted.includes('return'), realFormatted);
+
+  // A change reaches only its own URI's text.
+  const next = s.diagnosticsFor(viaReal);
+  s.change(viaReal, 'var fixed;\n');
+  assert.deepEqual((await next).diagnostics, []);
+  assert.ok((await formattedBy(s, viaLink, linkText)).includes('return 1;'));
+  await s.close();
+});
+
+test('the changes of one didChange apply in order, ranges in UTF-16 units', async () => {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize();
+  const uri = uriOf(path.join(root, 'a.ov'));
+  await s.open(uri, 'var a;\n');
+  const got = s.diagnosticsFor(uri);
+  s.conn.sendNotification(DidChangeTextDocumentNotification.type, {
+    textDocument: { uri, version: 2 },
+    contentChanges: [
+      { text: 'x = 1;\n' },
+      { text: 'var a;\nvar \u00e9x;\r\n' },
+      { range: range(1, 5, 1, 6), text: 'y' },
+    ],
+  });
+  assert.deepEqual((await got).diagnostics, []);
+  const text = 'var a;\nvar \u00e9y;\r\n';
+  const formatted = await formattedBy(s, uri, text);
+  assert.ok(formatted.includes('var \u00e9y;') && !formatted.includes('\u00e9x'), formatted);
+  await s.close();
+});
+
+test('an error at the end of the text takes its line and its column from the end', async () => {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize();
+  const uri = uriOf(path.join(root, 'cut.ov'));
+  const got = await s.open(uri, 'function /* a\nb\nc');
+  assert.deepEqual(got.diagnostics[0], { range: range(2, 1, 2, 1), message: 'missing function name' });
+  await s.close();
 });
