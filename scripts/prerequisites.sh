@@ -9,6 +9,9 @@ done
 { command -v node && command -v npm; } >/dev/null 2>&1 || need+=(nodejs npm)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}"
+  # Only root installs packages: anyone else goes through sudo.
+  as_root=
+  if [ "$(id -u)" -ne 0 ]; then as_root=sudo; fi
+  $as_root apt-get update -qq
+  $as_root apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi

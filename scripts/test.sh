@@ -14,14 +14,15 @@ if [ -f tests/e2e/package-lock.json ]; then
   (cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-jobs=$(nproc)
+# Parallel jobs of the build and the tests: OV_JOBS, else every processor.
+jobs=${OV_JOBS:-$(nproc)}
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release
+cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_BENCH=OFF -DOV_E2E=OFF
-cmake --build build/asan
+cmake --build build/asan -j "$jobs"
 # Each fuzz target runs OV_FUZZ_SECONDS when set (10 otherwise): the time limit covers it.
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout $((600 + ${OV_FUZZ_SECONDS:-0}))
 echo "all tests passed"
