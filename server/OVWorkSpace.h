@@ -27,6 +27,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   std::string m_home;        // ends in "/" when set; empty when none given
   std::string m_workFolder;  // the workspace root; may be empty
   std::string m_locale;
+  // The client declared snippet support in "initialize"
+  // (capabilities.textDocument.completion.completionItem.snippetSupport);
+  // completion sends it snippets, else plain text.
+  bool m_snippetSupport = false;
   std::map<std::string, CodeFile*> m_files;  // owns every document; none is ever removed
   NormalClass m_normalClass;                 // built before the modules
   NormalModule m_normalModule;
