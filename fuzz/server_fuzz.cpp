@@ -45,6 +45,14 @@ const char* const kRoots[] = {
     "\"file:///ovfuzz-none\"", "\"file:///ovfuzz-none/sub\"", "\"untitled:x\"", "null", "7",
 };
 
+// Client capabilities "initialize" may bring: completion with snippets or
+// with plain text.
+const char* const kCapabilities[] = {
+    "{}",
+    "{\"textDocument\":{\"completion\":{\"completionItem\":{\"snippetSupport\":true}}}}",
+    "{\"textDocument\":{\"completion\":{\"completionItem\":{\"snippetSupport\":false}}}}",
+};
+
 // Beginnings of documents that the fuzzer would be slow to find: imports
 // in a cycle, classes that extend each other, modules, members and wide
 // characters (a surrogate pair in the client's units), CR LF line ends.
@@ -183,9 +191,14 @@ std::string NextMessage(Input& in, int id) {
       return Frame(request +
                    "\"textDocument/formatting\",\"params\":{\"textDocument\":" + Document(in) +
                    ",\"options\":{\"tabSize\":" + Number(in) + ",\"insertSpaces\":true}}}");
-    case 9:
-      return Frame(request + "\"initialize\",\"params\":{\"rootUri\":" +
-                   kRoots[in.Byte() % (sizeof kRoots / sizeof kRoots[0])] + "}}");
+    case 9: {
+      // One byte picks the root and whether the client expands snippets.
+      uint8_t b = in.Byte();
+      const size_t roots = sizeof kRoots / sizeof kRoots[0];
+      const size_t capabilities = sizeof kCapabilities / sizeof kCapabilities[0];
+      return Frame(request + "\"initialize\",\"params\":{\"rootUri\":" + kRoots[b % roots] +
+                   ",\"capabilities\":" + kCapabilities[b / roots % capabilities] + "}}");
+    }
     case 10:
       return Frame(request + "\"shutdown\"}");
     case 11:  // a body that may be anything: half a message, another JSON value, no JSON
@@ -222,6 +235,7 @@ void ResetServer() {
   for (auto& entry : g_WorkSpace.m_files) delete entry.second;
   g_WorkSpace.m_files.clear();
   g_WorkSpace.m_workFolder.clear();
+  g_WorkSpace.m_snippetSupport = false;
   g_ShutdownReceived = false;
   g_ExitStatus = -1;
 }

@@ -18,12 +18,22 @@ void TakeWorkspaceRoot(JsonObject* params) {
     g_WorkSpace.m_workFolder = text;
 }
 
+// Whether the client expands snippets in completion items: only when it
+// says so with a true.
+bool DeclaresSnippetSupport(JsonObject* params) {
+  JsonObject* value = params->GetValue("capabilities");
+  for (const char* key : {"textDocument", "completion", "completionItem", "snippetSupport"})
+    value = value ? value->GetValue(key) : nullptr;
+  return value && value->AsBool();
+}
+
 }  // namespace
 
 void InitializeHandle::Run(JsonObject* message) {
   // "initialize" is answered in any case, with or without "params".
   JsonObject* params = message ? message->GetValue("params") : nullptr;
   if (params) TakeWorkspaceRoot(params);
+  g_WorkSpace.m_snippetSupport = params && DeclaresSnippetSupport(params);
   JsonRoot response = NewResponse(message);
   JsonObject* result = response.m_pRoot->AddObject("result");
   WriteCapabilities(result->AddObject("capabilities"));

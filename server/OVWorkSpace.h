@@ -27,6 +27,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   std::string m_home;        // ends in "/" when set; empty when none given
   std::string m_workFolder;  // the workspace root; may be empty
   std::string m_locale;
+  // The client declared snippet support in "initialize"
+  // (capabilities.textDocument.completion.completionItem.snippetSupport);
+  // completion sends it snippets, else plain text.
+  bool m_snippetSupport = false;
   // Owns every document, none ever removed: each under the absolute path of
   // its file, a second URI of one file under its document key.
   std::map<std::string, CodeFile*> m_files;

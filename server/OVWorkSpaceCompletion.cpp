@@ -273,6 +273,14 @@ bool ModuleCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items
   return !modules.empty() || builtIn;
 }
 
+// The list a trigger character asks for: members right after ".", module
+// members right after "::"; false elsewhere.
+bool TriggeredCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
+  if (file->GetString(position, 1) == ".") return MemberCompletion(ws, file, position, items);
+  if (file->GetString(position, 2) == "::") return ModuleCompletion(ws, file, position, items);
+  return false;
+}
+
 }  // namespace
 
 bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& position,
@@ -284,14 +292,15 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
     position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
   switch (context.triggerKind) {
     case kInvoked:
+      // Asked for by hand right after "." or "::" (an editor's omni
+      // completion sends no trigger character): the list typing it gives.
+      if (file->GetString(position, 1) == "." || file->GetString(position, 2) == "::")
+        return TriggeredCompletion(*this, file, position, items);
+      return TypedCompletion(*this, file, position, items);
     case kIncompleteRetrigger:
       return TypedCompletion(*this, file, position, items);
     case kTriggerCharacter:
-      if (file->GetString(position, 1) == ".")
-        return MemberCompletion(*this, file, position, items);
-      if (file->GetString(position, 2) == "::")
-        return ModuleCompletion(*this, file, position, items);
-      return false;
+      return TriggeredCompletion(*this, file, position, items);
     default:
       return false;
   }

@@ -7,13 +7,15 @@
 #include "LSResponse.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
+#include "SnippetText.h"
 #include "textDocumentHandle.h"
 
 namespace textDocument {
 
 namespace {
 
-// The completion item kinds' insert text format: a snippet.
+// The insert text formats: plain text, or a snippet.
+const int kPlainText = 1;
 const int kSnippet = 2;
 
 // The digits of the sort text of the item at `index` (see GetStorString),
@@ -65,7 +67,8 @@ class RoomWriter {
   char* m_at;
 };
 
-// The most bytes an item's text takes, its edits left out.
+// The most bytes an item's text takes, its edits left out (its insert text
+// as a snippet, which the plain text is never longer than).
 size_t ItemRoom(const CompletionItem& item) {
   // The members' names, the numbers, the sort text and the literal.
   const size_t kFixed = 200;
@@ -73,8 +76,11 @@ size_t ItemRoom(const CompletionItem& item) {
          Json::StringRoom(item.documentation.size()) + Json::StringRoom(item.detail.size());
 }
 
-// One item, its members in the order the tree's writer gives them.
-void AppendItem(std::string& out, const CompletionItem& item, int index) {
+// One item, its members in the order the tree's writer gives them. For a
+// client without snippets its insert text goes as the plain text that the
+// snippet inserts.
+void AppendItem(std::string& out, const CompletionItem& item, int index, bool snippets) {
+  const std::string plain = snippets ? std::string() : SnippetToPlainText(item.insertText);
   RoomWriter w(out, ItemRoom(item));
   char sortText[32];
   char* sortEnd = SortTextDigits(sortText, index);
@@ -86,9 +92,9 @@ void AppendItem(std::string& out, const CompletionItem& item, int index) {
   w.Literal(",\"kind\":");
   w.Int(item.kind);
   w.Literal(",\"insertTextFormat\":");
-  w.Int(kSnippet);
+  w.Int(snippets ? kSnippet : kPlainText);
   w.Literal(",\"insertText\":");
-  w.String(item.insertText);
+  w.String(snippets ? item.insertText : plain);
   w.Literal(",\"documentation\":");
   w.String(item.documentation);
   w.Literal(",\"detail\":");
@@ -148,7 +154,7 @@ void completion::Run(JsonObject* message) {
   }
   std::vector<CompletionItem> items;
   if (g_WorkSpace.OnTextDocumentCompletion(uri, position, context, items)) {
-    LSResponse(Answer(message, items).c_str(), g_pServerOutput);
+    LSResponse(Answer(message, items, g_WorkSpace.m_snippetSupport).c_str(), g_pServerOutput);
     return;
   }
   // Nothing found: a client that reads "items" still finds an array.
@@ -159,13 +165,14 @@ void completion::Run(JsonObject* message) {
   SendMessage(response);
 }
 
-std::string completion::Answer(JsonObject* message, const std::vector<CompletionItem>& items) {
+std::string completion::Answer(JsonObject* message, const std::vector<CompletionItem>& items,
+                               bool snippets) {
   std::string out;
   out.reserve(AnswerSizeHint(items));
   out += "{\"result\":[";
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
-    AppendItem(out, items[i], (int)i);
+    AppendItem(out, items[i], (int)i, snippets);
   }
   out += "],\"jsonrpc\":\"2.0\",\"id\":";
   out += RequestIdText(message);

@@ -31,13 +31,17 @@ class didChange : public IHandle {
 };
 
 // "textDocument/completion": the list the workspace makes for the text left
-// of the cursor, each item a snippet with its sort text; when nothing is
-// found, {"isIncomplete": true, "items": []}.
+// of the cursor, each item with its sort text and its insert text as a
+// snippet, or, for a client that declared no snippet support, as the plain
+// text the snippet inserts; when nothing is found,
+// {"isIncomplete": true, "items": []}.
 class completion : public IHandle {
  public:
   void Run(JsonObject* message) override;
-  // The text of the answer to `message` that carries a found list.
-  static std::string Answer(JsonObject* message, const std::vector<CompletionItem>& items);
+  // The text of the answer to `message` that carries a found list, with
+  // snippets or with plain text.
+  static std::string Answer(JsonObject* message, const std::vector<CompletionItem>& items,
+                            bool snippets);
 };
 
 // "textDocument/formatting": the edits that re-print the whole document;

@@ -13,6 +13,7 @@
 #include "Json.h"
 #include "Restore.h"
 #include "SavedWorkSpace.h"
+#include "SnippetText.h"
 #include "WorkSpaceFixture.h"
 #include "textDocumentHandle.h"
 
@@ -385,6 +386,46 @@ TEST_F(CompletionTest, TriggerKinds) {
   EXPECT_FALSE(ws->OnTextDocumentCompletion(Uri("none.ov"), position, context, items));
 }
 
+TEST_F(CompletionTest, AskedForRightAfterADotOrTwoColonsAsTheTriggerCharacterWould) {
+  const std::string foo = kFooBar + "}\n";
+  const std::string member = foo + "function f() {\n    var obj = new Foo();\n    obj.^\n}\n";
+  const std::string call = "function make(n) { return new QxMap(); }\nmake(1).^\n";
+  const std::string module = "module m {\n    var v;\n    class Box {}\n}\nx = new m::^\n";
+  struct {
+    const char* what;
+    std::string source;
+    const char* labels;
+  } cases[] = {
+      {"members of a variable", member, "fooM(a) | barM() | barP | fromCatalog()"},
+      {"members of a call's result", call, "get(key) | put(key,value)"},
+      {"this", kFooBar + "    function g() { this.^ }\n}\n",
+       "fooM(a) | g() | secret | barM() | barHidden() | barP"},
+      // The cursor's column counts UTF-16 units: «😀» is two of them.
+      {"after a character outside the Basic Multilingual Plane",
+       "var q = new QxMap(); var s = \"\xf0\x9f\x98\x80\"; q.^\n", "get(key) | put(key,value)"},
+      {"a built-in module", "x = qz::^\n", "open(path) | new qz::ZipFile()"},
+      {"a script module, also after new", module, "v | new Box()"},
+      {"the globals after two colons alone", "var top = 1;\nx = ::^\n", "top"},
+      {"a dot after nothing known", "nothing.^\n", ""},
+      {"a single colon", "var abc = 1;\nx = a ? b :^\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Answer typed = Complete(c.source, kCharacter);
+    Fresh();
+    Answer asked = Complete(c.source, kInvoked);
+    EXPECT_EQ(asked.found, typed.found);
+    EXPECT_EQ(asked.Labels(), c.labels);
+    EXPECT_EQ(DumpItems(asked.items), DumpItems(typed.items));
+  }
+  // A re-trigger of an incomplete list stays typed completion: nothing
+  // after a dot.
+  EXPECT_FALSE(Complete(member, 3).found);
+  // Elsewhere an invoked request is typed completion, as before.
+  EXPECT_EQ(Complete("var total = 1;\nx = to^\n", kInvoked).Labels(), "total");
+}
+
 // ---- the handlers on the wire ----------------------------------------------
 
 // The handlers answer from g_WorkSpace; it is as it was after each test.
@@ -449,6 +490,8 @@ TEST_F(CompletionHandlerTest, NothingFoundIsAnIncompleteEmptyList) {
 }
 
 TEST_F(CompletionHandlerTest, ItemsCarryExactlyTheirMembers) {
+  // A client that declared snippet support.
+  g_WorkSpace.m_snippetSupport = true;
   // Without "context" the request counts as invoked.
   JsonRoot answer =
       Answer(completion,
@@ -479,6 +522,36 @@ TEST_F(CompletionHandlerTest, ItemsCarryExactlyTheirMembers) {
       R"("additionalTextEdits":[{"range":{"start":{"line":1,"character":0},)"
       R"("end":{"line":1,"character":0}},"newText":"import lib/qxhttp\n"}]}],)"
       R"("jsonrpc":"2.0","id":4})");
+}
+
+// A client without snippet support gets the same items, each with the plain
+// text its snippet inserts (format 1) and everything else as it was.
+TEST_F(CompletionHandlerTest, AClientWithoutSnippetsGetsPlainText) {
+  const std::string params =
+      OpenAt("plain.ov",
+             "class Box {\n    function put(item) {}\n    function put2(a$, b) {}\n}\n"
+             "var wh = new Box();\nwh.^\n",
+             R"({"triggerKind":2,"triggerCharacter":"."})");
+  g_WorkSpace.m_snippetSupport = true;
+  JsonRoot snippets = Answer(completion, Request("textDocument/completion", params));
+  g_WorkSpace.m_snippetSupport = false;
+  JsonRoot plain = Answer(completion, Request("textDocument/completion", params));
+  ASSERT_NE(plain.m_pRoot, nullptr);
+  EXPECT_EQ(Text(plain),
+            R"({"result":[)"
+            R"j({"sortText":"00","label":"put(item)","kind":3,"insertTextFormat":1,)j"
+            R"j("insertText":"put(item)","documentation":"","detail":"","deprecated":false},)j"
+            R"j({"sortText":"01","label":"put2(a$,b)","kind":3,"insertTextFormat":1,)j"
+            R"j("insertText":"put2(a$,b)","documentation":"","detail":"","deprecated":false}],)j"
+            R"("jsonrpc":"2.0","id":4})");
+  // The snippet client's answer differs in those two members only.
+  std::string text = Text(snippets);
+  for (auto [from, to] : {std::pair<std::string, std::string>{"put(${1:item})", "put(item)"},
+                          {"put2(${1:a\\\\$},${2:b})", "put2(a$,b)"},
+                          {"\"insertTextFormat\":2", "\"insertTextFormat\":1"}})
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), to);
+  EXPECT_EQ(text, Text(plain));
 }
 
 TEST_F(CompletionHandlerTest, SortTextsKeepTheOrderPastTheHundredthItem) {
@@ -532,6 +605,7 @@ TEST(CompletionAnswer, IsWhatTheJsonTreeWouldWrite) {
   items[0].insertText = "add(${1:a},${2:b})";
   items[0].detail = " \"Sums\" \\ all\r\n";
   items[1].label = std::string("n\0ul\x01", 5) + "\xC3\xA9\xF0\x9F\x98\x80";
+  items[1].insertText = "q(${1:\"a\\$\x01\"})";  // a plain text that needs escapes too
   items[1].documentation = "doc\t/";
   items[1].deprecated = true;
   items[1].additionalTextEdits.resize(2);
@@ -546,28 +620,31 @@ TEST(CompletionAnswer, IsWhatTheJsonTreeWouldWrite) {
   widest.kind = INT_MIN;
   items.push_back(widest);
   const char* messages[] = {R"({"id":4})", R"({"id":"q\"1"})", R"({"id":1.25})", R"({})"};
-  for (const char* text : messages) {
-    JsonRoot message = Json::CreateJson(text);
-    JsonRoot tree = NewResponse(message.m_pRoot);
-    JsonObject* result = tree.m_pRoot->AddArray("result");
-    for (size_t i = 0; i < items.size(); ++i) {
-      const CompletionItem& item = items[i];
-      JsonObject* object = result->PushObject();
-      object->AddString("label", item.label);
-      object->AddInt("kind", item.kind);
-      object->AddString("detail", item.detail);
-      object->AddString("documentation", item.documentation);
-      object->AddBool("deprecated", item.deprecated);
-      object->AddString("insertText", item.insertText);
-      object->AddString("sortText", textDocument::GetStorString((int)i));
-      object->AddInt("insertTextFormat", 2);
-      if (item.additionalTextEdits.empty()) continue;
-      JsonObject* edits = object->AddArray("additionalTextEdits");
-      for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
+  for (bool snippets : {true, false})
+    for (const char* text : messages) {
+      JsonRoot message = Json::CreateJson(text);
+      JsonRoot tree = NewResponse(message.m_pRoot);
+      JsonObject* result = tree.m_pRoot->AddArray("result");
+      for (size_t i = 0; i < items.size(); ++i) {
+        const CompletionItem& item = items[i];
+        JsonObject* object = result->PushObject();
+        object->AddString("label", item.label);
+        object->AddInt("kind", item.kind);
+        object->AddString("detail", item.detail);
+        object->AddString("documentation", item.documentation);
+        object->AddBool("deprecated", item.deprecated);
+        object->AddString("insertText",
+                          snippets ? item.insertText : SnippetToPlainText(item.insertText));
+        object->AddString("sortText", textDocument::GetStorString((int)i));
+        object->AddInt("insertTextFormat", snippets ? 2 : 1);
+        if (item.additionalTextEdits.empty()) continue;
+        JsonObject* edits = object->AddArray("additionalTextEdits");
+        for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
+      }
+      EXPECT_EQ(textDocument::completion::Answer(message.m_pRoot, items, snippets),
+                Json::CreateString(tree))
+          << text << (snippets ? " with snippets" : " as plain text");
     }
-    EXPECT_EQ(textDocument::completion::Answer(message.m_pRoot, items), Json::CreateString(tree))
-        << text;
-  }
 }
 
 TEST_F(CompletionHandlerTest, ResolveEchoesItsItem) {

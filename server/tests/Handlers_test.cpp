@@ -139,3 +139,30 @@ TEST_F(HandlerTest, InitializeTakesTheRootFromRootUriElseRootPath) {
   EXPECT_NE(sent.find("\"capabilities\""), std::string::npos);
   EXPECT_NE(sent.find("\"id\":7"), std::string::npos);
 }
+
+TEST_F(HandlerTest, InitializeReadsWhetherTheClientExpandsSnippets) {
+  struct {
+    const char* capabilities;
+    bool snippets;
+  } cases[] = {
+      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":true}}}})", true},
+      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":false}}}})", false},
+      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":"true"}}}})", false},
+      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":1}}}})", false},
+      {R"({"textDocument":{"completion":{"completionItem":{}}}})", false},
+      {R"({"textDocument":{"completion":{"completionItem":[true]}}})", false},
+      {R"({"textDocument":{}})", false},
+      {"{}", false},
+      {"null", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capabilities);
+    g_WorkSpace.m_snippetSupport = !c.snippets;
+    Run(initialize, std::string(R"({"id":1,"params":{"capabilities":)") + c.capabilities + "}}");
+    EXPECT_EQ(g_WorkSpace.m_snippetSupport, c.snippets);
+  }
+  // A later "initialize" without "params" declares nothing.
+  g_WorkSpace.m_snippetSupport = true;
+  Run(initialize, R"({"id":2})");
+  EXPECT_FALSE(g_WorkSpace.m_snippetSupport);
+}

@@ -1,6 +1,7 @@
-// Puts g_WorkSpace back as a test found it: its folders and locale, its
-// documents (the ones the test added are freed) and the catalog registries
-// the analyzer reaches through NormalClass::m_pThis and NormalModule::m_pThis.
+// Puts g_WorkSpace back as a test found it: its folders, its locale, the
+// client's snippet support, its documents (the ones the test added are
+// freed) and the catalog registries the analyzer reaches through
+// NormalClass::m_pThis and NormalModule::m_pThis.
 #pragma once
 
 #include <map>
@@ -27,6 +28,7 @@ class SavedWorkSpace {
   Restore<std::string> m_home{g_WorkSpace.m_home};
   Restore<std::string> m_workFolder{g_WorkSpace.m_workFolder};
   Restore<std::string> m_locale{g_WorkSpace.m_locale};
+  Restore<bool> m_snippetSupport{g_WorkSpace.m_snippetSupport};
   Restore<NormalClass*> m_classes{NormalClass::m_pThis};
   Restore<NormalModule*> m_modules{NormalModule::m_pThis};
 };

@@ -223,12 +223,17 @@ export function cursorOf(marked) {
   };
 }
 
+// The capabilities of a client that expands snippets in completion items,
+// as VS Code does.
+export const SNIPPET_CLIENT = { textDocument: { completion: { completionItem: { snippetSupport: true } } } };
+
 // A session on a folder of its own with one document, "a.ov", opened from a
 // text marked with "^": the session, the document and the cursor's position.
-export async function opened(marked) {
+// The client has the given capabilities: by default it expands snippets.
+export async function opened(marked, capabilities = SNIPPET_CLIENT) {
   const root = tempFolder();
   const s = session();
-  await s.initialize({ rootUri: uriOf(root) });
+  await s.initialize({ rootUri: uriOf(root), capabilities });
   const uri = uriOf(path.join(root, 'a.ov'));
   const { text, position } = cursorOf(marked);
   await s.open(uri, text);
@@ -244,8 +249,8 @@ export async function hoverAt(marked) {
 }
 
 // The completion at the "^" of a text opened as the one document of a session.
-export async function completeAt(marked, context) {
-  const { s, textDocument, position } = await opened(marked);
+export async function completeAt(marked, context, capabilities) {
+  const { s, textDocument, position } = await opened(marked, capabilities);
   const result = await s.request(CompletionRequest.type, { textDocument, position, context });
   await s.close();
   return result;

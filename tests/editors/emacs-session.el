@@ -62,6 +62,39 @@
             (lambda () ovt-published))
   (length ovt-published))
 
+(defun ovt-by-hand (case main)
+  "Types the :typed of CASE on a new line after its :after in its :file
+beside MAIN, completes at point, picks its :pick and checks the labels and
+the line left: once typed after the trigger character, once asked for by
+hand."
+  (let ((main-buffer (current-buffer)))
+    (find-file (expand-file-name (plist-get case :file) (file-name-directory main)))
+    (run-hooks 'post-command-hook)
+    (ovt-wait (format "no eglot server for %s" (plist-get case :file)) (lambda () eglot--managed-mode)
+              (lambda () (eglot-current-server)))
+    (dolist (trigger '(?. nil))
+      (let ((eglot--last-inserted-char trigger))
+        (ovt-find (plist-get case :after))
+        (end-of-line)
+        (insert "\n" (plist-get case :typed))
+        (let* ((capf (eglot-completion-at-point))
+               (proxies (funcall (nth 2 capf) "" nil t))
+               (label (lambda (p) (plist-get (get-text-property 0 'eglot--lsp-item p) :label)))
+               (labels (mapcar label proxies))
+               (picked (cl-find (plist-get case :pick) proxies :key label :test #'equal)))
+          (ovt-check (equal labels (plist-get case :labels))
+                     (format "completion after %S, trigger %S" (plist-get case :typed) trigger) proxies)
+          ;; What completion-at-point does with the candidate picked.
+          (insert picked)
+          (funcall (plist-get (nthcdr 3 capf) :exit-function) picked 'finished)
+          (let ((line (buffer-substring-no-properties (line-beginning-position) (line-end-position))))
+            (ovt-check (equal line (plist-get case :to))
+                       (format "the line after picking %s, trigger %S" (plist-get case :pick) trigger)
+                       line)))
+        (delete-region (line-end-position 0) (line-end-position))))
+    (set-buffer-modified-p nil)
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
@@ -109,6 +142,14 @@
       (ovt-check (equal (cadr (car ovt-published)) []) "diagnostics after the fix" (car ovt-published))
       (ovt-wait "flymake's diagnostics after the fix" (lambda () (null (ovt-diagnostics)))
                 (lambda () (ovt-diagnostics)))
+
+      ;; Completion right after a dot in another file of the project: the
+      ;; members are listed also when asked for by hand, and the one picked
+      ;; is inserted as plain text (there is no yasnippet here).
+      (ovt-by-hand (plist-get expected :byHand) main)
+      ;; The configuration's key for formatting.
+      (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
+                 (key-binding (kbd "C-c f")))
 
       ;; Members after a dot typed on a new line, as completion-at-point lists them.
       (let* ((case (plist-get expected :complete))

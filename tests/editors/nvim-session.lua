@@ -83,6 +83,73 @@ local function request(bufnr, method, params)
   return answer.result
 end
 
+local function keys(text)
+  return vim.api.nvim_replace_termcodes(text, true, false, true)
+end
+
+-- Types `case.typed` on a new line after `case.after` in `case.file` (beside
+-- `main`, opened in a window of its own), asks for completion with CTRL-X
+-- CTRL-O and picks `case.pick` from the menu; checks the menu's labels and
+-- the line left. Then the configuration's other keys there.
+local function by_hand(case, main)
+  vim.cmd('split ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file))
+  local bufnr = vim.api.nvim_get_current_buf()
+  check(vim.bo[bufnr].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc of ' .. case.file, vim.bo[bufnr].omnifunc)
+  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
+    'no ovls client on ' .. case.file, vim.lsp.get_active_clients())
+  next_diagnostics(bufnr, 0)
+  local row = find(bufnr, case.after) + 1
+  vim.api.nvim_buf_set_lines(bufnr, row - 1, row - 1, true, { '' })
+  vim.api.nvim_win_set_cursor(0, { row, 0 })
+  -- Insert mode waits for keys while the answer comes; a timer looks at the
+  -- menu, picks, and leaves Insert mode.
+  local menu
+  local showmode = vim.o.showmode
+  local shortmess = vim.o.shortmess
+  -- No "-- INSERT --" nor "Match 1 of 2" among the session's output.
+  vim.o.showmode = false
+  vim.opt.shortmess:append('c')
+  local start = vim.loop.now()
+  local timer = vim.loop.new_timer()
+  timer:start(10, 10, vim.schedule_wrap(function()
+    if menu then return end
+    local info = vim.fn.complete_info({ 'items', 'selected' })
+    if #info.items == 0 and vim.loop.now() - start < DEADLINE_MS then return end
+    timer:stop()
+    menu = {}
+    local moves = ''
+    for i, item in ipairs(info.items) do
+      table.insert(menu, item.abbr)
+      if item.abbr == case.pick then moves = string.rep('<C-n>', i - 1 - math.max(info.selected, -1)) end
+    end
+    vim.api.nvim_feedkeys(keys(moves .. '<C-y><Esc>'), 'n', false)
+  end))
+  vim.api.nvim_feedkeys(keys('A' .. case.typed .. '<C-x><C-o>'), 'nx!', false)
+  vim.o.showmode, vim.o.shortmess = showmode, shortmess
+  check(vim.deep_equal(menu, case.labels), 'completion by hand after ' .. vim.inspect(case.typed), menu)
+  local line = vim.api.nvim_buf_get_lines(bufnr, row - 1, row, true)[1]
+  check(line == case.to, 'the line after picking ' .. case.pick, line)
+  vim.bo[bufnr].modified = false
+
+  -- The configuration's keys: gd goes to the definition, K opens the card.
+  local def_row, def_col = find(bufnr, case.definition.word)
+  vim.api.nvim_win_set_cursor(0, { def_row, def_col })
+  vim.api.nvim_feedkeys('gd', 'mx', false)
+  local target = find(bufnr, case.definition.line)
+  check(vim.wait(DEADLINE_MS, function() return vim.api.nvim_win_get_cursor(0)[1] == target end, 10),
+    'gd on ' .. case.definition.word, vim.api.nvim_win_get_cursor(0))
+  local function card()
+    for _, win in ipairs(vim.api.nvim_list_wins()) do
+      if vim.api.nvim_win_get_config(win).relative ~= '' then return win end
+    end
+  end
+  vim.api.nvim_feedkeys('K', 'mx', false)
+  check(vim.wait(DEADLINE_MS, function() return card() ~= nil end, 10), 'K on ' .. case.definition.word, nil)
+  vim.api.nvim_win_close(card(), true)
+  check(vim.fn.maparg('<space>f', 'n') ~= '', 'a key for formatting', vim.fn.maparg('<space>f', 'n'))
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   dofile(config)
@@ -113,6 +180,11 @@ local function session()
   seen = next_diagnostics(bufnr, seen)
   check(vim.deep_equal(published[seen].diagnostics, {}), 'diagnostics after the fix', published[seen])
   check(vim.tbl_isempty(vim.diagnostic.get(bufnr)), 'client diagnostics after the fix', vim.diagnostic.get(bufnr))
+
+  -- Completion asked for by hand with CTRL-X CTRL-O (the configuration's
+  -- omnifunc) right after a dot, in another file of the project: the
+  -- members are listed, and the one picked is inserted as plain text.
+  by_hand(expected.byHand, main)
 
   -- Members after a dot typed on a new line, as the omni completion lists them.
   local case = expected.complete

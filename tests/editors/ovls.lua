@@ -1,6 +1,9 @@
 -- Neovim 0.7: ovls for Orvane files (*.ov), one server per root, the root
 -- being the nearest folder above the file that holds ".git", else the
--- file's own folder.
+-- file's own folder. In an Orvane buffer K shows the card of the name under
+-- the cursor, gd goes to its definition, <space>f formats the file, and
+-- CTRL-X CTRL-O in Insert mode completes (members too, right after "." or
+-- "::").
 vim.api.nvim_create_autocmd({ 'BufNewFile', 'BufRead' }, {
   pattern = '*.ov',
   command = 'setfiletype orvane',
@@ -17,5 +20,12 @@ vim.api.nvim_create_autocmd('FileType', {
       ovls_clients[root] = vim.lsp.start_client({ name = 'ovls', cmd = { 'ovls' }, root_dir = root })
     end
     vim.lsp.buf_attach_client(args.buf, ovls_clients[root])
+    vim.bo[args.buf].omnifunc = 'v:lua.vim.lsp.omnifunc'
+    local function map(keys, action)
+      vim.keymap.set('n', keys, action, { buffer = args.buf })
+    end
+    map('K', vim.lsp.buf.hover)
+    map('gd', vim.lsp.buf.definition)
+    map('<space>f', vim.lsp.buf.formatting)
   end,
 })
