@@ -28,6 +28,10 @@ JsonRoot NewErrorResponse(int requestSeq, const std::string& command, const std:
   return response;
 }
 
+std::string WithCause(const std::string& text, const std::string& cause) {
+  return cause.empty() ? text : text + " (" + cause + ")";
+}
+
 JsonRoot NewEvent(const std::string& event) {
   JsonRoot message = Json::CreteEmptyJson();
   message.m_pRoot->AddString("type", "event");

@@ -24,6 +24,10 @@ JsonRoot NewResponse(int requestSeq, const std::string& command);
 // An error response: as a response, with "success" false and "message";
 // no "body".
 JsonRoot NewErrorResponse(int requestSeq, const std::string& command, const std::string& message);
+// An error text as the adapter has always given it, followed by what
+// caused the failure: "text (cause)", or the text alone when no cause is
+// known.
+std::string WithCause(const std::string& text, const std::string& cause);
 // An event: "type" "event", "event"; the sender adds "body" when it has one.
 JsonRoot NewEvent(const std::string& event);
 // A request to the editor: "type" "request", "command", and "arguments", an

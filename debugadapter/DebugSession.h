@@ -50,6 +50,9 @@ struct LaunchCommand {
   std::vector<std::string> args;
 };
 
+// The interpreter's executable in the folder `installPath`, which is used
+// as written: its name right behind it.
+std::string InterpreterExecutable(const std::string& installPath);
 // Builds the command for `program`; false when the path is shorter than 4
 // or longer than 1024 bytes. The path is split at its last '/' or '\\'; a
 // path without one is all file name with an empty folder.
@@ -60,7 +63,7 @@ class DebugSession {
  public:
   DebugSession();
 
-  // A free TCP port on the loopback address, or 0.
+  // A free TCP port on the loopback address, or 0 with errno telling why.
   static int GetFreePort();
   // Starts the interpreter on m_program: 1 started (when started directly:
   // connected and ready; through the editor's terminal: the request sent),
@@ -147,11 +150,17 @@ class DebugSession {
   // The interpreter folder read from "orvane.cnf", exactly as written there;
   // the interpreter's executable name is put right behind it.
   std::string m_installPath;
+  // Why no interpreter folder was read: the orvane.cnf looked for and what
+  // was wrong with it; empty when it was read.
+  std::string m_installPathError;
   // The "seq" of the next message the adapter writes, whatever its kind.
   int m_seq;
   bool m_linesStartAt1;
   bool m_pathFormatUri;
   bool m_runInTerminal;
+  // Why the last start of the interpreter failed, for the editor; empty
+  // when it did not fail.
+  std::string m_launchError;
   // Between a launch and the first request that ends the configuration.
   bool m_configurationOpen;
   std::map<std::string, Source> m_sources;

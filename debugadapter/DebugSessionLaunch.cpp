@@ -1,8 +1,12 @@
 // Choosing the port, building the interpreter's command, starting it
 // directly or through the editor's terminal, and connecting to it.
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
@@ -31,6 +35,17 @@ bool OpenOutputPipe(int ends[2]) {
   return true;
 }
 
+// How a child that has ended ended, as a phrase.
+std::string EndOfProcess(int status) {
+  if (WIFEXITED(status)) return "ended with exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    const char* name = strsignal(WTERMSIG(status));
+    return "was ended by signal " + std::to_string(WTERMSIG(status)) +
+           (name ? std::string(" (") + name + ")" : "");
+  }
+  return "ended";
+}
+
 std::string WorkingFolder() {
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer)) return buffer;
@@ -38,6 +53,8 @@ std::string WorkingFolder() {
 }
 
 }  // namespace
+
+std::string InterpreterExecutable(const std::string& installPath) { return installPath + "orvane"; }
 
 bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
                         LaunchCommand* out) {
@@ -50,7 +67,7 @@ bool BuildLaunchCommand(const std::string& program, const std::string& installPa
     out->folder = program.substr(0, cut);
     out->file = program.substr(cut + 1);
   }
-  out->executable = installPath + "orvane";
+  out->executable = InterpreterExecutable(installPath);
   std::string portText = std::to_string(port);
   // A file name with a blank is quoted, or it would reach the interpreter
   // as two arguments.
@@ -74,15 +91,28 @@ bool DebugSession::InterpreterRunning() {
 }
 
 int DebugSession::StartInterpreter() {
+  m_launchError.clear();
   // A second interpreter could not connect (the client is taken) and would
   // hide the running one from "disconnect".
-  if (InterpreterRunning()) return 0;
+  if (InterpreterRunning()) {
+    m_launchError = "an interpreter is running already";
+    return 0;
+  }
   // Each launch is configured anew, and its script let run once.
   m_configurationOpen = true;
   if (m_debugPort == 0) m_debugPort = GetFreePort();
-  if (m_debugPort == 0) return 0;
+  if (m_debugPort == 0) {
+    m_launchError = std::string("no port could be opened on 127.0.0.1: ") + strerror(errno);
+    return 0;
+  }
   LaunchCommand command;
-  if (!BuildLaunchCommand(m_program, m_installPath, m_debugPort, &command)) return 0;
+  if (!BuildLaunchCommand(m_program, m_installPath, m_debugPort, &command)) {
+    m_launchError = m_program.empty()
+                        ? "no program was given"
+                        : "the program's path has " + std::to_string(m_program.size()) +
+                              " bytes, not 4 to 1024";
+    return 0;
+  }
 
   if (m_runInTerminal) {
     RunInTerminalReverseRequest request(command.executable);
@@ -108,6 +138,7 @@ int DebugSession::StartInterpreter() {
   info.stdOut = out[1];
   info.stdErr = err[1];
   int pid = m_pHost->Start(command.executable.c_str(), command.argLine.c_str(), &info);
+  int startError = errno;
   if (devNull >= 0) close(devNull);
   if (out[1] >= 0) close(out[1]);
   if (err[1] >= 0) close(err[1]);
@@ -116,6 +147,7 @@ int DebugSession::StartInterpreter() {
   m_pid = pid;
   m_pidIsChild = pid > 0;
   if (pid <= 0) {
+    m_launchError = "cannot start " + command.executable + ": " + strerror(startError);
     DrainOutput(true);
     return 0;
   }
@@ -134,12 +166,27 @@ int DebugSession::ConnectInterpreter() {
   m_pClient = m_pGetClient(&m_debug);
   m_ready = false;
   long long deadline = ClockMs() + kConnectDeadlineMs;
+  std::string port = std::to_string(m_debugPort);
   for (;;) {
+    errno = 0;
     if (m_pClient->Connect("127.0.0.1", m_debugPort)) return m_ready ? 1 : 2;
+    int error = errno;
     DrainOutput(false);
+    if (m_pClient->IsConnected()) {
+      m_launchError = "the connection to an interpreter is open already";
+      break;
+    }
+    if (ClockMs() >= deadline) {
+      m_launchError = "no connection to 127.0.0.1:" + port + " within " +
+                      std::to_string(kConnectDeadlineMs / 1000) + " s" +
+                      (error ? std::string(": ") + strerror(error) : std::string());
+      break;
+    }
     // A started interpreter that has ended will never listen.
-    if (m_pClient->IsConnected() || ClockMs() >= deadline) break;
-    if (m_pid > 0 && m_pidIsChild && m_pHost->Reap(m_pid, false)) {
+    int status = 0;
+    if (m_pid > 0 && m_pidIsChild && m_pHost->ReapEnded(m_pid, &status)) {
+      m_launchError = InterpreterExecutable(m_installPath) + " " + EndOfProcess(status) +
+                      " before it opened port " + port;
       m_pid = 0;
       m_pidIsChild = false;
       break;

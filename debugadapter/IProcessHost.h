@@ -10,7 +10,8 @@ class IProcessHost {
  public:
   // Starts `path` with the argument line `args` (split as
   // Platform::SplitArgs does), its standard descriptors from `info`.
-  // The child's id, or -1.
+  // The child's id, or -1 with errno telling why (an executable that is
+  // missing or may not be run is found out here, before anything starts).
   virtual int Start(const char* path, const char* args, Platform::StartupInfo* info) = 0;
   // SIGKILL to `pid` (the platform's guards refuse 0, 1, negative ids and
   // the adapter itself).
@@ -19,6 +20,10 @@ class IProcessHost {
   // `wait`, waits for it to end. True when the process is gone (reaped, or
   // not a child of this process at all).
   virtual bool Reap(int pid, bool wait) = 0;
+  // Reaps `pid`, without waiting, when it is a child of the adapter that
+  // has ended: true then, with how it ended in `status` (as waitpid gives
+  // it).
+  virtual bool ReapEnded(int pid, int* status) = 0;
   virtual void Sleep(int ms) = 0;
 };
 

@@ -11,7 +11,8 @@ void InitializeHandle::Run(JsonObject* message) {
   DebugSession& session = g_DebugSession;
   if (session.m_installPath.empty()) {
     OVDebugThread::SendErrorResponse(seq, kCommand,
-                                     "settings -> Extensions -> Orvane -> orvane is null");
+                                     WithCause("settings -> Extensions -> Orvane -> orvane is null",
+                                               session.m_installPathError));
     return;
   }
   JsonObject* arguments = message->GetValue("arguments");

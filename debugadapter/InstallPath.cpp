@@ -1,42 +1,60 @@
 #include "InstallPath.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "DebugSession.h"
 #include "Json.h"
 #include "OVDebugThread.h"
 #include "OrvaneCnf.h"
 
 void ReadInstallPath() {
   std::string file = OrvaneCnfPath();
-  if (!file.empty()) ReadInstallPathFrom(file);
+  g_DebugSession.m_installPathError =
+      file.empty() ? "the adapter's own folder, where orvane.cnf belongs, could not be found"
+                   : ReadInstallPathFrom(file);
 }
 
-void ReadInstallPathFrom(const std::string& file) {
+std::string ReadInstallPathFrom(const std::string& file) {
   FILE* f = fopen(file.c_str(), "rb");
-  if (!f) return;
+  if (!f) return file + ": " + strerror(errno);
   // Only a regular file has a size to read; a folder opens too on some
   // systems, with a size that means nothing.
   struct stat info;
   char* text = nullptr;
-  bool whole = false;
-  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+  std::string problem;
+  if (fstat(fileno(f), &info) != 0) {
+    problem = strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "not a regular file";
+  } else {
     size_t size = (size_t)info.st_size;
     text = static_cast<char*>(malloc(size + 1));
-    if (text) {
-      whole = fread(text, 1, size, f) == size;
+    if (!text) {
+      problem = strerror(ENOMEM);
+    } else {
+      errno = 0;
+      if (fread(text, 1, size, f) != size)
+        problem = errno ? strerror(errno) : "shorter than its size when read";
       text[size] = '\0';
     }
   }
   fclose(f);
-  if (whole) {
+  if (problem.empty()) {
     JsonRoot root = Json::CreateJson(text);
     std::string folder;
-    if (root.m_pRoot && JsonText(root.m_pRoot->GetValue("orvanepath"), folder))
+    if (!root.m_pRoot || !JsonText(root.m_pRoot->GetValue("orvanepath"), folder)) {
+      problem = "no JSON object with the text member \"orvanepath\"";
+    } else {
       OVDebugThread::SetInstallPath(folder.c_str());
+      if (folder.empty()) problem = "\"orvanepath\" is empty";
+    }
   }
   free(text);
+  return problem.empty() ? problem : file + ": " + problem;
 }

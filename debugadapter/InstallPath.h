@@ -4,10 +4,12 @@
 
 #include <string>
 
-// Reads "orvane.cnf" beside the executable into the session.
+// Reads "orvane.cnf" beside the executable into the session, and with it
+// why no folder was read, for the answer to "initialize".
 void ReadInstallPath();
 // Reads `file`, a JSON object whose member "orvanepath" is a string, and
 // stores that string as the interpreter folder, exactly as written. Every
-// failure (no such file, a short read, no JSON object, no string member) is
-// silent and leaves the folder as it was.
-void ReadInstallPathFrom(const std::string& file);
+// failure (no such file, a short read, no JSON object, no string member)
+// writes nothing and leaves the folder as it was. Returns what was wrong,
+// the file's path first, or "" when a folder that is not empty was stored.
+std::string ReadInstallPathFrom(const std::string& file);

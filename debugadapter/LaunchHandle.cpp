@@ -21,8 +21,9 @@ void LaunchHandle::Run(JsonObject* message) {
   }
   switch (session.StartInterpreter()) {
     case 0:
-      OVDebugThread::SendErrorResponse(seq, kCommand,
-                                       "launch.json: Missing property \"debugport\".");
+      OVDebugThread::SendErrorResponse(
+          seq, kCommand,
+          WithCause("launch.json: Missing property \"debugport\".", session.m_launchError));
       return;
     case 2:
       OVDebugThread::SendErrorResponse(seq, kCommand, "orvane version is too low.");

@@ -1,14 +1,33 @@
 #include <errno.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "AdapterPlatform.h"
 #include "IProcessHost.h"
 
 namespace {
 
+// waitpid, again when a signal interrupts it.
+int WaitFor(int pid, int options, int* status) {
+  for (;;) {
+    pid_t r = waitpid((pid_t)pid, status, options);
+    if (r >= 0 || errno != EINTR) return (int)r;
+  }
+}
+
 class SystemHost : public IProcessHost {
  public:
   int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
+    // A child that cannot run the executable can tell why only on its
+    // standard error; what can be known beforehand is found out here.
+    struct stat file;
+    if (stat(path, &file) != 0) return -1;
+    if (S_ISDIR(file.st_mode)) {
+      errno = EISDIR;
+      return -1;
+    }
+    if (access(path, X_OK) != 0) return -1;
     return AdapterPlatform()->OpenProcess(path, args, false, info);
   }
   bool Kill(int pid) override {
@@ -17,13 +36,11 @@ class SystemHost : public IProcessHost {
   }
   bool Reap(int pid, bool wait) override {
     if (pid <= 0) return true;
-    for (;;) {
-      pid_t r = waitpid((pid_t)pid, nullptr, wait ? 0 : WNOHANG);
-      if (r == (pid_t)pid) return true;
-      if (r == 0) return false;
-      if (errno == EINTR) continue;
-      return errno == ECHILD;
-    }
+    int r = WaitFor(pid, wait ? 0 : WNOHANG, nullptr);
+    return r == pid || (r < 0 && errno == ECHILD);
+  }
+  bool ReapEnded(int pid, int* status) override {
+    return pid > 0 && WaitFor(pid, WNOHANG, status) == pid;
   }
   void Sleep(int ms) override { AdapterPlatform()->Sleep(ms); }
 };

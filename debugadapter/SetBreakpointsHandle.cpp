@@ -18,15 +18,19 @@ void SetBreakpointsHandle::Run(JsonObject* message) {
                                      "setBreakpoints: property 'source' is empty or misformed");
     return;
   }
-  // Only the line numbers count: conditions (in "breakpoints") are not
-  // supported, and every line is taken as it is.
+  // Only the line numbers count: conditions are not supported, and every
+  // line is taken as it is. Clients of the protocol's older form send
+  // "lines"; the others send only "breakpoints", objects with a "line".
   std::vector<Breakpoint> breakpoints;
   JsonObject* lines = arguments->GetValue("lines");
+  bool fromLines = lines != nullptr;
+  if (!fromLines) lines = arguments->GetValue("breakpoints");
   if (lines && lines->m_type == JSON_ARR) {
     for (int i = 0; i < lines->Size(); ++i) {
+      JsonObject* element = lines->GetArrayValue(i);
       Breakpoint breakpoint;
       breakpoint.verified = true;
-      breakpoint.line = JsonInt(lines->GetArrayValue(i));
+      breakpoint.line = fromLines ? JsonInt(element) : JsonIntMember(element, "line");
       breakpoints.push_back(breakpoint);
     }
   }

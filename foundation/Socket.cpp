@@ -41,6 +41,13 @@ int WaitFor(int fd, short events, int timeoutMs) {
   }
 }
 
+// Closes the descriptor of a connection that failed; -1 with errno `error`.
+int CloseFailed(int fd, int error) {
+  close(fd);
+  errno = error;
+  return -1;
+}
+
 bool Resolve(const char* host, int port, struct sockaddr_in& addr) {
   if (!host || port < 0 || port > 65535) return false;
   memset(&addr, 0, sizeof addr);
@@ -69,32 +76,25 @@ bool SetBlocking(int fd, bool blocking) {
 
 int SocketConnect(const char* host, int port, int timeoutMs) {
   struct sockaddr_in addr;
-  if (!Resolve(host, port, addr)) return -1;
+  if (!Resolve(host, port, addr)) {
+    errno = EINVAL;
+    return -1;
+  }
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (!SetBlocking(fd, false)) {
-    close(fd);
-    return -1;
-  }
+  if (!SetBlocking(fd, false)) return CloseFailed(fd, errno);
   int rc = connect(fd, (struct sockaddr*)&addr, sizeof addr);
-  if (rc != 0 && errno != EINPROGRESS && errno != EINTR) {
-    close(fd);
-    return -1;
-  }
+  if (rc != 0 && errno != EINPROGRESS && errno != EINTR) return CloseFailed(fd, errno);
   if (rc != 0) {
     // The outcome of a connection in progress shows as writability.
     int error = 0;
     socklen_t len = sizeof error;
-    if (WaitFor(fd, POLLOUT, timeoutMs) != 1 ||
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
-      close(fd);
-      return -1;
-    }
+    int ready = WaitFor(fd, POLLOUT, timeoutMs);
+    if (ready != 1) return CloseFailed(fd, ready == 0 ? ETIMEDOUT : errno);
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) return CloseFailed(fd, errno);
+    if (error != 0) return CloseFailed(fd, error);
   }
-  if (!SetBlocking(fd, true)) {
-    close(fd);
-    return -1;
-  }
+  if (!SetBlocking(fd, true)) return CloseFailed(fd, errno);
   return fd;
 }
 
@@ -105,10 +105,8 @@ int SocketListen(const char* host, int port, int backlog) {
   if (fd < 0) return -1;
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (bind(fd, (struct sockaddr*)&addr, sizeof addr) != 0 || listen(fd, backlog) != 0) {
-    close(fd);
-    return -1;
-  }
+  if (bind(fd, (struct sockaddr*)&addr, sizeof addr) != 0 || listen(fd, backlog) != 0)
+    return CloseFailed(fd, errno);
   return fd;
 }
 

@@ -8,11 +8,13 @@
 
 // Connects to host:port (an IPv4 address or a name that resolves to one).
 // Returns the connected, blocking descriptor, or -1 when no connection was
-// made within `timeoutMs`.
+// made within `timeoutMs`, with errno telling why (ETIMEDOUT when the time
+// ran out).
 int SocketConnect(const char* host, int port, int timeoutMs);
 
 // A listening socket on host:port (port 0: one the system picks), with the
-// address reusable at once. Returns the descriptor or -1.
+// address reusable at once. Returns the descriptor, or -1 with errno telling
+// why.
 int SocketListen(const char* host, int port, int backlog);
 
 // The local port a socket is bound to, or -1.

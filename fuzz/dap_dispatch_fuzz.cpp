@@ -40,6 +40,10 @@ class NoProcessHost : public IProcessHost {
   int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
   bool Kill(int) override { return true; }
   bool Reap(int, bool) override { return true; }
+  bool ReapEnded(int, int* status) override {
+    *status = 0;
+    return true;
+  }
   void Sleep(int) override {}
 };
 

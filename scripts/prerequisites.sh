@@ -3,7 +3,7 @@
 # Sourced by test.sh and demo.sh from the repository's root.
 need=()
 for p in g++ clang clang-format libclang-rt-14-dev cmake ninja-build googletest libgtest-dev libbenchmark-dev \
-  neovim emacs-nox elpa-eglot; do
+  neovim emacs-nox elpa-eglot elpa-dap-mode; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 { command -v node && command -v npm; } >/dev/null 2>&1 || need+=(nodejs npm)

@@ -1,6 +1,6 @@
 // What the adapter writes, captured in a temporary file for the life of the
-// object instead of going to standard output; the session's counter and
-// interpreter folder are restored with it.
+// object instead of going to standard output; the session's counter,
+// interpreter folder and the reasons of failures are restored with it.
 #pragma once
 
 #include <string>
@@ -14,13 +14,19 @@ class AdapterOutput : public OutputCapture {
   AdapterOutput()
       : OutputCapture(g_pAdapterOutput),
         m_seq(g_DebugSession.m_seq),
-        m_installPath(g_DebugSession.m_installPath) {}
+        m_installPath(g_DebugSession.m_installPath),
+        m_installPathError(g_DebugSession.m_installPathError),
+        m_launchError(g_DebugSession.m_launchError) {}
   ~AdapterOutput() {
     g_DebugSession.m_seq = m_seq;
     g_DebugSession.m_installPath = m_installPath;
+    g_DebugSession.m_installPathError = m_installPathError;
+    g_DebugSession.m_launchError = m_launchError;
   }
 
  private:
   int m_seq;
   std::string m_installPath;
+  std::string m_installPathError;
+  std::string m_launchError;
 };

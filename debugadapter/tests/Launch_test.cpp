@@ -2,6 +2,9 @@
 // terminal, against a stub client and a stub process host.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "SessionStubs.h"
@@ -122,13 +125,23 @@ TEST_F(Launch, Initialize) {
     EXPECT_EQ(g_DebugSession.m_pathFormatUri, c.pathFormatUri) << c.name;
     EXPECT_EQ(g_DebugSession.m_runInTerminal, c.runInTerminal) << c.name;
   }
-  // Without an interpreter folder nothing else counts.
+  // Without an interpreter folder nothing else counts; the answer names
+  // what was wrong with orvane.cnf, when that is known.
   g_DebugSession.m_installPath.clear();
+  g_DebugSession.m_installPathError.clear();
   std::vector<std::string> out = Dispatch(
       R"({"seq":5,"type":"request","command":"initialize","arguments":{"pathFormat":"x"}})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("message":"settings -> Extensions -> Orvane -> orvane is null")"),
             std::string::npos);
+  g_DebugSession.m_installPathError = "/d/orvane.cnf: No such file or directory";
+  out = Dispatch(R"({"seq":6,"type":"request","command":"initialize"})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(
+      out[0].find(
+          R"x("message":"settings -> Extensions -> Orvane -> orvane is null (/d/orvane.cnf: No such file or directory)")x"),
+      std::string::npos)
+      << out[0];
 }
 
 TEST_F(Launch, AnswersEachResultOfTheStart) {
@@ -174,9 +187,71 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.host.kills.clear();
   out = Dispatch(launch);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
+  EXPECT_NE(
+      out[0].find(
+          R"x("message":"launch.json: Missing property \"debugport\". (no connection to 127.0.0.1:4711 within 5 s: Connection refused)")x"),
+      std::string::npos)
+      << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   EXPECT_EQ(g_DebugSession.m_pid, 0);
+}
+
+TEST_F(Launch, EachFailedStartNamesItsCause) {
+  struct Case {
+    const char* name;
+    const char* arguments;  // null: no "arguments"
+    int pid;                // what the start gives
+    int startError;
+    bool reapable;      // whether the started process has ended
+    int endStatus;      // how, as waitpid gives it
+    const char* cause;  // after the message's text and a blank
+  };
+  const Case cases[] = {
+      {"no program ever given", nullptr, 4242, 0, true, 0, "(no program was given)"},
+      {"a program path too short", R"({"program":"a.o"})", 4242, 0, true, 0,
+       "(the program's path has 3 bytes, not 4 to 1024)"},
+      {"no interpreter there", R"({"program":"/w/a.ov","debugport":4711})", -1, ENOENT, true, 0,
+       "(cannot start /opt/ov/orvane: No such file or directory)"},
+      {"an interpreter that may not run", R"({"program":"/w/a.ov","debugport":4711})", -1, EACCES,
+       true, 0, "(cannot start /opt/ov/orvane: Permission denied)"},
+      {"an interpreter that exits at once", R"({"program":"/w/a.ov","debugport":4711})", 4242, 0,
+       true, 3 << 8, "(/opt/ov/orvane ended with exit status 3 before it opened port 4711)"},
+      {"an interpreter killed at once", R"({"program":"/w/a.ov","debugport":4711})", 4242, 0, true,
+       SIGKILL, "(/opt/ov/orvane was ended by signal 9 (Killed) before it opened port 4711)"},
+  };
+  m_session.client.accept = false;
+  for (const Case& c : cases) {
+    m_session.host.pid = c.pid;
+    m_session.host.startError = c.startError;
+    m_session.host.reapable = c.reapable;
+    m_session.host.endStatus = c.endStatus;
+    std::string request = R"({"seq":2,"type":"request","command":"launch")";
+    if (c.arguments) request += std::string(R"(,"arguments":)") + c.arguments;
+    std::vector<std::string> out = Dispatch(request + "}");
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    EXPECT_EQ(
+        out[0],
+        R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
+            std::string(c.cause) + R"(","command":"launch"})")
+        << c.name;
+    EXPECT_EQ(g_DebugSession.m_pid, c.pid > 0 ? 0 : c.pid) << c.name;
+    g_DebugSession.m_seq = 1;
+  }
+
+  // A launch that works leaves no cause behind; one while it runs names it.
+  m_session.host.pid = 4242;
+  m_session.client.accept = true;
+  Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+  EXPECT_EQ(g_DebugSession.m_launchError, "");
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":4,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(
+      out[0].find(R"x(Missing property \"debugport\". (an interpreter is running already)")x"),
+      std::string::npos)
+      << out[0];
+  g_DebugSession.OnClose();
+  m_session.client.connected = false;
 }
 
 TEST_F(Launch, ArgumentsAndThePort) {

@@ -3,6 +3,7 @@
 // output cut into message bodies.
 #pragma once
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <deque>
@@ -13,12 +14,14 @@
 #include "AdapterOutput.h"
 #include "DebugSession.h"
 
-// Starts nothing: records what it was asked and answers `pid`.
+// Starts nothing: records what it was asked and answers `pid` (with errno
+// `startError` when that is not positive).
 class StubHost : public IProcessHost {
  public:
   int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
     starts.push_back(std::string(path) + " " + args);
     stdinGiven = info && info->stdIn >= 0;
+    if (pid <= 0) errno = startError;
     return pid;
   }
   bool Kill(int p) override {
@@ -26,6 +29,10 @@ class StubHost : public IProcessHost {
     return true;
   }
   bool Reap(int, bool) override { return reapable; }
+  bool ReapEnded(int, int* status) override {
+    *status = endStatus;
+    return reapable;
+  }
   // The launch's one-second pauses are counted, not slept; the short
   // pauses of the loops that run to a deadline are slept.
   void Sleep(int ms) override {
@@ -34,6 +41,9 @@ class StubHost : public IProcessHost {
   }
 
   int pid = 4242;
+  int startError = 0;
+  // How the started process ended (as waitpid gives it) when it is reaped.
+  int endStatus = 0;
   std::vector<std::string> starts;
   std::vector<int> kills;
   bool stdinGiven = false;
@@ -46,7 +56,10 @@ class StubClient : public IDebugClient {
  public:
   bool Connect(const char*, int port) override {
     ports.push_back(port);
-    if (!accept) return false;
+    if (!accept) {
+      errno = ECONNREFUSED;
+      return false;
+    }
     connected = true;
     if (ready) g_DebugSession.OnReady();
     return true;

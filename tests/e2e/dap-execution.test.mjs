@@ -4,7 +4,7 @@
 // comes or comes late.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { ClientSession, DEADLINE_MS, FakeDebugFolder, RawAdapter } from './dap-session.mjs';
+import { ClientSession, DEADLINE_MS, FakeDebugFolder, RawAdapter, within } from './dap-session.mjs';
 
 // Line 2 calls f (lines 6 and 7); line 3 runs after it.
 const SCRIPT = [
@@ -129,6 +129,30 @@ test('the breakpoints reach the interpreter as set; the script is let run once',
       ['GET_STACK', null],
     ],
   );
+});
+
+test('a client that sends only "breakpoints" (no "lines") stops at them, in the order given', async () => {
+  await start();
+  const { dc } = session;
+  const program = session.folder.program;
+  await Promise.all([dc.waitForEvent('initialized'), dc.launch({ program })]);
+  // The request as today's clients send it, through DebugClient's own call.
+  const set = await within(
+    dc.setBreakpointsRequest({ source: { path: program }, breakpoints: [{ line: 7 }, { line: 6, condition: 'x > 1' }] }),
+    DEADLINE_MS,
+    'setBreakpoints',
+  );
+  assert.deepStrictEqual(set.body.breakpoints, [
+    { verified: true, line: 7 },
+    { verified: true, line: 6 },
+  ]);
+  await Promise.all([dc.waitForEvent('stopped'), dc.configurationDoneRequest()]);
+  const trace = await session.request('stackTrace', { threadId: 1 });
+  assert.equal(trace.body.stackFrames[0].line, 6);
+  const adds = session.folder.fakeLog().filter((e) => e.event === 'recv' && e.type === 'ADD_BREAKPOINT');
+  assert.deepStrictEqual(adds.map((e) => e.line), [7, 6]);
+  await Promise.all([dc.waitForEvent('stopped'), dc.continueRequest({ threadId: 1 })]);
+  assert.equal((await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].line, 7);
 });
 
 test('frame ids are new at every stackTrace, numbered from 1 in the order of the stack', async () => {

@@ -5,7 +5,18 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, readlinkSync, symlinkSync } from 'node:fs';
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  readlinkSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from 'node:fs';
+import { createServer } from 'node:net';
 import path from 'node:path';
 import { AdapterFolder, ClientSession, closeAndDispose, DEADLINE_MS, RawAdapter, within } from './dap-session.mjs';
 
@@ -57,6 +68,18 @@ class LaunchFolder extends AdapterFolder {
   expectedArgs(port) {
     return ['-run', `-rootpath=${this.scriptDir}`, '-code=main.ov', `-debugport=${port}`];
   }
+}
+
+// A port on the loopback address that nothing listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
 }
 
 // What the descriptors of a process above the standard three point at.
@@ -174,11 +197,21 @@ test('DebugClient: the script\'s end gives "terminated" after all its output; th
   assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
 });
 
-test('DebugClient: without "orvane.cnf" "initialize" is refused', async () => {
-  session = await new ClientSession().start();
-  await assert.rejects(within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize'), {
-    message: 'settings -> Extensions -> Orvane -> orvane is null',
-  });
+test('DebugClient: without a usable "orvane.cnf" "initialize" is refused, naming the file looked for and what was wrong', async () => {
+  const cases = [
+    [undefined, 'No such file or directory'],
+    ['{"orvanepath": 5}', 'no JSON object with the text member "orvanepath"'],
+    ['{"orvanepath": ""}', '"orvanepath" is empty'],
+  ];
+  for (const [cnf, cause] of cases) {
+    session = await new ClientSession({ cnf }).start();
+    const file = path.join(session.folder.dir, 'orvane.cnf');
+    await assert.rejects(within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize'), {
+      message: `settings -> Extensions -> Orvane -> orvane is null (${file}: ${cause})`,
+    });
+    await closeAndDispose(session);
+    session = undefined;
+  }
 });
 
 test('DebugClient: a second launch while the interpreter runs is refused and starts nothing', async () => {
@@ -188,7 +221,7 @@ test('DebugClient: a second launch while the interpreter runs is refused and sta
   await session.request('launch', { program: folder.script });
   await until(() => session.events.length === 1, '"initialized"');
   await assert.rejects(session.request('launch', { program: folder.script }), {
-    message: 'launch.json: Missing property "debugport".',
+    message: 'launch.json: Missing property "debugport". (an interpreter is running already)',
   });
   assert.equal(folder.log().filter((e) => e.event === 'start').length, 1);
   assert.equal(session.events.length, 1);
@@ -208,6 +241,41 @@ test('DebugClient: an interpreter that opens its port late is still reached', as
   await until(() => session.events.length === 1, '"initialized"');
   const log = folder.log().map((e) => e.event);
   assert.deepStrictEqual(log.slice(0, 4), ['start', 'late-start', 'listen', 'connected']);
+});
+
+test('DebugClient: a launch that fails names its cause after the "debugport" message', async () => {
+  const DEBUGPORT = 'launch.json: Missing property "debugport".';
+  // Each interpreter in place of the fake: none, one that may not run, one
+  // that exits at once, one that never opens its port.
+  const cases = [
+    ['no interpreter', null, (exe) => `cannot start ${exe}: No such file or directory`],
+    ['not executable', { text: '#!/bin/sh\n', mode: 0o644 }, (exe) => `cannot start ${exe}: Permission denied`],
+    ['exits at once', { text: '#!/bin/sh\nexit 3\n', mode: 0o755 }, (exe, port) => `${exe} ended with exit status 3 before it opened port ${port}`],
+    ['never listens', { text: '#!/bin/sh\nexec sleep 60\n', mode: 0o755 }, (exe, port) => `no connection to 127.0.0.1:${port} within 5 s: Connection refused`],
+  ];
+  for (const [name, interpreter, cause] of cases) {
+    const folder = new LaunchFolder();
+    rmSync(folder.executable);
+    if (interpreter) {
+      writeFileSync(folder.executable, interpreter.text);
+      chmodSync(folder.executable, interpreter.mode);
+    }
+    session = await clientSession(folder);
+    await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+    const port = await freePort();
+    await assert.rejects(session.request('launch', { program: folder.script, debugport: port }), {
+      message: `${DEBUGPORT} (${cause(folder.executable, port)})`,
+    }, name);
+    await closeAndDispose(session);
+    session = undefined;
+  }
+  // A program path the interpreter cannot be given.
+  const folder = new LaunchFolder();
+  session = await clientSession(folder);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  await assert.rejects(session.request('launch', { program: 'a.o' }), {
+    message: `${DEBUGPORT} (the program's path has 3 bytes, not 4 to 1024)`,
+  });
 });
 
 // A raw adapter that asks for the terminal; `answer` makes the editor's

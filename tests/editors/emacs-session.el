@@ -10,23 +10,9 @@
 (require 'cl-lib)
 (require 'subr-x)
 
-(defconst ovt-deadline 10 "Seconds any one wait may take.")
+(load (expand-file-name "editor-checks.el" (file-name-directory load-file-name)) nil t)
 
 (defvar ovt-published nil "Every publishDiagnostics, newest first.")
-
-(defun ovt-fail (what received)
-  (princ (format "emacs: %s\nreceived: %S\n" what received) #'external-debugging-output)
-  (kill-emacs 1))
-
-(defun ovt-check (ok what received)
-  (unless ok (ovt-fail what received)))
-
-(defun ovt-wait (what pred received)
-  "Waits for PRED to hold, at most `ovt-deadline' seconds."
-  (let ((end (+ (float-time) ovt-deadline)))
-    (while (and (not (funcall pred)) (< (float-time) end))
-      (accept-process-output nil 0.02))
-    (ovt-check (funcall pred) what (funcall received))))
 
 (defun ovt-read (file)
   (with-temp-buffer

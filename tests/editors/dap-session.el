@@ -1,0 +1,139 @@
+;;; dap-session.el --- drives dap-mode against ovdebug in batch mode  -*- lexical-binding: t -*-
+;; Loads the configuration the README shows (ovdebug.el), visits cart.ov of
+;; a copy of the fixture, sets a breakpoint from its buffer and debugs it
+;; twice through dap-mode's own commands: once as dap-mode asks by default
+;; (the adapter has the interpreter started in an Emacs terminal through
+;; "runInTerminal"), once from a client that does not offer that (the
+;; adapter starts the interpreter itself). Each time: the stop at the
+;; breakpoint, the stack, an evaluate, a step, continue to the script's
+;; output and "terminated", and the adapter's own exit with status 0 at
+;; the end of its input. Every wait has a deadline; a failure prints what
+;; was seen and ends Emacs with status 1.
+;;   emacs --batch -l dap-session.el <config> <cart.ov>
+(require 'cl-lib)
+(require 'subr-x)
+
+(load (expand-file-name "editor-checks.el" (file-name-directory load-file-name)) nil t)
+(setq ovt-name "emacs dap"
+      ovt-deadline 15)
+(defconst ovt-template "Orvane: launch the current file")
+
+(defvar ovt-evaluated nil "The results `dap-eval' showed, newest first.")
+(defvar ovt-terminals 0 "How often the adapter had the interpreter started in a terminal.")
+(defvar ovt-terminal nil "The buffer of the last terminal dap-mode made.")
+(defvar ovt-adapter nil "The adapter's process of the running session.")
+
+;; What dap-mode shows is recorded where it shows it: an evaluation's
+;; result in its overlay, a terminal's start in its terminal function.
+(advice-add 'dap-overlays--display-interactive-eval-result :before
+            (lambda (value &rest _) (push value ovt-evaluated)))
+(advice-add 'dap--start-process :before (lambda (&rest _) (cl-incf ovt-terminals)))
+(advice-add 'dap--make-terminal-buffer :filter-return
+            (lambda (buffer) (setq ovt-terminal buffer)))
+;; On "terminated" dap-mode deletes the adapter's process at once, before
+;; it can end by itself; here its input is closed instead, and it is left
+;; to end.
+(advice-add 'delete-process :around
+            (lambda (delete &optional process)
+              (if (and process (eq process ovt-adapter))
+                  (progn (push 'adapter-input-closed ovt-log)
+                         (process-send-eof process))
+                (funcall delete process))))
+
+(defun ovt-frame-line (session)
+  (when-let ((frame (dap--debug-session-active-frame session)))
+    (gethash "line" frame)))
+
+(defun ovt-stack (session)
+  "The names and lines of the stack dap-mode holds for the stopped thread."
+  (mapcar (lambda (frame) (list (gethash "name" frame) (gethash "line" frame)))
+          (gethash (dap--debug-session-thread-id session)
+                   (dap--debug-session-thread-stack-frames session))))
+
+(defun ovt-debug (buffer how)
+  "One session on BUFFER's file; HOW names it in the messages."
+  (with-current-buffer buffer
+    (setq ovt-evaluated nil)
+    (let ((terminals ovt-terminals))
+      (dap-debug (copy-tree (cdr (assoc ovt-template dap-debug-template-configurations))))
+      (let ((session (dap--cur-session)))
+        (ovt-check session (format "%s: no session" how) nil)
+        (setq ovt-adapter (dap--debug-session-proc session))
+        ;; The stop at the breakpoint, the buffer at its line.
+        (ovt-wait (format "%s: no stop at line 9" how)
+                  (lambda () (eql (ovt-frame-line session) 9))
+                  (lambda () (list (dap--debug-session-state session) (ovt-stack session))))
+        (ovt-check (equal (ovt-stack session) '(("main" 9))) (format "%s: the stack" how)
+                   (ovt-stack session))
+        (ovt-check (equal (line-number-at-pos) 9) (format "%s: the buffer's line" how)
+                   (line-number-at-pos))
+        (ovt-check (= ovt-terminals (if (equal how "runInTerminal") (1+ terminals) terminals))
+                   (format "%s: terminals started" how) ovt-terminals)
+        ;; An evaluate in the frame of the stop.
+        (dap-eval "cart")
+        (ovt-wait (format "%s: no result of evaluating cart" how) (lambda () ovt-evaluated)
+                  (lambda () ovt-evaluated))
+        (ovt-check (equal (car ovt-evaluated) "Map (size=1)") (format "%s: the value of cart" how)
+                   ovt-evaluated)
+        ;; A step over the call, and the value it gave.
+        (dap-next session)
+        (ovt-wait (format "%s: no stop at line 10 after the step" how)
+                  (lambda () (eql (ovt-frame-line session) 10))
+                  (lambda () (ovt-stack session)))
+        (dap-eval "sum")
+        (ovt-wait (format "%s: no result of evaluating sum" how)
+                  (lambda () (equal (car ovt-evaluated) "12"))
+                  (lambda () ovt-evaluated))
+        ;; Continue to the end: the script's output, then "terminated".
+        (dap-continue session (dap--debug-session-thread-id session))
+        (ovt-wait (format "%s: not terminated" how)
+                  (lambda () (eq (dap--debug-session-state session) 'terminated))
+                  (lambda () (dap--debug-session-state session)))
+        ;; The interpreter writes into the terminal that started it; the
+        ;; adapter forwards what its own child writes as "output" events.
+        (let* ((buffer (if (equal how "runInTerminal")
+                           ovt-terminal
+                         (dap--debug-session-output-buffer session)))
+               (output (lambda () (with-current-buffer buffer (buffer-string)))))
+          (ovt-wait (format "%s: the script's output" how)
+                    (lambda () (string-match-p "to pay: 22" (funcall output)))
+                    output))
+        ;; The adapter ends by itself with status 0.
+        (let ((process (dap--debug-session-proc session)))
+          (ovt-wait (format "%s: ovdebug did not exit" how)
+                    (lambda () (memq (process-status process) '(exit signal)))
+                    (lambda () (process-status process)))
+          (ovt-check (and (eq (process-status process) 'exit) (eql (process-exit-status process) 0))
+                     (format "%s: ovdebug's exit status" how)
+                     (list (process-status process) (process-exit-status process))))
+        (push (list how 'passed) ovt-log)))))
+
+(defun ovt-session (config script)
+  (load config nil t)
+  (let ((buffer (find-file script)))
+    ;; The breakpoint, set from the buffer.
+    (goto-char (point-min))
+    (forward-line 8)
+    (dap-breakpoint-toggle)
+    (ovt-check (equal (mapcar (lambda (b) (with-current-buffer buffer
+                                            (line-number-at-pos (dap-breakpoint-get-point b))))
+                              (gethash script (dap--get-breakpoints)))
+                      '(9))
+               "the breakpoint in the buffer" (dap--get-breakpoints))
+    ;; dap-mode offers the editor's terminal.
+    (ovt-debug buffer "runInTerminal")
+    ;; A client that does not: the adapter starts the interpreter itself.
+    (advice-add 'dap--initialize-message :filter-return
+                (lambda (message)
+                  (plist-put (plist-get message :arguments) :supportsRunInTerminalRequest
+                             :json-false)
+                  message))
+    (ovt-debug buffer "direct launch")
+    (princ "emacs dap: all checks passed\n")
+    (kill-emacs 0)))
+
+(let ((args command-line-args-left))
+  (setq command-line-args-left nil)
+  (condition-case err
+      (apply #'ovt-session args)
+    (error (ovt-fail (format "error: %S" err) nil))))
