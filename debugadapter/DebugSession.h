@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DapRecords.h"
+#include "FrameIds.h"
 #include "IDebugClient.h"
 #include "IProcessHost.h"
 #include "OVDebug.h"
@@ -86,13 +87,16 @@ class DebugSession {
   void StepOut(int threadId);
   void Continue();
   void GetThreads(std::vector<Thread>& out);
-  // Asks for the stack of the current stop and appends its frames to
-  // `frames`, each with a new id (also for a stop already listed), its
-  // position in the reply as its level, and a copy kept in m_frames; the
-  // thread, start frame and levels change nothing. Nothing connected, or no
-  // stack in time: no frames, total 0.
-  void GetStackTrace(int threadId, int startFrame, int levels, std::vector<StackFrame>& frames,
-                     int& total);
+  // Asks for the stack of the current stop; its frames stay in
+  // m_debug.m_frames, in order. Each takes a new id (also for a stop
+  // already listed): `firstId` is that of the frame at level 0, the others
+  // follow one by one, and m_frames keeps each id's level. The thread,
+  // start frame and levels change nothing. Nothing connected, or no stack
+  // in time: no frames, total 0.
+  void GetStackTrace(int threadId, int startFrame, int levels, int& firstId, int& total);
+  // Fills `frame` (its texts' room reused) as the answer shows the frame
+  // `received` at `level` under the id `id`.
+  static void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received);
   // Polls until a value, no-value or stack reply arrives: true then; false
   // at once with nothing connected, when the connection is lost, or when
   // kReplyDeadlineMs runs out (the reply still owed is dropped when it
@@ -157,7 +161,7 @@ class DebugSession {
   std::map<std::string, Source> m_sources;
   std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
   int m_nextFrameId;
-  std::map<int, StackFrame> m_frames;
+  FrameIds m_frames;
   int m_nextVariablesRef;
   std::map<int, VariableRef> m_variables;
   std::map<std::string, EvaluateEntry> m_evaluateCache;

@@ -30,9 +30,8 @@ Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNot
 
 void DebugSession::EvaluateExpression(const std::string& expression, int frameId,
                                       const std::string& levels, EvaluateResult& result) {
-  auto frame = m_frames.find(frameId);
-  if (frame == m_frames.end()) return;
-  int level = frame->second.level;
+  int level = 0;
+  if (!m_frames.Level(frameId, &level)) return;
   // The cache and the references belong to one frame at one level.
   if (frameId != m_evalFrameId || level != m_evalLevel) ClearStopState();
   m_evalLevel = level;
