@@ -4,6 +4,7 @@
 // it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -112,6 +113,9 @@ class DebugSession {
   // `noReference`. Returns the reference or 0.
   int FormatVariable(StoredValue* node, std::string& type, std::string& value,
                      const std::string& path, bool noReference);
+  // A new reference to `node` under `path` (only counted while a listing
+  // measures).
+  int NewReference(const std::string& path, StoredValue* node);
   // The text of a Map key.
   std::string FormatValueText(StoredValue* node);
   // The value of `expression` in the frame `frameId`, cached until the stop
@@ -121,6 +125,17 @@ class DebugSession {
   // The children of the value behind `reference`; an unloaded one is
   // fetched first.
   void GetVariables(int reference, std::vector<Variable>& out);
+  // The same in two steps, so that the children can be listed twice (once
+  // to measure the answer, once to write it) with one fetch. FindVariables
+  // finds the node and fetches an unloaded one: false when the reference
+  // names nothing (no children); true with a null node when the fetch found
+  // nothing (one "unknow" child).
+  bool FindVariables(int reference, VariableRef& ref);
+  // Gives each child of ref's node to `each`, in order. With `measuring`
+  // no reference is handed out: a child that expands shows the number it
+  // would get, so that the listing done again for real writes the same.
+  void ListVariables(const VariableRef& ref, bool measuring,
+                     const std::function<void(const Variable&)>& each);
   // The worker's timer: one poll of the client, and the interpreter's
   // output forwarded.
   void Poll();
@@ -170,6 +185,8 @@ class DebugSession {
   OVDebug m_debug;
   IDebugClient* m_pClient;
   bool m_waiting;
+  // A listing is measuring its answer: references are counted, not made.
+  bool m_measuring;
   // A stop came during the current wait (ClearStopState): the fetch that
   // waits answers nothing found and drops what it receives.
   bool m_fetchOvertaken;
