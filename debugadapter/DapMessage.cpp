@@ -1,6 +1,7 @@
 #include "DapMessage.h"
 
 #include "DebugSession.h"
+#include "ILogger.h"
 #include "LSResponse.h"
 
 FILE* g_pAdapterOutput = stdout;
@@ -52,6 +53,55 @@ void SendDapMessage(JsonRoot& message) {
   message.m_pRoot->AddInt("seq", g_DebugSession.m_seq++);
   std::string text = Json::CreateString(message);
   LSResponse(text.c_str(), g_pAdapterOutput);
+}
+
+namespace {
+
+// A list is written in pieces of about this size.
+const size_t kListPiece = 64 * 1024;
+
+}  // namespace
+
+std::string& DapListOut::Next() {
+  if (m_count++ > 0) m_piece += ',';
+  if (m_piece.size() >= kListPiece) Finish();
+  return m_piece;
+}
+
+void DapListOut::Finish() {
+  m_length += m_piece.size();
+  if (m_out) fwrite(m_piece.data(), 1, m_piece.size(), m_out);
+  m_piece.clear();
+}
+
+void SendDapMessageWithList(JsonRoot& message, const char* key,
+                            const std::function<void(DapListOut&)>& elements) {
+  if (!message.m_pRoot) return;
+  message.m_pRoot->AddInt("seq", g_DebugSession.m_seq++);
+  std::string text = Json::CreateString(message);
+  std::string marker;
+  Json::WriteString(marker, key);
+  marker += ":[";
+  size_t at = text.find(marker + "]");
+  if (at == std::string::npos) {
+    LSResponse(text.c_str(), g_pAdapterOutput);
+    return;
+  }
+  const size_t split = at + marker.size();  // right behind the '['
+  DapListOut measure(nullptr);
+  elements(measure);
+  measure.Finish();
+  size_t length = text.size() + measure.m_length;
+  FILE* out = g_pAdapterOutput;
+  fprintf(out, "Content-Length: %zu\r\n\r\n", length);
+  fwrite(text.data(), 1, split, out);
+  DapListOut list(out);
+  elements(list);
+  list.Finish();
+  fwrite(text.data() + split, 1, text.size() - split, out);
+  fflush(out);
+  g_pLog->Info("Content-Length: %zu\n\n%s (with %zu elements in %s)", length, text.c_str(),
+               list.m_count, key);
 }
 
 void SendResponse(int requestSeq, const std::string& command) {

@@ -5,7 +5,9 @@
 // whatever their kinds. Only the worker thread sends.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "Json.h"
@@ -37,5 +39,30 @@ JsonRoot NewReverseRequest(const std::string& command);
 // Stamps "seq" with the session's counter, counts it on and writes the
 // message.
 void SendDapMessage(JsonRoot& message);
+// Where the elements of a list are written, one after another.
+class DapListOut {
+ public:
+  // The text to append the next element to (whole, before the next call).
+  std::string& Next();
+
+ private:
+  friend void SendDapMessageWithList(JsonRoot& message, const char* key,
+                                     const std::function<void(DapListOut&)>& elements);
+  explicit DapListOut(FILE* out) : m_out(out) {}
+  void Finish();
+
+  FILE* m_out;  // null while measuring
+  std::string m_piece;
+  size_t m_count = 0;
+  size_t m_length = 0;  // bytes measured or written
+};
+
+// As SendDapMessage, for a message whose array `key` (in the tree an empty
+// array, the only member of that name) is filled by `elements`: it is
+// called twice, once to measure the message and once to send it, and must
+// write the same elements both times. They are written as they are made,
+// so that a long list never stands in memory whole.
+void SendDapMessageWithList(JsonRoot& message, const char* key,
+                            const std::function<void(DapListOut&)>& elements);
 // A success response without a body.
 void SendResponse(int requestSeq, const std::string& command);

@@ -1,6 +1,17 @@
 #include "DapRecords.h"
 
+#include <charconv>
+
 #include "Json.h"
+
+namespace {
+
+void Int(std::string& out, int value) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
 
 void Source::To(JsonObject* object) const {
   object->AddString("name", name);
@@ -26,6 +37,25 @@ void StackFrame::To(JsonObject* object) const {
   object->AddString("presentationHint", presentationHint);
 }
 
+// The writer puts an object's members in descending order of their names.
+void StackFrame::Write(std::string& out) const {
+  out += "{\"source\":{\"path\":";
+  Json::WriteString(out, source.path);
+  out += ",\"name\":";
+  Json::WriteString(out, source.name);
+  out += "},\"presentationHint\":";
+  Json::WriteString(out, presentationHint);
+  out += ",\"name\":";
+  Json::WriteString(out, name);
+  out += ",\"line\":";
+  Int(out, line);
+  out += ",\"id\":";
+  Int(out, id);
+  out += ",\"column\":";
+  Int(out, column);
+  out += '}';
+}
+
 void VariablePresentationHint::To(JsonObject* object) const {
   object->AddString("kind", kind);
   JsonObject* list = object->AddArray("attributes");
@@ -38,4 +68,16 @@ void Variable::To(JsonObject* object) const {
   object->AddString("value", value);
   object->AddString("type", type);
   object->AddInt("variablesReference", variablesReference);
+}
+
+void Variable::Write(std::string& out) const {
+  out += "{\"variablesReference\":";
+  Int(out, variablesReference);
+  out += ",\"value\":";
+  Json::WriteString(out, value);
+  out += ",\"type\":";
+  Json::WriteString(out, type);
+  out += ",\"name\":";
+  Json::WriteString(out, name);
+  out += '}';
 }

@@ -33,6 +33,7 @@ DebugSession::DebugSession()
       m_debug(this),
       m_pClient(nullptr),
       m_waiting(false),
+      m_measuring(false),
       m_fetchOvertaken(false),
       m_ready(false),
       m_pid(0),

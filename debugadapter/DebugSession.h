@@ -4,11 +4,13 @@
 // it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DapRecords.h"
+#include "FrameIds.h"
 #include "IDebugClient.h"
 #include "IProcessHost.h"
 #include "OVDebug.h"
@@ -89,13 +91,16 @@ class DebugSession {
   void StepOut(int threadId);
   void Continue();
   void GetThreads(std::vector<Thread>& out);
-  // Asks for the stack of the current stop and appends its frames to
-  // `frames`, each with a new id (also for a stop already listed), its
-  // position in the reply as its level, and a copy kept in m_frames; the
-  // thread, start frame and levels change nothing. Nothing connected, or no
-  // stack in time: no frames, total 0.
-  void GetStackTrace(int threadId, int startFrame, int levels, std::vector<StackFrame>& frames,
-                     int& total);
+  // Asks for the stack of the current stop; its frames stay in
+  // m_debug.m_frames, in order. Each takes a new id (also for a stop
+  // already listed): `firstId` is that of the frame at level 0, the others
+  // follow one by one, and m_frames keeps each id's level. The thread,
+  // start frame and levels change nothing. Nothing connected, or no stack
+  // in time: no frames, total 0.
+  void GetStackTrace(int threadId, int startFrame, int levels, int& firstId, int& total);
+  // Fills `frame` (its texts' room reused) as the answer shows the frame
+  // `received` at `level` under the id `id`.
+  static void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received);
   // Polls until a value, no-value or stack reply arrives: true then; false
   // at once with nothing connected, when the connection is lost, or when
   // kReplyDeadlineMs runs out (the reply still owed is dropped when it
@@ -111,6 +116,9 @@ class DebugSession {
   // `noReference`. Returns the reference or 0.
   int FormatVariable(StoredValue* node, std::string& type, std::string& value,
                      const std::string& path, bool noReference);
+  // A new reference to `node` under `path` (only counted while a listing
+  // measures).
+  int NewReference(const std::string& path, StoredValue* node);
   // The text of a Map key.
   std::string FormatValueText(StoredValue* node);
   // The value of `expression` in the frame `frameId`, cached until the stop
@@ -120,6 +128,17 @@ class DebugSession {
   // The children of the value behind `reference`; an unloaded one is
   // fetched first.
   void GetVariables(int reference, std::vector<Variable>& out);
+  // The same in two steps, so that the children can be listed twice (once
+  // to measure the answer, once to write it) with one fetch. FindVariables
+  // finds the node and fetches an unloaded one: false when the reference
+  // names nothing (no children); true with a null node when the fetch found
+  // nothing (one "unknow" child).
+  bool FindVariables(int reference, VariableRef& ref);
+  // Gives each child of ref's node to `each`, in order. With `measuring`
+  // no reference is handed out: a child that expands shows the number it
+  // would get, so that the listing done again for real writes the same.
+  void ListVariables(const VariableRef& ref, bool measuring,
+                     const std::function<void(const Variable&)>& each);
   // The worker's timer: one poll of the client, and the interpreter's
   // output forwarded.
   void Poll();
@@ -166,7 +185,7 @@ class DebugSession {
   std::map<std::string, Source> m_sources;
   std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
   int m_nextFrameId;
-  std::map<int, StackFrame> m_frames;
+  FrameIds m_frames;
   int m_nextVariablesRef;
   std::map<int, VariableRef> m_variables;
   std::map<std::string, EvaluateEntry> m_evaluateCache;
@@ -175,6 +194,8 @@ class DebugSession {
   OVDebug m_debug;
   IDebugClient* m_pClient;
   bool m_waiting;
+  // A listing is measuring its answer: references are counted, not made.
+  bool m_measuring;
   // A stop came during the current wait (ClearStopState): the fetch that
   // waits answers nothing found and drops what it receives.
   bool m_fetchOvertaken;

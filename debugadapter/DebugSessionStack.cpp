@@ -2,9 +2,10 @@
 // "evaluate" request later names.
 #include "DebugSession.h"
 
-void DebugSession::GetStackTrace(int threadId, int startFrame, int levels,
-                                 std::vector<StackFrame>& frames, int& total) {
+void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& firstId,
+                                 int& total) {
   m_debug.m_frames.clear();
+  firstId = m_nextFrameId;
   total = 0;
   // A query that did not go out is not waited for: its reply would never
   // come, and the wait would count one owed.
@@ -12,20 +13,21 @@ void DebugSession::GetStackTrace(int threadId, int startFrame, int levels,
   if (!WaitReply()) return;
   // Any reply ends the wait; one that is not a stack leaves no frames.
   total = (int)m_debug.m_frames.size();
-  for (size_t level = 0; level < m_debug.m_frames.size(); ++level) {
-    const DebugStackFrame& received = m_debug.m_frames[level];
-    StackFrame frame;
-    // Ids are never given twice, so an id from an earlier answer, also
-    // from before the last stop, still names its own frame.
-    frame.id = m_nextFrameId++;
-    frame.name = received.funcName;
-    frame.source.name = received.sourceName;
-    frame.source.path = received.sourcePath;
-    frame.line = received.line;
-    frame.column = 0;
-    frame.level = (int)level;
-    frame.presentationHint = "label";
-    frames.push_back(frame);
-    m_frames.emplace(frame.id, frame);
-  }
+  // Ids are never given twice, so an id from an earlier answer, also from
+  // before the last stop, still names its own frame.
+  firstId = m_nextFrameId;
+  m_nextFrameId += total;
+  m_frames.Add(firstId, total);
+}
+
+void DebugSession::FillStackFrame(StackFrame& frame, int id, int level,
+                                  const DebugFrameView& received) {
+  frame.id = id;
+  frame.name = received.funcName;
+  frame.source.name = received.sourceName;
+  frame.source.path = received.sourcePath;
+  frame.line = received.line;
+  frame.column = 0;
+  frame.level = level;
+  frame.presentationHint = "label";
 }

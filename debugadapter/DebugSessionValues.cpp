@@ -30,9 +30,8 @@ Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNot
 
 void DebugSession::EvaluateExpression(const std::string& expression, int frameId,
                                       const std::string& levels, EvaluateResult& result) {
-  auto frame = m_frames.find(frameId);
-  if (frame == m_frames.end()) return;
-  int level = frame->second.level;
+  int level = 0;
+  if (!m_frames.Level(frameId, &level)) return;
   // The cache and the references belong to one frame at one level.
   if (frameId != m_evalFrameId || level != m_evalLevel) ClearStopState();
   m_evalLevel = level;
@@ -70,31 +69,44 @@ void DebugSession::EvaluateExpression(const std::string& expression, int frameId
 }
 
 void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
+  VariableRef ref;
+  if (FindVariables(reference, ref))
+    ListVariables(ref, false, [&out](const Variable& v) { out.push_back(v); });
+}
+
+bool DebugSession::FindVariables(int reference, VariableRef& ref) {
   auto found = m_variables.find(reference);
-  if (found == m_variables.end()) return;
+  if (found == m_variables.end()) return false;
   // Copied: a stop during the fetch empties the table.
-  VariableRef ref = found->second;
+  ref = found->second;
   StoredValue* node = ref.node;
+  if (node->loaded) return true;
+  FreeStoredValue(m_debug.m_pValue);
+  m_debug.m_pValue = nullptr;
+  m_debug.m_pMergeTarget = node;
+  if (m_pClient) m_pClient->Evaluate(ref.path.c_str(), m_evalLevel, true);
+  bool answered = WaitReply();
+  // A stop during the wait has freed the node and cleared the target; the
+  // value that came after it was copied instead, and belongs to nobody.
+  bool filled = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == node;
+  FreeStoredValue(m_debug.m_pValue);
+  m_debug.m_pValue = nullptr;
+  // Whatever happened, no later reply may fill the node.
+  m_debug.m_pMergeTarget = nullptr;
+  if (!filled) ref.node = nullptr;
+  return true;
+}
 
-  if (!node->loaded) {
-    FreeStoredValue(m_debug.m_pValue);
-    m_debug.m_pValue = nullptr;
-    m_debug.m_pMergeTarget = node;
-    if (m_pClient) m_pClient->Evaluate(ref.path.c_str(), m_evalLevel, true);
-    bool answered = WaitReply();
-    // A stop during the wait has freed the node and cleared the target; the
-    // value that came after it was copied instead, and belongs to nobody.
-    bool filled = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == node;
-    FreeStoredValue(m_debug.m_pValue);
-    m_debug.m_pValue = nullptr;
-    // Whatever happened, no later reply may fill the node.
-    m_debug.m_pMergeTarget = nullptr;
-    if (!filled) {
-      out.push_back(NothingFound());
-      return;
-    }
+void DebugSession::ListVariables(const VariableRef& ref, bool measuring,
+                                 const std::function<void(const Variable&)>& each) {
+  StoredValue* node = ref.node;
+  if (!node) {
+    each(NothingFound());
+    return;
   }
-
+  // While measuring, the numbers handed out are given back at the end.
+  const int nextReference = m_nextVariablesRef;
+  m_measuring = measuring;
   std::string type, value;
   switch (node->kind) {
     case DV_MAP: {
@@ -103,19 +115,19 @@ void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
         std::string name = "[" + FormatValueText(map->keys[i]) + "]";
         std::string path = ref.path + "<" + LongToString(map->ids[i]) + ">";
         int child = FormatVariable(map->values[i], type, value, path, false);
-        out.push_back(MakeVariable(name, value, type, child));
+        each(MakeVariable(name, value, type, child));
       }
-      return;
+      break;
     }
     case DV_ARRAY:
     case DV_LIST: {
       StoredArray* array = static_cast<StoredArray*>(node);
       for (size_t i = 0; i < array->items.size(); ++i) {
-        std::string name = "[" + UIntToString((unsigned)i) + "]";
+        std::string name = "[" + std::to_string(i) + "]";
         int child = FormatVariable(array->items[i], type, value, ref.path + name, false);
-        out.push_back(MakeVariable(name, value, type, child));
+        each(MakeVariable(name, value, type, child));
       }
-      return;
+      break;
     }
     case DV_CLASS: {
       StoredClass* object = static_cast<StoredClass*>(node);
@@ -123,31 +135,30 @@ void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
       for (size_t i = 0; i < count; ++i) {
         const std::string& name = object->memberNames[i];
         int child = FormatVariable(object->members[i], type, value, ref.path + "." + name, false);
-        out.push_back(MakeVariable(name, value, type, child));
+        each(MakeVariable(name, value, type, child));
       }
-      return;
+      break;
     }
     case DV_BYTEARRAY: {
       StoredByteArray* bytes = static_cast<StoredByteArray*>(node);
       if (ref.path == kByteArrayBufferPath) {
         for (int i = 0; i < bytes->dataLen; ++i)
-          out.push_back(
+          each(
               MakeVariable("[" + IntToString(i) + "]", IntToString(bytes->data[i]), "property", 0));
-        return;
+        break;
       }
-      out.push_back(MakeVariable("maxLen", IntToString(bytes->maxLen), "property", 0));
-      out.push_back(MakeVariable("writePos", IntToString(bytes->writePos), "property", 0));
-      out.push_back(MakeVariable("readPos", IntToString(bytes->readPos), "property", 0));
-      out.push_back(
-          MakeVariable("isLittleEndian", bytes->isLittleEndian ? "true" : "false", "property", 0));
-      int data = m_nextVariablesRef++;
-      m_variables[data] = VariableRef{kByteArrayBufferPath, node};
-      out.push_back(
-          MakeVariable("data", "buffer (size=" + IntToString(bytes->maxLen) + ")", "data", data));
-      return;
+      each(MakeVariable("maxLen", IntToString(bytes->maxLen), "property", 0));
+      each(MakeVariable("writePos", IntToString(bytes->writePos), "property", 0));
+      each(MakeVariable("readPos", IntToString(bytes->readPos), "property", 0));
+      each(MakeVariable("isLittleEndian", bytes->isLittleEndian ? "true" : "false", "property", 0));
+      int data = NewReference(kByteArrayBufferPath, node);
+      each(MakeVariable("data", "buffer (size=" + IntToString(bytes->maxLen) + ")", "data", data));
+      break;
     }
     default:
-      out.push_back(NothingFound());
-      return;
+      each(NothingFound());
+      break;
   }
+  m_measuring = false;
+  if (measuring) m_nextVariablesRef = nextReference;
 }

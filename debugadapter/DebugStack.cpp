@@ -2,20 +2,45 @@
 
 #include <cstring>
 
-DebugStack::DebugStack(BufferReader& reader) : m_count(reader.ReadInt32()) {
-  for (int32_t i = 0; i < m_count && reader.Remaining() >= 4; ++i) {
-    Received f;
-    f.sourceName = reader.ReadString();
-    f.funcName = reader.ReadString();
-    f.line = reader.ReadInt32();
-    f.sourcePath = reader.ReadString();
-    m_frames.push_back(f);
+namespace {
+
+void ReadFrame(BufferReader& reader, DebugFrameView* f) {
+  f->sourceName = reader.ReadString();
+  f->funcName = reader.ReadString();
+  f->line = reader.ReadInt32();
+  f->sourcePath = reader.ReadString();
+}
+
+}  // namespace
+
+DebugStack::DebugStack(BufferReader& reader)
+    : m_count(reader.ReadInt32()),
+      m_received(0),
+      m_frames(reader.GetCursor(), reader.Remaining()),
+      m_next(0) {
+  DebugFrameView f;
+  while (m_received < m_count && reader.Remaining() >= 4) {
+    ReadFrame(reader, &f);
+    ++m_received;
   }
 }
 
+bool DebugStack::GetFrameView(int index, DebugFrameView* out) {
+  if (index < 0 || index >= m_received || !out) return false;
+  if (index < m_next) {
+    m_frames.Rewind();
+    m_next = 0;
+  }
+  while (m_next <= index) {
+    ReadFrame(m_frames, out);
+    ++m_next;
+  }
+  return true;
+}
+
 bool DebugStack::GetFrame(int index, DebugStackFrame* out) {
-  if (index < 0 || index >= (int)m_frames.size() || !out) return false;
-  const Received& f = m_frames[index];
+  DebugFrameView f;
+  if (!out || !GetFrameView(index, &f)) return false;
   CopyFrameText(out->sourceName, sizeof out->sourceName, f.sourceName);
   CopyFrameText(out->funcName, sizeof out->funcName, f.funcName);
   CopyFrameText(out->sourcePath, sizeof out->sourcePath, f.sourcePath);
@@ -23,7 +48,7 @@ bool DebugStack::GetFrame(int index, DebugStackFrame* out) {
   return true;
 }
 
-void CopyFrameText(char* field, int size, const char* text) {
+size_t FrameTextLength(const char* text, int size) {
   size_t n = strlen(text);
   if (n > (size_t)size - 1) {
     n = size - 1;
@@ -33,6 +58,11 @@ void CopyFrameText(char* field, int size, const char* text) {
     while (start > n - 3 && ((unsigned char)text[start] & 0xC0) == 0x80) --start;
     if (((unsigned char)text[start] & 0xC0) != 0x80) n = start;
   }
+  return n;
+}
+
+void CopyFrameText(char* field, int size, const char* text) {
+  size_t n = FrameTextLength(text, size);
   memcpy(field, text, n);
   memset(field + n, 0, size - n);
 }

@@ -2,33 +2,36 @@
 // function name (texts), the line (int32) and the source path (text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "BufferReader.h"
 #include "IDebugObjects.h"
 
 class DebugStack final : public IDebugStack {
  public:
-  // Reads frames while the reply has bytes for them (each frame takes at
-  // least 4), never sized from the count; the texts stay in the message.
+  // Counts the frames the reply has bytes for (each frame takes at least
+  // 4), never sized from the count; nothing is kept per frame: the frames
+  // are read again from the message when they are asked for.
   explicit DebugStack(BufferReader& reader);
 
   int GetCount() override { return m_count; }
   bool GetFrame(int index, DebugStackFrame* out) override;
+  bool GetFrameView(int index, DebugFrameView* out) override;
 
-  // A frame as received, before it is copied into its fixed-size record.
-  struct Received {
-    const char* sourceName;
-    const char* funcName;
-    int32_t line;
-    const char* sourcePath;
-  };
+  int32_t m_count;     // as sent
+  int32_t m_received;  // frames that came
 
-  int32_t m_count;  // as sent
-  std::vector<Received> m_frames;
+ private:
+  // Over the frames' bytes; its cursor stands at frame m_next. Frames are
+  // read in order, so asking for each in turn reads the message once; an
+  // earlier one is read again from the first.
+  BufferReader m_frames;
+  int32_t m_next;
 };
 
-// Copies `text` into a field of `size` bytes, NUL-padded: whole when it
-// fits with its terminator, else cut without splitting a UTF-8 sequence.
+// The length `text` keeps in a field of `size` bytes with its terminator:
+// whole when it fits, else cut without splitting a UTF-8 sequence.
+size_t FrameTextLength(const char* text, int size);
+// Copies `text` into a field of `size` bytes, NUL-padded, cut as above.
 void CopyFrameText(char* field, int size, const char* text);

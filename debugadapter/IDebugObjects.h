@@ -16,6 +16,15 @@ struct DebugStackFrame {
   int32_t line;
 };
 
+// One frame of a stack reply as it came: the texts point into the message
+// and are not cut.
+struct DebugFrameView {
+  const char* sourceName;
+  const char* funcName;
+  int32_t line;
+  const char* sourcePath;
+};
+
 // The count operations answer the count as sent, also without contents;
 // the item operations test what was received, and answer false with their
 // outputs untouched for an index outside it.
@@ -65,4 +74,6 @@ class IDebugStack {
   virtual int GetCount() = 0;
   // Copies the whole record.
   virtual bool GetFrame(int index, DebugStackFrame* out) = 0;
+  // The frame without a copy, valid as long as the message is.
+  virtual bool GetFrameView(int index, DebugFrameView* out) = 0;
 };

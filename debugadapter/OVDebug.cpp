@@ -56,11 +56,7 @@ void OVDebug::OnValue(DebugValue* value) {
 void OVDebug::OnStack(IDebugStack* stack) {
   if (DropOwedReply()) return;
   if (!m_pOwner->m_waiting) return;
-  for (int i = 0; i < stack->GetCount(); ++i) {
-    DebugStackFrame frame;
-    if (!stack->GetFrame(i, &frame)) break;
-    m_frames.push_back(frame);
-  }
+  m_frames.Append(stack);
   m_pOwner->m_waiting = false;
 }
 

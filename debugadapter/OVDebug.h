@@ -8,6 +8,7 @@
 
 #include "IDebugClient.h"
 #include "IDebugObjects.h"
+#include "ReceivedFrames.h"
 
 class DebugSession;
 struct StoredValue;
@@ -40,7 +41,7 @@ class OVDebug : public IDebug {
   // copied; it belongs to the value tree.
   StoredValue* m_pMergeTarget;
   // Frames received since the stack trace last emptied the list.
-  std::vector<DebugStackFrame> m_frames;
+  ReceivedFrames m_frames;
 
  private:
   // Whether a reply is one owed to a query whose wait was given up; such a

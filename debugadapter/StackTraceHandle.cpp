@@ -10,14 +10,23 @@ void StackTraceHandle::Run(JsonObject* message) {
   int threadId = JsonIntMember(arguments, "threadId");
   int startFrame = JsonIntMember(arguments, "startFrame");
   int levels = JsonIntMember(arguments, "levels");
-  std::vector<StackFrame> frames;
+  int firstId = 0;
   int total = 0;
-  g_DebugSession.GetStackTrace(threadId, startFrame, levels, frames, total);
+  g_DebugSession.GetStackTrace(threadId, startFrame, levels, firstId, total);
 
   JsonRoot response = NewResponse(seq, "stackTrace");
   JsonObject* body = response.m_pRoot->AddObject("body");
-  JsonObject* list = body->AddArray("stackFrames");
-  for (const StackFrame& frame : frames) frame.To(list->PushObject());
+  body->AddArray("stackFrames");
   body->AddInt("totalFrames", total);
-  SendDapMessage(response);
+  // The frames are written straight from what was received, through one
+  // record whose texts' room is reused.
+  StackFrame frame;
+  SendDapMessageWithList(response, "stackFrames", [&](DapListOut& out) {
+    int level = 0;
+    g_DebugSession.m_debug.m_frames.ForEach([&](const DebugFrameView& received) {
+      DebugSession::FillStackFrame(frame, firstId + level, level, received);
+      ++level;
+      frame.Write(out.Next());
+    });
+  });
 }

@@ -78,8 +78,12 @@ int DebugSession::FormatVariable(StoredValue* node, std::string& type, std::stri
     return 0;
   }
   if (!Expands(node->kind) || noReference) return 0;
+  return NewReference(path, node);
+}
+
+int DebugSession::NewReference(const std::string& path, StoredValue* node) {
   int reference = m_nextVariablesRef++;
-  m_variables[reference] = VariableRef{path, node};
+  if (!m_measuring) m_variables[reference] = VariableRef{path, node};
   return reference;
 }
 

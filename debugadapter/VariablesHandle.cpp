@@ -6,10 +6,17 @@ void VariablesHandle::Run(JsonObject* message) {
   static const char kCommand[] = "variables";
   int seq = RequestSeq(message);
   int reference = JsonIntMember(message->GetValue("arguments"), "variablesReference");
-  std::vector<Variable> variables;
-  g_DebugSession.GetVariables(reference, variables);
+  VariableRef ref;
+  bool listed = g_DebugSession.FindVariables(reference, ref);
   JsonRoot response = NewResponse(seq, kCommand);
-  JsonObject* list = response.m_pRoot->AddObject("body")->AddArray("variables");
-  for (const Variable& variable : variables) variable.To(list->PushObject());
-  SendDapMessage(response);
+  response.m_pRoot->AddObject("body")->AddArray("variables");
+  // The children are written as they are listed, the first time only
+  // measured: a long list never stands in memory whole.
+  bool measuring = true;
+  SendDapMessageWithList(response, "variables", [&](DapListOut& out) {
+    if (listed)
+      g_DebugSession.ListVariables(ref, measuring,
+                                   [&out](const Variable& v) { v.Write(out.Next()); });
+    measuring = false;
+  });
 }

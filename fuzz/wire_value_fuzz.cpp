@@ -2,7 +2,8 @@
 // outside the message (the sanitizer watches), and the decoded value is
 // copied, merged into an unloaded node of every shape, rendered and listed
 // as the editor would see it (with nothing connected, so an unloaded node
-// answers nothing found), and freed, every node once.
+// answers nothing found; each listing measured before it is made, as the
+// answer does), and freed, every node once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,7 +29,21 @@ void RenderAndList(StoredValue* tree) {
   std::vector<Variable> children;
   for (int reference = first; reference < session.m_nextVariablesRef; ++reference) {
     children.clear();
-    session.GetVariables(reference, children);
+    // Measured first, as the answer is: the measuring pass hands out no
+    // reference and writes what the listing for real writes.
+    VariableRef ref;
+    std::string measured, written;
+    if (session.FindVariables(reference, ref)) {
+      int next = session.m_nextVariablesRef;
+      size_t known = session.m_variables.size();
+      session.ListVariables(ref, true, [&](const Variable& v) { v.Write(measured); });
+      if (session.m_nextVariablesRef != next || session.m_variables.size() != known) abort();
+      session.ListVariables(ref, false, [&](const Variable& v) {
+        v.Write(written);
+        children.push_back(v);
+      });
+      if (measured != written) abort();
+    }
     for (const Variable& child : children) {
       if (child.type.empty()) abort();
       if (child.variablesReference != 0 && !session.m_variables.count(child.variablesReference))

@@ -54,3 +54,32 @@ TEST(DapRecords, EveryMemberIsWritten) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.written, c.json) << c.name;
 }
+
+// The records written straight as text read exactly as the tree writes
+// them: the same member order, escapes, signs and digits.
+TEST(DapRecords, WrittenAsTextAsTheTreeWritesThem) {
+  StackFrame frame;
+  frame.id = 2147483647;
+  frame.name = "quote \" back \\ tab \t nul-free \x01 end";
+  frame.source.name = "é.ov";
+  frame.source.path = "/w/\xff.ov";
+  frame.line = -5;
+  frame.column = 0;
+  frame.level = 9;
+  frame.presentationHint = "label";
+  Variable variable;
+  variable.name = "[\"k\"]";
+  variable.value = "\"a\nb\"";
+  variable.type = "property";
+  variable.variablesReference = -1;
+  for (const StackFrame& f : {StackFrame(), frame}) {
+    std::string text;
+    f.Write(text);
+    EXPECT_EQ(text, Written(f));
+  }
+  for (const Variable& v : {Variable(), variable}) {
+    std::string text = "[";  // appended to what is there
+    v.Write(text);
+    EXPECT_EQ(text, "[" + Written(v));
+  }
+}

@@ -6,6 +6,7 @@
 
 #include "DebugStack.h"
 #include "DebugValueDump.h"
+#include "ReceivedFrames.h"
 #include "WireBytes.h"
 
 namespace {
@@ -216,7 +217,42 @@ TEST(DebugStack, LongTextsAreCutOnACharacterBoundary) {
       EXPECT_EQ(std::string(field), c.text.substr(0, c.kept)) << c.text.size();
       for (size_t i = c.kept; i < 1024; ++i) ASSERT_EQ(field[i], '\0') << i;
     }
+    // The frames kept for the stack trace are cut alike.
+    ReceivedFrames kept;
+    kept.Append(&stack);
+    ASSERT_EQ(kept.size(), 1u);
+    kept.ForEach([&](const DebugFrameView& k) {
+      for (const char* text : {k.sourceName, k.funcName, k.sourcePath})
+        EXPECT_EQ(std::string(text), c.text.substr(0, c.kept)) << c.text.size();
+      EXPECT_EQ(k.line, 1);
+    });
   }
+}
+
+// Frames asked for in any order read as in order: each from where the
+// message holds it, with nothing kept per frame.
+TEST(DebugStack, FramesInAnyOrder) {
+  std::string bytes =
+      I32(3) + Frame("a", "f", 1, "/a") + Frame("", "", -2, "") + Frame("c.ov", "main", 3, "/c.ov");
+  BufferReader reader(bytes.data(), (int)bytes.size());
+  DebugStack stack(reader);
+  const char* expected[] = {"f 1 a /a", " -2  ", "main 3 c.ov /c.ov"};
+  for (int i : {2, 0, 1, 1, 2, 0}) {
+    DebugFrameView f;
+    ASSERT_TRUE(stack.GetFrameView(i, &f)) << i;
+    EXPECT_EQ(std::string(f.funcName) + " " + std::to_string(f.line) + " " + f.sourceName + " " +
+                  f.sourcePath,
+              expected[i]);
+  }
+  DebugFrameView f;
+  EXPECT_FALSE(stack.GetFrameView(3, &f));
+  EXPECT_FALSE(stack.GetFrameView(-1, &f));
+  ReceivedFrames kept;
+  kept.Append(&stack);
+  kept.Append(&stack);  // a second reply before the list is emptied
+  std::vector<int> lines;
+  kept.ForEach([&](const DebugFrameView& k) { lines.push_back(k.line); });
+  EXPECT_EQ(lines, (std::vector<int>{1, -2, 3, 1, -2, 3}));
 }
 
 }  // namespace

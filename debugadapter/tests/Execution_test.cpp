@@ -327,14 +327,15 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   // Every frame ever answered is kept under its id with its level, also
   // across a stop.
   g_DebugSession.m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
-  const std::map<int, StackFrame>& table = g_DebugSession.m_frames;
-  ASSERT_EQ(table.size(), 12u);
-  for (const auto& entry : table) {
-    EXPECT_EQ(entry.second.id, entry.first);
-    EXPECT_EQ(entry.second.level, (entry.first - 1) % 3) << entry.first;
+  const FrameIds& table = g_DebugSession.m_frames;
+  for (int id = 1; id <= 12; ++id) {
+    int level = -1;
+    EXPECT_TRUE(table.Level(id, &level)) << id;
+    EXPECT_EQ(level, (id - 1) % 3) << id;
   }
-  EXPECT_EQ(table.at(5).name, "g");
-  EXPECT_EQ(table.at(5).source.path, "/w/lib.ov");
+  int level = -1;
+  EXPECT_FALSE(table.Level(0, &level));
+  EXPECT_FALSE(table.Level(13, &level));
   EXPECT_EQ(g_DebugSession.m_nextFrameId, 13);
 }
 
@@ -389,8 +390,10 @@ TEST_F(Execution, AWithheldStackIsAnsweredEmptyAndDroppedWhenItComes) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
   EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
-  EXPECT_EQ(g_DebugSession.m_frames.begin()->first, 1);
-  EXPECT_EQ(g_DebugSession.m_frames.begin()->second.name, "f");
+  int level = -1;
+  EXPECT_TRUE(g_DebugSession.m_frames.Level(1, &level));
+  EXPECT_EQ(level, 0);
+  EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":1,)"), std::string::npos) << out[0];
 }
 
 TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed) {

@@ -176,7 +176,7 @@ class SessionScope : public AdapterOutput {
     std::map<std::string, Source> sources;
     std::map<std::string, std::vector<Breakpoint>> breakpoints;
     int nextFrameId;
-    std::map<int, StackFrame> frames;
+    FrameIds frames;
   };
   static Saved Save() {
     DebugSession& s = g_DebugSession;

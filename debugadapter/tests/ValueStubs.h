@@ -86,10 +86,10 @@ class ValueStateScope {
   }
 
  private:
-  std::map<int, StackFrame> m_frames;
+  FrameIds m_frames;
   std::map<int, VariableRef> m_variables;
   std::map<std::string, EvaluateEntry> m_cache;
-  std::vector<DebugStackFrame> m_listenerFrames;
+  ReceivedFrames m_listenerFrames;
   int m_nextFrameId, m_nextVariablesRef, m_evalLevel, m_evalFrameId, m_threadId;
   StoredValue* m_value;
   StoredValue* m_mergeTarget;

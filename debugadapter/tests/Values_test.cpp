@@ -120,12 +120,8 @@ class Values : public ::testing::Test {
     g_DebugSession.m_pClient = &m_client;
     g_DebugSession.m_debug.m_threadId = 0;
     // Two frames of a stack trace: ids 1 and 2 at levels 0 and 1.
-    for (int level = 0; level < 2; ++level) {
-      StackFrame frame;
-      frame.id = g_DebugSession.m_nextFrameId++;
-      frame.level = level;
-      g_DebugSession.m_frames[frame.id] = frame;
-    }
+    g_DebugSession.m_frames.Add(g_DebugSession.m_nextFrameId, 2);
+    g_DebugSession.m_nextFrameId += 2;
   }
 
   std::vector<std::string> Dispatch(const std::string& text) {

@@ -41,8 +41,6 @@ std::string Frame(int32_t type, const std::string& payload) {
   return out + payload;
 }
 
-namespace {
-
 bool HexBytes(const char* hex, std::string& out) {
   int digits = 0, byte = 0;
   for (const char* p = hex; *p; ++p) {
@@ -63,6 +61,8 @@ bool HexBytes(const char* hex, std::string& out) {
   }
   return digits == 0;
 }
+
+namespace {
 
 bool Has(JsonObject* o, const char* key) { return o->GetValue(key) != nullptr; }
 
@@ -102,20 +102,24 @@ void Object(std::string& out, const char* cls, const std::string& block, bool co
   PutBlock(out, block);
 }
 
-// `levels` Arrays, each holding the next and the innermost `leaf`, written
-// outside in without copying: each block's length is known from within.
-void Deep(std::string& out, long long levels, const std::string& leaf) {
+// `levels` objects of class `cls`, each holding the next after the block
+// prefix `entry` (an Array's count; a Map's count, id and key) and the
+// innermost `leaf`, written outside in without copying: each block's length
+// is known from within.
+void Deep(std::string& out, long long levels, const std::string& leaf, const std::string& cls,
+          const std::string& entry) {
   std::vector<uint32_t> blockLen(levels + 1);
   uint32_t inner = (uint32_t)leaf.size();
+  const uint32_t head = 8 + 4 + (uint32_t)cls.size() + 1 + 4;  // tag, flag, class, block length
   for (long long i = levels - 1; i >= 0; --i) {
-    blockLen[i] = 4 + inner;              // count, then the child
-    inner = 8 + 4 + 6 + 4 + blockLen[i];  // tag, flag, "Array", block length, block
+    blockLen[i] = (uint32_t)entry.size() + inner;
+    inner = head + blockLen[i];
   }
   for (long long i = 0; i < levels; ++i) {
     Head(out, 5, true);
-    PutText(out, "Array");
+    PutText(out, cls);
     PutI32(out, (int32_t)blockLen[i]);
-    PutI32(out, 1);
+    out += entry;
   }
   out += leaf;
 }
@@ -126,10 +130,16 @@ bool Items(JsonObject* spec, const char* key, const char* cls, std::string& out,
   if (items->m_type != JSON_ARR) return error = std::string(key) + " wants an array", false;
   bool contents = Flag(spec, "contents", true);
   std::string block;
-  PutI32(block, (int32_t)Number(spec, "count", items->Size()));
+  // "repeat": the items that many times over (the count follows them).
+  long long repeat = Number(spec, "repeat", 1);
+  if (repeat < 0 || repeat > 100000000) return error = "repeat wants 0 to 100000000", false;
+  PutI32(block, (int32_t)Number(spec, "count", items->Size() * repeat));
+  std::string once;
   if (contents)
     for (int i = 0; i < items->Size(); ++i)
-      if (!EncodeValue(items->GetArrayValue(i), block, error)) return false;
+      if (!EncodeValue(items->GetArrayValue(i), once, error)) return false;
+  block.reserve(4 + once.size() * (size_t)repeat);
+  for (long long i = 0; i < repeat; ++i) block += once;
   if (Has(spec, "extra") && !HexBytes(Str(spec, "extra"), block))
     return error = "extra wants hex", false;
   Object(out, cls, block, contents);
@@ -258,7 +268,19 @@ bool EncodeValue(JsonObject* spec, std::string& out, std::string& error) {
     if (!EncodeValue(spec->GetValue("leaf"), leaf, error)) return false;
     long long levels = Number(spec, "deep", 0);
     if (levels < 0 || levels > 10000000) return error = "deep wants 0 to 10000000 levels", false;
-    Deep(out, levels, leaf);
+    // "of": "Map" nests Maps, each the value of entry 0 under the key 0.
+    if (strcmp(Str(spec, "of"), "Map") == 0) {
+      std::string entry;
+      PutI32(entry, 1);
+      PutI64(entry, 0);
+      Head(entry, 1, false);
+      PutI32(entry, 0);
+      Deep(out, levels, leaf, "Map", entry);
+    } else {
+      std::string entry;
+      PutI32(entry, 1);
+      Deep(out, levels, leaf, "Array", entry);
+    }
   } else if (Has(spec, "tag")) {
     Head(out, (int32_t)Number(spec, "tag", 0), Flag(spec, "contents", false));
     if (Has(spec, "body") && !HexBytes(Str(spec, "body"), out))

@@ -17,6 +17,10 @@ void PutF32(std::string& out, float v);
 void PutText(std::string& out, const std::string& text);  // length + 1, bytes, NUL
 void PutBlock(std::string& out, const std::string& bytes);
 
+// Appends the bytes written as hex ("01 ff"; blanks between them are
+// skipped); false on anything else or an odd digit count.
+bool HexBytes(const char* hex, std::string& out);
+
 // One frame: payload length, type, payload.
 std::string Frame(int32_t type, const std::string& payload);
 

@@ -91,6 +91,7 @@ class Fake {
   bool End(const char* reason);
   JsonObject* StopInfo();
   std::string StackPayload();
+  static std::string RawStackPayload(JsonObject* raw);
   JsonObject* FindValue(const std::string& expr, int level);
   bool IsOurScript(const std::string& path);
 
@@ -387,6 +388,9 @@ std::string Fake::StackPayload() {
     return out;
   }
   JsonObject* info = StopInfo();
+  JsonObject* raw = info && info->GetValue("rawStack") ? info->GetValue("rawStack")
+                                                       : m_s.root.m_pRoot->GetValue("rawStack");
+  if (raw) return RawStackPayload(raw);
   JsonObject* frames = info && info->GetValue("frames") ? info->GetValue("frames") : m_s.frames;
   std::string folder = m_script.substr(0, m_script.rfind('/') + 1);
   int n = frames ? frames->Size() : 1;
@@ -405,6 +409,22 @@ std::string Fake::StackPayload() {
     PutI32(out, line ? (int32_t)line->AsLong() : (i == 0 ? m_s.walk[m_pos] : 0));
     PutText(out, path);
   }
+  return out;
+}
+
+// The count, then the frame's bytes as often as asked: hostile and huge
+// stacks without a scenario of that size.
+std::string Fake::RawStackPayload(JsonObject* raw) {
+  std::string frame;
+  HexBytes(raw->GetValue("frame") ? raw->GetValue("frame")->AsString() : "", frame);
+  JsonObject* repeat = raw->GetValue("repeat");
+  long long n = repeat ? repeat->AsLong() : 1;
+  if (n < 0) n = 0;
+  JsonObject* count = raw->GetValue("count");
+  std::string out;
+  PutI32(out, count ? (int32_t)count->AsLong() : (int32_t)n);
+  out.reserve(4 + frame.size() * (size_t)n);
+  for (long long i = 0; i < n; ++i) out += frame;
   return out;
 }
 
