@@ -83,8 +83,8 @@ struct Result {
 
 Result Run(const Row& row, size_t total) {
   int child[2], editor[2];
-  if (pipe(child) != 0 || pipe(editor) != 0) Fail("pipe");
-  fcntl(child[0], F_SETFL, O_NONBLOCK);
+  // The interpreter's pipe as the adapter makes it.
+  if (!OpenOutputPipe(child) || pipe(editor) != 0) Fail("pipe");
   FILE* adapterOut = fdopen(editor[1], "w");
   if (!adapterOut) Fail("fdopen");
   FILE* savedOut = g_pAdapterOutput;

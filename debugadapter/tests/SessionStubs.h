@@ -32,6 +32,8 @@ class StubHost : public IProcessHost {
     slept += ms;
     if (ms < 1000) usleep(ms * 1000);
   }
+  // The system's clock, moved on by `advancedMs`.
+  long long NowMs() override { return IProcessHost::NowMs() + advancedMs; }
 
   int pid = 4242;
   std::vector<std::string> starts;
@@ -39,6 +41,7 @@ class StubHost : public IProcessHost {
   bool stdinGiven = false;
   bool reapable = true;
   int slept = 0;
+  long long advancedMs = 0;
 };
 
 // Connects as told; records the operations.
