@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +23,9 @@ const size_t kReadBytes = 16384;
 // interval.
 const size_t kBytesPerPoll = 8 << 20;
 const int kMsPerPoll = 50;
+// What one pipe is read of before the other gets its turn, so that a flood
+// on one does not hold back the other.
+const size_t kBytesPerTurn = 1 << 20;
 // After output, how long the pipes are watched for more before the poll
 // ends.
 const int kMoreOutputWaitMs = 2;
@@ -33,23 +37,20 @@ void SendOutput(const char* category, const char* text, size_t length) {
   event.Send();
 }
 
-// Reads what the pipe holds, `budget` bytes at the most (lowered by what is
-// read), into events. An event ends after the last whole character read:
-// the start of a character that a read cuts off waits in `tail` for the
-// rest. At the end of the stream (every writer closed), and with `toEnd`
-// once the pipe is empty, the pipe is closed (fd becomes -1) and a start
-// still waiting is written as U+FFFD. Returns the bytes read.
-size_t DrainPipe(int& fd, std::string& tail, const char* category, bool toEnd, size_t& budget) {
+// Reads what the pipe holds, `most` bytes at the most, into events. An event ends after the last
+// whole character read: the start of a character that a read cuts off waits in `tail` for the rest.
+// At the end of the stream (every writer closed), and with `toEnd` once the pipe is empty, the pipe
+// is closed (fd becomes -1) and a start still waiting is written as U+FFFD. Returns the bytes read.
+size_t DrainPipe(int& fd, std::string& tail, const char* category, bool toEnd, size_t most) {
   if (fd < 0) return 0;
   size_t total = 0;
   char buffer[kReadBytes + 4];
-  while (budget > 0) {
+  while (total < most) {
     const size_t kept = tail.size();
     memcpy(buffer, tail.data(), kept);
-    ssize_t n = read(fd, buffer + kept, budget < kReadBytes ? budget : kReadBytes);
+    ssize_t n = read(fd, buffer + kept, std::min(most - total, kReadBytes));
     if (n > 0) {
       total += (size_t)n;
-      budget -= (size_t)n;
       const size_t length = kept + (size_t)n;
       const size_t cut = Utf8CutTail(buffer, length);
       if (length > cut) SendOutput(category, buffer, length - cut);
@@ -83,19 +84,21 @@ bool WaitForOutput(int stdoutPipe, int stderrPipe, int ms) {
 
 void DebugSession::DrainOutput(bool toEnd) {
   if (toEnd) {
-    size_t all = SIZE_MAX;
-    DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", true, all);
-    DrainPipe(m_stderrPipe, m_stderrTail, "stderr", true, all);
+    DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", true, SIZE_MAX);
+    DrainPipe(m_stderrPipe, m_stderrTail, "stderr", true, SIZE_MAX);
     return;
   }
   // The interpreter blocks once a pipe is full: it is emptied again as
   // soon as it refills, until it stays empty or the poll's share is spent.
-  size_t budget = kBytesPerPoll;
+  size_t left = kBytesPerPoll;
   const long long end = m_pHost->NowMs() + kMsPerPoll;
   for (;;) {
-    size_t got = DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", false, budget);
-    got += DrainPipe(m_stderrPipe, m_stderrTail, "stderr", false, budget);
-    if (got == 0 || budget == 0 || m_pHost->NowMs() >= end) return;
+    size_t got =
+        DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", false, std::min(left, kBytesPerTurn));
+    got +=
+        DrainPipe(m_stderrPipe, m_stderrTail, "stderr", false, std::min(left - got, kBytesPerTurn));
+    left -= got;
+    if (got == 0 || left == 0 || m_pHost->NowMs() >= end) return;
     if (!WaitForOutput(m_stdoutPipe, m_stderrPipe, kMoreOutputWaitMs)) return;
   }
 }

@@ -137,7 +137,13 @@ TEST_F(OutputTest, ManyReadsOfCutCharactersGiveTheTextWhole) {
 
 TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   // The poll takes its share and returns, so that the requests behind it
-  // are answered; the next polls go on where it stopped.
+  // are answered; the next polls go on where it stopped. The flood does not
+  // hold back the other pipe.
+  int err[2];
+  ASSERT_TRUE(OpenOutputPipe(err));
+  ASSERT_EQ(write(err[1], "err\n", 4), 4);
+  close(err[1]);
+  g_DebugSession.m_stderrPipe = err[0];
   OpenPipe("stdout");
   std::atomic<bool> stop{false}, stopped{false};
   int writer = m_writer;
@@ -151,7 +157,14 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   EXPECT_EQ(poll(&readable, 1, 10000), 1);
   g_DebugSession.DrainOutput(false);
   size_t forwarded = 0;
-  for (const std::string& o : Outputs()) forwarded += o.size() - 7;
+  bool other = false;
+  for (const std::string& o : Outputs()) {
+    if (o == "stderr:err\n")
+      other = true;
+    else
+      forwarded += o.size() - 7;
+  }
+  EXPECT_TRUE(other);
   EXPECT_GT(forwarded, 0u);
   EXPECT_LE(forwarded, (size_t)(8 << 20) + 65536);
   stop = true;
