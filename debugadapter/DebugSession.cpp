@@ -45,6 +45,8 @@ DebugSession::DebugSession()
       m_owedReplies(0),
       m_stdoutPipe(-1),
       m_stderrPipe(-1),
+      m_reapPending(false),
+      m_reapDeadline(0),
       m_pHost(SystemProcessHost()),
       m_pGetClient(GetDebugClient) {}
 
@@ -122,6 +124,7 @@ void DebugSession::ClearStopState() {
 void DebugSession::Poll() {
   if (m_pClient) m_pClient->Poll();
   DrainOutput(false);
+  ReapClosed();
 }
 
 void DebugSession::SendStoppedEvent() {
@@ -139,24 +142,34 @@ void DebugSession::SendStoppedEvent() {
 void DebugSession::OnClose() {
   m_waiting = false;
   m_owedReplies = 0;
-  if (m_pid > 0 && m_pidIsChild) {
-    // The interpreter closes its link as it ends; wait for it briefly, so
-    // that its output is complete and no zombie stays behind.
-    long long deadline = ClockMs() + kFrameDeadlineMs;
-    while (!m_pHost->Reap(m_pid, false) && ClockMs() < deadline) {
-      DrainOutput(false);
-      m_pHost->Sleep(10);
-    }
-    if (!m_pHost->Reap(m_pid, false)) {
-      m_pHost->Kill(m_pid);
-      m_pHost->Reap(m_pid, true);
-    }
+  m_connectionClosed = true;
+  if (m_pid > 0 && m_pidIsChild && !m_pHost->Reap(m_pid, false)) {
+    // The interpreter closes its link as it ends: it is given a little time
+    // to end, so that its output is complete and no zombie stays behind.
+    // The polls reap it; requests are answered meanwhile.
+    m_reapPending = true;
+    m_reapDeadline = m_pHost->NowMs() + kFrameDeadlineMs;
+    return;
   }
+  FinishClose();
+}
+
+void DebugSession::ReapClosed() {
+  if (!m_reapPending) return;
+  if (!m_pHost->Reap(m_pid, false)) {
+    if (m_pHost->NowMs() < m_reapDeadline) return;
+    m_pHost->Kill(m_pid);
+    m_pHost->Reap(m_pid, true);
+  }
+  FinishClose();
+}
+
+void DebugSession::FinishClose() {
+  m_reapPending = false;
   // A reaped id may soon name another process: it is forgotten.
   m_pid = 0;
   m_pidIsChild = false;
   DrainOutput(true);
-  m_connectionClosed = true;
   TerminatedEvent().Send();
 }
 
@@ -167,6 +180,7 @@ void DebugSession::EndInterpreter() {
   }
   m_pid = 0;
   m_pidIsChild = false;
+  m_reapPending = false;
 }
 
 void DebugSession::Disconnect() {

@@ -61,6 +61,13 @@ std::string InterpreterExecutable(const std::string& installPath);
 bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
                         LaunchCommand* out);
 
+// The interpreter's standard output or error: a pipe whose both ends are
+// close-on-exec (the child's copies made by dup2 are not), whose read end
+// never blocks, and which holds up to kOutputPipeBytes where the system
+// allows it. False (both ends -1) when none could be made.
+constexpr int kOutputPipeBytes = 1 << 20;
+bool OpenOutputPipe(int ends[2]);
+
 class DebugSession {
  public:
   DebugSession();
@@ -148,14 +155,23 @@ class DebugSession {
   void OnNotReady() { m_ready = false; }
   void SendStoppedEvent();
   // The connection ended: the child is reaped, its output forwarded, and
-  // "terminated" sent.
+  // "terminated" sent. A child that has not ended yet is given until
+  // kFrameDeadlineMs to end (then killed) while the polls go on and
+  // requests are answered; the rest follows once it is reaped.
   void OnClose();
-  // Forwards what the interpreter has written as "output" events; with
-  // `toEnd`, reads until its pipes are empty and closes them.
+  // Forwards what the interpreter has written as "output" events, each cut
+  // after a whole character; without `toEnd`, until its pipes stay empty or
+  // a poll's share is spent; with `toEnd`, until they are empty, and closes
+  // them.
   void DrainOutput(bool toEnd);
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();
+  // While a closed connection's child is awaited: reaps it once it has
+  // ended, or kills it at the deadline, and finishes the close.
+  void ReapClosed();
+  // The child is gone: its output forwarded to the end, "terminated" sent.
+  void FinishClose();
   // After the answer to "disconnect": once an interpreter has been
   // connected, the adapter is to end when its connection has closed (or
   // kDisconnectDeadlineMs later); before that, it goes on serving.
@@ -218,6 +234,13 @@ class DebugSession {
   // The read ends of the interpreter's output pipes; -1 when none.
   int m_stdoutPipe;
   int m_stderrPipe;
+  // The start of a character that the last read of each pipe cut off.
+  std::string m_stdoutTail;
+  std::string m_stderrTail;
+  // The connection has closed while the child still runs: it is to be
+  // reaped by m_reapDeadline (monotonic milliseconds of m_pHost).
+  bool m_reapPending;
+  long long m_reapDeadline;
   // Where processes are started, signalled and reaped; tests replace it.
   IProcessHost* m_pHost;
   // Where the client comes from; tests replace it.

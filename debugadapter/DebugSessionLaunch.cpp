@@ -22,8 +22,14 @@ long long ClockMs() {
   return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
-// A pipe whose both ends are close-on-exec (the child's copies made by
-// dup2 are not) and whose read end never blocks.
+std::string WorkingFolder() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer)) return buffer;
+  return ".";
+}
+
+}  // namespace
+
 bool OpenOutputPipe(int ends[2]) {
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
     ends[0] = ends[1] = -1;
@@ -32,8 +38,15 @@ bool OpenOutputPipe(int ends[2]) {
   // Only the adapter's end must not block; the interpreter writes as usual.
   int flags = fcntl(ends[1], F_GETFL);
   if (flags >= 0) fcntl(ends[1], F_SETFL, flags & ~O_NONBLOCK);
+  // Room for what the interpreter writes between two polls, so that it
+  // seldom waits for the adapter; the system's default stays when refused.
+#ifdef F_SETPIPE_SZ
+  fcntl(ends[0], F_SETPIPE_SZ, kOutputPipeBytes);
+#endif
   return true;
 }
+
+namespace {
 
 // How a child that has ended ended, as a phrase.
 std::string EndOfProcess(int status) {
@@ -44,12 +57,6 @@ std::string EndOfProcess(int status) {
            (name ? std::string(" (") + name + ")" : "");
   }
   return "ended";
-}
-
-std::string WorkingFolder() {
-  char buffer[4096];
-  if (getcwd(buffer, sizeof buffer)) return buffer;
-  return ".";
 }
 
 }  // namespace

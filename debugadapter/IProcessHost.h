@@ -4,6 +4,8 @@
 // or waits for a real process by accident.
 #pragma once
 
+#include <time.h>
+
 #include "Platform.h"
 
 class IProcessHost {
@@ -25,6 +27,12 @@ class IProcessHost {
   // it).
   virtual bool ReapEnded(int pid, int* status) = 0;
   virtual void Sleep(int ms) = 0;
+  // Monotonic milliseconds, for the deadlines of waits on the process.
+  virtual long long NowMs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+  }
 };
 
 // The host that reaches the operating system through the adapter's

@@ -394,6 +394,51 @@ bool isLegalUTF8String(const char* text, int length) {
   return true;
 }
 
+const char kUtf8Replacement[4] = "\xEF\xBF\xBD";
+
+Utf8Step Utf8Next(const char* text, size_t length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned lead = p[0];
+  if (lead < 0x80) return {UTF8_CHARACTER, 1};
+  // The continuation bytes a lead byte asks for, and the range of the first
+  // of them (narrower after E0, ED, F0 and F4: no overlong forms, no
+  // surrogates, nothing beyond U+10FFFF).
+  size_t needed;
+  unsigned low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    needed = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    needed = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    needed = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {UTF8_ILL_FORMED, 1};  // a continuation byte, C0, C1, F5 to FF
+  }
+  for (size_t n = 1; n <= needed; ++n) {
+    if (n == length) return {UTF8_CUT, n};
+    if (p[n] < low || p[n] > high) return {UTF8_ILL_FORMED, n};
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {UTF8_CHARACTER, needed + 1};
+}
+
+size_t Utf8CutTail(const char* text, size_t length) {
+  // A cut character starts at most three bytes before the end.
+  for (size_t back = 1; back <= 3 && back <= length; ++back) {
+    const unsigned char c = static_cast<unsigned char>(text[length - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if (c < 0x80) return 0;
+    Utf8Step step = Utf8Next(text + length - back, back);
+    return step.kind == UTF8_CUT ? back : 0;
+  }
+  return 0;
+}
+
 size_t Utf8BomLength(const char* text, size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   return length > 2 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;

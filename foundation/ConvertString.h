@@ -49,6 +49,29 @@ bool isLegalUTF8Sequence(const unsigned char* source, const unsigned char* end);
 // Whether the text is a run of legal sequences ending exactly at `length`
 // bytes; a length of 0 means strlen.
 bool isLegalUTF8String(const char* text, int length);
+// One step through UTF-8 text, by the rules of well-formed sequences: what
+// the bytes at `text` (`length` of them, at least one) begin with.
+enum Utf8StepKind {
+  UTF8_CHARACTER,  // a well-formed character of `length` bytes (1 to 4)
+  // The maximal subpart of an ill-formed sequence (1 to 3 bytes): the bytes
+  // that one U+FFFD stands for; the byte after them starts the next step.
+  UTF8_ILL_FORMED,
+  // The beginning of a well-formed character that the end of the text cuts
+  // off (1 to 3 bytes, reaching the end).
+  UTF8_CUT,
+};
+struct Utf8Step {
+  Utf8StepKind kind;
+  size_t length;
+};
+Utf8Step Utf8Next(const char* text, size_t length);
+// How many bytes at the end of the `length` bytes at `text` begin a
+// character that the end cuts off (0 to 3): what a reader of a stream keeps
+// for the next read.
+size_t Utf8CutTail(const char* text, size_t length);
+// The UTF-8 of U+FFFD, which stands for each ill-formed sequence.
+extern const char kUtf8Replacement[4];
+
 // The length of the UTF-8 byte-order mark the `length` bytes of `text` begin
 // with: 3, or 0 without one.
 size_t Utf8BomLength(const char* text, size_t length);

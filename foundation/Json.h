@@ -245,6 +245,10 @@ class Json {
   static TokenType ReadToken(StrPoint& p);
   static void ReadString(StrPoint& p, std::string& out);
   static void ReadNumber(StrPoint& p, double& slot, bool& isDouble);
+  // Appends `text` as a JSON string: in quotes, with escapes, and with each
+  // ill-formed UTF-8 sequence (each maximal subpart of one) written as
+  // U+FFFD, so that every text written is valid UTF-8; well-formed text
+  // passes byte for byte.
   static void WriteString(std::string& out, const std::string& text);
   // The same text written at `at`, which has room for at least
   // StringRoom(text.size()) bytes; returns one past the last byte written.

@@ -1,23 +1,28 @@
-// The JSON writer: compact text, without recursion, always valid JSON.
+// The JSON writer: compact text, without recursion, always valid JSON and
+// valid UTF-8.
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "ConvertString.h"
 #include "Json.h"
 
 namespace {
 
-// The bytes a JSON string cannot hold as they are: '"', '\\' and the
-// control bytes below 0x20.
-struct EscapeTable {
-  bool needed[256] = {};
-  constexpr EscapeTable() {
-    for (int c = 0; c < 0x20; ++c) needed[c] = true;
-    needed[static_cast<unsigned char>('"')] = true;
-    needed[static_cast<unsigned char>('\\')] = true;
+// What the writer does with each byte: most are copied as they are; '"',
+// '\\' and the control bytes below 0x20 become escapes; the bytes from 0x80
+// on are checked as UTF-8.
+enum ByteClass : unsigned char { kPlain, kEscape, kMultiByte };
+struct ByteClasses {
+  ByteClass of[256] = {};
+  constexpr ByteClasses() {
+    for (int c = 0; c < 0x20; ++c) of[c] = kEscape;
+    of[static_cast<unsigned char>('"')] = kEscape;
+    of[static_cast<unsigned char>('\\')] = kEscape;
+    for (int c = 0x80; c < 0x100; ++c) of[c] = kMultiByte;
   }
 };
-constexpr EscapeTable kEscape;
+constexpr ByteClasses kClass;
 
 // Writes the escape of a byte that needs one at `at` (six bytes at the
 // most); returns one past its last byte.
@@ -55,19 +60,34 @@ char* WriteEscape(char* at, unsigned char c) {
   return at;
 }
 
-// Calls `copy(from, to)` for each run of bytes that need no escape and
-// `escape(c)` for each byte between them, in order: most texts need no
-// escape and are copied as one piece.
-template <class Copy, class Escape>
-void ForEachRun(const std::string& text, Copy copy, Escape escape) {
+// Calls `copy(from, to)` for each run of bytes that go out as they are,
+// `escape(c)` for each byte that needs an escape and `replace()` for each
+// ill-formed UTF-8 sequence (its maximal subpart), in order: most texts are
+// copied as one piece, and only the bytes from 0x80 on are decoded.
+template <class Copy, class Escape, class Replace>
+void ForEachRun(const std::string& text, Copy copy, Escape escape, Replace replace) {
   const char* run = text.data();
   const char* const end = run + text.size();
-  for (const char* p = run; p != end; ++p) {
+  for (const char* p = run; p != end;) {
     const unsigned char c = static_cast<unsigned char>(*p);
-    if (!kEscape.needed[c]) continue;
-    copy(run, p);
-    escape(c);
-    run = p + 1;
+    const ByteClass kind = kClass.of[c];
+    if (kind == kPlain) {
+      ++p;
+      continue;
+    }
+    if (kind == kEscape) {
+      copy(run, p);
+      escape(c);
+      run = ++p;
+      continue;
+    }
+    const Utf8Step step = Utf8Next(p, static_cast<size_t>(end - p));
+    if (step.kind != UTF8_CHARACTER) {
+      copy(run, p);
+      replace();
+      run = p + step.length;
+    }
+    p += step.length;
   }
   copy(run, end);
 }
@@ -82,7 +102,11 @@ char* Json::WriteString(char* at, const std::string& text) {
         memcpy(at, from, static_cast<size_t>(to - from));
         at += to - from;
       },
-      [&at](unsigned char c) { at = WriteEscape(at, c); });
+      [&at](unsigned char c) { at = WriteEscape(at, c); },
+      [&at]() {
+        memcpy(at, kUtf8Replacement, 3);
+        at += 3;
+      });
   *at++ = '"';
   return at;
 }
@@ -97,7 +121,8 @@ void Json::WriteString(std::string& out, const std::string& text) {
       [&out](unsigned char c) {
         char escape[8];
         out.append(escape, WriteEscape(escape, c));
-      });
+      },
+      [&out]() { out.append(kUtf8Replacement, 3); });
   out += '"';
 }
 

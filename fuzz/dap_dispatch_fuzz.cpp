@@ -3,7 +3,7 @@
 // every connection closes as soon as it is made. Nothing crashes or waits,
 // everything written is framed JSON, and every request (a "type" of
 // "request" in any letter case, a string "command") is answered exactly
-// once, with its own "seq" and command.
+// once, with its own "seq" and command; every message is valid UTF-8.
 #include <strings.h>
 
 #include <cstdint>
@@ -11,12 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "ConvertString.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "Frame.h"
 #include "Json.h"
 #include "OVDebugThread.h"
 #include "OutputCapture.h"
+#include "WrittenText.h"
 
 namespace {
 
@@ -122,24 +126,20 @@ bool IsWord(JsonObject* value, const char* word) {
 // responses, and those that answer `seq` with `command`.
 void CheckWritten(const std::string& written, int seq, const std::string& command, int* responses,
                   int* answers) {
-  size_t at = 0;
-  while (at < written.size()) {
-    static const char kHeader[] = "Content-Length: ";
-    Check(written.compare(at, sizeof kHeader - 1, kHeader) == 0);
-    char* end = nullptr;
-    unsigned long length = strtoul(written.c_str() + at + sizeof kHeader - 1, &end, 10);
-    Check(end && strncmp(end, "\r\n\r\n", 4) == 0);
-    size_t body = (size_t)(end - written.c_str()) + 4;
-    Check(body + length <= written.size());
-    JsonRoot message = Json::CreateJson(written.substr(body, length).c_str());
+  std::vector<std::string> bodies;
+  Check(FrameBodies(written, bodies));
+  for (const std::string& text : bodies) {
+    Check(isLegalUTF8String(text.c_str(), (int)text.size()));
+    JsonRoot message = Json::CreateJson(text.c_str());
     Check(message.m_pRoot && message.m_pRoot->m_type == JSON_MAP);
     if (IsWord(message.m_pRoot->GetValue("type"), "response")) {
       ++*responses;
       std::string answered;
       JsonText(message.m_pRoot->GetValue("command"), answered);
-      if (JsonIntMember(message.m_pRoot, "request_seq") == seq && answered == command) ++*answers;
+      // The command as it was received, ill-formed UTF-8 written as U+FFFD.
+      if (JsonIntMember(message.m_pRoot, "request_seq") == seq && answered == WrittenText(command))
+        ++*answers;
     }
-    at = body + length;
   }
 }
 

@@ -1,16 +1,26 @@
-// The JSON reader and writer on arbitrary text: no sanitizer report, and
-// what the writer writes reads back to the same text. Copies of the tree,
-// also into a descendant of the tree itself, end and hold what they copy.
+// The JSON reader and writer on arbitrary text: no sanitizer report; what
+// the writer writes is valid UTF-8 and reads back to the same text (once
+// ill-formed UTF-8 has been written as U+FFFD); the input as one string is
+// written alike by both string writers, byte for byte when it is valid
+// UTF-8 that needs no escape. Copies of the tree, also into a descendant of
+// the tree itself, end and hold what they copy.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "ConvertString.h"
 #include "Json.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) abort();
+// Reports the line of a broken expectation, then aborts.
+#define Check(condition) CheckAt(condition, __LINE__)
+void CheckAt(bool condition, int line) {
+  if (condition) return;
+  fprintf(stderr, "json_fuzz: check at line %d failed\n", line);
+  abort();
 }
 
 // The innermost container reached by always taking the last member or
@@ -30,15 +40,35 @@ JsonObject* DeepestLast(JsonObject* node) {
   }
 }
 
+// `text` as one JSON string.
+void CheckString(const std::string& text) {
+  std::string out;
+  Json::WriteString(out, text);
+  Check(isLegalUTF8String(out.c_str(), (int)out.size()));
+  std::vector<char> room(Json::StringRoom(text.size()));
+  Check(std::string(room.data(), Json::WriteString(room.data(), text)) == out);
+  bool plain = text.find_first_of(std::string("\"\\\0", 3)) == std::string::npos;
+  for (unsigned char c : text) plain = plain && c >= 0x20;
+  if (plain && isLegalUTF8String(text.c_str(), (int)text.size())) Check(out == '"' + text + '"');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);  // a NUL byte ends the text
   JsonRoot first = Json::CreateJson(text.c_str());
   std::string written = Json::CreateString(first);
+  Check(isLegalUTF8String(written.c_str(), (int)written.size()));
   JsonRoot second = Json::CreateJson(written.c_str());
-  Check(Json::CreateString(second) == written);
+  const std::string again = Json::CreateString(second);
+  // Text that was valid UTF-8 is read back as it was written. Otherwise keys
+  // that differ in ill-formed bytes may be written alike (the reader keeps
+  // the first) or in another order; once written, the text stays.
+  if (isLegalUTF8String(text.c_str(), 0)) Check(again == written);
+  JsonRoot third = Json::CreateJson(again.c_str());
+  Check(Json::CreateString(third) == again);
   Check((first.m_pRoot == nullptr) == written.empty());
+  CheckString(std::string(reinterpret_cast<const char*>(data), size));
   if (!first.m_pRoot) return 0;
 
   JsonRoot holder = Json::CreteEmptyJson();

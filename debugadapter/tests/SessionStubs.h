@@ -39,6 +39,8 @@ class StubHost : public IProcessHost {
     slept += ms;
     if (ms < 1000) usleep(ms * 1000);
   }
+  // The system's clock, moved on by `advancedMs`.
+  long long NowMs() override { return IProcessHost::NowMs() + advancedMs; }
 
   int pid = 4242;
   int startError = 0;
@@ -49,6 +51,7 @@ class StubHost : public IProcessHost {
   bool stdinGiven = false;
   bool reapable = true;
   int slept = 0;
+  long long advancedMs = 0;
 };
 
 // Connects as told; records the operations.

@@ -263,6 +263,33 @@ TEST(ConvertString, LegalityTests) {
   EXPECT_FALSE(isLegalUTF8String("\xE2\x82\xAC", 2));
 }
 
+// What a reader of a stream keeps for its next read: only the start of a
+// character that may still be completed.
+TEST(ConvertString, CutTail) {
+  struct Case {
+    std::string text;
+    size_t kept;
+  } cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"a\xC3", 1},
+      {"a\xE2\x82", 2},
+      {"a\xE2", 1},
+      {"a\xF0\x9F\x98", 3},
+      {"a\xF0\x9F", 2},
+      {"a\xE2\x82\xAC", 0},      // whole
+      {"a\xF0\x9F\x98\x80", 0},  // whole
+      {"a\xF0\x80", 0},          // no character starts so: written now
+      {"a\xED\xA0", 0},          // a surrogate
+      {"a\xFF", 0},              // no lead
+      {"\x80\x80\x80", 0},       // continuations only
+      {"a\xC3\xA9\x80", 0},      // one continuation too many
+      {"\xF0\x9F\x98\x80\xE2\x82", 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8CutTail(c.text.data(), c.text.size()), c.kept) << c.text;
+}
+
 TEST(ConvertString, ByteOrderMark) {
   EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBFx", 4), 3u);
   EXPECT_EQ(Utf8BomLength("\xEF\xBB\xBF", 3), 3u);

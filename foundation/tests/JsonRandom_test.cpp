@@ -2,7 +2,8 @@
 // strings. For the reader: runs of plain bytes of every length, every
 // escape, \u escapes whole, cut short or malformed, surrogate pairs whole
 // and broken, runs of backslashes before quotes, a body ended by a quote or
-// by the input. For the writer: every byte value, in runs of any length.
+// by the input. For the writer: every byte value, in runs of any length,
+// whole and broken UTF-8 characters among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -154,6 +155,53 @@ std::string ReferenceEscape(unsigned char c) {
   return code;
 }
 
+// The well-formed UTF-8 sequences: the range of the first byte, then the
+// ranges of the bytes that follow it.
+struct Form {
+  unsigned char first[2];
+  int more;
+  unsigned char next[3][2];
+};
+const Form kForms[] = {
+    {{0x00, 0x7F}, 0, {}},
+    {{0xC2, 0xDF}, 1, {{0x80, 0xBF}}},
+    {{0xE0, 0xE0}, 2, {{0xA0, 0xBF}, {0x80, 0xBF}}},
+    {{0xE1, 0xEC}, 2, {{0x80, 0xBF}, {0x80, 0xBF}}},
+    {{0xED, 0xED}, 2, {{0x80, 0x9F}, {0x80, 0xBF}}},
+    {{0xEE, 0xEF}, 2, {{0x80, 0xBF}, {0x80, 0xBF}}},
+    {{0xF0, 0xF0}, 3, {{0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
+    {{0xF1, 0xF3}, 3, {{0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
+    {{0xF4, 0xF4}, 3, {{0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}}},
+};
+
+// What the writer makes of a text: at each place, a well-formed character
+// as it is (an ASCII one escaped as needed); else the longest start of one
+// (at least one byte) as one U+FFFD.
+std::string ReferenceWrite(const std::string& text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  std::string out;
+  for (size_t i = 0; i < n;) {
+    const Form* form = nullptr;
+    for (const Form& f : kForms)
+      if (p[i] >= f.first[0] && p[i] <= f.first[1]) form = &f;
+    int matched = 0;
+    while (form && matched < form->more && i + 1 + matched < n &&
+           p[i + 1 + matched] >= form->next[matched][0] &&
+           p[i + 1 + matched] <= form->next[matched][1])
+      ++matched;
+    if (form && form->more == 0) {
+      out += ReferenceEscape(p[i]);
+    } else if (form && matched == form->more) {
+      out.append(text, i, 1 + matched);
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    i += 1 + matched;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(JsonReadRandom, StringsReadAsOneCharacterAtATime) {
@@ -171,18 +219,39 @@ TEST(JsonReadRandom, StringsReadAsOneCharacterAtATime) {
   }
 }
 
-TEST(JsonWriteRandom, StringsWriteAsOneByteAtATime) {
+TEST(JsonWriteRandom, StringsWriteAsOneCharacterAtATime) {
   std::mt19937 rng(5);
+  // Whole characters of each length at the edges of their ranges, and
+  // starts of them, so that well-formed text and every way of breaking it
+  // come up often.
+  static const std::vector<std::string> kPieces = {
+      "\xC2\x80",
+      "\xDF\xBF",
+      "\xE0\xA0\x80",
+      "\xED\x9F\xBF",
+      "\xEF\xBF\xBF",
+      "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF",
+      "\xE2\x82",
+      "\xF0\x9F\x98",
+      "\xC3",
+      "\x80",
+      "\xBF",
+  };
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     const int length = (int)(rng() % 64);
     for (int i = 0; i < length; ++i) {
       // Mostly plain bytes, so that runs of every length occur.
-      text += rng() % 4 ? (char)('a' + rng() % 26) : (char)(rng() % 256);
+      const unsigned kind = rng() % 8;
+      if (kind < 5)
+        text += (char)('a' + rng() % 26);
+      else if (kind < 7)
+        text += (char)(rng() % 256);
+      else
+        text += kPieces[rng() % kPieces.size()];
     }
-    std::string expected = "kept\"";
-    for (char c : text) expected += ReferenceEscape((unsigned char)c);
-    expected += '"';
+    const std::string expected = "kept\"" + ReferenceWrite(text) + "\"";
     std::string got = "kept";
     Json::WriteString(got, text);
     ASSERT_EQ(got, expected) << "round " << round;

@@ -153,43 +153,57 @@ TEST(JsonWrite, MemberOrderAndEnvelope) {
   EXPECT_EQ(Json::CreateString(keys), R"({"ab":3,"a":1,"B":2})");
 }
 
-// The string writer as a reference, one byte at a time: the seven named
-// escapes, \u00XX for the other control bytes, every other byte as it is.
-std::string WriteStringByteByByte(const std::string& text) {
-  static const char kRaw[] = "\"\\\b\f\n\r\t";
-  static const char kLetter[] = "\"\\bfnrt";
-  std::string out = "\"";
-  for (char c : text) {
-    const char* named = c ? strchr(kRaw, c) : nullptr;
-    if (named) {
-      out += '\\';
-      out += kLetter[named - kRaw];
-    } else if ((unsigned char)c < 0x20) {
-      char escape[8];
-      snprintf(escape, sizeof escape, "\\u%04x", (unsigned)(unsigned char)c);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+// The string writer as a reference, for texts made of pieces that do not
+// combine with their neighbours: the seven named escapes, \u00XX for the
+// other control bytes, U+FFFD for a lone byte of 0x80 or above, every other
+// piece (ASCII, a whole UTF-8 character) as it is.
+struct Piece {
+  std::string text;
+  std::string written;
+};
+const Piece kPieces[] = {
+    {"\"", "\\\""},
+    {"\\", "\\\\"},
+    {"\b", "\\b"},
+    {"\f", "\\f"},
+    {"\n", "\\n"},
+    {"\r", "\\r"},
+    {"\t", "\\t"},
+    {"\x01", "\\u0001"},
+    {"\x1F", "\\u001f"},
+    {std::string(1, '\0'), "\\u0000"},
+    {"\x7F", "\x7F"},
+    {"\x80", "\xEF\xBF\xBD"},
+    {"\xFF", "\xEF\xBF\xBD"},
+    {"\xC3\xA9", "\xC3\xA9"},
+    {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+    {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+};
 
-TEST(JsonWrite, StringsAsTheByteByByteWriterWritesThem) {
+TEST(JsonWrite, StringsAsAPieceByPieceWriterWritesThem) {
   unsigned state = 12345;
   auto next = [&state] {
     state = state * 1103515245u + 12345u;
     return (state >> 16) & 0x7FFF;
   };
-  // Mostly plain text, with escapes, control bytes, high bytes and NULs
-  // anywhere, at the ends and in runs.
-  const std::string special = std::string("\"\\\b\f\n\r\t\x01\x1F\x7F\x80\xFF", 12) + '\0';
+  const size_t kinds = sizeof kPieces / sizeof kPieces[0];
+  // Mostly plain text, with escapes, control bytes, lone high bytes, NULs
+  // and whole characters anywhere, at the ends and in runs.
   for (int round = 0; round < 3000; ++round) {
-    std::string text;
+    std::string text, expected = "\"";
     const int length = (int)(next() % 40);
-    for (int i = 0; i < length; ++i)
-      text += next() % 4 ? (char)('a' + next() % 26) : special[next() % special.size()];
-    const std::string expected = WriteStringByteByByte(text);
+    for (int i = 0; i < length; ++i) {
+      if (next() % 4) {
+        const char letter = (char)('a' + next() % 26);
+        text += letter;
+        expected += letter;
+      } else {
+        const Piece& piece = kPieces[next() % kinds];
+        text += piece.text;
+        expected += piece.written;
+      }
+    }
+    expected += '"';
     std::string out = "prefix";
     Json::WriteString(out, text);
     ASSERT_EQ(out, "prefix" + expected) << round;
@@ -200,6 +214,53 @@ TEST(JsonWrite, StringsAsTheByteByByteWriterWritesThem) {
     ASSERT_EQ(std::string(room.data(), end), expected) << round;
     ASSERT_EQ(room.back(), '#') << round;
   }
+}
+
+// Each maximal subpart of an ill-formed sequence (the longest start of a
+// well-formed character, else one byte) becomes one U+FFFD; the byte that
+// broke it off starts afresh.
+TEST(JsonWrite, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
+#define R "\xEF\xBF\xBD"
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string written;  // between the quotes
+  } cases[] = {
+      {"bytes that no character holds, a cut two-byte one, a stray continuation",
+       "a\xFF\xFE"
+       "b\xC3(\x80\n",
+       "a" R R "b" R "(" R "\\n"},
+      {"well-formed text passes byte for byte",
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      {"the standard's example: cut sequences of three, two and one bytes",
+       "a\xF1\x80\x80\xE1\x80\xC2"
+       "b\x80"
+       "c\x80\xBF"
+       "d",
+       "a" R R R "b" R "c" R R "d"},
+      {"overlong forms: their lead is ill-formed alone", "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF",
+       R R R R R R R R R},
+      {"a surrogate and a value beyond U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80", R R R R R R R},
+      {"leads no character has", "\xF5\x80\xF8\x88\x80\x80\x80", R R R R R R R},
+      {"a character cut by the end of the text", "x\xF0\x9F\x98", "x" R},
+      {"a character cut by an escape", "\xE2\x82\"", R "\\\""},
+      {"a character cut by a NUL", std::string("\xE2\0", 2), R "\\u0000"},
+      {"a continuation byte too many", "\xC3\xA9\xA9", "\xC3\xA9" R},
+  };
+#undef R
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out;
+    Json::WriteString(out, c.text);
+    EXPECT_EQ(out, "\"" + c.written + "\"");
+    std::vector<char> room(Json::StringRoom(c.text.size()));
+    EXPECT_EQ(std::string(room.data(), Json::WriteString(room.data(), c.text)), out);
+  }
+  // Keys and values of a tree alike.
+  JsonRoot root = Json::CreteEmptyJson();
+  root.m_pRoot->AddString("k\xFF", "v\xC3");
+  EXPECT_EQ(Json::CreateString(root), "{\"k\xEF\xBF\xBD\":\"v\xEF\xBF\xBD\"}");
 }
 
 TEST(JsonWrite, NullRootWritesNothing) {

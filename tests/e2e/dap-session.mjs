@@ -18,9 +18,9 @@ import {
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import testsupport from '@vscode/debugadapter-testsupport';
-import { DEADLINE_MS, collectOutput, frame, waitForOutput, within } from './lsp-session.mjs';
+import { DEADLINE_MS, collectOutput, frame, parseFrames, waitForOutput, within } from './lsp-session.mjs';
 
-export { DEADLINE_MS, collectOutput, frame, waitForOutput, within };
+export { DEADLINE_MS, collectOutput, frame, parseFrames, waitForOutput, within };
 
 const { DebugClient } = testsupport;
 
@@ -95,26 +95,6 @@ export class FakeDebugFolder extends AdapterFolder {
       .filter((e) => e.event === 'recv' && types.includes(e.type))
       .map((e) => e.type);
   }
-}
-
-// Splits what the adapter wrote (a text or a Buffer) into its messages;
-// `rest` is the incomplete tail (a Buffer). Throws on a frame that is not
-// "Content-Length: N\r\n\r\n" and JSON: the adapter writes nothing else.
-export function parseFrames(data) {
-  const messages = [];
-  let rest = Buffer.isBuffer(data) ? data : Buffer.from(data, 'utf8');
-  for (;;) {
-    const end = rest.indexOf('\r\n\r\n');
-    if (end < 0) break;
-    const header = rest.subarray(0, end).toString('utf8');
-    const m = /^Content-Length: (\d+)$/.exec(header);
-    if (!m) throw new Error(`not a DAP header: ${JSON.stringify(header)}`);
-    const length = Number(m[1]);
-    if (rest.length < end + 4 + length) break;
-    messages.push(JSON.parse(rest.subarray(end + 4, end + 4 + length).toString('utf8')));
-    rest = rest.subarray(end + 4 + length);
-  }
-  return { messages, rest };
 }
 
 // The adapter on raw pipes. It writes exactly the bytes a test gives, keeps

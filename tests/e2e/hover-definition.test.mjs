@@ -7,7 +7,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
 import {
-  Server, cleanUp, collectOutput, frame, range, session, tempFolder, uriOf, waitForOutput, write,
+  Server, cleanUp, collectOutput, frame, parseFrames, range, session, tempFolder, uriOf, waitForOutput, write,
 } from './lsp-session.mjs';
 
 afterEach(cleanUp);
@@ -67,6 +67,44 @@ test('on the wire: a null hover is this exact text; without params, Invalid para
     assert.equal(text, expected);
     server.proc.stdin.end();
     assert.deepStrictEqual(await server.exited(), { code: 0, signal: null });
+  } finally {
+    await server.dispose();
+  }
+});
+
+test('an imported file on disk whose comment is not valid UTF-8: the hover card is valid UTF-8, each ill-formed sequence one U+FFFD', async () => {
+  const root = tempFolder();
+  // 61 FF FE 62 C3 28 80: "a", two bytes no character holds, "b", a
+  // two-byte character cut short by "(", a stray continuation byte.
+  const bad = Buffer.from([0x61, 0xff, 0xfe, 0x62, 0xc3, 0x28, 0x80]);
+  write(root, 'lib.ov', Buffer.concat([Buffer.from('//Does '), bad, Buffer.from('.\nfunction work(a, b) { return 1; }\n')]));
+  const mainText = 'import lib;\nfunction f() { work(1, 2); }\n';
+  const main = write(root, 'main.ov', mainText);
+  const server = new Server();
+  try {
+    const chunks = [];
+    server.proc.stdout.on('data', (d) => chunks.push(d));
+    const send = (message) => server.proc.stdin.write(frame(JSON.stringify({ jsonrpc: '2.0', ...message })));
+    send({ id: 1, method: 'initialize', params: { rootUri: uriOf(root), capabilities: {} } });
+    send({
+      method: 'textDocument/didOpen',
+      params: { textDocument: { uri: uriOf(main), languageId: 'orvane', version: 1, text: mainText } },
+    });
+    send({
+      id: 2,
+      method: 'textDocument/hover',
+      params: { textDocument: { uri: uriOf(main) }, position: { line: 1, character: mainText.split('\n')[1].indexOf('work') + 1 } },
+    });
+    // Every message decoded strictly: a byte that is not UTF-8 throws.
+    const messages = () => parseFrames(Buffer.concat(chunks)).messages;
+    await waitForOutput(() => messages(), (all) => all.some((m) => m.id === 2), 'the hover');
+    const hover = messages().find((m) => m.id === 2);
+    assert.deepStrictEqual(hover.result, {
+      contents: {
+        kind: 'markdown',
+        value: '@global\n\n```orvane\nfunction work(a, b): int\n```\n\n```\nDoes a\uFFFD\uFFFDb\uFFFD(\uFFFD.\n```',
+      },
+    });
   } finally {
     await server.dispose();
   }

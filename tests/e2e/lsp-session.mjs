@@ -94,6 +94,28 @@ export function frame(body) {
   return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
 }
 
+// Splits what a server or the adapter wrote (a text or a Buffer) into its
+// messages; `rest` is the incomplete tail (a Buffer). Throws on a frame that
+// is not "Content-Length: N\r\n\r\n" and JSON in valid UTF-8: neither
+// program writes anything else.
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+export function parseFrames(data) {
+  const messages = [];
+  let rest = Buffer.isBuffer(data) ? data : Buffer.from(data, 'utf8');
+  for (;;) {
+    const end = rest.indexOf('\r\n\r\n');
+    if (end < 0) break;
+    const header = rest.subarray(0, end).toString('utf8');
+    const m = /^Content-Length: (\d+)$/.exec(header);
+    if (!m) throw new Error(`not a message header: ${JSON.stringify(header)}`);
+    const length = Number(m[1]);
+    if (rest.length < end + 4 + length) break;
+    messages.push(JSON.parse(utf8.decode(rest.subarray(end + 4, end + 4 + length))));
+    rest = rest.subarray(end + 4 + length);
+  }
+  return { messages, rest };
+}
+
 // Collects everything the server writes to its standard output.
 export function collectOutput(server) {
   const chunks = [];

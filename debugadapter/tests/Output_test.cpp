@@ -1,0 +1,255 @@
+// The interpreter's output on its way to the editor: each "output" event
+// ends between characters, however the reads cut the text; and a closed
+// connection whose process lingers leaves the adapter answering requests.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "DebugDeadlines.h"
+#include "Frame.h"
+#include "SessionStubs.h"
+#include "WorkerMessages.h"
+
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+// The session's pipes, tails and pending reap, restored after the test.
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DebugSession& s = g_DebugSession;
+    m_saved[0] = s.m_stdoutPipe;
+    m_saved[1] = s.m_stderrPipe;
+    s.m_stdoutPipe = s.m_stderrPipe = -1;
+  }
+  void TearDown() override {
+    DebugSession& s = g_DebugSession;
+    for (int fd : {s.m_stdoutPipe, s.m_stderrPipe, m_writer})
+      if (fd >= 0) close(fd);
+    s.m_stdoutPipe = m_saved[0];
+    s.m_stderrPipe = m_saved[1];
+    s.m_stdoutTail.clear();
+    s.m_stderrTail.clear();
+    s.m_reapPending = false;
+  }
+
+  // A fresh pipe as the adapter makes it, its read end the session's pipe
+  // of `category`.
+  void OpenPipe(const std::string& category) {
+    int ends[2];
+    ASSERT_TRUE(OpenOutputPipe(ends));
+    (category == "stdout" ? g_DebugSession.m_stdoutPipe : g_DebugSession.m_stderrPipe) = ends[0];
+    m_writer = ends[1];
+  }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(write(m_writer, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
+  void CloseWriter() {
+    close(m_writer);
+    m_writer = -1;
+  }
+  // The "output" texts of the events written since the last call, each
+  // with its category in front ("stdout:...").
+  std::vector<std::string> Outputs() {
+    std::vector<std::string> texts;
+    for (const std::string& body : m_session.Messages()) {
+      JsonRoot event = Json::CreateJson(body.c_str());
+      JsonObject* b = event.m_pRoot ? event.m_pRoot->GetValue("body") : nullptr;
+      std::string category, output;
+      if (b && JsonText(b->GetValue("category"), category) &&
+          JsonText(b->GetValue("output"), output))
+        texts.push_back(category + ":" + output);
+    }
+    return texts;
+  }
+
+  SessionScope m_session;
+  int m_writer = -1;
+  int m_saved[2] = {-1, -1};
+};
+
+TEST_F(OutputTest, EventsEndBetweenCharactersWhereverTheReadsCut) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> writes;               // each read by its own poll
+    std::vector<std::vector<std::string>> events;  // of each poll, then of the end
+  } cases[] = {
+      {"a character cut after its first byte",
+       {"a\xE2", "\x82\xAC b"},
+       {{"a"}, {"\xE2\x82\xAC b"}, {}}},
+      {"one byte at a time", {"\xE2", "\x82", "\xAC"}, {{}, {}, {"\xE2\x82\xAC"}, {}}},
+      {"a four-byte character in halves",
+       {"\xF0\x9F", "\x98\x80!"},
+       {{}, {"\xF0\x9F\x98\x80!"}, {}}},
+      {"a start that the end of the stream cuts off", {"x\xE2\x82"}, {{"x"}, {kReplacement}}},
+      {"only a start, then the end", {"\xF0\x9F\x98"}, {{}, {kReplacement}}},
+      {"bytes no character holds go at once, as U+FFFD",
+       {"a\xFF\xFE"
+        "b\xC3(\x80\n"},
+       {{"a" + kReplacement + kReplacement + "b" + kReplacement + "(" + kReplacement + "\n"}, {}}},
+      {"a start broken by the next read", {"\xE2\x82", "A"}, {{}, {kReplacement + "A"}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* category : {"stdout", "stderr"}) {
+      SCOPED_TRACE(category);
+      OpenPipe(category);
+      for (size_t i = 0; i <= c.writes.size(); ++i) {
+        if (i < c.writes.size())
+          Write(c.writes[i]);
+        else
+          CloseWriter();
+        g_DebugSession.DrainOutput(false);
+        std::vector<std::string> expected;
+        for (const std::string& text : c.events[i]) expected.push_back(category + (":" + text));
+        EXPECT_EQ(Outputs(), expected) << "after write " << i;
+      }
+      EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
+      EXPECT_EQ(g_DebugSession.m_stderrPipe, -1);
+    }
+  }
+}
+
+TEST_F(OutputTest, ManyReadsOfCutCharactersGiveTheTextWhole) {
+  // Reads of 16 KiB cut "€" (three bytes) inside characters again and
+  // again; closing at once forwards what the pipe holds.
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "\xE2\x82\xAC";
+  text += "\xE2\x82";
+  OpenPipe("stdout");
+  Write(text);
+  g_DebugSession.DrainOutput(true);
+  std::vector<std::string> outputs = Outputs();
+  std::string whole;
+  for (const std::string& o : outputs) {
+    ASSERT_EQ(o.compare(0, 7, "stdout:"), 0);
+    ASSERT_EQ((o.size() - 7) % 3, 0u) << "an event ends inside a character";
+    whole += o.substr(7);
+  }
+  EXPECT_GT(outputs.size(), 7u);
+  EXPECT_EQ(whole, text.substr(0, text.size() - 2) + kReplacement);
+  EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
+}
+
+TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
+  // The poll takes its share and returns, so that the requests behind it
+  // are answered; the next polls go on where it stopped. The flood does not
+  // hold back the other pipe.
+  int err[2];
+  ASSERT_TRUE(OpenOutputPipe(err));
+  ASSERT_EQ(write(err[1], "err\n", 4), 4);
+  close(err[1]);
+  g_DebugSession.m_stderrPipe = err[0];
+  OpenPipe("stdout");
+  std::atomic<bool> stop{false}, stopped{false};
+  int writer = m_writer;
+  std::thread child([writer, &stop, &stopped] {
+    const std::string chunk(65536, 'x');
+    while (!stop)
+      if (write(writer, chunk.data(), chunk.size()) < 0) break;
+    stopped = true;
+  });
+  struct pollfd readable = {g_DebugSession.m_stdoutPipe, POLLIN, 0};
+  EXPECT_EQ(poll(&readable, 1, 10000), 1);
+  g_DebugSession.DrainOutput(false);
+  size_t forwarded = 0;
+  bool other = false;
+  for (const std::string& o : Outputs()) {
+    if (o == "stderr:err\n")
+      other = true;
+    else
+      forwarded += o.size() - 7;
+  }
+  EXPECT_TRUE(other);
+  EXPECT_GT(forwarded, 0u);
+  EXPECT_LE(forwarded, (size_t)(8 << 20) + 65536);
+  stop = true;
+  // A write the writer is blocked in ends once the pipe has room.
+  while (!stopped) g_DebugSession.DrainOutput(false);
+  child.join();
+  Outputs();
+}
+
+// A worker that dispatches requests as the adapter's does.
+class LingeringChild : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    m_worker.InitHandleMap();
+    g_DebugSession.m_pid = 4242;
+    g_DebugSession.m_pidIsChild = true;
+    g_DebugSession.m_connectionClosed = false;
+    g_DebugSession.m_pClient = nullptr;
+    m_session.host.reapable = false;
+  }
+  std::vector<std::string> Dispatch(const std::string& text) {
+    m_worker.OnMsg(RequestMsg(ReadRequest(Frame(text))));
+    return m_session.Messages();
+  }
+  OVDebugThread m_worker;
+};
+
+TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
+  OpenPipe("stdout");
+  g_DebugSession.OnClose();
+  // Nothing waits: the request is answered at once.
+  std::vector<std::string> out =
+      Dispatch(R"({"seq":7,"type":"request","command":"threads","arguments":{}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("request_seq":7)"), std::string::npos);
+  // Polls forward its last output while it runs.
+  Write("last words\n");
+  g_DebugSession.Poll();
+  EXPECT_EQ(Outputs(), std::vector<std::string>{"stdout:last words\n"});
+  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+
+  // Once it has ended: reaped, the rest of its output, then "terminated".
+  Write("bye\n");
+  CloseWriter();
+  m_session.host.reapable = true;
+  g_DebugSession.Poll();
+  out = m_session.Messages();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("output":"bye\n")"), std::string::npos) << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_TRUE(m_session.host.kills.empty());
+  g_DebugSession.Poll();
+  EXPECT_TRUE(m_session.Messages().empty());
+}
+
+TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
+  g_DebugSession.OnClose();
+  m_session.host.advancedMs = kFrameDeadlineMs - 100;
+  g_DebugSession.Poll();
+  EXPECT_TRUE(m_session.Messages().empty());
+  EXPECT_TRUE(m_session.host.kills.empty());
+  m_session.host.advancedMs = kFrameDeadlineMs;
+  g_DebugSession.Poll();
+  EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos);
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+}
+
+TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
+  g_DebugSession.OnClose();
+  void (*saved)(int) = OVDebugThread::s_pEndProcess;
+  static int s_status;
+  s_status = -1;
+  OVDebugThread::s_pEndProcess = [](int status) { s_status = status; };
+  Dispatch(R"({"seq":8,"type":"request","command":"disconnect","arguments":{}})");
+  OVDebugThread::s_pEndProcess = saved;
+  EXPECT_EQ(s_status, 0);
+  EXPECT_EQ(m_session.host.kills, (std::vector<int>{4242, 4242}));
+  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_FALSE(g_DebugSession.m_reapPending);
+  g_DebugSession.m_disconnected = false;
+}
+
+}  // namespace
