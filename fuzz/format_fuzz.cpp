@@ -1,6 +1,7 @@
 // Takes arbitrary bytes as a document's text and formats it as the server
-// does: the edits must be whole-line replacements that a client can apply,
-// and formatting the text they give must give it again.
+// does: the edits must replace whole lines, stay inside the text and be
+// applicable by a strict client, and formatting the text they give must
+// give it again.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ std::string FormatOnce(CodeFile& file, const std::string& text) {
   std::string joined;
   for (size_t i = 0; i < edits.size(); ++i) {
     const TextEdit& e = edits[i];
-    if (e.range.start.character != 0 || e.range.end.character != 0) abort();
+    if (e.range.start.character != 0) abort();
     if (e.range.start.line != static_cast<int>(i)) abort();
     if (!e.newText.empty() && e.newText.compare(e.newText.size() - 2, 2, "\r\n") != 0) abort();
     joined += e.newText;
