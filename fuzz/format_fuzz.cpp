@@ -1,7 +1,8 @@
 // Takes arbitrary bytes as a document's text and formats it as the server
 // does: the edits must replace whole lines, stay inside the text and be
-// applicable by a strict client, and formatting the text they give must
-// give it again.
+// applicable by a strict client, the text they give must hold the same
+// tokens (a stray ";" aside, which the formatter drops), and formatting it
+// must give it again.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "ClientEdits.h"
 #include "CodeFile.h"
+#include "ConvertString.h"
+#include "LineEnds.h"
 
 namespace {
 
@@ -33,12 +36,47 @@ std::string FormatOnce(CodeFile& file, const std::string& text) {
   return formatted;
 }
 
+// The tokens of a text as the formatter reads it (lone CRs read as line
+// feeds), comments and ";" left out, each as its code and its text without
+// carriage returns (the fallback copies lines with CR LF ends), up to the
+// first malformed one.
+std::vector<std::string> Tokens(std::string text) {
+  static Compile* compile = new Compile(nullptr);
+  static CompileFormat* reader = new CompileFormat(compile);
+  LoneCrToLf(text);
+  reader->m_text = text.data();
+  reader->m_cur = text.data() + Utf8BomLength(text.data(), text.size());
+  reader->m_end = text.data() + text.size();
+  std::vector<std::string> tokens;
+  for (;;) {
+    const COMPILE_STATE code = reader->ReadCommandNoNewLine(false);
+    if (code == CS_END) break;
+    if (code == CS_NOTE || code == CS_MUL_NOTE || code == CS_MUL_NOTE_LINE) {
+      reader->m_cur = reader->CommentEnd(reader->m_start);
+      continue;
+    }
+    if (code == CS_SEMICOLON) continue;
+    // A malformed literal runs to the end of the text, whose line end the
+    // output adds; from it on the text is copied unchanged.
+    if (code == CS_ERROR) {
+      tokens.push_back("error");
+      break;
+    }
+    std::string token = std::to_string(code) + ":";
+    for (int i = 0; i < reader->m_tokenLen; ++i)
+      if (reader->m_token[i] != '\r') token += reader->m_token[i];
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CodeFile* file = new CodeFile();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string once = FormatOnce(*file, text);
+  if (Tokens(once) != Tokens(text)) abort();
   if (FormatOnce(*file, once) != once) abort();
   return 0;
 }

@@ -165,6 +165,20 @@ TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
             "\xEF\xBB\xBF\xEF\xBB\xBFx = 1;\r\n\r\n");
 }
 
+TEST(FormattingEdits, KeepTheTokensOfAnyLineEnds) {
+  // A lone CR ends a line: the integer and the point on two lines are two
+  // tokens, which the formatted text keeps apart.
+  for (const char* text : {"3\r.\"\"", "3\n.\"\"", "3\r\n.\"\""}) {
+    const std::string once = FormatDocument(text);
+    EXPECT_EQ(once, "3\r\n.\"\"\r\n") << testing::PrintToString(text);
+    EXPECT_EQ(FormatDocument(once), once) << testing::PrintToString(text);
+  }
+  EXPECT_EQ(FormatDocument("var a = 3 .b;\nvar c = 3.5.d;\n"),
+            "var a = 3\r\n.b;\r\nvar c = 3.5.d;\r\n");
+  // Not after a number with its point, or a word.
+  EXPECT_EQ(FormatDocument("var c = 3.5 .d + e .f;\n"), "var c = 3.5.d + e.f;\r\n\r\n");
+}
+
 TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
   TempDir dir;
   const std::string uri = "file://" + dir.path() + "/f.ov";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ConvertString.h"
 #include "ProtocolDef.h"
 
 namespace ClientEdits {
@@ -32,15 +33,13 @@ inline bool OffsetOf(const std::string& text, const std::vector<size_t>& starts,
   }
   size_t at = starts[line];
   int units = 0;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
   while (units < p.character && at < end) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    bool valid = bytes == 1 || at + bytes <= end;
-    for (size_t k = 1; valid && k < bytes; ++k)
-      valid = (static_cast<unsigned char>(text[at + k]) & 0xC0) == 0x80;
-    if (!valid) bytes = 1;
-    at += bytes;
-    units += bytes == 4 ? 2 : 1;
+    size_t length = 1;
+    if (isLegalUTF8Sequence(bytes + at, bytes + end))
+      length = static_cast<size_t>(trailingBytesForUTF8[bytes[at]]) + 1;
+    at += length;
+    units += length == 4 ? 2 : 1;
   }
   if (units < p.character && last) return false;
   offset = at;
