@@ -36,20 +36,29 @@ std::string FormatOnce(CodeFile& file, const std::string& text) {
   return formatted;
 }
 
-// The tokens of a text as the formatter reads it (lone CRs read as line
-// feeds), comments and ";" left out, each as its code and its text without
-// carriage returns (the fallback copies lines with CR LF ends), up to the
-// first malformed one.
+// The tokens of a text as the formatter reads it, every line end read as a
+// line feed, comments and ";" left out, each as its code and its text, up
+// to the first malformed one.
 std::vector<std::string> Tokens(std::string text) {
   static Compile* compile = new Compile(nullptr);
   static CompileFormat* reader = new CompileFormat(compile);
+  // Every line end as a line feed: the fallback copies lines with CR LF
+  // ends, also the line break of a literal that spans lines.
   LoneCrToLf(text);
+  std::string lf;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lf += text[i];
+  text.swap(lf);
   reader->m_text = text.data();
   reader->m_cur = text.data() + Utf8BomLength(text.data(), text.size());
   reader->m_end = text.data() + text.size();
   std::vector<std::string> tokens;
+  // The word after "import" is a path, read as the formatter reads it: "/"
+  // and "." are part of it.
+  bool path = false;
   for (;;) {
-    const COMPILE_STATE code = reader->ReadCommandNoNewLine(false);
+    const COMPILE_STATE code = reader->ReadCommandNoNewLine(path);
+    path = code == CS_IMPORT;
     if (code == CS_END) break;
     if (code == CS_NOTE || code == CS_MUL_NOTE || code == CS_MUL_NOTE_LINE) {
       reader->m_cur = reader->CommentEnd(reader->m_start);
@@ -62,10 +71,8 @@ std::vector<std::string> Tokens(std::string text) {
       tokens.push_back("error");
       break;
     }
-    std::string token = std::to_string(code) + ":";
-    for (int i = 0; i < reader->m_tokenLen; ++i)
-      if (reader->m_token[i] != '\r') token += reader->m_token[i];
-    tokens.push_back(token);
+    tokens.push_back(std::to_string(code) + ":" +
+                     std::string(reader->m_token, static_cast<size_t>(reader->m_tokenLen)));
   }
   return tokens;
 }
