@@ -107,7 +107,8 @@ class CodeFile {
   // The edits that re-print the whole text in the house layout: output
   // line i, ended by CR LF, replaces line i of the document (range (i, 0) to
   // (i + 1, 0)); when the output is shorter, one more edit deletes the
-  // remaining lines. Edits past the document's end are sent as they are.
+  // remaining lines. No range reaches past the end of the text: the output
+  // from the document's last line on is one edit, from that line to the end.
   void Foramt(std::vector<TextEdit>& edits);
 
  private:

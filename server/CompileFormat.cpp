@@ -4,18 +4,23 @@
 
 #include "CompileFormat.h"
 
-#include <algorithm>
-
 #include "ConvertString.h"
 
 CompileFormat::CompileFormat(Compile* compile) : m_token(compile->m_token), m_compile(compile) {}
 
 void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& edits) {
   edits.clear();
-  // About one output line per input line (a brace moved to a line of its own
-  // adds some): room for them at once spares the vector's copies as it grows.
-  const size_t lines = static_cast<size_t>(std::count(text, text + len, '\n'));
-  edits.reserve(lines + lines / 4 + 16);
+  // About one output line per input line and one more per brace, which
+  // goes to a line of its own: room for them at once spares the vector's
+  // copies as it grows, which on a large text (a vector of tens of
+  // megabytes, mapped anew each time) cost more than the layout.
+  size_t lines = 0;
+  size_t braces = 0;
+  for (const char* p = text; p < text + len; ++p) {
+    lines += *p == '\n';
+    braces += *p == '{' || *p == '}';
+  }
+  edits.reserve(lines + braces + lines / 4 + 16);
   m_edits = &edits;
   m_tokenLen = 0;
   m_reportNewLine = true;

@@ -62,6 +62,9 @@ class CompileFormat {
   // comments or kept line breaks after it: a word, a literal, "!" or "~"
   // placed next would be a second operand in a row, or merge with it.
   bool m_afterWord = false;
+  // With m_afterWord: that token is a decimal integer, which takes a "."
+  // written directly after it («3.» is one token).
+  bool m_afterInteger = false;
   // The output lines up to the last line of a block comment left open,
   // which takes the rest of the text; 0 when there is none. Lines pushed
   // after it (the blank line after a statement group, say) are dropped at

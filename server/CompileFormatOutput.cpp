@@ -72,13 +72,16 @@ bool CompileFormat::TokenIsWordLike(COMPILE_STATE code) const {
 void CompileFormat::AppendToken(COMPILE_STATE code) {
   Append(m_token, static_cast<size_t>(m_tokenLen));
   m_afterWord = TokenIsWordLike(code);
+  m_afterInteger = code == CS_WORD && CheckNum() == 1;
 }
 
 bool CompileFormat::HasPlace(COMPILE_STATE code) const {
   if (!m_afterWord) return true;
   // Written directly after a word, keyword or literal these would be read
   // back as part of it (a word takes "!", "~" and "'"), or would run two
-  // operands together: «x = 1» and «y = 2;» on the next line.
+  // operands together: «x = 1» and «y = 2;» on the next line. A "."
+  // after a decimal integer would be read back as its decimal point.
+  if (code == CS_DOT) return !m_afterInteger;
   return !TokenIsWordLike(code) && code != CS_NOT && code != CS_BIT_NOT;
 }
 

@@ -125,6 +125,11 @@ Range LineTable::ByteRangeToUtf16(int line, int startCol, int endCol) const {
   return range;
 }
 
+Position LineTable::End() const {
+  const int last = LineCount() - 1;
+  return {last, Walk(last, kByte, INT_MAX).utf16};
+}
+
 int LineTable::Utf16ToByte(int line, int utf16Col) const {
   return Walk(line, kUtf16, utf16Col).byte;
 }

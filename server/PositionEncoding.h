@@ -66,6 +66,9 @@ class LineTable {
   int LineCount() const { return (int)m_lines.size(); }
   // Whether the text begins with the byte-order mark.
   bool HasByteOrderMark() const { return m_mark; }
+  // The end of the text in the client's units: the end of its last line
+  // (after a final line break, the start of the empty line that follows).
+  Position End() const;
 
   // Outgoing: the client's column of an analyzer byte column.
   int ByteToUtf16(int line, int byteCol) const;

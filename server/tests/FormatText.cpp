@@ -25,6 +25,6 @@ std::string FormatDocument(const std::string& text) {
   std::vector<TextEdit> edits;
   file.Foramt(edits);
   std::string formatted = text;
-  EXPECT_TRUE(ClientEdits::Apply(formatted, edits)) << "overlapping edits";
+  EXPECT_TRUE(ClientEdits::Apply(formatted, edits)) << "edits a client refuses";
   return formatted;
 }

@@ -159,6 +159,13 @@ TEST(Formatter, FallsBackFromTheFirstTokenWithoutAPlace) {
       {"a string after a word", "f(a \"s\");", {"f(a", "\"s\");"}},
       {"not after a word", "x = a !b;", {"x = a", "!b;"}},
       {"a word after @logger", "@logger x = 1;", {"@logger", "x = 1;"}},
+      // Written together, a decimal integer and a "." would be read as one
+      // number: «3.b».
+      {"a point after a decimal integer", "var a = 3 .b;", {"var a = 3", ".b;"}},
+      {"a point after a decimal integer on the next line", "3\n.\"\"", {"3", ".\"\""}},
+      {"a point after a decimal integer in a block",
+       "function f(){ x = 3 . y; }",
+       {"function f()", "{", "\tx = 3", ". y; }"}},
       {"a comment before the failing token is kept", "x = a /* c */ if", {"x = a", "/* c */ if"}},
       {"an operator cut off by the end of the text", "var a;\n+", {"var a;", "", "+"}},
       {"in a block", "function f(){\n\tx = 1;\n-", {"function f()", "{", "\tx = 1;", "-"}},

@@ -20,10 +20,23 @@
 
 namespace {
 
+// An edit as "line:character-line:character" and its text quoted, with
+// its line ends and TABs escaped and every other byte as it is.
 std::string Edit(const TextEdit& e) {
+  std::string text = "\"";
+  for (char c : e.newText) {
+    if (c == '\r')
+      text += "\\r";
+    else if (c == '\n')
+      text += "\\n";
+    else if (c == '\t')
+      text += "\\t";
+    else
+      text += c;
+  }
   return std::to_string(e.range.start.line) + ":" + std::to_string(e.range.start.character) + "-" +
          std::to_string(e.range.end.line) + ":" + std::to_string(e.range.end.character) + " " +
-         testing::PrintToString(e.newText);
+         text + "\"";
 }
 
 std::vector<std::string> Edits(const std::string& text) {
@@ -83,7 +96,7 @@ void CollectFixtures(const std::string& dir, std::vector<std::string>& paths) {
 
 }  // namespace
 
-TEST(FormattingEdits, ReplaceWholeLinesAndDeleteTheRest) {
+TEST(FormattingEdits, ReplaceWholeLinesAndStayInsideTheText) {
   struct Case {
     const char* name;
     std::string text;
@@ -92,24 +105,54 @@ TEST(FormattingEdits, ReplaceWholeLinesAndDeleteTheRest) {
       {"a document that shrinks",
        "var a;\n\n\n",
        {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\"", "2:0-3:0 \"\""}},
-      {"a document that grows: edits past its end as they are",
+      {"a document that grows: the output from its last line on replaces that line",
+       "// one\nfunction f() { if (x) { return 1; } }\n",
+       {"0:0-1:0 \"// one\\r\\n\"",
+        "1:0-2:0 \"function f()\\r\\n{\\r\\n\\tif (x)\\r\\n\\t{\\r\\n\\t\\treturn "
+        "1;\\r\\n\\t}\\r\\n}\\r\\n\\r\\n\""}},
+      {"one that grows without a final line break: up to the end of its last line",
        "var a;function f(){}",
-       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\"", "2:0-3:0 \"function f()\\r\\n\"",
-        "3:0-4:0 \"{\\r\\n\"", "4:0-5:0 \"}\\r\\n\"", "5:0-6:0 \"\\r\\n\""}},
+       {"0:0-0:20 \"var a;\\r\\n\\r\\nfunction f()\\r\\n{\\r\\n}\\r\\n\\r\\n\""}},
+      {"CR LF line ends",
+       "// one\r\nfunction f() { }\r\n// two",
+       {"0:0-1:0 \"// one\\r\\n\"", "1:0-2:0 \"function f()\\r\\n\"",
+        "2:0-2:6 \"{\\r\\n}\\r\\n\\r\\n// two\\r\\n\""}},
+      {"lone CRs, and a document that grows",
+       "// a\rfunction f(){}\r",
+       {"0:0-1:0 \"// a\\r\\n\"", "1:0-2:0 \"function f()\\r\\n{\\r\\n}\\r\\n\\r\\n\""}},
+      {"a last line without a line break ends at the end of the text",
+       "// a\n// b",
+       {"0:0-1:0 \"// a\\r\\n\"", "1:0-1:4 \"// b\\r\\n\""}},
+      {"the rest of a text without a final line break",
+       "// a\n;\n;",
+       {"0:0-1:0 \"// a\\r\\n\"", "1:0-2:1 \"\""}},
       {"a text that formats to nothing deletes every line", ";\n\n;\n", {"0:0-3:0 \"\""}},
       {"an empty text", "", {}},
       {"no line after a final line break",
        "x = 1; // c\n",
-       {"0:0-1:0 \"x = 1;\\t// c\\r\\n\"", "1:0-2:0 \"\\r\\n\""}},
-      {"lone CRs end lines",
+       {"0:0-1:0 \"x = 1;\\t// c\\r\\n\\r\\n\""}},
+      {"lone CRs that end empty lines",
        "var a;\r\r\rvar b;\r\r",
        {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"var b;\\r\\n\"", "2:0-3:0 \"\\r\\n\"",
         "3:0-5:0 \"\""}},
-      {"the byte-order mark is dropped",
+      {"the byte-order mark is dropped, and counted as the client counts it",
        "\xEF\xBB\xBFvar a;",
-       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\""}},
+       {"0:0-0:7 \"var a;\\r\\n\\r\\n\""}},
+      {"the end of a last line in UTF-16 units",
+       "// a\n// \xC3\xA9\xF0\x9F\x98\x80",
+       {"0:0-1:0 \"// a\\r\\n\"", "1:0-1:6 \"// \xC3\xA9\xF0\x9F\x98\x80\\r\\n\""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Edits(c.text), c.edits) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Edits(c.text), c.edits) << c.name;
+    // A strict client takes them all, and gets their texts in order.
+    CodeFile file;
+    file.Init(c.text, 1);
+    std::vector<TextEdit> edits;
+    file.Foramt(edits);
+    std::string expected;
+    for (const TextEdit& e : edits) expected += e.newText;
+    EXPECT_EQ(FormatDocument(c.text), expected) << c.name;
+  }
 }
 
 TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
@@ -120,6 +163,20 @@ TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
   // before it.
   EXPECT_EQ(FormatDocument("\xEF\xBB\xBF\xEF\xBB\xBFx=1;"),
             "\xEF\xBB\xBF\xEF\xBB\xBFx = 1;\r\n\r\n");
+}
+
+TEST(FormattingEdits, KeepTheTokensOfAnyLineEnds) {
+  // A lone CR ends a line: the integer and the point on two lines are two
+  // tokens, which the formatted text keeps apart.
+  for (const char* text : {"3\r.\"\"", "3\n.\"\"", "3\r\n.\"\""}) {
+    const std::string once = FormatDocument(text);
+    EXPECT_EQ(once, "3\r\n.\"\"\r\n") << testing::PrintToString(text);
+    EXPECT_EQ(FormatDocument(once), once) << testing::PrintToString(text);
+  }
+  EXPECT_EQ(FormatDocument("var a = 3 .b;\nvar c = 3.5.d;\n"),
+            "var a = 3\r\n.b;\r\nvar c = 3.5.d;\r\n");
+  // Not after a number with its point, or a word.
+  EXPECT_EQ(FormatDocument("var c = 3.5 .d + e .f;\n"), "var c = 3.5.d + e.f;\r\n\r\n");
 }
 
 TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {

@@ -79,12 +79,23 @@ async function start() {
 }
 
 // Formats the client's document and applies the edits to it, as an editor
-// does; returns the new text.
+// does; returns the new text. The edits must stay inside the text (a
+// position past its end comes back from the document otherwise) and start
+// at distinct positions: stricter clients than this one misplace others.
 async function format(doc) {
   const edits = await server.request(DocumentFormattingRequest.type, {
     textDocument: { uri: doc.uri }, options: OPTIONS,
   });
   assert.ok(Array.isArray(edits));
+  const starts = new Set();
+  for (const { range } of edits) {
+    for (const position of [range.start, range.end]) {
+      assert.deepEqual(doc.positionAt(doc.offsetAt(position)), position, 'inside the text');
+    }
+    const start = `${range.start.line}:${range.start.character}`;
+    assert.ok(!starts.has(start), `two edits start at ${start}`);
+    starts.add(start);
+  }
   return TextDocument.applyEdits(doc, edits);
 }
 
@@ -120,6 +131,27 @@ test('a document that shrinks loses its last lines; one that grows gains lines',
   assert.equal(await format(grows), 'var a;\r\n\r\nfunction f()\r\n{\r\n\tx();\r\n}\r\n\r\n');
   const empty = open('untitled:empty', ';\n\n');
   assert.equal(await format(empty), '');
+});
+
+test('the edits stay inside the text, whatever its length and line ends', async () => {
+  await start();
+  const grows = ['// one\r\n', 'function f()\r\n', '{\r\n', '\tif (x)\r\n', '\t{\r\n',
+    '\t\treturn 1;\r\n', '\t}\r\n', '}\r\n', '\r\n'].join('');
+  const cases = [
+    ['grows', '// one\nfunction f() { if (x) { return 1; } }\n', grows],
+    ['grows, CR LF', '// one\r\nfunction f() { if (x) { return 1; } }\r\n', grows],
+    ['grows, lone CR', '// one\rfunction f() { if (x) { return 1; } }\r', grows],
+    ['grows, no final line break', '// one\nfunction f() { if (x) { return 1; } }', grows],
+    ['shrinks', 'var a;\n\n\n\n// end\n\n\n', 'var a;\r\n\r\n// end\r\n'],
+    ['shrinks, CR LF', 'var a;\r\n\r\n\r\n\r\n// end\r\n\r\n', 'var a;\r\n\r\n// end\r\n'],
+    ['shrinks, lone CR', 'var a;\r\r\r\r// end\r\r\r', 'var a;\r\n\r\n// end\r\n'],
+    ['shrinks, no final line break', 'var a;\n\n\n\n// end\n\n;', 'var a;\r\n\r\n// end\r\n'],
+    ['no final line break', '// a\n// \u00e9\u{1F600}', '// a\r\n// \u00e9\u{1F600}\r\n'],
+  ];
+  for (const [name, text, expected] of cases) {
+    const doc = open(`untitled:${name.replaceAll(/[ ,]+/g, '-')}`, text);
+    assert.equal(await format(doc), expected, name);
+  }
 });
 
 test('the rest is copied unchanged from the first token the formatter cannot place', async () => {

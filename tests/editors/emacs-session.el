@@ -3,9 +3,10 @@
 ;; copy of the project, and checks what eglot received against
 ;; expected.json: the diagnostics, the hover of a user function and of a
 ;; built-in class, the diagnostics after a fix, the members offered after a
-;; dot, the text formatting gives, and the server's own exit status after
-;; shutdown and exit. Every wait has a deadline; a failure prints what was
-;; received and ends Emacs with status 1.
+;; dot, the text formatting gives (also for a document it makes longer,
+;; grows.ov), and the server's own exit status after shutdown and exit.
+;; Every wait has a deadline; a failure prints what was received and ends
+;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
 (require 'cl-lib)
 (require 'subr-x)
@@ -156,6 +157,19 @@ hand."
       (let ((formatted (ovt-read (expand-file-name (plist-get expected :formatted)
                                                    (file-name-directory expected-file)))))
         (ovt-check (equal (buffer-string) formatted) "formatted text" (buffer-string)))
+
+      ;; A document whose formatted text has more lines than it: the edits
+      ;; stay inside its text, and eglot gives the formatted text.
+      (let ((main-buffer (current-buffer)))
+        (find-file (expand-file-name "grows.ov" (file-name-directory main)))
+        (run-hooks 'post-command-hook)
+        (ovt-wait "no eglot server for grows.ov" (lambda () eglot--managed-mode)
+                  (lambda () (list (eglot-current-server) ovt-published)))
+        (eglot-format-buffer)
+        (let ((formatted (ovt-read (expand-file-name "grows.formatted.ov"
+                                                     (file-name-directory expected-file)))))
+          (ovt-check (equal (buffer-string) formatted) "formatted text of grows.ov" (buffer-string)))
+        (set-buffer main-buffer))
 
       ;; Shutdown and exit: the server ends by itself with status 0.
       ;; These are the two messages of `eglot-shutdown', which then, with

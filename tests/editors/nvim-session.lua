@@ -3,9 +3,9 @@
 -- project, and checks what the client received against expected.json:
 -- the diagnostics, the hover of a user function and of a built-in class,
 -- the diagnostics after a fix, the members offered after a dot, the text
--- formatting gives, and the server's own exit status after shutdown and
--- exit. Every wait has a deadline; a failure prints what was received and
--- quits with status 1.
+-- formatting gives (also for a document it makes longer, grows.ov), and
+-- the server's own exit status after shutdown and exit. Every wait has a
+-- deadline; a failure prints what was received and quits with status 1.
 --   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
 local DEADLINE_MS = 10000
 local config, expected_file, main = unpack(vim.fn.argv())
@@ -208,11 +208,20 @@ local function session()
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
   local text = table.concat(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false), '\n') .. '\n'
   local formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/' .. expected.formatted)
-  -- The server's text with Neovim's two changes to it: each CR LF of an
-  -- edit becomes the buffer's line end, and the empty last line that the
-  -- edits reaching past the buffer's end leave is dropped ('fixeol').
-  formatted = formatted:gsub('\r\n', '\n'):gsub('\n\n$', '\n')
+  -- The server's text, each CR LF of an edit being the buffer's line end.
+  formatted = formatted:gsub('\r\n', '\n')
   check(text == formatted, 'formatted text', text)
+
+  -- A document whose formatted text has more lines than it: the edits
+  -- must not reach past its end, where Neovim misplaces them.
+  vim.cmd('hide edit ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/grows.ov'))
+  local grows = vim.api.nvim_get_current_buf()
+  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(grows)) == 1 end, 10),
+    'no ovls client on grows.ov', vim.lsp.get_active_clients())
+  vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
+  text = table.concat(vim.api.nvim_buf_get_lines(grows, 0, -1, false), '\n') .. '\n'
+  formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/grows.formatted.ov'):gsub('\r\n', '\n')
+  check(text == formatted, 'formatted text of grows.ov', text)
 
   -- Shutdown and exit: the server ends by itself with status 0.
   local client = vim.lsp.buf_get_clients(bufnr)[next(vim.lsp.buf_get_clients(bufnr))]

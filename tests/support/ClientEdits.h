@@ -1,34 +1,53 @@
-// Text edits applied to a document's text as an LSP client applies them:
-// lines end at LF, CR LF or a lone CR; a position past a line's end or past
-// the last line is clamped; the edits, taken in order of their start,
-// replace their ranges. For the tests and fuzz targets of formatting.
+// Text edits applied to a document's text as a strict LSP client applies
+// them: lines end at LF, CR LF or a lone CR; a position's character counts
+// UTF-16 units of its line (a byte that starts no valid UTF-8 sequence
+// counts one); the edits, taken in order of their start, replace their
+// ranges. A client such as Neovim misplaces edits that reach past the end
+// of the text or that start at one position, so these are refused. For the
+// tests and fuzz targets of formatting.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ConvertString.h"
 #include "ProtocolDef.h"
 
 namespace ClientEdits {
 
-// Offset of a position in the text whose line starts are given.
-inline size_t OffsetOf(const std::string& text, const std::vector<size_t>& starts,
-                       const Position& p) {
-  if (p.line < 0) return 0;
+// Offset of a position in the text whose line starts are given; false when
+// the position lies after the end of the text. A character past the end of
+// a line that is not the last stands for the line's end.
+inline bool OffsetOf(const std::string& text, const std::vector<size_t>& starts, const Position& p,
+                     size_t& offset) {
+  if (p.line < 0 || p.character < 0) return false;
   const size_t line = static_cast<size_t>(p.line);
-  if (line >= starts.size()) return text.size();
-  size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+  if (line >= starts.size()) return false;
+  const bool last = line + 1 == starts.size();
+  size_t end = last ? text.size() : starts[line + 1];
   // The line's end, before its line break.
-  if (end > starts[line] && line + 1 < starts.size()) {
+  if (!last && end > starts[line]) {
     --end;
     if (end > starts[line] && text[end] == '\n' && text[end - 1] == '\r') --end;
   }
-  return std::min(starts[line] + static_cast<size_t>(std::max(p.character, 0)), end);
+  size_t at = starts[line];
+  int units = 0;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  while (units < p.character && at < end) {
+    size_t length = 1;
+    if (isLegalUTF8Sequence(bytes + at, bytes + end))
+      length = static_cast<size_t>(trailingBytesForUTF8[bytes[at]]) + 1;
+    at += length;
+    units += length == 4 ? 2 : 1;
+  }
+  if (units < p.character && last) return false;
+  offset = at;
+  return true;
 }
 
-// The edited text; false (the text left as it was) when two edits overlap,
-// which a client refuses.
+// The edited text; false (the text left as it was) when two edits overlap or
+// start at one position, or a range reaches past the end of the text.
 inline bool Apply(std::string& text, const std::vector<TextEdit>& edits) {
   std::vector<size_t> starts{0};
   for (size_t i = 0; i < text.size(); ++i) {
@@ -43,9 +62,15 @@ inline bool Apply(std::string& text, const std::vector<TextEdit>& edits) {
   });
   std::string out;
   size_t last = 0;
-  for (const TextEdit& e : sorted) {
-    const size_t from = OffsetOf(text, starts, e.range.start);
-    const size_t to = OffsetOf(text, starts, e.range.end);
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    const TextEdit& e = sorted[i];
+    size_t from = 0;
+    size_t to = 0;
+    if (!OffsetOf(text, starts, e.range.start, from) || !OffsetOf(text, starts, e.range.end, to))
+      return false;
+    if (i > 0 && e.range.start.line == sorted[i - 1].range.start.line &&
+        e.range.start.character == sorted[i - 1].range.start.character)
+      return false;
     if (from < last || to < from) return false;
     out.append(text, last, from - last);
     out += e.newText;
