@@ -33,6 +33,10 @@ class LeapingHost : public IProcessHost {
   int Start(const char*, const char*, Platform::StartupInfo*) override { return -1; }
   bool Kill(int) override { return true; }
   bool Reap(int, bool) override { return true; }
+  bool ReapEnded(int, int* status) override {
+    *status = 0;
+    return true;
+  }
   void Sleep(int) override {}
   long long NowMs() override { return m_now += 1000; }
 
