@@ -178,9 +178,11 @@ void DebugSession::EndInterpreter() {
     m_pHost->Kill(m_pid);
     if (m_pidIsChild) m_pHost->Reap(m_pid, true);
   }
+  // A child whose link had closed was still awaited: what it wrote last and
+  // its end reach the editor before the adapter goes.
+  if (m_reapPending) FinishClose();
   m_pid = 0;
   m_pidIsChild = false;
-  m_reapPending = false;
 }
 
 void DebugSession::Disconnect() {

@@ -132,11 +132,9 @@ class DebugSession {
   // or the frame changes.
   void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
                           EvaluateResult& result);
-  // The children of the value behind `reference`; an unloaded one is
-  // fetched first.
-  void GetVariables(int reference, std::vector<Variable>& out);
-  // The same in two steps, so that the children can be listed twice (once
-  // to measure the answer, once to write it) with one fetch. FindVariables
+  // The children of the value behind `reference`, in two steps, so that they
+  // can be listed twice (once to measure the answer, once to write it) with
+  // one fetch, an unloaded value fetched first. FindVariables
   // finds the node and fetches an unloaded one: false when the reference
   // names nothing (no children); true with a null node when the fetch found
   // nothing (one "unknow" child).

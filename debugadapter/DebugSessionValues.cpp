@@ -68,12 +68,6 @@ void DebugSession::EvaluateExpression(const std::string& expression, int frameId
   m_evaluateCache[expression] = entry;
 }
 
-void DebugSession::GetVariables(int reference, std::vector<Variable>& out) {
-  VariableRef ref;
-  if (FindVariables(reference, ref))
-    ListVariables(ref, false, [&out](const Variable& v) { out.push_back(v); });
-}
-
 bool DebugSession::FindVariables(int reference, VariableRef& ref) {
   auto found = m_variables.find(reference);
   if (found == m_variables.end()) return false;

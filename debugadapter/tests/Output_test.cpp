@@ -238,14 +238,22 @@ TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
 }
 
 TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
+  OpenPipe("stdout");
   g_DebugSession.OnClose();
+  Write("last words\n");
   void (*saved)(int) = OVDebugThread::s_pEndProcess;
   static int s_status;
   s_status = -1;
   OVDebugThread::s_pEndProcess = [](int status) { s_status = status; };
-  Dispatch(R"({"seq":8,"type":"request","command":"disconnect","arguments":{}})");
+  std::vector<std::string> out =
+      Dispatch(R"({"seq":8,"type":"request","command":"disconnect","arguments":{}})");
   OVDebugThread::s_pEndProcess = saved;
   EXPECT_EQ(s_status, 0);
+  // The answer, then what the child wrote last and its end.
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_NE(out[0].find(R"("command":"disconnect")"), std::string::npos) << out[0];
+  EXPECT_NE(out[1].find(R"("output":"last words\n")"), std::string::npos) << out[1];
+  EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   EXPECT_EQ(m_session.host.kills, (std::vector<int>{4242, 4242}));
   EXPECT_EQ(g_DebugSession.m_pid, 0);
   EXPECT_FALSE(g_DebugSession.m_reapPending);

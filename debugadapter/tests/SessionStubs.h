@@ -4,6 +4,7 @@
 #pragma once
 
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <deque>
@@ -13,6 +14,7 @@
 
 #include "AdapterOutput.h"
 #include "DebugSession.h"
+#include "Frame.h"
 
 // Starts nothing: records what it was asked and answers `pid` (with errno
 // `startError` when that is not positive).
@@ -142,6 +144,12 @@ class SessionScope : public AdapterOutput {
     s.m_breakpoints = m_saved.breakpoints;
     s.m_nextFrameId = m_saved.nextFrameId;
     s.m_frames = m_saved.frames;
+    // What an ended interpreter's session leaves: no child awaited, no
+    // character waiting for its rest, no listing being measured.
+    s.m_reapPending = false;
+    s.m_stdoutTail.clear();
+    s.m_stderrTail.clear();
+    s.m_measuring = false;
     s.m_pHost = m_saved.host;
     s.m_pGetClient = m_saved.getClient;
     g_pStubClient = nullptr;
@@ -150,14 +158,7 @@ class SessionScope : public AdapterOutput {
   // The bodies of the messages written since the last call.
   std::vector<std::string> Messages() {
     std::vector<std::string> bodies;
-    std::string text = Take();
-    size_t at = 0;
-    while ((at = text.find("Content-Length: ", at)) != std::string::npos) {
-      size_t length = std::stoul(text.substr(at + 16));
-      size_t body = text.find("\r\n\r\n", at) + 4;
-      bodies.push_back(text.substr(body, length));
-      at = body + length;
-    }
+    EXPECT_TRUE(FrameBodies(Take(), bodies)) << "output that is not whole frames";
     return bodies;
   }
 
