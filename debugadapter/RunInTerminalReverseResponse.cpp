@@ -26,6 +26,16 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
   session.m_pHost->Sleep(1000);
   session.m_pid = pid > 0 ? pid : 0;
   session.m_pidIsChild = false;
-  session.ConnectInterpreter();
+  if (session.ConnectInterpreter() == 0) {
+    // "launch" has been answered already: the failure and its cause reach
+    // the editor's console instead, and the session ends there.
+    OutputEvent failure;
+    failure.category = "stderr";
+    failure.output =
+        WithCause("launch.json: Missing property \"debugport\".", session.m_launchError) + "\n";
+    failure.Send();
+    TerminatedEvent().Send();
+    return;
+  }
   InitializedEvent().Send();
 }

@@ -312,16 +312,33 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
   EXPECT_TRUE(m_session.client.ports.empty());
 
-  // The answer: a pid as an integer, kept when positive; "initialized"
-  // after the pause, whatever the connection's outcome.
+  // The answer: a pid as an integer, kept when positive; after the pause, an
+  // interpreter that never listens is reported with its cause, and the
+  // session ends.
   m_session.client.accept = false;
   out = Dispatch(
       R"({"seq":5,"type":"response","command":"runInTerminal","success":false,"body":{"shellProcessId":321}})");
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"initialized"})");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("category":"stderr")"), std::string::npos) << out[0];
+  EXPECT_NE(
+      out[0].find(
+          R"(launch.json: Missing property \"debugport\". (no connection to 127.0.0.1:99 within 5 s)"),
+      std::string::npos)
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
   EXPECT_EQ(g_DebugSession.m_pid, 321);
   EXPECT_GE(m_session.host.slept, 1000);
   EXPECT_FALSE(m_session.client.ports.empty());
+
+  // One that listens: "initialized".
+  m_session.client.accept = true;
+  Dispatch(
+      R"({"seq":8,"type":"request","command":"launch","arguments":{"program":"/my dir/a.ov","debugport":99}})");
+  out = Dispatch(
+      R"({"seq":9,"type":"response","command":"runInTerminal","body":{"shellProcessId":321}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"initialized")"), std::string::npos) << out[0];
+  m_session.client.connected = false;
 
   // Without a pid no process is known.
   m_session.client.accept = true;
