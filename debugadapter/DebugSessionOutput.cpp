@@ -39,12 +39,14 @@ void SendOutput(const char* category, const char* text, size_t length) {
 
 // Reads what the pipe holds, `most` bytes at the most, into events. An event ends after the last
 // whole character read: the start of a character that a read cuts off waits in `tail` for the rest.
-// At the end of the stream (every writer closed), and with `toEnd` once the pipe is empty, the pipe
-// is closed (fd becomes -1) and a start still waiting is written as U+FFFD. Returns the bytes read.
+// At the end of the stream (every writer closed), and with `toEnd` once the pipe is empty or `most`
+// is read, the pipe is closed (fd becomes -1) and a start still waiting is written as U+FFFD.
+// Returns the bytes read.
 size_t DrainPipe(int& fd, std::string& tail, const char* category, bool toEnd, size_t most) {
   if (fd < 0) return 0;
   size_t total = 0;
   char buffer[kReadBytes + 4];
+  bool ended = false;
   while (total < most) {
     const size_t kept = tail.size();
     memcpy(buffer, tail.data(), kept);
@@ -59,13 +61,14 @@ size_t DrainPipe(int& fd, std::string& tail, const char* category, bool toEnd, s
     }
     if (n < 0 && errno == EINTR) continue;
     // n == 0: every writer has closed; EAGAIN: nothing more for now.
-    if (n == 0 || toEnd) {
-      close(fd);
-      fd = -1;
-      if (!tail.empty()) SendOutput(category, kUtf8Replacement, 3);
-      tail.clear();
-    }
+    ended = n == 0;
     break;
+  }
+  if (ended || toEnd) {
+    close(fd);
+    fd = -1;
+    if (!tail.empty()) SendOutput(category, kUtf8Replacement, 3);
+    tail.clear();
   }
   return total;
 }
@@ -84,8 +87,11 @@ bool WaitForOutput(int stdoutPipe, int stderrPipe, int ms) {
 
 void DebugSession::DrainOutput(bool toEnd) {
   if (toEnd) {
-    DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", true, SIZE_MAX);
-    DrainPipe(m_stderrPipe, m_stderrTail, "stderr", true, SIZE_MAX);
+    // What an ended interpreter left fits in its pipe; a process it left
+    // behind that goes on writing does not hold the adapter beyond a poll's
+    // share.
+    DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", true, kBytesPerPoll);
+    DrainPipe(m_stderrPipe, m_stderrTail, "stderr", true, kBytesPerPoll);
     return;
   }
   // The interpreter blocks once a pipe is full: it is emptied again as

@@ -3,6 +3,7 @@
 // connection whose process lingers leaves the adapter answering requests.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -172,6 +173,38 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   while (!stopped) g_DebugSession.DrainOutput(false);
   child.join();
   Outputs();
+}
+
+TEST_F(OutputTest, AtTheEndAWriterLeftBehindDoesNotHoldTheAdapter) {
+  // The interpreter has ended, but a process it started still holds the
+  // pipe and never stops writing: the last drain takes its share and
+  // closes the pipe.
+  OpenPipe("stdout");
+  // The writer learns of the closed pipe by EPIPE, not by a signal that
+  // would end the test.
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &saved);
+  std::atomic<bool> stopped{false};
+  int writer = m_writer;
+  std::thread child([writer, &stopped] {
+    const std::string chunk(65536, 'x');
+    while (write(writer, chunk.data(), chunk.size()) >= 0) {
+    }
+    stopped = true;
+  });
+  struct pollfd readable = {g_DebugSession.m_stdoutPipe, POLLIN, 0};
+  EXPECT_EQ(poll(&readable, 1, 10000), 1);
+  g_DebugSession.DrainOutput(true);
+  EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
+  size_t forwarded = 0;
+  for (const std::string& o : Outputs()) forwarded += o.size() - 7;
+  EXPECT_GT(forwarded, 0u);
+  EXPECT_LE(forwarded, (size_t)(8 << 20));
+  // The read end closed, the writer's next write fails and it ends.
+  child.join();
+  EXPECT_TRUE(stopped);
+  sigaction(SIGPIPE, &saved, nullptr);
 }
 
 // A worker that dispatches requests as the adapter's does.
