@@ -337,41 +337,10 @@ ConversionResult ConvertUTF8toUTF32(const char* source, int sourceBytes, char* t
 }
 
 bool isLegalUTF8(const unsigned char* source, int length) {
-  if (!source) return false;
-  unsigned char a;
-  const unsigned char* p = source + length;
-  switch (length) {
-    default:
-      return false;
-    case 4:
-      if ((a = *--p) < 0x80 || a > 0xBF) return false;
-      [[fallthrough]];
-    case 3:
-      if ((a = *--p) < 0x80 || a > 0xBF) return false;
-      [[fallthrough]];
-    case 2:
-      if ((a = *--p) < 0x80 || a > 0xBF) return false;
-      switch (*source) {
-        case 0xE0:
-          if (a < 0xA0) return false;
-          break;
-        case 0xED:
-          if (a > 0x9F) return false;
-          break;
-        case 0xF0:
-          if (a < 0x90) return false;
-          break;
-        case 0xF4:
-          if (a > 0x8F) return false;
-          break;
-        default:
-          break;
-      }
-      [[fallthrough]];
-    case 1:
-      if (*source >= 0x80 && *source < 0xC2) return false;
-  }
-  return *source <= 0xF4;
+  // The rules of well-formed sequences live in Utf8Next alone.
+  if (!source || length < 1) return false;
+  const Utf8Step step = Utf8Next(reinterpret_cast<const char*>(source), (size_t)length);
+  return step.kind == UTF8_CHARACTER && step.length == (size_t)length;
 }
 
 bool isLegalUTF8Sequence(const unsigned char* source, const unsigned char* end) {
