@@ -93,7 +93,7 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   measure.Finish();
   size_t length = text.size() + measure.m_length;
   FILE* out = g_pAdapterOutput;
-  fprintf(out, "Content-Length: %zu\r\n\r\n", length);
+  LSResponse::WriteHeader(length, out);
   fwrite(text.data(), 1, split, out);
   DapListOut list(out);
   elements(list);

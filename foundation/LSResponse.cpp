@@ -11,11 +11,15 @@ unsigned long s_sentCount = 0;
 LSResponse::LSResponse(const char* text, FILE* out) {
   if (!text) text = "";
   size_t length = strlen(text);
-  fprintf(out, "Content-Length: %zu\r\n\r\n", length);
+  WriteHeader(length, out);
   fwrite(text, 1, length, out);
   fflush(out);
-  ++s_sentCount;
   g_pLog->Info("Content-Length: %zu\n\n%s", length, text);
+}
+
+void LSResponse::WriteHeader(size_t length, FILE* out) {
+  fprintf(out, "Content-Length: %zu\r\n\r\n", length);
+  ++s_sentCount;
 }
 
 unsigned long LSResponse::SentCount() { return s_sentCount; }
