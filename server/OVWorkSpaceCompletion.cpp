@@ -273,12 +273,25 @@ bool ModuleCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items
   return !modules.empty() || builtIn;
 }
 
+// The trigger character right left of the cursor: '.' after ".", ':' after
+// "::", else 0.
+char TriggerBefore(CodeFile* file, Position& position) {
+  if (file->GetString(position, 1) == ".") return '.';
+  if (file->GetString(position, 2) == "::") return ':';
+  return 0;
+}
+
 // The list a trigger character asks for: members right after ".", module
 // members right after "::"; false elsewhere.
 bool TriggeredCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
-  if (file->GetString(position, 1) == ".") return MemberCompletion(ws, file, position, items);
-  if (file->GetString(position, 2) == "::") return ModuleCompletion(ws, file, position, items);
-  return false;
+  switch (TriggerBefore(file, position)) {
+    case '.':
+      return MemberCompletion(ws, file, position, items);
+    case ':':
+      return ModuleCompletion(ws, file, position, items);
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -294,8 +307,7 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
     case kInvoked:
       // Asked for by hand right after "." or "::" (an editor's omni
       // completion sends no trigger character): the list typing it gives.
-      if (file->GetString(position, 1) == "." || file->GetString(position, 2) == "::")
-        return TriggeredCompletion(*this, file, position, items);
+      if (TriggerBefore(file, position)) return TriggeredCompletion(*this, file, position, items);
       return TypedCompletion(*this, file, position, items);
     case kIncompleteRetrigger:
       return TypedCompletion(*this, file, position, items);
