@@ -38,9 +38,9 @@ bool OpenOutputPipe(int ends[2]) {
   // Only the adapter's end must not block; the interpreter writes as usual.
   int flags = fcntl(ends[1], F_GETFL);
   if (flags >= 0) fcntl(ends[1], F_SETFL, flags & ~O_NONBLOCK);
-    // Room for what the interpreter writes between two polls, so that it
-    // seldom waits for the adapter; the system's default stays when refused.
 #ifdef F_SETPIPE_SZ
+  // Room for what the interpreter writes between two polls, so that it
+  // seldom waits for the adapter; the system's default stays when refused.
   fcntl(ends[0], F_SETPIPE_SZ, kOutputPipeBytes);
 #endif
   return true;

@@ -5,6 +5,8 @@
 void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& firstId,
                                  int& total) {
   m_debug.m_frames.clear();
+  // Ids are never given twice, so an id from an earlier answer, also from
+  // before the last stop, still names its own frame.
   firstId = m_nextFrameId;
   total = 0;
   // A query that did not go out is not waited for: its reply would never
@@ -13,9 +15,6 @@ void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& 
   if (!WaitReply()) return;
   // Any reply ends the wait; one that is not a stack leaves no frames.
   total = (int)m_debug.m_frames.size();
-  // Ids are never given twice, so an id from an earlier answer, also from
-  // before the last stop, still names its own frame.
-  firstId = m_nextFrameId;
   m_nextFrameId += total;
   m_frames.Add(firstId, total);
 }
