@@ -4,6 +4,7 @@
 // reader does after the body's "{", so that statements and expressions are
 // tested by themselves.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct BodyCase {
   const char* body;
   const char* dump;
 };
+// What a test list and a failure report show of a case: its name.
+inline void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 
 // The tables of the expression and statement tests, which the robustness
 // tests also take as fixtures.

@@ -1,6 +1,5 @@
 #include "CompileDump.h"
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -389,16 +388,4 @@ std::string ParseAndDump(const std::string& text) {
   Compile c(nullptr);
   c.Init(text.data(), text.size());
   return DumpCompile(c);
-}
-
-std::string CaseName(const std::string& description) {
-  std::string out;
-  for (unsigned char ch : description) {
-    if (isalnum(ch))
-      out += static_cast<char>(ch);
-    else if (!out.empty() && out.back() != '_')
-      out += '_';
-  }
-  while (!out.empty() && out.back() == '_') out.pop_back();
-  return out.empty() ? std::string("case") : out;
 }

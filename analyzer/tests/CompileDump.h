@@ -45,10 +45,6 @@ std::string DumpModule(const ModuleStruct& m, size_t index, const std::string& i
 // Imports, symbols, errors and facts, in this order.
 std::string DumpCompile(const Compile& c);
 
-// A test name made of the letters and digits of a case's description, for
-// the parameter names of table-driven tests ("stray brace" -> "stray_brace").
-std::string CaseName(const std::string& description);
-
 // Parses text with a fresh Compile and returns DumpCompile of it.
 std::string ParseAndDump(const std::string& text);
 // The same, parsing the bytes from a heap buffer of exactly their size, so

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseNames.h"
 #include "CompileDump.h"
 #include "NormalClass.h"
 #include "Restore.h"
@@ -19,6 +20,7 @@ struct DeclCase {
   const char* text;
   const char* dump;
 };
+void PrintTo(const DeclCase& c, std::ostream* os) { *os << c.name; }
 
 const DeclCase kModules[] = {
     {"members of a module, with copies under qualified keys",
@@ -341,11 +343,16 @@ TEST_P(DeclTable, Dump) {
   EXPECT_EQ(ParseExactAndDump(tc.text), tc.dump) << tc.name << "\n" << tc.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, DeclTable, ::testing::ValuesIn(kModules));
-INSTANTIATE_TEST_SUITE_P(Classes, DeclTable, ::testing::ValuesIn(kClasses));
-INSTANTIATE_TEST_SUITE_P(Functions, DeclTable, ::testing::ValuesIn(kFunctions));
-INSTANTIATE_TEST_SUITE_P(Variables, DeclTable, ::testing::ValuesIn(kVariables));
-INSTANTIATE_TEST_SUITE_P(Constants, DeclTable, ::testing::ValuesIn(kConstants));
+INSTANTIATE_TEST_SUITE_P(Modules, DeclTable, ::testing::ValuesIn(kModules),
+                         CaseNames(kModules, &DeclCase::name));
+INSTANTIATE_TEST_SUITE_P(Classes, DeclTable, ::testing::ValuesIn(kClasses),
+                         CaseNames(kClasses, &DeclCase::name));
+INSTANTIATE_TEST_SUITE_P(Functions, DeclTable, ::testing::ValuesIn(kFunctions),
+                         CaseNames(kFunctions, &DeclCase::name));
+INSTANTIATE_TEST_SUITE_P(Variables, DeclTable, ::testing::ValuesIn(kVariables),
+                         CaseNames(kVariables, &DeclCase::name));
+INSTANTIATE_TEST_SUITE_P(Constants, DeclTable, ::testing::ValuesIn(kConstants),
+                         CaseNames(kConstants, &DeclCase::name));
 
 // The readers leave no context behind them, whatever path they took out.
 TEST(Declarations, ContextIsEmptyAfterEveryReader) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseNames.h"
 #include "CompileDump.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct DriverCase {
   const char* text;
   const char* importsAndErrors;
 };
+void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
 
 const DriverCase kDriverCases[] = {
     {"empty", "", ""},
@@ -78,9 +80,7 @@ TEST_P(DriverTable, Dump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TopLevel, DriverTable, ::testing::ValuesIn(kDriverCases),
-                         [](const ::testing::TestParamInfo<DriverCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         CaseNames(kDriverCases, &DriverCase::name));
 
 // Whole programs whose top level decides what is recorded: the dump shows
 // the symbols too, with their lines and columns.
@@ -136,9 +136,7 @@ TEST_P(ProgramTable, Dump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TopLevel, ProgramTable, ::testing::ValuesIn(kProgramCases),
-                         [](const ::testing::TestParamInfo<DriverCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         CaseNames(kProgramCases, &DriverCase::name));
 
 TEST(Driver, SameTextTwiceGivesSameDump) {
   const std::string text = "import a\nx = 1;\n'ab' }\n@logger 5\nimport ;\n";

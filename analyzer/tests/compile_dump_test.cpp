@@ -130,7 +130,6 @@ TEST(CompileDump, StateNamesAndQuoting) {
   EXPECT_EQ(StateName(16), "16");
   EXPECT_EQ(StateName(81), "81");
   EXPECT_EQ(Quote("a\"b\\\x01"), "\"a\\\"b\\\\\\x01\"");
-  EXPECT_EQ(CaseName("a b, c!"), "a_b_c");
 }
 
 }  // namespace

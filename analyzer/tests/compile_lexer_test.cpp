@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseNames.h"
 #include "CompileDump.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct TokenCase {
   const char* text;
   const char* tokens;  // DumpTokens of text
 };
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 const TokenCase kTokenCases[] = {
     // "!" and "&" do not end a word.
@@ -111,9 +113,7 @@ TEST_P(TokenTable, Tokens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lexer, TokenTable, ::testing::ValuesIn(kTokenCases),
-                         [](const ::testing::TestParamInfo<TokenCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         CaseNames(kTokenCases, &TokenCase::name));
 
 TEST(Lexer, PathModeKeepsSlashesAndDots) {
   Compile c(nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BodyReader.h"
+#include "CaseNames.h"
 
 const BodyCase kExpressionCases[] = {
     {"path and call of a member chain", "x = a.b(1).c;\n}",
@@ -166,12 +167,16 @@ TEST_P(ExpressionTable, Dump) {
   EXPECT_EQ(ReadBodyDump(body, ctx), tc.dump) << tc.name << "\n" << tc.body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTable, ::testing::ValuesIn(kExpressionCases));
+INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTable, ::testing::ValuesIn(kExpressionCases),
+                         CaseNames(kExpressionCases, kExpressionCasesCount, &BodyCase::name));
 
 struct PathCase {
   const char* text;
   const char* dump;
 };
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.text));
+}
 
 // The access path of the leading operand, the classes of literals, and how
 // the expression ended.
@@ -201,6 +206,7 @@ TEST_P(PathTable, Dump) {
   EXPECT_EQ(ReadExpressionDump(tc.text), tc.dump) << tc.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PathTable, ::testing::ValuesIn(kPathCases));
+INSTANTIATE_TEST_SUITE_P(Paths, PathTable, ::testing::ValuesIn(kPathCases),
+                         CaseNames(kPathCases, &PathCase::text));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "CaseNames.h"
 #include "CompileDump.h"
 
 namespace {
@@ -86,6 +87,7 @@ struct CutOffCase {
   const char* statement;
   const char* errors;  // in every kind of body but those of kContextCases
 };
+void PrintTo(const CutOffCase& c, std::ostream* os) { *os << c.statement; }
 
 // The errors of each statement cut off before the "}".
 const CutOffCase kCutOffCases[] = {
@@ -246,9 +248,7 @@ TEST_P(CutOffTable, LeavesTheClosingBraceToItsBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, CutOffTable, ::testing::ValuesIn(kCutOffCases),
-                         [](const ::testing::TestParamInfo<CutOffCase>& info) {
-                           return CaseName(info.param.statement) + "_" + std::to_string(info.index);
-                         });
+                         CaseNames(kCutOffCases, &CutOffCase::statement));
 
 // A statement after «break;» in a braced case body: "break err" over its
 // first token, and everything else as in the document without it.
@@ -258,6 +258,7 @@ struct StrayCase {
   const char* without;  // the same document without the stray statements
   const char* errors;
 };
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
 
 const StrayCase kStrayCases[] = {
     {"a call",
@@ -306,9 +307,7 @@ TEST_P(StrayTable, IsSkippedUnread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recovery, StrayTable, ::testing::ValuesIn(kStrayCases),
-                         [](const ::testing::TestParamInfo<StrayCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         CaseNames(kStrayCases, &StrayCase::name));
 
 // The whole document of the first case above, as the dump shows it.
 TEST(Recovery, StatementAfterBreakKeepsTheDeclarationsAfterTheFunction) {

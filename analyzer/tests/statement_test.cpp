@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BodyReader.h"
+#include "CaseNames.h"
 
 const BodyCase kStatementCases[] = {
     {"else-if chain is one statement", "if (a) x = 1; else if (b) y = 2; else z();\nw();\n}",
@@ -197,6 +198,7 @@ TEST_P(StatementTable, Dump) {
   EXPECT_EQ(ReadBodyDump(body, ctx), tc.dump) << tc.name << "\n" << tc.body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, StatementTable, ::testing::ValuesIn(kStatementCases));
+INSTANTIATE_TEST_SUITE_P(Statements, StatementTable, ::testing::ValuesIn(kStatementCases),
+                         CaseNames(kStatementCases, kStatementCasesCount, &BodyCase::name));
 
 }  // namespace

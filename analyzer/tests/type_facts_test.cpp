@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseNames.h"
 #include "CompileDump.h"
 #include "NormalClass.h"
 #include "Restore.h"
@@ -18,6 +19,7 @@ struct ProgramCase {
   const char* text;
   const char* dump;
 };
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 // A catalog whose return-type tables hold a few keys of the tests' own.
 class WithCatalog : public ::testing::TestWithParam<ProgramCase> {
@@ -236,7 +238,9 @@ TEST_P(Programs, Dump) {
   EXPECT_EQ(ParseAndDump(tc.text), tc.dump) << tc.name << "\n" << tc.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Assignments, TypeFacts, ::testing::ValuesIn(kFactCases));
-INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::ValuesIn(kProgramCases));
+INSTANTIATE_TEST_SUITE_P(Assignments, TypeFacts, ::testing::ValuesIn(kFactCases),
+                         CaseNames(kFactCases, &ProgramCase::name));
+INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::ValuesIn(kProgramCases),
+                         CaseNames(kProgramCases, &ProgramCase::name));
 
 }  // namespace
