@@ -433,10 +433,7 @@ class CompletionHandlerTest : public ::testing::Test {
  protected:
   // The one answer the handler sent, parsed; a null root when it sent none.
   JsonRoot Answer(IHandle& handler, const std::string& message) {
-    m_output.Take();
-    JsonRoot request = Json::CreateJson(message.c_str());
-    handler.Run(request.m_pRoot);
-    std::string sent = m_output.Take();
+    std::string sent = m_output.Run(handler, message);
     size_t body = sent.find("\r\n\r\n");
     if (body == std::string::npos) return JsonRoot();
     return Json::CreateJson(sent.c_str() + body + 4);

@@ -185,12 +185,7 @@ TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
   ServerOutput output;
   g_WorkSpace.OnTextDocumentDidOpen(uri, 1, "var a;\n\n\n");
   textDocument::formatting handler;
-  auto run = [&](const std::string& json) {
-    output.Take();
-    JsonRoot message = Json::CreateJson(json.c_str());
-    handler.Run(message.m_pRoot);
-    return output.Take();
-  };
+  auto run = [&](const std::string& json) { return output.Run(handler, json); };
   EXPECT_NE(
       run(R"({"id":4,"method":"textDocument/formatting","params":{"textDocument":{"uri":")" + uri +
           R"("},"options":{"tabSize":2,"insertSpaces":true}}})")

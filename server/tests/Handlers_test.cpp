@@ -6,7 +6,6 @@
 
 #include "DocumentUri.h"
 #include "InitializeHandle.h"
-#include "Json.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
 #include "SavedWorkSpace.h"
@@ -20,12 +19,7 @@ namespace {
 // returns what it sent; g_WorkSpace is as it was after the test.
 class HandlerTest : public ::testing::Test {
  protected:
-  std::string Run(IHandle& handler, const std::string& json) {
-    m_output.Take();
-    JsonRoot message = Json::CreateJson(json.c_str());
-    handler.Run(message.m_pRoot);
-    return m_output.Take();
-  }
+  std::string Run(IHandle& handler, const std::string& json) { return m_output.Run(handler, json); }
   std::string Uri(const std::string& rel) { return DocumentUri::FromPath(dir.path() + "/" + rel); }
   CodeFile* File(const std::string& rel) {
     return g_WorkSpace.GetCodeFile(dir.path() + "/" + rel, false);

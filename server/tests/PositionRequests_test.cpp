@@ -6,7 +6,6 @@
 
 #include "DocumentUri.h"
 #include "Frame.h"
-#include "Json.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
 #include "ServerOutput.h"
@@ -17,12 +16,7 @@ namespace {
 
 class PositionRequests : public ::testing::Test {
  protected:
-  std::string Run(IHandle& handler, const std::string& json) {
-    m_output.Take();
-    JsonRoot message = Json::CreateJson(json.c_str());
-    handler.Run(message.m_pRoot);
-    return m_output.Take();
-  }
+  std::string Run(IHandle& handler, const std::string& json) { return m_output.Run(handler, json); }
   // A request of `method` at (line, character) of `uri`, with its id as JSON text.
   static std::string Request(const std::string& method, const std::string& id,
                              const std::string& uri, int line, int character) {
