@@ -45,4 +45,26 @@ TEST(CaseNames, NameTheParametersOfATable) {
   EXPECT_EQ(CaseNames(rows, 2, &Row::name)(::testing::TestParamInfo<Row>(rows[0], 0)), "one");
 }
 
+// A table added without its names would be listed as "Dump/0  # GetParam() =
+// 24-byte object <...>".
+TEST(CaseNames, NameEveryTableOfTheseTests) {
+  const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+  int tables = 0;
+  for (int s = 0; s < all.total_test_suite_count(); ++s) {
+    const ::testing::TestSuite& suite = *all.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t) {
+      const ::testing::TestInfo& test = *suite.GetTestInfo(t);
+      if (!test.value_param()) continue;
+      ++tables;
+      const std::string name = test.name();
+      const std::string caseName = name.substr(name.rfind('/') + 1);
+      EXPECT_NE(caseName.find_first_not_of("0123456789"), std::string::npos)
+          << suite.name() << "." << name;
+      EXPECT_EQ(std::string(test.value_param()).find("byte object"), std::string::npos)
+          << suite.name() << "." << name;
+    }
+  }
+  EXPECT_GT(tables, 0);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 //                            CaseNames(kTokenCases, &TokenCase::name));
 //
 // gtest takes only letters, digits and '_' in a name, and each name once in
-// a suite.
+// a suite. Beside it, each case type has a PrintTo that writes the case's
+// name (or its text): what gtest shows of a parameter in its list of tests
+// and in a failure report, in place of the bytes of the case.
 #pragma once
 
 #include <gtest/gtest.h>
