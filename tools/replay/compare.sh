@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Replays the recorded sessions through two builds and compares what they
+# wrote, byte for byte, with cmp. See README.md beside this script.
+#
+#   tools/replay/compare.sh OLD_DIR NEW_DIR [WORK]
+#
+# OLD_DIR and NEW_DIR each hold ovls, ovdebug and fake-interpreter (a build
+# folder such as build/release does). WORK (default: a new temporary
+# folder, removed after a PASS) receives the workspace, the sessions and
+# what each build wrote (out/old, out/new). OV_REPLAY_SEED chooses the
+# sessions (default 31). Exit status: 0 when every session gives the same
+# bytes, 1 when one differs, 2 on wrong use.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 OLD_DIR NEW_DIR [WORK]" >&2
+  exit 2
+fi
+for dir in "$1" "$2"; do
+  for exe in ovls ovdebug fake-interpreter; do
+    [ -x "$dir/$exe" ] || { echo "$0: $dir/$exe is missing" >&2; exit 2; }
+  done
+done
+old=$(cd "$1" && pwd)
+new=$(cd "$2" && pwd)
+keep=1
+if [ $# -eq 3 ]; then
+  mkdir -p "$3" && work=$(cd "$3" && pwd)
+  rm -rf "$work/ws" "$work/home" "$work/debug" "$work/sessions" "$work/out" "$work/bin"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/ov-replay.XXXXXX")
+  keep=0
+fi
+seed=${OV_REPLAY_SEED:-31}
+
+node "$here/generate.mjs" "$work" "$seed" >/dev/null || { echo "$0: the sessions could not be generated" >&2; exit 2; }
+
+# The programs of one build, always at the same paths, so that every path
+# the programs write is the same for both builds: ovls alone in bin/ls (it
+# writes orvane.cnf beside itself), ovdebug in bin/dap with an orvane.cnf
+# naming the fake as the interpreter, and ovdebug without one in bin/nocnf.
+install_build() {
+  rm -rf "$work/bin"
+  mkdir -p "$work/bin/ls" "$work/bin/dap/interpreter" "$work/bin/nocnf"
+  cp "$1/ovls" "$work/bin/ls/ovls"
+  cp "$1/ovdebug" "$work/bin/dap/ovdebug"
+  cp "$1/ovdebug" "$work/bin/nocnf/ovdebug"
+  cp "$1/fake-interpreter" "$work/bin/dap/interpreter/orvane"
+  printf '{"orvanepath": "%s/"}' "$work/bin/dap/interpreter" >"$work/bin/dap/orvane.cnf"
+}
+
+# The fake's log of one debug session: what the adapter sent the
+# interpreter and when it connected. The process id and the port (a free one
+# each time) are replaced by fixed words; nothing else is changed.
+keep_fake_log() {
+  local log="$work/debug/stock.ov.fake.log"
+  if [ -f "$log" ]; then
+    sed -E -e 's/"pid":[0-9]+/"pid":"PID"/' -e 's/-debugport=[0-9]+/-debugport=PORT/' \
+      -e 's/"what":"[0-9]+","event":"listen"/"what":"PORT","event":"listen"/' "$log" >"$1"
+    rm -f "$log"
+  else
+    : >"$1"
+  fi
+}
+
+# Runs every session through the build in $1, into out/$2.
+run_build() {
+  local out="$work/out/$2" s name
+  mkdir -p "$out"
+  install_build "$1"
+  for s in "$work"/sessions/*.lsp; do
+    name=$(basename "$s" .lsp)
+    (cd "$work/ws" && exec "$work/bin/ls/ovls" "$work/home" <"$s" >"$out/$name.stdout" 2>"$out/$name.stderr")
+    echo $? >"$out/$name.status"
+  done
+  cp "$work/bin/ls/orvane.cnf" "$out/lsp-written-orvane.cnf" 2>/dev/null || : >"$out/lsp-written-orvane.cnf"
+  for s in "$work"/sessions/*.dap; do
+    name=$(basename "$s" .dap)
+    rm -f "$work/debug/stock.ov.fake.log"
+    node "$here/dap-driver.mjs" "$work/bin/dap/ovdebug" "$s" >"$out/$name.stdout" 2>"$out/$name.stderr"
+    echo $? >"$out/$name.status"
+    keep_fake_log "$out/$name.fakelog"
+  done
+  # Without orvane.cnf every request that needs the interpreter is refused.
+  node "$here/dap-driver.mjs" "$work/bin/nocnf/ovdebug" "$work/sessions/dap-requests.dap" \
+    >"$out/dap-nocnf.stdout" 2>"$out/dap-nocnf.stderr"
+  echo $? >"$out/dap-nocnf.status"
+}
+
+# The bytes around `offset` (1-based) of a file, made visible.
+excerpt() {
+  local from=$(($2 > 60 ? $2 - 60 : 1))
+  tail -c +"$from" "$1" | head -c 160 | cat -v
+  echo
+}
+
+start=$(date +%s)
+run_build "$old" old
+middle=$(date +%s)
+run_build "$new" new
+end=$(date +%s)
+
+failed=0
+for stdout in "$work"/out/old/*.stdout; do
+  name=$(basename "$stdout" .stdout)
+  verdict=PASS
+  details=""
+  for kind in stdout stderr status fakelog; do
+    a="$work/out/old/$name.$kind"
+    b="$work/out/new/$name.$kind"
+    [ -e "$a" ] || [ -e "$b" ] || continue
+    if ! diff=$(cmp "$a" "$b" 2>&1); then
+      verdict=FAIL
+      details+="  $kind: $diff"$'\n'
+      offset=$(sed -nE 's/.* differ: (byte|char) ([0-9]+).*/\2/p' <<<"$diff")
+      if [ -n "$offset" ]; then
+        details+="    old: $(excerpt "$a" "$offset")"$'\n'
+        details+="    new: $(excerpt "$b" "$offset")"$'\n'
+      fi
+    fi
+  done
+  printf '%s %-14s stdout %9d bytes, exit status %s\n' "$verdict" "$name" \
+    "$(wc -c <"$stdout")" "$(cat "$work/out/old/$name.status")"
+  [ -n "$details" ] && printf '%s' "$details"
+  [ $verdict = PASS ] || failed=1
+done
+if ! diff=$(cmp "$work/out/old/lsp-written-orvane.cnf" "$work/out/new/lsp-written-orvane.cnf" 2>&1); then
+  echo "FAIL the orvane.cnf that ovls wrote: $diff"
+  failed=1
+else
+  echo "PASS the orvane.cnf that ovls wrote"
+fi
+
+echo "old: $old ($((middle - start)) s)"
+echo "new: $new ($((end - middle)) s)"
+if [ $failed -eq 0 ]; then
+  echo "PASS: every session gave the same bytes"
+  [ $keep -eq 1 ] && echo "outputs in $work/out" || rm -rf "$work"
+  exit 0
+fi
+echo "FAIL: outputs kept in $work/out (old, new)"
+exit 1
