@@ -88,11 +88,18 @@ run_build() {
   echo $? >"$out/dap-nocnf.status"
 }
 
-# The bytes around `offset` (1-based) of a file, made visible.
+# The bytes of a file around `offset` (1-based) on one line, control
+# characters escaped as in JSON ("\r\n"), with "<<>>" before the byte at
+# `offset`.
 excerpt() {
-  local from=$(($2 > 60 ? $2 - 60 : 1))
-  tail -c +"$from" "$1" | head -c 160 | cat -v
-  echo
+  node -e '
+    const [file, at] = [process.argv[1], Number(process.argv[2]) - 1];
+    const bytes = require("fs").readFileSync(file);
+    const from = Math.max(0, at - 80);
+    const text = (a, b) => bytes.subarray(a, b).toString("utf8")
+      .replace(/[\x00-\x1f]/g, (c) => JSON.stringify(c).slice(1, -1));
+    console.log(text(from, at) + "<<>>" + text(at, at + 80));
+  ' "$1" "$2"
 }
 
 start=$(date +%s)

@@ -950,8 +950,8 @@ writeWorkspace();
 write(path.join(DEBUG, 'stock.ov'), SCRIPT.join('\n') + '\n');
 write(path.join(DEBUG, 'stock.ov.fake.json'), JSON.stringify(SCENARIO, null, 1) + '\n');
 const sessions = {
-  'lsp-snippets.lsp': editingSession(Number(seedArg), { snippets: true, rootUri: true, rounds: 12 }),
-  'lsp-plain.lsp': editingSession(Number(seedArg) + 1, { snippets: false, rootUri: false, rounds: 6 }),
+  'lsp-snippets.lsp': editingSession(Number(seedArg), { snippets: true, rootUri: true, rounds: 20 }),
+  'lsp-plain.lsp': editingSession(Number(seedArg) + 1, { snippets: false, rootUri: false, rounds: 10 }),
   'lsp-requests.lsp': requestsSession(),
   'lsp-exit.lsp': exitSession(),
   'dap-path.dap': debugSession(),
