@@ -8,7 +8,8 @@
 # folder such as build/release does). WORK (default: a new temporary
 # folder, removed after a PASS) receives the workspace, the sessions and
 # what each build wrote (out/old, out/new). OV_REPLAY_SEED chooses the
-# sessions (default 31). Exit status: 0 when every session gives the same
+# sessions (default 31), OV_REPLAY_PORT the port of the session that has the
+# interpreter started in the editor's terminal (default: a free one). Exit status: 0 when every session gives the same
 # bytes, 1 when one differs, 2 on wrong use.
 set -uo pipefail
 
@@ -33,8 +34,21 @@ else
   keep=0
 fi
 seed=${OV_REPLAY_SEED:-31}
+# The port of the interpreter started in the editor's terminal: one that is
+# free now, below the range the system hands out by itself, the same for
+# both builds (OV_REPLAY_PORT chooses it).
+port=${OV_REPLAY_PORT:-$(node -e '
+  const net = require("net");
+  const tryPort = () => {
+    const port = 20000 + Math.floor(Math.random() * 12000);
+    const server = net.createServer();
+    server.once("error", tryPort);
+    server.listen(port, "127.0.0.1", () => server.close(() => console.log(port)));
+  };
+  tryPort();
+')}
 
-node "$here/generate.mjs" "$work" "$seed" >/dev/null || { echo "$0: the sessions could not be generated" >&2; exit 2; }
+node "$here/generate.mjs" "$work" "$seed" "$port" >/dev/null || { echo "$0: the sessions could not be generated" >&2; exit 2; }
 
 # The programs of one build, always at the same paths, so that every path
 # the programs write is the same for both builds: ovls alone in bin/ls (it

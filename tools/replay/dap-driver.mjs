@@ -14,7 +14,8 @@
 //     those names that came after the message was sent.
 // The adapter's events come from the interpreter while requests are being
 // answered, so that without these waits the order of its output would
-// depend on timing. After the last message the adapter's standard input is
+// depend on timing. A "runInTerminal" request of the adapter is answered
+// as below. After the last message the adapter's standard input is
 // closed and its end awaited. Its standard error goes to ours; the exit
 // status is the adapter's (128 + the signal's number when killed). A wait
 // that runs out writes a line to standard error and ends the adapter.
@@ -90,14 +91,34 @@ child.stdout.on('data', (data) => {
     if (pending.length < end + 4 + length) break;
     const body = pending.subarray(end + 4, end + 4 + length).toString('utf8');
     pending = pending.subarray(end + 4 + length);
+    let message = {};
     try {
-      received.push(JSON.parse(body));
+      message = JSON.parse(body);
     } catch {
-      received.push({});
+      // Kept as a message that matches nothing.
     }
+    received.push(message);
+    if (message.type === 'request' && message.command === 'runInTerminal') startInTerminal(message);
   }
   waiter?.();
 });
+// The adapter's reverse request, served as an editor's terminal serves it:
+// the command is started (its output goes nowhere) and the answer carries
+// no process id, so that the bytes the adapter reads are the same in every
+// run; the driver waits for the process to end before it ends itself.
+const terminals = [];
+function startInTerminal(request) {
+  const [program, ...args] = request.arguments?.args ?? [];
+  if (program) {
+    const started = spawn(program, args, { cwd: request.arguments.cwd, stdio: 'ignore' });
+    started.on('error', () => {});
+    terminals.push(started);
+  }
+  const answer = { seq: 0, type: 'response', request_seq: request.seq, command: 'runInTerminal', success: true, body: {} };
+  const body = Buffer.from(JSON.stringify(answer));
+  child.stdin.write(Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]));
+}
+
 const exited = new Promise((resolve) => {
   child.on('close', (code, signal) => resolve(code ?? 128 + (os.constants.signals[signal] ?? 0)));
 });
@@ -155,5 +176,13 @@ try {
   process.stderr.write(`${err.message}\n`);
   child.kill('SIGKILL');
   status = await exited;
+}
+// A process started for the terminal ends with its script; one that has
+// not ended by the deadline is killed.
+for (const started of terminals) {
+  if (started.exitCode !== null || started.signalCode !== null) continue;
+  const timer = setTimeout(() => started.kill('SIGKILL'), DEADLINE_MS);
+  await new Promise((resolve) => started.on('close', resolve));
+  clearTimeout(timer);
 }
 process.exitCode = status;

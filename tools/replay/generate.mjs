@@ -12,18 +12,21 @@
 //                *.dap: framed requests that dap-driver.mjs sends to ovdebug
 //                one at a time ("Replay-Await" headers: see there)
 //
-// Usage: node generate.mjs WORK [SEED]. The same folder and seed give the
-// same bytes: every choice comes from a generator seeded here, and the
-// folder's path is the only thing of the machine in the sessions.
+// Usage: node generate.mjs WORK [SEED [PORT]]. The same folder, seed and
+// port give the same bytes: every choice comes from a generator seeded here,
+// and the folder's path and the port are all of the machine in the sessions.
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [workArg, seedArg = '31'] = process.argv.slice(2);
+const [workArg, seedArg = '31', portArg = '29031'] = process.argv.slice(2);
 if (!workArg) {
-  process.stderr.write('usage: node generate.mjs WORK [SEED]\n');
+  process.stderr.write('usage: node generate.mjs WORK [SEED [PORT]]\n');
   process.exit(2);
 }
+// The interpreter's port in the session that starts it in the editor's
+// terminal: the adapter's request to the editor names it.
+const PORT = Number(portArg);
 const WORK = path.resolve(workArg);
 const WS = path.join(WORK, 'ws');
 const HOME = path.join(WORK, 'home');
@@ -911,6 +914,25 @@ function debugUriSession() {
   return s;
 }
 
+// The interpreter started in the editor's terminal, on the port the
+// session gives (the command line the adapter asks for names it).
+function debugTerminalSession(port) {
+  const s = new DapSession();
+  const program = path.join(DEBUG, 'stock.ov');
+  s.request('initialize', { adapterID: 'orvane', supportsRunInTerminalRequest: true });
+  s.request('launch', { program, debugport: port }, 'initialized');
+  s.request('setBreakpoints', { source: { path: program }, lines: [15] });
+  s.request('configurationDone', {}, 'stopped');
+  s.request('stackTrace', { threadId: 1 });
+  s.request('evaluate', { expression: 'stock', frameId: 1 });
+  s.request('variables', { variablesReference: 1 });
+  s.request('setBreakpoints', { source: { path: program }, lines: [] });
+  s.request('next', { threadId: 1 }, 'stopped');
+  s.request('continue', { threadId: 1 }, 'terminated');
+  s.request('disconnect', {});
+  return s;
+}
+
 // Requests with no interpreter behind them, and messages that are wrong.
 function debugRequestsSession() {
   const s = new DapSession();
@@ -956,6 +978,7 @@ const sessions = {
   'lsp-exit.lsp': exitSession(),
   'dap-path.dap': debugSession(),
   'dap-uri.dap': debugUriSession(),
+  'dap-terminal.dap': debugTerminalSession(PORT),
   'dap-requests.dap': debugRequestsSession(),
 };
 for (const [name, session] of Object.entries(sessions)) {
