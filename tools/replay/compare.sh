@@ -64,42 +64,61 @@ install_build() {
   printf '{"orvanepath": "%s/"}' "$work/bin/dap/interpreter" >"$work/bin/dap/orvane.cnf"
 }
 
-# The fake's log of one debug session: what the adapter sent the
-# interpreter and when it connected. The process id and the port (a free one
-# each time) are replaced by fixed words; nothing else is changed.
+# The fake's log of a debug session's folder ($1) into $2: what the adapter
+# sent the interpreter and when it connected. The process id and the port
+# (a free one each time) are replaced by fixed words; nothing else is
+# changed. No log (no interpreter started): an empty file.
 keep_fake_log() {
-  local log="$work/debug/stock.ov.fake.log"
+  local log="$1/stock.ov.fake.log"
   if [ -f "$log" ]; then
     sed -E -e 's/"pid":[0-9]+/"pid":"PID"/' -e 's/-debugport=[0-9]+/-debugport=PORT/' \
-      -e 's/"what":"[0-9]+","event":"listen"/"what":"PORT","event":"listen"/' "$log" >"$1"
+      -e 's/"what":"[0-9]+","event":"listen"/"what":"PORT","event":"listen"/' "$log" >"$2"
     rm -f "$log"
   else
-    : >"$1"
+    : >"$2"
   fi
 }
 
-# Runs every session through the build in $1, into out/$2.
+# Milliseconds since the epoch.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# One session: the command after $1 (the output's name) with its standard
+# output, standard error, exit status and time (not compared) kept in
+# $out/NAME.*; standard input is what the caller gives.
+run_session() {
+  local name=$1 t
+  shift
+  t=$(now_ms)
+  "$@" >"$out/$name.stdout" 2>"$out/$name.stderr"
+  echo $? >"$out/$name.status"
+  echo $(($(now_ms) - t)) >"$out/$name.ms"
+}
+
+# Runs every session through the build in $1, into out/$2. The LSP sessions
+# run one after the other (each ovls writes the orvane.cnf beside it); each
+# debug session has its own script folder and runs beside the others.
 run_build() {
   local out="$work/out/$2" s name
   mkdir -p "$out"
   install_build "$1"
-  for s in "$work"/sessions/*.lsp; do
-    name=$(basename "$s" .lsp)
-    (cd "$work/ws" && exec "$work/bin/ls/ovls" "$work/home" <"$s" >"$out/$name.stdout" 2>"$out/$name.stderr")
-    echo $? >"$out/$name.status"
-  done
-  cp "$work/bin/ls/orvane.cnf" "$out/lsp-written-orvane.cnf" 2>/dev/null || : >"$out/lsp-written-orvane.cnf"
+  (
+    cd "$work/ws" || exit
+    for s in "$work"/sessions/*.lsp; do
+      run_session "$(basename "$s" .lsp)" "$work/bin/ls/ovls" "$work/home" <"$s"
+    done
+    cp "$work/bin/ls/orvane.cnf" "$out/lsp-written-orvane.cnf" 2>/dev/null || : >"$out/lsp-written-orvane.cnf"
+  ) &
   for s in "$work"/sessions/*.dap; do
     name=$(basename "$s" .dap)
-    rm -f "$work/debug/stock.ov.fake.log"
-    node "$here/dap-driver.mjs" "$work/bin/dap/ovdebug" "$s" >"$out/$name.stdout" 2>"$out/$name.stderr"
-    echo $? >"$out/$name.status"
-    keep_fake_log "$out/$name.fakelog"
+    (
+      run_session "$name" node "$here/dap-driver.mjs" "$work/bin/dap/ovdebug" "$s"
+      keep_fake_log "$work/debug/${name#dap-}" "$out/$name.fakelog"
+    ) &
   done
   # Without orvane.cnf every request that needs the interpreter is refused.
-  node "$here/dap-driver.mjs" "$work/bin/nocnf/ovdebug" "$work/sessions/dap-requests.dap" \
-    >"$out/dap-nocnf.stdout" 2>"$out/dap-nocnf.stderr"
-  echo $? >"$out/dap-nocnf.status"
+  run_session dap-nocnf node "$here/dap-driver.mjs" "$work/bin/nocnf/ovdebug" \
+    "$work/sessions/dap-requests.dap" &
+  wait
 }
 
 # The bytes of a file around `offset` (1-based) on one line, control
@@ -141,8 +160,9 @@ for stdout in "$work"/out/old/*.stdout; do
       fi
     fi
   done
-  printf '%s %-14s stdout %9d bytes, exit status %s\n' "$verdict" "$name" \
-    "$(wc -c <"$stdout")" "$(cat "$work/out/old/$name.status")"
+  printf '%s %-14s stdout %9d bytes, exit status %s, %6d ms old, %6d ms new\n' "$verdict" \
+    "$name" "$(wc -c <"$stdout")" "$(cat "$work/out/old/$name.status")" \
+    "$(cat "$work/out/old/$name.ms")" "$(cat "$work/out/new/$name.ms")"
   [ -n "$details" ] && printf '%s' "$details"
   [ $verdict = PASS ] || failed=1
 done

@@ -7,7 +7,7 @@
 //                name, a broken file, an empty one, one with a byte-order
 //                mark; two units are only on disk, reached through imports
 //   home/        the interpreter's home folder given to ovls (lib/, ext/)
-//   debug/       the script and scenario of the debug sessions
+//   debug/NAME/  the script and scenario of each debug session
 //   sessions/    *.lsp: framed messages fed to ovls on standard input;
 //                *.dap: framed requests that dap-driver.mjs sends to ovdebug
 //                one at a time ("Replay-Await" headers: see there)
@@ -795,6 +795,16 @@ const SCENARIO = {
   },
 };
 
+// The script and its scenario in a folder of the session's own, where the
+// fake also writes its log: the debug sessions of one build run side by
+// side.
+function debugScript(name) {
+  const program = path.join(DEBUG, name, 'stock.ov');
+  write(program, SCRIPT.join('\n') + '\n');
+  write(`${program}.fake.json`, JSON.stringify(SCENARIO, null, 1) + '\n');
+  return program;
+}
+
 class DapSession {
   constructor() {
     this.parts = [];
@@ -821,13 +831,13 @@ class DapSession {
 
 function debugSession() {
   const s = new DapSession();
-  const program = path.join(DEBUG, 'stock.ov');
+  const program = debugScript('path');
   const source = { path: program, name: 'stock.ov' };
   const line = (l) => l;
   s.request('initialize', { clientID: 'replay', adapterID: 'orvane', linesStartAt1: true, columnsStartAt1: true, pathFormat: 'path', supportsVariableType: true });
   s.request('launch', { program, debugport: 0 }, 'initialized');
   s.request('setBreakpoints', { source, lines: [line(14), line(7)] });
-  s.request('setBreakpoints', { source: { path: path.join(DEBUG, 'other.ov') }, breakpoints: [{ line: 3, condition: 'x > 1' }] });
+  s.request('setBreakpoints', { source: { path: path.join(DEBUG, 'path', 'other.ov') }, breakpoints: [{ line: 3, condition: 'x > 1' }] });
   s.request('setBreakpoints', { source, breakpoints: [{ line: line(14) }, { line: line(7), condition: 'count > 1' }, { line: line(99) }], lines: [line(14), line(7), line(99)] });
   s.request('setExceptionBreakpoints', { filters: [] }, 'stopped');
   s.request('configurationDone', {});
@@ -896,7 +906,7 @@ function debugSession() {
 // stack, a value, and on to the end.
 function debugUriSession() {
   const s = new DapSession();
-  const program = path.join(DEBUG, 'stock.ov');
+  const program = debugScript('uri');
   s.request('initialize', { adapterID: 'orvane', linesStartAt1: false, pathFormat: 'uri' });
   s.request('launch', { program, debugport: 0 }, 'initialized');
   s.request('setBreakpoints', { source: { path: pathToFileURL(program).href }, lines: [13, 6] });
@@ -918,7 +928,7 @@ function debugUriSession() {
 // session gives (the command line the adapter asks for names it).
 function debugTerminalSession(port) {
   const s = new DapSession();
-  const program = path.join(DEBUG, 'stock.ov');
+  const program = debugScript('terminal');
   s.request('initialize', { adapterID: 'orvane', supportsRunInTerminalRequest: true });
   s.request('launch', { program, debugport: port }, 'initialized');
   s.request('setBreakpoints', { source: { path: program }, lines: [15] });
@@ -943,7 +953,7 @@ function debugRequestsSession() {
   s.request('scopes', { frameId: 1 });
   s.request('evaluate', { expression: 'a', frameId: 1 });
   s.request('variables', { variablesReference: 5 });
-  s.request('setBreakpoints', { source: { path: path.join(DEBUG, 'stock.ov') }, lines: [3] });
+  s.request('setBreakpoints', { source: { path: path.join(DEBUG, 'requests', 'stock.ov') }, lines: [3] });
   s.request('setBreakpoints', {});
   s.request('continue', { threadId: 1 });
   s.request('next', { threadId: 1 });
@@ -969,8 +979,6 @@ function debugRequestsSession() {
 // ----------------------------------------------------------------- output
 
 writeWorkspace();
-write(path.join(DEBUG, 'stock.ov'), SCRIPT.join('\n') + '\n');
-write(path.join(DEBUG, 'stock.ov.fake.json'), JSON.stringify(SCENARIO, null, 1) + '\n');
 const sessions = {
   'lsp-snippets.lsp': editingSession(Number(seedArg), { snippets: true, rootUri: true, rounds: 20 }),
   'lsp-plain.lsp': editingSession(Number(seedArg) + 1, { snippets: false, rootUri: false, rounds: 10 }),
