@@ -104,7 +104,8 @@ run_build() {
   (
     cd "$work/ws" || exit
     for s in "$work"/sessions/*.lsp; do
-      run_session "$(basename "$s" .lsp)" "$work/bin/ls/ovls" "$work/home" <"$s"
+      # A server that hangs is stopped (status 124) rather than the replay.
+      run_session "$(basename "$s" .lsp)" timeout 120 "$work/bin/ls/ovls" "$work/home" <"$s"
     done
     cp "$work/bin/ls/orvane.cnf" "$out/lsp-written-orvane.cnf" 2>/dev/null || : >"$out/lsp-written-orvane.cnf"
   ) &

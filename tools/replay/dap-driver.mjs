@@ -119,12 +119,17 @@ function startInTerminal(request) {
   child.stdin.write(Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]));
 }
 
+let closed = false;
 const exited = new Promise((resolve) => {
-  child.on('close', (code, signal) => resolve(code ?? 128 + (os.constants.signals[signal] ?? 0)));
+  child.on('close', (code, signal) => {
+    closed = true;
+    waiter?.();
+    resolve(code ?? 128 + (os.constants.signals[signal] ?? 0));
+  });
 });
 
-// Resolves once `test` holds for the messages received from index `from`;
-// rejects at the deadline.
+// Resolves once `test` holds for the messages received so far; rejects
+// when the adapter has ended without it, or at the deadline.
 function waitFor(test, what) {
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
@@ -132,10 +137,12 @@ function waitFor(test, what) {
       reject(new Error(`replay: ${what}: not seen within ${DEADLINE_MS} ms`));
     }, DEADLINE_MS);
     const check = () => {
-      if (!test()) return;
+      const seen = test();
+      if (!seen && !closed) return;
       clearTimeout(timer);
       waiter = null;
-      resolve();
+      if (seen) resolve();
+      else reject(new Error(`replay: ${what}: the adapter ended before`));
     };
     waiter = check;
     check();
