@@ -69,7 +69,7 @@ bool TypedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items&
   const int line = position.line;
   Compile& compile = file->m_compile;
   if (ClassStruct* cls = compile.GetLineClass(line)) AddClassScope(cls, line, prefix, items);
-  if (ModuleStruct* module = compile.GetLineModel(line)) {
+  if (ModuleStruct* module = compile.GetLineModule(line)) {
     if (ClassStruct* cls = module->GetLineCls(line))
       AddClassScope(cls, line, prefix, items);
     else if (FuncStruct* func = module->GetLineFunc(line))
@@ -186,7 +186,7 @@ Declaration FindDeclaration(OVWorkSpace& ws, CodeFile* file, int line, const std
   Compile& compile = file->m_compile;
   Declaration d = InClass(compile.GetLineClass(line), line, name);
   if (d.pro) return d;
-  if (ModuleStruct* module = compile.GetLineModel(line)) {
+  if (ModuleStruct* module = compile.GetLineModule(line)) {
     if ((d = InClass(module->GetLineCls(line), line, name)).pro) return d;
     if (FuncStruct* func = module->GetLineFunc(line)) {
       if ((d.pro = func->GetProperty(name))) {
@@ -234,7 +234,7 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::strin
 
   // Inside the class itself its private members are offered too.
   Compile& compile = file->m_compile;
-  ModuleStruct* module = compile.GetLineModel(line);
+  ModuleStruct* module = compile.GetLineModule(line);
   ClassStruct* current = module ? module->GetLineCls(line) : nullptr;
   if (!current) current = compile.GetLineClass(line);
   bool found = false;

@@ -22,7 +22,7 @@ class DefinitionSearch {
         m_line(line),
         m_locations(locations),
         m_class(m_compile.GetLineClass(line)),
-        m_module(m_compile.GetLineModel(line)),
+        m_module(m_compile.GetLineModule(line)),
         m_func(m_compile.GetLineFunc(line)) {}
 
   // The document loaded for an import statement on the cursor's line.
