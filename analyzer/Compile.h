@@ -9,6 +9,7 @@
 //                            error recording, recovery (ReadNextExpres)
 //   CompileLexer.cpp         tokens, literals, documentation comments
 //   CompileLookup.cpp        lookups by line and by name on the tables
+//   LineScope.cpp            the scope of one line, made of those lookups
 //   CompileDeclarations.cpp  module, class, function, var and const readers
 //   CompileInference.cpp     recording and querying the type facts
 //   CompileExpressions.cpp   the expression reader
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "CompileState.h"
+#include "LineScope.h"
 #include "ModelStruct.h"
 
 class CodeFile;
@@ -242,7 +244,6 @@ class Compile {
 
   ClassStruct* GetLineClass(int line);
   ModuleStruct* GetLineModule(int line);
-  ModuleStruct* GetLineModel(int line);
   FuncStruct* GetLineFunc(int line);
   FuncStruct* GetGlobeFunc(const std::string& name);
   std::vector<ModuleStruct>* GetModule(const std::string& name);
@@ -252,6 +253,14 @@ class Compile {
   // During the parse: the locals of the function being read, else the
   // properties of the class being read, else the global variables.
   ProStruct* GetCompileProperty(const std::string& name);
+
+  // ------------------------------------------------------------------
+  // The scope of one line (LineScope.cpp)
+  // ------------------------------------------------------------------
+
+  // Every record of the tables whose range holds the line, as the lookups
+  // by line find them.
+  LineScope GetLineScope(int line);
 
   // ------------------------------------------------------------------
   // Type inference: recording and querying the facts

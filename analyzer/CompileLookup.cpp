@@ -16,8 +16,6 @@ ModuleStruct* Compile::GetLineModule(int line) {
   return nullptr;
 }
 
-ModuleStruct* Compile::GetLineModel(int line) { return GetLineModule(line); }
-
 FuncStruct* Compile::GetLineFunc(int line) {
   for (auto& entry : m_globeFuncs)
     if (HoldsLine(entry.second, line)) return &entry.second;

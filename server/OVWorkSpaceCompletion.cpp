@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "CompletionItems.h"
+#include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
 #include "PositionEncoding.h"
 #include "StringTools.h"
@@ -33,8 +34,8 @@ bool BeginsWith(const std::string& text, const std::string& word) {
 
 // The locals of the class's method of the line, then the class's members,
 // private and protected ones included, under the typed word.
-void AddClassScope(ClassStruct* cls, int line, std::string& prefix, Items& items) {
-  if (FuncStruct* method = cls->GetLineFunc(line)) method->AddProToCompletion(items, prefix);
+void AddClassScope(ClassStruct* cls, FuncStruct* method, std::string& prefix, Items& items) {
+  if (method) method->AddProToCompletion(items, prefix);
   cls->AddToCompletion(items, &prefix, false);
 }
 
@@ -66,17 +67,16 @@ bool TypedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items&
   // The names in scope that begin with the typed word, innermost first.
   std::string prefix = file->GetFrontString(position);
   if (prefix.empty() || prefix.size() > kMaxTypedWord) return false;
-  const int line = position.line;
-  Compile& compile = file->m_compile;
-  if (ClassStruct* cls = compile.GetLineClass(line)) AddClassScope(cls, line, prefix, items);
-  if (ModuleStruct* module = compile.GetLineModel(line)) {
-    if (ClassStruct* cls = module->GetLineCls(line))
-      AddClassScope(cls, line, prefix, items);
-    else if (FuncStruct* func = module->GetLineFunc(line))
-      func->AddProToCompletion(items, prefix);
-    module->AddToCompletion(items, &prefix);
+  const LineScope scope = file->m_compile.GetLineScope(position.line);
+  if (scope.cls) AddClassScope(scope.cls, scope.method, prefix, items);
+  if (scope.module) {
+    if (scope.moduleClass)
+      AddClassScope(scope.moduleClass, scope.moduleMethod, prefix, items);
+    else if (scope.moduleFunc)
+      scope.moduleFunc->AddProToCompletion(items, prefix);
+    scope.module->AddToCompletion(items, &prefix);
   }
-  if (FuncStruct* func = compile.GetLineFunc(line)) func->AddProToCompletion(items, prefix);
+  if (scope.func) scope.func->AddProToCompletion(items, prefix);
   file->AddCompletionByStr(prefix, items);
   // Only the document's direct imports.
   for (const std::string& path : file->m_importPaths)
@@ -150,8 +150,7 @@ bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
 }
 
 // «this.|»: every member of the class of the line and of its bases.
-bool ThisMembers(CodeFile* file, int line, Items& items) {
-  ClassStruct* cls = file->m_compile.GetLineClass(line);
+bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   if (!cls) return false;
   auto findInImports = [file](const std::string& className) {
     std::set<CodeFile*> visited;
@@ -161,64 +160,16 @@ bool ThisMembers(CodeFile* file, int line, Items& items) {
   return true;
 }
 
-// The declaration of a variable that the line sees, and the function whose
-// local it is (null for a property, a module variable or a global).
-struct Declaration {
-  ProStruct* pro = nullptr;
-  FuncStruct* func = nullptr;
-};
-
-// The local `name` of the method of the line, else the class property.
-Declaration InClass(ClassStruct* cls, int line, const std::string& name) {
-  Declaration d;
-  if (!cls) return d;
-  if (FuncStruct* method = cls->GetLineFunc(line)) {
-    if ((d.pro = method->GetProperty(name))) {
-      d.func = method;
-      return d;
-    }
-  }
-  d.pro = cls->GetProperty(name);
-  return d;
-}
-
-Declaration FindDeclaration(OVWorkSpace& ws, CodeFile* file, int line, const std::string& name) {
-  Compile& compile = file->m_compile;
-  Declaration d = InClass(compile.GetLineClass(line), line, name);
-  if (d.pro) return d;
-  if (ModuleStruct* module = compile.GetLineModel(line)) {
-    if ((d = InClass(module->GetLineCls(line), line, name)).pro) return d;
-    if (FuncStruct* func = module->GetLineFunc(line)) {
-      if ((d.pro = func->GetProperty(name))) {
-        d.func = func;
-        return d;
-      }
-    }
-    if ((d.pro = module->GetProperty(name))) return d;
-  }
-  if (FuncStruct* func = compile.GetLineFunc(line)) {
-    if ((d.pro = func->GetProperty(name))) {
-      d.func = func;
-      return d;
-    }
-  }
-  // A global of the document or its imports, else of any document.
-  std::set<CodeFile*> visited;
-  CodeFile* where = nullptr;
-  d.pro = file->GetImportGlobePro(name, where, visited);
-  if (!d.pro) d.pro = ws.GetImportGlobePro(name, where, visited);
-  return d;
-}
-
 // «a.b.|»: the members of the classes that «b» may hold.
-bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::string& text,
-                     Items& items) {
+bool VariableMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
+                     const std::string& text, Items& items) {
   std::vector<std::string> pieces;
   SplitString(text, ".", pieces);
   pieces.erase(std::remove(pieces.begin(), pieces.end(), "this"), pieces.end());
   std::string name = pieces.empty() ? text : pieces.back();
 
-  Declaration d = FindDeclaration(ws, file, line, name);
+  // The declaration the line sees, and the function whose local it is.
+  ScopedVariable d = ScopeLookup::CompletionDeclaration(ws, *file, scope, name);
   std::vector<std::string> classes;
   if (d.pro) classes = d.pro->classNames;
   ws.ClearTypeFindSet();
@@ -233,10 +184,7 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, int line, const std::strin
   }
 
   // Inside the class itself its private members are offered too.
-  Compile& compile = file->m_compile;
-  ModuleStruct* module = compile.GetLineModel(line);
-  ClassStruct* current = module ? module->GetLineCls(line) : nullptr;
-  if (!current) current = compile.GetLineClass(line);
+  ClassStruct* current = scope.moduleClass ? scope.moduleClass : scope.cls;
   bool found = false;
   const ClassIndex index(ws);
   // A few members a class: the list grows once instead of doubling again
@@ -251,8 +199,9 @@ bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items
   bool inCall = false;
   std::string text = file->GetFrontString(position, inCall);
   if (inCall) return CallResultMembers(ws, text, items);
-  if (text == "this") return ThisMembers(file, position.line, items);
-  return VariableMembers(ws, file, position.line, text, items);
+  const LineScope scope = file->m_compile.GetLineScope(position.line);
+  if (text == "this") return ThisMembers(file, scope.cls, items);
+  return VariableMembers(ws, file, scope, text, items);
 }
 
 // «M::|»: the members of module M, the script declarations before the

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BaseWalk.h"
+#include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
 #include "WordParts.h"
 
@@ -21,9 +22,7 @@ class DefinitionSearch {
         m_uri(uri),
         m_line(line),
         m_locations(locations),
-        m_class(m_compile.GetLineClass(line)),
-        m_module(m_compile.GetLineModel(line)),
-        m_func(m_compile.GetLineFunc(line)) {}
+        m_scope(m_compile.GetLineScope(line)) {}
 
   // The document loaded for an import statement on the cursor's line.
   bool ImportLine() {
@@ -105,41 +104,18 @@ class DefinitionSearch {
         visit);
   }
 
-  // The local of the function of the line.
-  ProStruct* FuncLocal(const std::string& name) {
-    return m_func ? m_func->GetProperty(name) : nullptr;
-  }
-  ProStruct* MethodLocal(const std::string& name) {
-    FuncStruct* method = m_class ? m_class->GetLineFunc(m_line) : nullptr;
-    return method ? method->GetProperty(name) : nullptr;
-  }
-
   bool Word(const std::string& word) {
-    if (ProStruct* local = FuncLocal(word)) return Add(nullptr, *local);
-    if (m_class) {
-      ProStruct* local = MethodLocal(word);
-      // A name the method only assigns points to the property it sets.
-      if (local && local->isDeclared) return Add(nullptr, *local);
-      if (WalkClass(m_class, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
-            ProStruct* pro = c.GetProperty(word);
-            return pro && Add(file, *pro);
-          }))
-        return true;
-      if (local) return Add(nullptr, *local);
-    }
-    if (m_module) {
-      if (ProStruct* pro = m_module->GetProperty(word))
-        return m_module->file && Add(m_module->file, *pro);
-    }
-    std::set<CodeFile*> visited;
-    CodeFile* where = nullptr;
-    ProStruct* global = m_file.GetImportGlobePro(word, where, visited);
-    if (!global) global = m_ws.GetImportGlobePro(word, where, visited);
-    return global && Add(where, *global);
+    ScopedVariable v = ScopeLookup::DefinitionWord(m_ws, m_file, m_scope, word);
+    if (!v.pro) return false;
+    // A module's variable is in the module's document, which may be none.
+    if (v.place == ScopedVariable::kModuleVariable)
+      return m_scope.module->file && Add(m_scope.module->file, *v.pro);
+    return Add(v.file, *v.pro);
   }
 
   bool Call(const std::string& word) {
-    if (m_class && WalkClass(m_class, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
+    if (m_scope.cls &&
+        WalkClass(m_scope.cls, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
           FuncStruct* method = c.GetNameFunc(word);
           return method && Add(file, *method);
         }))
@@ -180,30 +156,15 @@ class DefinitionSearch {
     return Add(*modules[0]);
   }
 
-  // The variable a chain starts from and the document D its classes are
-  // looked up from.
-  ProStruct* ChainStart(const std::string& name, CodeFile*& from) {
-    from = &m_file;
-    if (ProStruct* local = FuncLocal(name)) return local;
-    if (m_class) {
-      if (ProStruct* local = MethodLocal(name)) return local;
-      ProStruct* found = nullptr;
-      WalkClass(m_class, &m_file, &m_file, [&](ClassStruct& c, CodeFile* file) {
-        if (!(found = c.GetProperty(name))) return false;
-        from = file;
-        return true;
-      });
-      if (found) return found;
-    }
-    return m_compile.GetGlobeProperty(name);
-  }
-
   // A member chain: one place for each recorded class of its first variable
   // that leads to one.
   bool Chain(const std::vector<std::string>& parts, bool call) {
-    CodeFile* from = nullptr;
-    ProStruct* start = ChainStart(parts[0], from);
+    // The variable the chain starts from, and the document its classes are
+    // looked up from: that of the base that has it, else this one.
+    ScopedVariable first = ScopeLookup::DefinitionChainStart(m_file, m_scope, parts[0]);
+    ProStruct* start = first.pro;
     if (!start) return false;
+    CodeFile* from = first.file ? first.file : &m_file;
     const size_t before = m_locations.size();
     const std::vector<std::string> classNames = start->classNames;
     for (const std::string& className : classNames) {
@@ -252,9 +213,7 @@ class DefinitionSearch {
   const std::string& m_uri;
   const int m_line;
   std::vector<Location>& m_locations;
-  ClassStruct* const m_class;    // the class of the line
-  ModuleStruct* const m_module;  // the module of the line
-  FuncStruct* const m_func;      // the global function of the line
+  const LineScope m_scope;
 };
 
 }  // namespace

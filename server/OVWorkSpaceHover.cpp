@@ -6,6 +6,7 @@
 
 #include "BaseWalk.h"
 #include "HoverCard.h"
+#include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
 #include "WordParts.h"
 
@@ -17,11 +18,8 @@ class HoverSearch {
       : m_ws(ws),
         m_file(file),
         m_compile(file.m_compile),
-        m_line(line),
         m_hover(hover),
-        m_class(m_compile.GetLineClass(line)),
-        m_module(m_compile.GetLineModule(line)),
-        m_func(m_compile.GetLineFunc(line)) {}
+        m_scope(m_compile.GetLineScope(line)) {}
 
   bool Run(std::string& word, WORLD_TYPE type) {
     std::vector<std::string> parts;
@@ -45,7 +43,7 @@ class HoverSearch {
       case WT_DECL_CLASS:
         return DeclaredClass(word);
       case WT_DECL_MODULE:
-        return m_module && HoverCard::Module(*m_module, m_hover);
+        return m_scope.module && HoverCard::Module(*m_scope.module, m_hover);
       case WT_DECL_FUNCTION:
         return DeclaredFunction(word);
       case WT_DECL_VAR:
@@ -87,53 +85,38 @@ class HoverSearch {
         [&](ClassStruct& c, CodeFile*) { return visit(c); });
   }
 
-  // The local of the line's method in `cls`, else its property, else (with
-  // `bases`) the property of its bases.
-  bool ClassVariable(ClassStruct* cls, const std::string& name, bool bases) {
-    if (!cls) return false;
-    FuncStruct* method = cls->GetLineFunc(m_line);
-    if (ProStruct* local = method ? method->GetProperty(name) : nullptr)
-      return Card(*local, Local(method));
-    if (!bases) {
-      ProStruct* pro = cls->GetProperty(name);
-      return pro && Card(*pro, OfClass(cls->name));
+  // Whose a variable found in the scope of the line is: a local with its
+  // function, a property with its class, a module's variable with the
+  // module; a global has no owner.
+  Owner OwnerOf(const ScopedVariable& v) const {
+    switch (v.place) {
+      case ScopedVariable::kClassProperty:
+      case ScopedVariable::kModuleClassProperty:
+        return OfClass(v.cls->name);
+      case ScopedVariable::kModuleVariable:
+        return OfModule(m_scope.module->name);
+      case ScopedVariable::kGlobal:
+        return Owner();
+      default:
+        return Local(v.func);
     }
-    return WalkClass(cls, false, [&](ClassStruct& c) {
-      ProStruct* pro = c.GetProperty(name);
-      return pro && Card(*pro, OfClass(c.name));
-    });
-  }
-
-  // The first document, in path order, whose globals hold the name.
-  bool AnyGlobal(const std::string& name) {
-    for (auto& entry : m_ws.m_files)
-      if (ProStruct* pro = entry.second->m_compile.GetGlobeProperty(name))
-        return Card(*pro, Owner());
-    return false;
   }
 
   bool Word(const std::string& word) {
-    if (ClassVariable(m_class, word, true)) return true;
-    if (m_module) {
-      if (ProStruct* pro = m_module->GetProperty(word)) return Card(*pro, OfModule(m_module->name));
-    }
-    // The locals of a module's own functions are not searched.
-    if (m_func && m_func->moduleName.empty()) {
-      if (ProStruct* local = m_func->GetProperty(word)) return Card(*local, Local(m_func));
-    }
-    if (AnyGlobal(word)) return true;
+    ScopedVariable v = ScopeLookup::HoverWord(m_ws, m_file, m_scope, word);
+    if (v.pro) return Card(*v.pro, OwnerOf(v));
     ClassStruct* builtIn = m_ws.m_normalClass.GetClass(word);
     return builtIn && Card(*builtIn);
   }
 
   bool Call(const std::string& word) {
-    if (m_class && WalkClass(m_class, false, [&](ClassStruct& c) {
+    if (m_scope.cls && WalkClass(m_scope.cls, false, [&](ClassStruct& c) {
           FuncStruct* method = c.GetNameFunc(word);
           return method && Card(*method);
         }))
       return true;
-    if (m_module) {
-      if (FuncStruct* func = m_module->GetNameFunc(word)) return Card(*func, m_module->name + "::");
+    if (ModuleStruct* module = m_scope.module) {
+      if (FuncStruct* func = module->GetNameFunc(word)) return Card(*func, module->name + "::");
     }
     std::set<CodeFile*> visited;
     CodeFile* where = nullptr;
@@ -183,16 +166,15 @@ class HoverSearch {
 
   bool DeclaredClass(const std::string& word) {
     ClassStruct* cls = m_compile.GetClass(word);
-    if (!cls && m_module) cls = m_module->GetCls(word);
+    if (!cls && m_scope.module) cls = m_scope.module->GetCls(word);
     return cls && Card(*cls);
   }
 
   bool DeclaredFunction(const std::string& word) {
-    FuncStruct* func = m_class ? m_class->GetNameFunc(word) : nullptr;
-    if (!func && m_module) {
-      ClassStruct* cls = m_module->GetLineCls(m_line);
-      if (cls) func = cls->GetNameFunc(word);
-      if (!func) func = m_module->GetNameFunc(word);
+    FuncStruct* func = m_scope.cls ? m_scope.cls->GetNameFunc(word) : nullptr;
+    if (!func && m_scope.module) {
+      if (m_scope.moduleClass) func = m_scope.moduleClass->GetNameFunc(word);
+      if (!func) func = m_scope.module->GetNameFunc(word);
     }
     if (!func) func = m_compile.GetGlobeFunc(word);
     if (!func) func = m_ws.m_normalModule.GetGlobeFunc(word);
@@ -200,47 +182,18 @@ class HoverSearch {
   }
 
   bool DeclaredVar(const std::string& word) {
-    if (m_module) {
-      if (ClassVariable(m_module->GetLineCls(m_line), word, false)) return true;
-      if (ProStruct* pro = m_module->GetProperty(word)) return Card(*pro, OfModule(m_module->name));
-    }
-    if (ClassVariable(m_class, word, false)) return true;
-    if (m_func) {
-      if (ProStruct* local = m_func->GetProperty(word)) return Card(*local, Local(nullptr));
-    }
-    return AnyGlobal(word);
-  }
-
-  // The variable a chain starts from.
-  ProStruct* ChainStart(const std::string& name) {
-    if (m_class) {
-      FuncStruct* method = m_class->GetLineFunc(m_line);
-      if (ProStruct* local = method ? method->GetProperty(name) : nullptr) return local;
-      ProStruct* found = nullptr;
-      WalkClass(m_class, false, [&](ClassStruct& c) { return (found = c.GetProperty(name)); });
-      if (found) return found;
-    }
-    if (m_module) {
-      if (ClassStruct* cls = m_module->GetLineCls(m_line)) {
-        FuncStruct* method = cls->GetLineFunc(m_line);
-        if (ProStruct* local = method ? method->GetProperty(name) : nullptr) return local;
-        if (ProStruct* pro = cls->GetProperty(name)) return pro;
-      }
-      if (ProStruct* pro = m_module->GetProperty(name)) return pro;
-    }
-    if (m_func) {
-      if (ProStruct* local = m_func->GetProperty(name)) return local;
-    }
-    if (ProStruct* pro = m_compile.GetGlobeProperty(name)) return pro;
-    std::set<CodeFile*> visited;
-    CodeFile* where = nullptr;
-    return m_file.GetImportGlobePro(name, where, visited);
+    ScopedVariable v = ScopeLookup::HoverDeclaration(m_ws, m_file, m_scope, word);
+    if (!v.pro) return false;
+    // A global function's local is shown without its function, so no
+    // parameter types are looked for.
+    if (v.place == ScopedVariable::kFuncLocal) return Card(*v.pro, Local(nullptr));
+    return Card(*v.pro, OwnerOf(v));
   }
 
   // A member chain: only the classes already recorded for its first
   // variable are followed (a hover on that variable may have stored them).
   bool Chain(const std::vector<std::string>& parts, bool call) {
-    ProStruct* start = ChainStart(parts[0]);
+    ProStruct* start = ScopeLookup::HoverChainStart(m_file, m_scope, parts[0]).pro;
     if (!start) return false;
     const std::vector<std::string> classNames = start->classNames;
     for (const std::string& className : classNames) {
@@ -275,11 +228,8 @@ class HoverSearch {
   OVWorkSpace& m_ws;
   CodeFile& m_file;
   Compile& m_compile;
-  const int m_line;
   Hover& m_hover;
-  ClassStruct* const m_class;    // the class of the line
-  ModuleStruct* const m_module;  // the module of the line
-  FuncStruct* const m_func;      // the global function of the line
+  const LineScope m_scope;
 };
 
 }  // namespace

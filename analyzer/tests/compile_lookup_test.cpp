@@ -67,7 +67,7 @@ TEST_F(CompileLookup, LineModuleWalksEveryDeclaration) {
   EXPECT_EQ(c.GetLineModule(32), &c.m_modules["M"][1]);
   EXPECT_EQ(c.GetLineModule(41), &c.m_modules["K"][0]);
   EXPECT_EQ(c.GetLineModule(28), nullptr);
-  EXPECT_EQ(c.GetLineModel(31), c.GetLineModule(31));
+  EXPECT_EQ(c.GetLineModule(31), &c.m_modules["M"][1]);
   // The module's own copy of its class is found through the declaration.
   EXPECT_EQ(c.GetLineModule(22)->GetLineCls(22), &c.m_modules["M"][0].classes["C"]);
 }
