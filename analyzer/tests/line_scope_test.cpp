@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Annotated.h"
+#include "CaseNames.h"
 #include "Compile.h"
 #include "CompileDump.h"
 
@@ -56,6 +57,7 @@ struct ScopeCase {
   const char* text;  // the cursor marks the line
   const char* scope;
 };
+void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
 
 const ScopeCase kScopeCases[] = {
     {"a class method", "class A {\n  var p;\n  function m(x) {\n    var y = ^x;\n  }\n}\n",
@@ -114,8 +116,6 @@ TEST_P(ScopeTable, HoldsTheRecordsAroundTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineScope, ScopeTable, ::testing::ValuesIn(kScopeCases),
-                         [](const ::testing::TestParamInfo<ScopeCase>& info) {
-                           return CaseName(info.param.name);
-                         });
+                         CaseNames(kScopeCases, &ScopeCase::name));
 
 }  // namespace
