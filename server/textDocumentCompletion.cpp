@@ -63,8 +63,7 @@ void completion::Run(JsonObject* message) {
   params.Init(message ? message->GetValue("params") : nullptr);
   std::vector<CompletionItem> items;
   if (g_WorkSpace.OnTextDocumentCompletion(params.uri, params.position, params.context, items)) {
-    Prepare(items, g_WorkSpace.m_snippetSupport);
-    LSResponse(Answer(message, items).c_str(), g_pServerOutput);
+    LSResponse(Answer(message, items, g_WorkSpace.m_snippetSupport).c_str(), g_pServerOutput);
     return;
   }
   // Nothing found: a client that reads "items" still finds an array.
@@ -75,22 +74,24 @@ void completion::Run(JsonObject* message) {
   SendMessage(response);
 }
 
-void completion::Prepare(std::vector<CompletionItem>& items, bool snippets) {
+std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>& items,
+                               bool snippets) {
+  std::string out;
+  out.reserve(AnswerSizeHint(items));
+  out += "{\"result\":[";
   for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    // Each item made ready as it is written: one pass over a long list.
     CompletionItem& item = items[i];
     char sortText[32];
     item.sortText.assign(sortText, SortTextDigits(sortText, (int)i));
     item.insertTextFormat = snippets ? kSnippet : kPlainText;
-    if (!snippets) item.insertText = SnippetToPlainText(item.insertText);
+    // Copied into the snippet's room (the plain text is never longer), so
+    // that the plain text's own memory is used again for the next item.
+    if (!snippets) item.insertText.assign(SnippetToPlainText(item.insertText));
+    item.AppendJson(out);
   }
-}
-
-std::string completion::Answer(JsonObject* message, const std::vector<CompletionItem>& items) {
-  std::string out;
-  out.reserve(AnswerSizeHint(items));
-  out += "{\"result\":";
-  AppendJsonList(out, items);
-  out += ",\"jsonrpc\":\"2.0\",\"id\":";
+  out += "],\"jsonrpc\":\"2.0\",\"id\":";
   out += RequestIdText(message);
   out += '}';
   return out;

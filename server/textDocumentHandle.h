@@ -38,12 +38,10 @@ class didChange : public IHandle {
 class completion : public IHandle {
  public:
   void Run(JsonObject* message) override;
-  // Makes a found list ready to send: each item gets its sort text and its
-  // insert text format, and for a client without snippet support the plain
-  // text its snippet inserts.
-  static void Prepare(std::vector<CompletionItem>& items, bool snippets);
-  // The text of the answer to `message` that carries a prepared list.
-  static std::string Answer(JsonObject* message, const std::vector<CompletionItem>& items);
+  // The text of the answer to `message` that carries a found list. Each item
+  // gets its sort text and its insert text format, and for a client without
+  // snippet support the plain text its snippet inserts, as it is written.
+  static std::string Answer(JsonObject* message, std::vector<CompletionItem>& items, bool snippets);
 };
 
 // "textDocument/formatting": the edits that re-print the whole document;

@@ -215,10 +215,10 @@ void AddCompletionAnswers(std::vector<TextCase>& cases) {
         for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
       }
       std::vector<CompletionItem> sent = items;
-      textDocument::completion::Prepare(sent, snippets);
       cases.push_back(
           {std::string("completion ") + text + (snippets ? " with snippets" : " as plain text"),
-           textDocument::completion::Answer(message.m_pRoot, sent), Json::CreateString(tree)});
+           textDocument::completion::Answer(message.m_pRoot, sent, snippets),
+           Json::CreateString(tree)});
     }
 }
 
