@@ -1,7 +1,10 @@
 // Speed of the message path: reading a framed message, parsing its JSON
 // body, and writing a large answer, on the shapes an editor sends (a
 // didOpen with a 1 MiB document) and a server answers (a completion list of
-// 2,000 items).
+// 2,000 items). The server writes its large answers as text, without the
+// tree: a completion list of 2,000 items (with snippets, and as plain text)
+// and the diagnostics of a document with 5,000 errors, written as the
+// handlers write them.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,9 @@
 
 #include "Json.h"
 #include "LSRequest.h"
+#include "PublishDiagnostics.h"
+#include "StartUp.h"
+#include "textDocumentHandle.h"
 
 namespace {
 
@@ -92,6 +98,64 @@ void BM_ReadFramedMessage(benchmark::State& state) {
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)frame.size());
 }
 BENCHMARK(BM_ReadFramedMessage);
+
+std::vector<CompletionItem> FoundItems() {
+  std::vector<CompletionItem> items(2000);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].label = "method" + std::to_string(i) + "(index)";
+    items[i].insertText = "method" + std::to_string(i) + "(${1:index})";
+    items[i].kind = 2;
+    items[i].detail = "Returns the element at the given index.";
+    items[i].documentation = "var v = list.get(0);\nprint v;";
+  }
+  return items;
+}
+
+// Arg: 1 for a client with snippets, 0 for plain text.
+void BM_WriteCompletionText(benchmark::State& state) {
+  KeepFreedMemory();  // as ovls does
+  const bool snippets = state.range(0) != 0;
+  const std::vector<CompletionItem> found = FoundItems();
+  JsonRoot message = Json::CreateJson("{\"id\":42}");
+  size_t size = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<CompletionItem> items = found;  // the list the handler gets
+    state.ResumeTiming();
+    std::string text = textDocument::completion::Answer(message.m_pRoot, items, snippets);
+    size = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)size);
+}
+BENCHMARK(BM_WriteCompletionText)->Arg(1)->Arg(0);
+
+void BM_WriteDiagnosticsText(benchmark::State& state) {
+  KeepFreedMemory();  // as ovls does
+  textDocument::publishDiagnostics note;
+  note.uri = "file:///home/user/project/main.ov";
+  for (int i = 0; i < 5000; ++i) {
+    Diagnostic d;
+    d.range.start = {i, 4};
+    d.range.end = {i, 17};
+    d.message = i % 2 ? "missing ';'" : "unknown name \"value" + std::to_string(i) + "\"";
+    if (i % 10 == 0) {
+      d.relatedInformation.resize(1);
+      d.relatedInformation[0].location.uri = note.uri;
+      d.relatedInformation[0].location.range = d.range;
+      d.relatedInformation[0].message = "declared here";
+    }
+    note.diagnostics.push_back(d);
+  }
+  size_t size = 0;
+  for (auto _ : state) {
+    std::string text = note.ToText();
+    size = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)size);
+}
+BENCHMARK(BM_WriteDiagnosticsText);
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // Readers and writers of the LSP records: each record reads itself from the
-// JSON object the server receives and writes itself into the one it sends.
+// JSON object the server receives and writes itself into the one it sends,
+// or as the text of that object (ProtocolDef.h).
 #include "ProtocolDef.h"
+
+#include <charconv>
+#include <cstring>
 
 #include "Json.h"
 
@@ -15,6 +19,33 @@ void ReadText(JsonObject* object, const char* key, std::string& field) {
   JsonText(object ? object->GetValue(key) : nullptr, field);
 }
 
+// Writes a record's text into room reserved for it beforehand: a list of
+// thousands of records is written piece by piece without a check of the
+// string's capacity, a call and a length for each piece.
+class RoomWriter {
+ public:
+  // Reserves `room` bytes at the end of `out` (the most the record can take).
+  RoomWriter(std::string& out, size_t room) : m_out(out) {
+    const size_t used = out.size();
+    out.resize(used + room);
+    m_at = &out[used];
+  }
+  // Gives back what was not written.
+  void Finish() { m_out.resize(static_cast<size_t>(m_at - m_out.data())); }
+
+  template <size_t N>
+  void Literal(const char (&text)[N]) {
+    memcpy(m_at, text, N - 1);
+    m_at += N - 1;
+  }
+  void Int(int value) { m_at = std::to_chars(m_at, m_at + 12, value).ptr; }
+  void String(const std::string& text) { m_at = Json::WriteString(m_at, text); }
+
+ private:
+  std::string& m_out;
+  char* m_at;
+};
+
 }  // namespace
 
 void Position::Init(JsonObject* object) {
@@ -27,9 +58,25 @@ void Position::To(JsonObject* object) const {
   object->AddInt("character", character);
 }
 
+void Position::AppendJson(std::string& out) const {
+  out += "{\"line\":";
+  out += std::to_string(line);
+  out += ",\"character\":";
+  out += std::to_string(character);
+  out += '}';
+}
+
 void Range::To(JsonObject* object) const {
   start.To(object->AddObject("start"));
   end.To(object->AddObject("end"));
+}
+
+void Range::AppendJson(std::string& out) const {
+  out += "{\"start\":";
+  start.AppendJson(out);
+  out += ",\"end\":";
+  end.AppendJson(out);
+  out += '}';
 }
 
 void Location::To(JsonObject* object) const {
@@ -37,14 +84,38 @@ void Location::To(JsonObject* object) const {
   range.To(object->AddObject("range"));
 }
 
+void Location::AppendJson(std::string& out) const {
+  out += "{\"uri\":";
+  Json::WriteString(out, uri);
+  out += ",\"range\":";
+  range.AppendJson(out);
+  out += '}';
+}
+
 void TextEdit::To(JsonObject* object) const {
   range.To(object->AddObject("range"));
   object->AddString("newText", newText);
 }
 
+void TextEdit::AppendJson(std::string& out) const {
+  out += "{\"range\":";
+  range.AppendJson(out);
+  out += ",\"newText\":";
+  Json::WriteString(out, newText);
+  out += '}';
+}
+
 void DiagnosticRelatedInformation::To(JsonObject* object) const {
   location.To(object->AddObject("location"));
   object->AddString("message", message);
+}
+
+void DiagnosticRelatedInformation::AppendJson(std::string& out) const {
+  out += "{\"message\":";
+  Json::WriteString(out, message);
+  out += ",\"location\":";
+  location.AppendJson(out);
+  out += '}';
 }
 
 void Diagnostic::To(JsonObject* object) const {
@@ -55,6 +126,27 @@ void Diagnostic::To(JsonObject* object) const {
     JsonObject* list = object->AddArray("relatedInformation");
     for (const DiagnosticRelatedInformation& info : relatedInformation) info.To(list->PushObject());
   }
+}
+
+void Diagnostic::AppendJson(std::string& out) const {
+  out += '{';
+  if (!source.empty()) {
+    out += "\"source\":";
+    Json::WriteString(out, source);
+    out += ',';
+  }
+  if (!relatedInformation.empty()) {
+    out += "\"relatedInformation\":";
+    AppendJsonList(out, relatedInformation);
+    out += ',';
+  }
+  out += "\"range\":";
+  range.AppendJson(out);
+  if (!message.empty()) {
+    out += ",\"message\":";
+    Json::WriteString(out, message);
+  }
+  out += '}';
 }
 
 void TextDocumentContentChangeEvent::Init(JsonObject* object) {
@@ -76,6 +168,18 @@ void TextDocumentPositionParams::Init(JsonObject* params) {
   position.Init(params->GetValue("position"));
 }
 
+void CompletionContext::Init(JsonObject* object) {
+  if (!object) return;
+  if (JsonObject* kind = object->GetValue("triggerKind")) triggerKind = kind->AsInt();
+  ReadText(object, "triggerCharacter", triggerCharacter);
+}
+
+void CompletionParams::Init(JsonObject* params) {
+  if (!params) return;
+  TextDocumentPositionParams::Init(params);
+  context.Init(params->GetValue("context"));
+}
+
 void MarkupContent::To(JsonObject* object) const {
   object->AddString("kind", kind);
   object->AddString("value", value);
@@ -84,4 +188,54 @@ void MarkupContent::To(JsonObject* object) const {
 void Hover::To(JsonObject* object) const {
   contents.To(object->AddObject("contents"));
   if (hasRange) range.To(object->AddObject("range"));
+}
+
+void CompletionItem::To(JsonObject* object) const {
+  object->AddString("label", label);
+  object->AddInt("kind", kind);
+  object->AddString("detail", detail);
+  object->AddString("documentation", documentation);
+  object->AddBool("deprecated", deprecated);
+  object->AddString("insertText", insertText);
+  object->AddString("sortText", sortText);
+  object->AddInt("insertTextFormat", insertTextFormat);
+  if (additionalTextEdits.empty()) return;
+  JsonObject* edits = object->AddArray("additionalTextEdits");
+  for (const TextEdit& edit : additionalTextEdits) edit.To(edits->PushObject());
+}
+
+size_t CompletionItem::JsonRoom() const {
+  // The members' names, the two numbers and the literal.
+  const size_t kFixed = 200;
+  return kFixed + Json::StringRoom(sortText.size()) + Json::StringRoom(label.size()) +
+         Json::StringRoom(insertText.size()) + Json::StringRoom(documentation.size()) +
+         Json::StringRoom(detail.size());
+}
+
+void CompletionItem::AppendJson(std::string& out) const {
+  RoomWriter w(out, JsonRoom());
+  w.Literal("{\"sortText\":");
+  w.String(sortText);
+  w.Literal(",\"label\":");
+  w.String(label);
+  w.Literal(",\"kind\":");
+  w.Int(kind);
+  w.Literal(",\"insertTextFormat\":");
+  w.Int(insertTextFormat);
+  w.Literal(",\"insertText\":");
+  w.String(insertText);
+  w.Literal(",\"documentation\":");
+  w.String(documentation);
+  w.Literal(",\"detail\":");
+  w.String(detail);
+  if (deprecated)
+    w.Literal(",\"deprecated\":true");
+  else
+    w.Literal(",\"deprecated\":false");
+  w.Finish();
+  if (!additionalTextEdits.empty()) {
+    out += ",\"additionalTextEdits\":";
+    AppendJsonList(out, additionalTextEdits);
+  }
+  out += '}';
 }

@@ -5,6 +5,7 @@
 // record made without reading anything has zero numbers, empty texts, false
 // flags and empty lists.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ class JsonObject;
 // is absent leaves its field as it was.  Writers (`To`) add the record's
 // members to an empty object made by the caller.  Only the directions the
 // server uses exist.
+//
+// The records of answers that may hold thousands of them (an edit per line
+// of a document, an item per member of hundreds of classes, a diagnostic per
+// error) also write themselves as text (`AppendJson`, appended to `out`): a
+// JSON tree of them, several objects per record, costs more time and memory
+// than finding them. The text is exactly what the tree's writer gives for
+// the object `To` fills (compact, members in descending key order), so a
+// client sees no difference.
 
 struct Position {
   int line = 0;
@@ -21,6 +30,7 @@ struct Position {
 
   void Init(JsonObject* object);
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct Range {
@@ -28,6 +38,7 @@ struct Range {
   Position end;
 
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct Location {
@@ -35,6 +46,7 @@ struct Location {
   Range range;
 
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct TextEdit {
@@ -42,6 +54,7 @@ struct TextEdit {
   std::string newText;
 
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct DiagnosticRelatedInformation {
@@ -49,6 +62,7 @@ struct DiagnosticRelatedInformation {
   std::string message;
 
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 // Written without severity or code; "source", "message" and
@@ -60,6 +74,7 @@ struct Diagnostic {
   std::vector<DiagnosticRelatedInformation> relatedInformation;
 
   void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct TextDocumentContentChangeEvent {
@@ -96,6 +111,7 @@ struct Hover {
   void To(JsonObject* object) const;
 };
 
+// Written with every member; "additionalTextEdits" only when not empty.
 struct CompletionItem {
   std::string label;
   std::string insertText;
@@ -104,9 +120,41 @@ struct CompletionItem {
   std::string documentation;
   bool deprecated = false;
   std::vector<TextEdit> additionalTextEdits;
+  // Given by the answer that sends the item: its place in the list, and
+  // whether insertText is a snippet (2) or plain text (1).
+  std::string sortText;
+  int insertTextFormat = 0;
+
+  void To(JsonObject* object) const;
+  void AppendJson(std::string& out) const;
+  // The most bytes AppendJson writes, its edits left out.
+  size_t JsonRoom() const;
 };
 
+// "triggerKind" is read with AsInt, as completion has always read it: a kind
+// written as a double (2.0) reads as the low bits of the double, 0.
 struct CompletionContext {
   int triggerKind = 0;
   std::string triggerCharacter;
+
+  void Init(JsonObject* object);
 };
+
+// Read from a completion request's "params": the document, the position
+// and, when given, "context".
+struct CompletionParams : TextDocumentPositionParams {
+  CompletionContext context;
+
+  void Init(JsonObject* params);
+};
+
+// Appends `records` as the text of a JSON array of them.
+template <class Record>
+void AppendJsonList(std::string& out, const std::vector<Record>& records) {
+  out += '[';
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) out += ',';
+    records[i].AppendJson(out);
+  }
+  out += ']';
+}

@@ -19,12 +19,9 @@ std::string formatting::Answer(JsonObject* message, const std::vector<TextEdit>&
   for (const TextEdit& e : edits) room += 96 + 2 * e.newText.size();
   std::string out;
   out.reserve(room);
-  out += "{\"result\":[";
-  for (size_t i = 0; i < edits.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendEditJson(out, edits[i]);
-  }
-  out += "],\"jsonrpc\":\"2.0\",\"id\":";
+  out += "{\"result\":";
+  AppendJsonList(out, edits);
+  out += ",\"jsonrpc\":\"2.0\",\"id\":";
   out += RequestIdText(message);
   out += '}';
   return out;

@@ -38,10 +38,10 @@ class didChange : public IHandle {
 class completion : public IHandle {
  public:
   void Run(JsonObject* message) override;
-  // The text of the answer to `message` that carries a found list, with
-  // snippets or with plain text.
-  static std::string Answer(JsonObject* message, const std::vector<CompletionItem>& items,
-                            bool snippets);
+  // The text of the answer to `message` that carries a found list. Each item
+  // gets its sort text and its insert text format, and for a client without
+  // snippet support the plain text its snippet inserts, as it is written.
+  static std::string Answer(JsonObject* message, std::vector<CompletionItem>& items, bool snippets);
 };
 
 // "textDocument/formatting": the edits that re-print the whole document;
@@ -52,15 +52,6 @@ class formatting : public IHandle {
   // The text of the answer to `message` that carries `edits`.
   static std::string Answer(JsonObject* message, const std::vector<TextEdit>& edits);
 };
-
-// Answers that may hold thousands of records (an edit per line of a
-// document, an item per member of hundreds of classes) are written as text
-// directly: a JSON tree of them, several objects per record, costs more time
-// and memory than finding them. The text is exactly what the tree's writer
-// would give (compact, members in descending key order), so a client sees
-// no difference.
-void AppendEditJson(std::string& out, const TextEdit& edit);
-void AppendRangeJson(std::string& out, const Range& range);
 
 // The sort text of the item at `index` of an answered list: "00" to "99",
 // then texts of digits that sort after "99" and after each other, so that a

@@ -86,6 +86,47 @@ TEST(ProtocolDef, PositionParams) {
   EXPECT_EQ(p.position.character, 9);
 }
 
+// A completion request's params: each member absent or ill-typed leaves its
+// field as it was, so that the handler's defaults (an invoked request)
+// stand.
+TEST(ProtocolDef, CompletionParams) {
+  struct Case {
+    const char* params;
+    const char* uri;
+    int line, character, triggerKind;
+    const char* triggerCharacter;
+  };
+  const Case cases[] = {
+      {R"({"textDocument":{"uri":"file:///a.ov"},"position":{"line":2,"character":9},)"
+       R"("context":{"triggerKind":2,"triggerCharacter":"."}})",
+       "file:///a.ov", 2, 9, 2, "."},
+      {R"({})", "", 0, 0, 1, ""},
+      {R"({"textDocument":{"uri":7},"position":"x","context":3})", "", 0, 0, 1, ""},
+      {R"({"textDocument":"file:///a.ov","context":{}})", "", 0, 0, 1, ""},
+      {R"({"context":{"triggerKind":"2","triggerCharacter":1}})", "", 0, 0, 0, ""},
+      {R"({"context":{"triggerKind":null,"triggerCharacter":":"}})", "", 0, 0, 0, ":"},
+      {R"({"context":{"triggerKind":3}})", "", 0, 0, 3, ""},
+      // The kind is read with AsInt: a double reads as its low bits.
+      {R"({"context":{"triggerKind":2.0}})", "", 0, 0, 0, ""},
+      {R"({"position":{"line":1.5,"character":1e1}})", "", 1, 10, 1, ""},
+  };
+  for (const Case& c : cases) {
+    JsonRoot msg = Json::CreateJson(c.params);
+    CompletionParams params;
+    params.context.triggerKind = 1;
+    params.Init(msg.m_pRoot);
+    EXPECT_EQ(params.uri, c.uri) << c.params;
+    EXPECT_EQ(params.position.line, c.line) << c.params;
+    EXPECT_EQ(params.position.character, c.character) << c.params;
+    EXPECT_EQ(params.context.triggerKind, c.triggerKind) << c.params;
+    EXPECT_EQ(params.context.triggerCharacter, c.triggerCharacter) << c.params;
+  }
+  CompletionParams none;
+  none.context.triggerKind = 1;
+  none.Init(nullptr);
+  EXPECT_EQ(none.context.triggerKind, 1);
+}
+
 TEST(ProtocolDef, Writers) {
   Diagnostic d;
   d.range.start = {1, 2};

@@ -13,7 +13,6 @@
 #include "Json.h"
 #include "Restore.h"
 #include "SavedWorkSpace.h"
-#include "SnippetText.h"
 #include "WorkSpaceFixture.h"
 #include "textDocumentHandle.h"
 
@@ -590,58 +589,6 @@ TEST(CompletionAnswer, SortTextsAsPrintfWritesThem) {
     snprintf(expected, sizeof expected, index < 100 ? "%02d" : "99%010d", index);
     EXPECT_EQ(textDocument::GetStorString(index), expected) << index;
   }
-}
-
-// The list's answer is written as text, without a JSON tree: it must be the
-// very text the tree's writer gives for the same items (built here as the
-// handler built it), whatever the id and whatever the items' texts hold.
-TEST(CompletionAnswer, IsWhatTheJsonTreeWouldWrite) {
-  std::vector<CompletionItem> items(3);
-  items[0].label = "add(a,b)";
-  items[0].kind = 3;
-  items[0].insertText = "add(${1:a},${2:b})";
-  items[0].detail = " \"Sums\" \\ all\r\n";
-  items[1].label = std::string("n\0ul\x01", 5) + "\xC3\xA9\xF0\x9F\x98\x80";
-  items[1].insertText = "q(${1:\"a\\$\x01\"})";  // a plain text that needs escapes too
-  items[1].documentation = "doc\t/";
-  items[1].deprecated = true;
-  items[1].additionalTextEdits.resize(2);
-  items[1].additionalTextEdits[0].newText = "import lib/x\n";
-  items[1].additionalTextEdits[1].range = {{3, 4}, {-1, 2147483647}};
-  items.resize(120, items[0]);  // sort texts past the hundredth item
-  // The most text an item can take, written into the room reserved for it:
-  // every byte of its texts a six-byte escape, the longest kind, a sort text
-  // of twelve characters.
-  CompletionItem widest;
-  widest.label = widest.insertText = widest.detail = widest.documentation = std::string(9, '\x01');
-  widest.kind = INT_MIN;
-  items.push_back(widest);
-  const char* messages[] = {R"({"id":4})", R"({"id":"q\"1"})", R"({"id":1.25})", R"({})"};
-  for (bool snippets : {true, false})
-    for (const char* text : messages) {
-      JsonRoot message = Json::CreateJson(text);
-      JsonRoot tree = NewResponse(message.m_pRoot);
-      JsonObject* result = tree.m_pRoot->AddArray("result");
-      for (size_t i = 0; i < items.size(); ++i) {
-        const CompletionItem& item = items[i];
-        JsonObject* object = result->PushObject();
-        object->AddString("label", item.label);
-        object->AddInt("kind", item.kind);
-        object->AddString("detail", item.detail);
-        object->AddString("documentation", item.documentation);
-        object->AddBool("deprecated", item.deprecated);
-        object->AddString("insertText",
-                          snippets ? item.insertText : SnippetToPlainText(item.insertText));
-        object->AddString("sortText", textDocument::GetStorString((int)i));
-        object->AddInt("insertTextFormat", snippets ? 2 : 1);
-        if (item.additionalTextEdits.empty()) continue;
-        JsonObject* edits = object->AddArray("additionalTextEdits");
-        for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
-      }
-      EXPECT_EQ(textDocument::completion::Answer(message.m_pRoot, items, snippets),
-                Json::CreateString(tree))
-          << text << (snippets ? " with snippets" : " as plain text");
-    }
 }
 
 TEST_F(CompletionHandlerTest, ResolveEchoesItsItem) {

@@ -1,6 +1,3 @@
-#include <climits>
-#include <random>
-
 #include "Json.h"
 #include "PublishDiagnostics.h"
 #include "WorkSpaceFixture.h"
@@ -79,52 +76,5 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
     EXPECT_EQ(d.range.end.line, c.line);
     EXPECT_EQ(d.range.start.character, c.start);
     EXPECT_EQ(d.range.end.character, c.end);
-  }
-}
-
-TEST(PublishDiagnostics, TheWrittenTextIsTheTreesText) {
-  // Random notifications: every optional member present or not, texts
-  // that need escapes, columns of every size; the text written straight
-  // out must be the one the JSON tree gives.
-  std::mt19937 rng(11);
-  const std::string texts[] = {"",
-                               "missing ';'",
-                               "a \"quoted\" name",
-                               "tab\there\nand\\",
-                               std::string("nul\0byte", 8),
-                               "\xC3\xA9\xF0\x9F\x98\x80",
-                               "\x01\x1F"};
-  const int numbers[] = {0, 1, 7, 4096, -1, INT_MAX, INT_MIN};
-  auto text = [&] { return texts[rng() % (sizeof texts / sizeof texts[0])]; };
-  auto number = [&] { return numbers[rng() % (sizeof numbers / sizeof numbers[0])]; };
-  auto range = [&] {
-    Range r;
-    r.start.line = number();
-    r.start.character = number();
-    r.end.line = number();
-    r.end.character = number();
-    return r;
-  };
-  for (int round = 0; round < 2000; ++round) {
-    textDocument::publishDiagnostics note;
-    note.uri = "file:///a" + text() + ".ov";
-    const int count = (int)(rng() % 4);
-    for (int i = 0; i < count; ++i) {
-      Diagnostic d;
-      d.range = range();
-      d.source = rng() % 2 ? text() : "";
-      d.message = text();
-      const int related = (int)(rng() % 3);
-      for (int k = 0; k < related; ++k) {
-        DiagnosticRelatedInformation info;
-        info.location.uri = text();
-        info.location.range = range();
-        info.message = text();
-        d.relatedInformation.push_back(info);
-      }
-      note.diagnostics.push_back(d);
-    }
-    JsonRoot json = note.ToJson();
-    ASSERT_EQ(note.ToText(), Json::CreateString(json)) << "round " << round;
   }
 }

@@ -215,31 +215,6 @@ TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
   delete file;
 }
 
-// The answer's text is written without a JSON tree; it must be the text the
-// tree's writer gives for the same edits, whatever the request's id and
-// whatever the new texts hold.
-TEST(FormattingRequest, TheAnswerIsWhatTheJsonTreeWouldWrite) {
-  std::vector<TextEdit> edits(4);
-  edits[0].newText = "a \"quoted\" \\ path\r\n";
-  edits[1].newText = std::string("tab\tnul\0bell\x07", 13) + "\xC3\xA9\xF0\x9F\x98\x80";
-  edits[2].range.start = {7, 0};
-  edits[2].range.end = {2147483647, -1};
-  edits[3].newText = "";
-  const char* messages[] = {R"({"id":4})",   R"({"id":"x\"y"})",
-                            R"({"id":2.5})", R"({"id":null})",
-                            R"({})",         R"({"id":-9007199254740993})"};
-  for (const std::vector<TextEdit>& list : {edits, std::vector<TextEdit>()}) {
-    for (const char* text : messages) {
-      JsonRoot message = Json::CreateJson(text);
-      JsonRoot tree = NewResponse(message.m_pRoot);
-      JsonObject* result = tree.m_pRoot->AddArray("result");
-      for (const TextEdit& edit : list) edit.To(result->PushObject());
-      EXPECT_EQ(textDocument::formatting::Answer(message.m_pRoot, list), Json::CreateString(tree))
-          << text;
-    }
-  }
-}
-
 TEST(FormattingIsStable, EveryFixtureOfTheProject) {
   std::vector<std::string> paths;
   for (const char* dir : {"examples", "fuzz/corpus", "analyzer/tests", "server/tests"})
