@@ -132,6 +132,13 @@ class DebugSession {
   // or the frame changes.
   void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
                           EvaluateResult& result);
+  // Asks the interpreter for the value of `expression` at the stack level
+  // `level` and waits for the reply. Without `into`, returns the value's
+  // copy, which the caller owns; with `into` (an unloaded node of a value
+  // tree), the value fills that node and `into` is returned. Null when
+  // nothing is connected, no reply came in time, a stop overtook the query,
+  // or the interpreter has no value.
+  StoredValue* FetchValue(const std::string& expression, int level, StoredValue* into);
   // The children of the value behind `reference`, in two steps, so that they
   // can be listed twice (once to measure the answer, once to write it) with
   // one fetch, an unloaded value fetched first. FindVariables
