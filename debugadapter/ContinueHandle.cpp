@@ -1,6 +1,6 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 void ContinueHandle::Run(JsonObject* message) {
   // There is one thread; the request's thread id changes nothing.

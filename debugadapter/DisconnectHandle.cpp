@@ -1,6 +1,6 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 void DisconnectHandle::Run(JsonObject* message) {
   // The arguments ("terminateDebuggee" and the like) are not read: the

@@ -2,7 +2,7 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
+#include "LaunchHandle.h"
 #include "OVDebugThread.h"
 
 void InitializeHandle::Run(JsonObject* message) {

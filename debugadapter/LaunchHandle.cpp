@@ -1,7 +1,8 @@
+#include "LaunchHandle.h"
+
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
 #include "OVDebugThread.h"
 
 void LaunchHandle::Run(JsonObject* message) {

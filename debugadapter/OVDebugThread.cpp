@@ -8,11 +8,11 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "EvaluateHandle.h"
 #include "LSRequest.h"
-#include "LaunchHandles.h"
+#include "LaunchHandle.h"
 #include "MsgBuffer.h"
-#include "ValueHandles.h"
+#include "SetBreakpointsHandle.h"
 
 OVDebugThread* g_pDebugThread = nullptr;
 

@@ -3,7 +3,7 @@
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
+#include "LaunchHandle.h"
 #include "OVDebugThread.h"
 
 void RunInTerminalReverseResponse::Run(JsonObject* message) {

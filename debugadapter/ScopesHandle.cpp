@@ -1,5 +1,5 @@
 #include "DapMessage.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 void ScopesHandle::Run(JsonObject* message) {
   JsonRoot response = NewResponse(RequestSeq(message), "scopes");

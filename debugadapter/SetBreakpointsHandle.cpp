@@ -1,6 +1,7 @@
+#include "SetBreakpointsHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 #include "OVDebugThread.h"
 
 void SetBreakpointsHandle::Run(JsonObject* message) {

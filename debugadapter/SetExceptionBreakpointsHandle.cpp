@@ -1,6 +1,6 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 void SetExceptionBreakpointsHandle::Run(JsonObject* message) {
   // The filters are not read: the adapter announces none.

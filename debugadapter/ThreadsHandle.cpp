@@ -1,6 +1,6 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 void ThreadsHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);

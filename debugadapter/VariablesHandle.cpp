@@ -1,6 +1,6 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ValueHandles.h"
+#include "EvaluateHandle.h"
 
 void VariablesHandle::Run(JsonObject* message) {
   static const char kCommand[] = "variables";

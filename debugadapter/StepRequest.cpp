@@ -2,7 +2,7 @@
 // has stopped, so the thread id goes no further than the session.
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "SetBreakpointsHandle.h"
 
 namespace {
 
