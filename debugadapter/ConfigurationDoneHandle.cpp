@@ -1,6 +1,7 @@
+#include "ConfigurationDoneHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "SetBreakpointsHandle.h"
 
 void ConfigurationDoneHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);

@@ -2,6 +2,17 @@
 // handler reaches directly. It is written on the main thread only before the
 // worker starts (the interpreter folder); afterwards only the worker touches
 // it.
+//
+// The member functions live in files by concern:
+//   DebugSession.cpp        object, execution commands, the wait for a reply,
+//                           stops, the end of the connection, disconnect
+//   DebugSessionLaunch.cpp  port, command line, start of the interpreter
+//                           (directly or through the editor's terminal),
+//                           connection, kill
+//   DebugSessionOutput.cpp  the interpreter's output forwarded as events
+//   DebugSessionStack.cpp   the call stack and its frame ids
+//   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
+//   DebugSessionFormat.cpp  value and type texts, variable references
 #pragma once
 
 #include <functional>

@@ -1,15 +1,9 @@
-// The handlers that show values: "evaluate" (an expression in a frame) and
-// "variables" (the children of a value that expands).
+// "evaluate": the value of an expression in a frame.
 #pragma once
 
 #include "IHandle.h"
 
 class EvaluateHandle : public IHandle {
- public:
-  void Run(JsonObject* message) override;
-};
-
-class VariablesHandle : public IHandle {
  public:
   void Run(JsonObject* message) override;
 };

@@ -1,8 +1,9 @@
+#include "InitializeHandle.h"
+
 #include <strings.h>
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandle.h"
 #include "OVDebugThread.h"
 
 void InitializeHandle::Run(JsonObject* message) {

@@ -1,9 +1,10 @@
+#include "RunInTerminalReverseResponse.h"
+
 #include <strings.h>
 
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandle.h"
 #include "OVDebugThread.h"
 
 void RunInTerminalReverseResponse::Run(JsonObject* message) {

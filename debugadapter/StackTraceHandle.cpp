@@ -1,6 +1,7 @@
+#include "StackTraceHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "SetBreakpointsHandle.h"
 
 void StackTraceHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);

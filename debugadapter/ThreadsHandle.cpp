@@ -1,6 +1,7 @@
+#include "ThreadsHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "SetBreakpointsHandle.h"
 
 void ThreadsHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
