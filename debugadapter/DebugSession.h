@@ -1,6 +1,6 @@
 // All state of the debug session, in one object of static storage that every
 // handler reaches directly. It is written on the main thread only before the
-// worker starts (the interpreter folder); afterwards only the worker touches
+// worker starts (the home folder); afterwards only the worker touches
 // it.
 //
 // The member functions live in files by concern:
@@ -63,13 +63,13 @@ struct LaunchCommand {
   std::vector<std::string> args;
 };
 
-// The interpreter's executable in the folder `installPath`, which is used
-// as written: its name right behind it.
-std::string InterpreterExecutable(const std::string& installPath);
+// The interpreter's executable in its home folder `homeFolder`, which is
+// used as written: its name right behind it.
+std::string InterpreterExecutable(const std::string& homeFolder);
 // Builds the command for `program`; false when the path is shorter than 4
 // or longer than 1024 bytes. The path is split at its last '/' or '\\'; a
 // path without one is all file name with an empty folder.
-bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
+bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out);
 
 // The interpreter's standard output or error: a pipe whose both ends are
@@ -198,10 +198,10 @@ class DebugSession {
 
   int m_debugPort;
   std::string m_program;
-  // The interpreter folder read from "orvane.cnf", exactly as written there;
+  // The interpreter's home folder read from "orvane.cnf", exactly as written there;
   // the interpreter's executable name is put right behind it.
   std::string m_installPath;
-  // Why no interpreter folder was read: the orvane.cnf looked for and what
+  // Why no home folder was read: the orvane.cnf looked for and what
   // was wrong with it; empty when it was read.
   std::string m_installPathError;
   // The "seq" of the next message the adapter writes, whatever its kind.

@@ -1,6 +1,6 @@
 // What the adapter writes, captured in a temporary file for the life of the
 // object instead of going to standard output; the session's counter,
-// interpreter folder and the reasons of failures are restored with it.
+// home folder and the reasons of failures are restored with it.
 #pragma once
 
 #include <string>

@@ -56,7 +56,7 @@ TEST(LaunchCommand, BuildsTheCommandFromTheProgramPath) {
     EXPECT_EQ(args, expected) << c.program;
     EXPECT_EQ(command.args, expected) << c.program;
   }
-  // A long interpreter folder is built whole.
+  // A long home folder is built whole.
   LaunchCommand command;
   std::string folder = "/" + std::string(3000, 'f') + "/";
   ASSERT_TRUE(BuildLaunchCommand(p1024, folder, 7, &command));
@@ -125,7 +125,7 @@ TEST_F(Launch, Initialize) {
     EXPECT_EQ(g_DebugSession.m_pathFormatUri, c.pathFormatUri) << c.name;
     EXPECT_EQ(g_DebugSession.m_runInTerminal, c.runInTerminal) << c.name;
   }
-  // Without an interpreter folder nothing else counts; the answer names
+  // Without a home folder nothing else counts; the answer names
   // what was wrong with orvane.cnf, when that is known.
   g_DebugSession.m_installPath.clear();
   g_DebugSession.m_installPathError.clear();

@@ -1,4 +1,4 @@
-#include "InstallPath.h"
+#include "HomeFolder.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -17,10 +17,10 @@ void ReadInstallPath() {
   std::string file = OrvaneCnfPath();
   g_DebugSession.m_installPathError =
       file.empty() ? "the adapter's own folder, where orvane.cnf belongs, could not be found"
-                   : ReadInstallPathFrom(file);
+                   : ReadHomeFolderFrom(file);
 }
 
-std::string ReadInstallPathFrom(const std::string& file) {
+std::string ReadHomeFolderFrom(const std::string& file) {
   FILE* f = fopen(file.c_str(), "rb");
   if (!f) return file + ": " + strerror(errno);
   // Only a regular file has a size to read; a folder opens too on some
