@@ -207,3 +207,12 @@ int DebugSession::ConnectInterpreter() {
 void DebugSession::KillInterpreter() {
   if (m_pid > 0) m_pHost->Kill(m_pid);
 }
+
+int DebugSession::FinishTerminalStart(int shellProcessId) {
+  if (!m_terminalPending) return -1;
+  m_terminalPending = false;
+  m_pHost->Sleep(1000);
+  m_pid = shellProcessId > 0 ? shellProcessId : 0;
+  m_pidIsChild = false;
+  return ConnectInterpreter();
+}

@@ -15,9 +15,9 @@
 
 void ReadInstallPath() {
   std::string file = OrvaneCnfPath();
-  g_DebugSession.m_installPathError =
+  g_DebugSession.SetInstallPathError(
       file.empty() ? "the adapter's own folder, where orvane.cnf belongs, could not be found"
-                   : ReadHomeFolderFrom(file);
+                   : ReadHomeFolderFrom(file));
 }
 
 std::string ReadHomeFolderFrom(const std::string& file) {

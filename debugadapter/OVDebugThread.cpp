@@ -162,7 +162,7 @@ void OVDebugThread::EndSession() {
 }
 
 void OVDebugThread::SetInstallPath(const char* path) {
-  g_DebugSession.m_installPath = path ? path : "";
+  g_DebugSession.SetInstallPath(path ? path : "");
 }
 
 void OVDebugThread::SendErrorResponse(int seq, const std::string& command,

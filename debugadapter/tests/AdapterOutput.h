@@ -7,21 +7,22 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "OutputCapture.h"
 
 class AdapterOutput : public OutputCapture {
  public:
   AdapterOutput()
       : OutputCapture(g_pAdapterOutput),
-        m_seq(g_DebugSession.m_seq),
-        m_installPath(g_DebugSession.m_installPath),
-        m_installPathError(g_DebugSession.m_installPathError),
-        m_launchError(g_DebugSession.m_launchError) {}
+        m_seq(SessionState().m_seq),
+        m_installPath(SessionState().m_installPath),
+        m_installPathError(SessionState().m_installPathError),
+        m_launchError(SessionState().m_launchError) {}
   ~AdapterOutput() {
-    g_DebugSession.m_seq = m_seq;
-    g_DebugSession.m_installPath = m_installPath;
-    g_DebugSession.m_installPathError = m_installPathError;
-    g_DebugSession.m_launchError = m_launchError;
+    SessionState().m_seq = m_seq;
+    SessionState().m_installPath = m_installPath;
+    SessionState().m_installPathError = m_installPathError;
+    SessionState().m_launchError = m_launchError;
   }
 
  private:
