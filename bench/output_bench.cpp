@@ -28,6 +28,7 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "MsgThread.h"
 #include "OVDebugThread.h"
 
@@ -61,7 +62,7 @@ class Worker : public MsgThread {
   void OnTimer(unsigned, int) override {
     g_DebugSession.Poll();
     // Every writer has closed and all was forwarded: the pipe is closed.
-    if (g_DebugSession.m_stdoutPipe < 0 && !forwarded) {
+    if (SessionState().m_stdoutPipe < 0 && !forwarded) {
       fflush(g_pAdapterOutput);
       forwarded = true;
     }
@@ -119,8 +120,8 @@ Result Run(const Row& row, size_t total) {
     _exit(0);
   }
   close(child[1]);
-  g_DebugSession.m_stdoutPipe = child[0];
-  g_DebugSession.m_stderrPipe = -1;
+  SessionState().m_stdoutPipe = child[0];
+  SessionState().m_stderrPipe = -1;
 
   Worker worker;
   worker.Start();

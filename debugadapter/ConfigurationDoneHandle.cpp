@@ -1,6 +1,7 @@
+#include "ConfigurationDoneHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void ConfigurationDoneHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);

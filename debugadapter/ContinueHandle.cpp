@@ -1,6 +1,7 @@
+#include "ContinueHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void ContinueHandle::Run(JsonObject* message) {
   // There is one thread; the request's thread id changes nothing.

@@ -50,7 +50,7 @@ JsonRoot NewReverseRequest(const std::string& command) {
 
 void SendDapMessage(JsonRoot& message) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_DebugSession.m_seq++);
+  message.m_pRoot->AddInt("seq", g_DebugSession.NextSeq());
   std::string text = Json::CreateString(message);
   LSResponse(text.c_str(), g_pAdapterOutput);
 }
@@ -77,7 +77,7 @@ void DapListOut::Finish() {
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_DebugSession.m_seq++);
+  message.m_pRoot->AddInt("seq", g_DebugSession.NextSeq());
   std::string text = Json::CreateString(message);
   std::string marker;
   Json::WriteString(marker, key);

@@ -19,39 +19,15 @@ long long ClockMs() {
 
 }  // namespace
 
-DebugSession::DebugSession()
-    : m_debugPort(0),
-      m_seq(1),
-      m_linesStartAt1(true),
-      m_pathFormatUri(true),
-      m_runInTerminal(false),
-      m_configurationOpen(false),
-      m_nextFrameId(1),
-      m_nextVariablesRef(1),
-      m_evalLevel(0),
-      m_evalFrameId(0),
-      m_debug(this),
-      m_pClient(nullptr),
-      m_waiting(false),
-      m_measuring(false),
-      m_fetchOvertaken(false),
-      m_ready(false),
-      m_pid(0),
-      m_pidIsChild(false),
-      m_terminalPending(false),
-      m_connectionClosed(false),
-      m_disconnected(false),
-      m_disconnectDeadline(0),
-      m_owedReplies(0),
-      m_stdoutPipe(-1),
-      m_stderrPipe(-1),
-      m_reapPending(false),
-      m_reapDeadline(0),
-      m_pHost(SystemProcessHost()),
-      m_pGetClient(GetDebugClient) {}
+DebugSessionState::DebugSessionState(DebugSession* owner)
+    : m_debug(owner), m_pHost(SystemProcessHost()), m_pGetClient(GetDebugClient) {}
+
+DebugSession::DebugSession() : DebugSessionState(this) {}
 
 void DebugSession::SetBreakpoints(const Source& source,
                                   const std::vector<Breakpoint>& breakpoints) {
+  m_sources[source.path] = source;
+  m_breakpoints[source.path] = breakpoints;
   if (!m_pClient) return;
   m_pClient->ClearBreakpoints(source.path.c_str());
   for (const Breakpoint& breakpoint : breakpoints)

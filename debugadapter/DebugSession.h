@@ -1,7 +1,18 @@
 // All state of the debug session, in one object of static storage that every
-// handler reaches directly. It is written on the main thread only before the
-// worker starts (the interpreter folder); afterwards only the worker touches
-// it.
+// handler reaches directly, through its operations: the state itself is
+// private. It is written on the main thread only before the worker starts
+// (the home folder); afterwards only the worker touches it.
+//
+// The member functions live in files by concern:
+//   DebugSession.cpp        object, execution commands, the wait for a reply,
+//                           stops, the end of the connection, disconnect
+//   DebugSessionLaunch.cpp  port, command line, start of the interpreter
+//                           (directly or through the editor's terminal),
+//                           connection, kill
+//   DebugSessionOutput.cpp  the interpreter's output forwarded as events
+//   DebugSessionStack.cpp   the call stack and its frame ids
+//   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
+//   DebugSessionFormat.cpp  value and type texts, variable references
 #pragma once
 
 #include <functional>
@@ -15,6 +26,7 @@
 #include "IProcessHost.h"
 #include "OVDebug.h"
 
+class DebugSession;
 struct StoredValue;
 
 // The access path of a node of a value tree behind one variablesReference.
@@ -52,13 +64,13 @@ struct LaunchCommand {
   std::vector<std::string> args;
 };
 
-// The interpreter's executable in the folder `installPath`, which is used
-// as written: its name right behind it.
-std::string InterpreterExecutable(const std::string& installPath);
+// The interpreter's executable in its home folder `homeFolder`, which is
+// used as written: its name right behind it.
+std::string InterpreterExecutable(const std::string& homeFolder);
 // Builds the command for `program`; false when the path is shorter than 4
 // or longer than 1024 bytes. The path is split at its last '/' or '\\'; a
 // path without one is all file name with an empty folder.
-bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
+bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out);
 
 // The interpreter's standard output or error: a pipe whose both ends are
@@ -68,7 +80,84 @@ bool BuildLaunchCommand(const std::string& program, const std::string& installPa
 constexpr int kOutputPipeBytes = 1 << 20;
 bool OpenOutputPipe(int ends[2]);
 
-class DebugSession {
+// What the session holds. DebugSession keeps it to itself; its listener
+// (OVDebug, a part of the session that ends its waits) and DebugSessionPeer
+// (tests, fuzz targets and benchmarks, which set it up and inspect it)
+// reach it.
+struct DebugSessionState {
+  // The listener reports to `owner`; the process host and the client are
+  // the system's.
+  explicit DebugSessionState(DebugSession* owner);
+
+  int m_debugPort = 0;
+  std::string m_program;
+  // The interpreter's home folder read from "orvane.cnf", exactly as
+  // written there; the interpreter's executable name is put right behind
+  // it.
+  std::string m_installPath;
+  // Why no home folder was read: the orvane.cnf looked for and what
+  // was wrong with it; empty when it was read.
+  std::string m_installPathError;
+  // The "seq" of the next message the adapter writes, whatever its kind.
+  int m_seq = 1;
+  bool m_linesStartAt1 = true;
+  bool m_pathFormatUri = true;
+  bool m_runInTerminal = false;
+  // Why the last start of the interpreter failed, for the editor; empty
+  // when it did not fail.
+  std::string m_launchError;
+  // Between a launch and the first request that ends the configuration.
+  bool m_configurationOpen = false;
+  std::map<std::string, Source> m_sources;
+  std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
+  int m_nextFrameId = 1;
+  FrameIds m_frames;
+  int m_nextVariablesRef = 1;
+  std::map<int, VariableRef> m_variables;
+  std::map<std::string, EvaluateEntry> m_evaluateCache;
+  int m_evalLevel = 0;
+  int m_evalFrameId = 0;
+  OVDebug m_debug;
+  IDebugClient* m_pClient = nullptr;
+  bool m_waiting = false;
+  // A listing is measuring its answer: references are counted, not made.
+  bool m_measuring = false;
+  // A stop came during the current wait (ClearStopState): the fetch that
+  // waits answers nothing found and drops what it receives.
+  bool m_fetchOvertaken = false;
+  bool m_ready = false;
+  // The interpreter's process: 0 none, -1 a failed start.
+  int m_pid = 0;
+  // Whether m_pid is the adapter's own child (a direct start), to be
+  // reaped; the editor's terminal process is not.
+  bool m_pidIsChild = false;
+  // A start through the editor's terminal awaits the editor's answer.
+  bool m_terminalPending = false;
+  // An interpreter's connection has closed at least once.
+  bool m_connectionClosed = false;
+  // "disconnect" has asked the adapter to end, by m_disconnectDeadline
+  // (monotonic milliseconds) at the latest.
+  bool m_disconnected = false;
+  long long m_disconnectDeadline = 0;
+  // Replies owed to queries whose waits were given up.
+  int m_owedReplies = 0;
+  // The read ends of the interpreter's output pipes; -1 when none.
+  int m_stdoutPipe = -1;
+  int m_stderrPipe = -1;
+  // The start of a character that the last read of each pipe cut off.
+  std::string m_stdoutTail;
+  std::string m_stderrTail;
+  // The connection has closed while the child still runs: it is to be
+  // reaped by m_reapDeadline (monotonic milliseconds of m_pHost).
+  bool m_reapPending = false;
+  long long m_reapDeadline = 0;
+  // Where processes are started, signalled and reaped; tests replace it.
+  IProcessHost* m_pHost;
+  // Where the client comes from; tests replace it.
+  IDebugClient* (*m_pGetClient)(IDebug* listener);
+};
+
+class DebugSession : private DebugSessionState {
  public:
   DebugSession();
 
@@ -88,6 +177,8 @@ class DebugSession {
   // or a start through the editor's terminal awaits its answer.
   bool InterpreterRunning();
 
+  // Remembers the breakpoints of `source` and sends them to the interpreter
+  // in place of its earlier ones.
   void SetBreakpoints(const Source& source, const std::vector<Breakpoint>& breakpoints);
   // Lets the script run, once per launch: only the first of
   // "setExceptionBreakpoints" and "configurationDone" after a launch
@@ -99,7 +190,7 @@ class DebugSession {
   void Continue();
   void GetThreads(std::vector<Thread>& out);
   // Asks for the stack of the current stop; its frames stay in
-  // m_debug.m_frames, in order. Each takes a new id (also for a stop
+  // ReceivedStack, in order. Each takes a new id (also for a stop
   // already listed): `firstId` is that of the frame at level 0, the others
   // follow one by one, and m_frames keeps each id's level. The thread,
   // start frame and levels change nothing. Nothing connected, or no stack
@@ -178,71 +269,44 @@ class DebugSession {
   // connection, and the connection has closed or its deadline has passed.
   bool SessionOver();
 
-  int m_debugPort;
-  std::string m_program;
-  // The interpreter folder read from "orvane.cnf", exactly as written there;
-  // the interpreter's executable name is put right behind it.
-  std::string m_installPath;
-  // Why no interpreter folder was read: the orvane.cnf looked for and what
-  // was wrong with it; empty when it was read.
-  std::string m_installPathError;
-  // The "seq" of the next message the adapter writes, whatever its kind.
-  int m_seq;
-  bool m_linesStartAt1;
-  bool m_pathFormatUri;
-  bool m_runInTerminal;
-  // Why the last start of the interpreter failed, for the editor; empty
-  // when it did not fail.
-  std::string m_launchError;
-  // Between a launch and the first request that ends the configuration.
-  bool m_configurationOpen;
-  std::map<std::string, Source> m_sources;
-  std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
-  int m_nextFrameId;
-  FrameIds m_frames;
-  int m_nextVariablesRef;
-  std::map<int, VariableRef> m_variables;
-  std::map<std::string, EvaluateEntry> m_evaluateCache;
-  int m_evalLevel;
-  int m_evalFrameId;
-  OVDebug m_debug;
-  IDebugClient* m_pClient;
-  bool m_waiting;
-  // A listing is measuring its answer: references are counted, not made.
-  bool m_measuring;
-  // A stop came during the current wait (ClearStopState): the fetch that
-  // waits answers nothing found and drops what it receives.
-  bool m_fetchOvertaken;
-  bool m_ready;
-  // The interpreter's process: 0 none, -1 a failed start.
-  int m_pid;
-  // Whether m_pid is the adapter's own child (a direct start), to be
-  // reaped; the editor's terminal process is not.
-  bool m_pidIsChild;
-  // A start through the editor's terminal awaits the editor's answer.
-  bool m_terminalPending;
-  // An interpreter's connection has closed at least once.
-  bool m_connectionClosed;
-  // "disconnect" has asked the adapter to end, by m_disconnectDeadline
-  // (monotonic milliseconds) at the latest.
-  bool m_disconnected;
-  long long m_disconnectDeadline;
-  // Replies owed to queries whose waits were given up.
-  int m_owedReplies;
-  // The read ends of the interpreter's output pipes; -1 when none.
-  int m_stdoutPipe;
-  int m_stderrPipe;
-  // The start of a character that the last read of each pipe cut off.
-  std::string m_stdoutTail;
-  std::string m_stderrTail;
-  // The connection has closed while the child still runs: it is to be
-  // reaped by m_reapDeadline (monotonic milliseconds of m_pHost).
-  bool m_reapPending;
-  long long m_reapDeadline;
-  // Where processes are started, signalled and reaped; tests replace it.
-  IProcessHost* m_pHost;
-  // Where the client comes from; tests replace it.
-  IDebugClient* (*m_pGetClient)(IDebug* listener);
+  // The "seq" of the next message the adapter writes, counted on.
+  int NextSeq() { return m_seq++; }
+
+  // The home folder read at start-up, and why none was read.
+  void SetInstallPath(const std::string& folder) { m_installPath = folder; }
+  void SetInstallPathError(const std::string& why) { m_installPathError = why; }
+  bool HasInstallPath() const { return !m_installPath.empty(); }
+  const std::string& InstallPathError() const { return m_installPathError; }
+
+  // What "initialize" and "launch" tell of the editor and the program.
+  void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }
+  void SetPathFormatUri(bool uri) { m_pathFormatUri = uri; }
+  void SetRunInTerminal(bool runInTerminal) { m_runInTerminal = runInTerminal; }
+  bool RunInTerminal() const { return m_runInTerminal; }
+  void SetDebugPort(int port) { m_debugPort = port; }
+  void SetProgram(const std::string& program) { m_program = program; }
+  // Why the last start of the interpreter failed; empty when it did not.
+  const std::string& LaunchError() const { return m_launchError; }
+  // The editor's answer to a start through its terminal: -1 when no such
+  // start awaits an answer (nothing is done); else the start's pause, the
+  // shell's process (`shellProcessId` when positive, else none) taken as
+  // the interpreter's, and ConnectInterpreter's 0, 1 or 2.
+  int FinishTerminalStart(int shellProcessId);
+
+  // The frames of the stack that GetStackTrace received, in order.
+  const ReceivedFrames& ReceivedStack() const { return m_debug.m_frames; }
+
+ private:
+  friend class OVDebug;
+  friend struct DebugSessionPeer;
+
+  // Asks the interpreter for the value of `expression` at the stack level
+  // `level` and waits for the reply. Without `into`, returns the value's
+  // copy, which the caller owns; with `into` (an unloaded node of a value
+  // tree), the value fills that node and `into` is returned. Null when
+  // nothing is connected, no reply came in time, a stop overtook the query,
+  // or the interpreter has no value.
+  StoredValue* FetchValue(const std::string& expression, int level, StoredValue* into);
 };
 
 extern DebugSession g_DebugSession;

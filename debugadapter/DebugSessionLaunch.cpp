@@ -61,9 +61,9 @@ std::string EndOfProcess(int status) {
 
 }  // namespace
 
-std::string InterpreterExecutable(const std::string& installPath) { return installPath + "orvane"; }
+std::string InterpreterExecutable(const std::string& homeFolder) { return homeFolder + "orvane"; }
 
-bool BuildLaunchCommand(const std::string& program, const std::string& installPath, int port,
+bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out) {
   if (program.size() < 4 || program.size() > 1024) return false;
   size_t cut = program.find_last_of("/\\");
@@ -74,7 +74,7 @@ bool BuildLaunchCommand(const std::string& program, const std::string& installPa
     out->folder = program.substr(0, cut);
     out->file = program.substr(cut + 1);
   }
-  out->executable = InterpreterExecutable(installPath);
+  out->executable = InterpreterExecutable(homeFolder);
   std::string portText = std::to_string(port);
   // A file name with a blank is quoted, or it would reach the interpreter
   // as two arguments.
@@ -206,4 +206,13 @@ int DebugSession::ConnectInterpreter() {
 
 void DebugSession::KillInterpreter() {
   if (m_pid > 0) m_pHost->Kill(m_pid);
+}
+
+int DebugSession::FinishTerminalStart(int shellProcessId) {
+  if (!m_terminalPending) return -1;
+  m_terminalPending = false;
+  m_pHost->Sleep(1000);
+  m_pid = shellProcessId > 0 ? shellProcessId : 0;
+  m_pidIsChild = false;
+  return ConnectInterpreter();
 }

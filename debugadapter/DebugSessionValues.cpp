@@ -28,6 +28,26 @@ Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNot
 
 }  // namespace
 
+StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
+  // A copy an earlier wait left behind is no answer to this query.
+  FreeStoredValue(m_debug.m_pValue);
+  m_debug.m_pValue = nullptr;
+  m_debug.m_pMergeTarget = into;
+  if (m_pClient) m_pClient->Evaluate(expression.c_str(), level, true);
+  bool answered = WaitReply();
+  // A stop during the wait has cleared the target (and may have freed the
+  // node); the value that came after it was copied instead, and belongs to
+  // nobody. "No value" clears the target too.
+  bool current = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == into;
+  StoredValue* copy = m_debug.m_pValue;
+  m_debug.m_pValue = nullptr;
+  // Whatever happened, no later reply may fill the node.
+  m_debug.m_pMergeTarget = nullptr;
+  if (current && !into) return copy;
+  FreeStoredValue(copy);
+  return current ? into : nullptr;
+}
+
 void DebugSession::EvaluateExpression(const std::string& expression, int frameId,
                                       const std::string& levels, EvaluateResult& result) {
   int level = 0;
@@ -45,17 +65,9 @@ void DebugSession::EvaluateExpression(const std::string& expression, int frameId
     return;
   }
 
-  FreeStoredValue(m_debug.m_pValue);
-  m_debug.m_pValue = nullptr;
-  if (m_pClient) m_pClient->Evaluate(expression.c_str(), level, true);
-  bool answered = WaitReply();
-  StoredValue* tree = m_debug.m_pValue;
-  m_debug.m_pValue = nullptr;
-  if (!answered || m_fetchOvertaken || !tree) {
-    // No reply in time, nothing connected, a stop overtook the query, or
-    // the interpreter has no value: nothing is cached, so a later request
-    // asks again.
-    FreeStoredValue(tree);
+  StoredValue* tree = FetchValue(expression, level, nullptr);
+  if (!tree) {
+    // Nothing is cached, so a later request asks again.
     result.result = kNothingFound;
     result.variablesReference = 0;
     return;
@@ -75,19 +87,7 @@ bool DebugSession::FindVariables(int reference, VariableRef& ref) {
   ref = found->second;
   StoredValue* node = ref.node;
   if (node->loaded) return true;
-  FreeStoredValue(m_debug.m_pValue);
-  m_debug.m_pValue = nullptr;
-  m_debug.m_pMergeTarget = node;
-  if (m_pClient) m_pClient->Evaluate(ref.path.c_str(), m_evalLevel, true);
-  bool answered = WaitReply();
-  // A stop during the wait has freed the node and cleared the target; the
-  // value that came after it was copied instead, and belongs to nobody.
-  bool filled = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == node;
-  FreeStoredValue(m_debug.m_pValue);
-  m_debug.m_pValue = nullptr;
-  // Whatever happened, no later reply may fill the node.
-  m_debug.m_pMergeTarget = nullptr;
-  if (!filled) ref.node = nullptr;
+  if (!FetchValue(ref.path, m_evalLevel, node)) ref.node = nullptr;
   return true;
 }
 

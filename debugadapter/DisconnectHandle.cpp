@@ -1,6 +1,7 @@
+#include "DisconnectHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void DisconnectHandle::Run(JsonObject* message) {
   // The arguments ("terminateDebuggee" and the like) are not read: the

@@ -1,6 +1,7 @@
+#include "EvaluateHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ValueHandles.h"
 
 void EvaluateHandle::Run(JsonObject* message) {
   static const char kCommand[] = "evaluate";

@@ -1,30 +1,31 @@
+#include "InitializeHandle.h"
+
 #include <strings.h>
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
 #include "OVDebugThread.h"
 
 void InitializeHandle::Run(JsonObject* message) {
   static const char kCommand[] = "initialize";
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;
-  if (session.m_installPath.empty()) {
+  if (!session.HasInstallPath()) {
     OVDebugThread::SendErrorResponse(seq, kCommand,
                                      WithCause("settings -> Extensions -> Orvane -> orvane is null",
-                                               session.m_installPathError));
+                                               session.InstallPathError()));
     return;
   }
   JsonObject* arguments = message->GetValue("arguments");
   if (arguments) {
     JsonObject* lines = arguments->GetValue("linesStartAt1");
-    if (lines) session.m_linesStartAt1 = lines->AsBool();
+    if (lines) session.SetLinesStartAt1(lines->AsBool());
     std::string format;
     if (JsonText(arguments->GetValue("pathFormat"), format)) {
       if (strcasecmp(format.c_str(), "uri") == 0 && format.size() == 3) {
-        session.m_pathFormatUri = true;
+        session.SetPathFormatUri(true);
       } else if (strcasecmp(format.c_str(), "path") == 0 && format.size() == 4) {
-        session.m_pathFormatUri = false;
+        session.SetPathFormatUri(false);
       } else {
         OVDebugThread::SendErrorResponse(seq, kCommand,
                                          "initialize: bad value '{" + format + "}' for pathFormat");
@@ -32,7 +33,7 @@ void InitializeHandle::Run(JsonObject* message) {
       }
     }
     JsonObject* terminal = arguments->GetValue("supportsRunInTerminalRequest");
-    if (terminal) session.m_runInTerminal = terminal->AsBool();
+    if (terminal) session.SetRunInTerminal(terminal->AsBool());
   }
   JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* body = response.m_pRoot->AddObject("body");

@@ -1,7 +1,8 @@
+#include "LaunchHandle.h"
+
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
 #include "OVDebugThread.h"
 
 void LaunchHandle::Run(JsonObject* message) {
@@ -11,26 +12,26 @@ void LaunchHandle::Run(JsonObject* message) {
   JsonObject* arguments = message->GetValue("arguments");
   if (arguments) {
     JsonObject* port = arguments->GetValue("debugport");
-    if (port) session.m_debugPort = JsonInt(port);
+    if (port) session.SetDebugPort(JsonInt(port));
     std::string program;
     if (!JsonText(arguments->GetValue("program"), program)) {
       OVDebugThread::SendErrorResponse(seq, kCommand, "launch.json: Missing property \"program\".");
       return;
     }
-    session.m_program = program;
+    session.SetProgram(program);
   }
   switch (session.StartInterpreter()) {
     case 0:
       OVDebugThread::SendErrorResponse(
           seq, kCommand,
-          WithCause("launch.json: Missing property \"debugport\".", session.m_launchError));
+          WithCause("launch.json: Missing property \"debugport\".", session.LaunchError()));
       return;
     case 2:
       OVDebugThread::SendErrorResponse(seq, kCommand, "orvane version is too low.");
       return;
     default:
       SendResponse(seq, kCommand);
-      if (!session.m_runInTerminal) InitializedEvent().Send();
+      if (!session.RunInTerminal()) InitializedEvent().Send();
       return;
   }
 }

@@ -6,13 +6,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ConfigurationDoneHandle.h"
+#include "ContinueHandle.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
+#include "DisconnectHandle.h"
+#include "EvaluateHandle.h"
+#include "InitializeHandle.h"
 #include "LSRequest.h"
-#include "LaunchHandles.h"
+#include "LaunchHandle.h"
 #include "MsgBuffer.h"
-#include "ValueHandles.h"
+#include "NextHandle.h"
+#include "RunInTerminalReverseResponse.h"
+#include "ScopesHandle.h"
+#include "SetBreakpointsHandle.h"
+#include "SetExceptionBreakpointsHandle.h"
+#include "StackTraceHandle.h"
+#include "StepInHandle.h"
+#include "StepOutHandle.h"
+#include "ThreadsHandle.h"
+#include "VariablesHandle.h"
 
 OVDebugThread* g_pDebugThread = nullptr;
 
@@ -42,7 +55,11 @@ OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
 
 void OVDebugThread::InitHandleMap() {
   // Each command's handler is entered here; a handler object holds no data
-  // and lives as long as the process.
+  // and lives as long as the process. Each is declared and defined in the
+  // files of its class name. Only "stackTrace", "evaluate" and "variables"
+  // wait for the interpreter; the others send their command before the
+  // answer is written, and its effect (a stop) arrives later as a "stopped"
+  // event.
   static InitializeHandle initialize;
   static LaunchHandle launch;
   static RunInTerminalReverseResponse runInTerminal;
@@ -145,7 +162,7 @@ void OVDebugThread::EndSession() {
 }
 
 void OVDebugThread::SetInstallPath(const char* path) {
-  g_DebugSession.m_installPath = path ? path : "";
+  g_DebugSession.SetInstallPath(path ? path : "");
 }
 
 void OVDebugThread::SendErrorResponse(int seq, const std::string& command,

@@ -54,7 +54,7 @@ class OVDebugThread : public MsgThread {
   // interpreter's connection has closed.
   void EndSession();
 
-  // Stores the interpreter folder in the session.
+  // Stores the interpreter's home folder in the session.
   static void SetInstallPath(const char* path);
   // Writes one error response.
   static void SendErrorResponse(int seq, const std::string& command, const std::string& message);

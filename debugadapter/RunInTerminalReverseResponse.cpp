@@ -1,9 +1,10 @@
+#include "RunInTerminalReverseResponse.h"
+
 #include <strings.h>
 
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "LaunchHandles.h"
 #include "OVDebugThread.h"
 
 void RunInTerminalReverseResponse::Run(JsonObject* message) {
@@ -17,22 +18,19 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
     return;
   }
   DebugSession& session = g_DebugSession;
-  // An answer nobody asked for starts nothing.
-  if (!session.m_terminalPending) return;
-  session.m_terminalPending = false;
-  int pid = JsonIntMember(message->GetValue("body"), "shellProcessId");
   // "success" false is treated like success: the interpreter may run all
   // the same.
-  session.m_pHost->Sleep(1000);
-  session.m_pid = pid > 0 ? pid : 0;
-  session.m_pidIsChild = false;
-  if (session.ConnectInterpreter() == 0) {
+  int connected =
+      session.FinishTerminalStart(JsonIntMember(message->GetValue("body"), "shellProcessId"));
+  // An answer nobody asked for starts nothing.
+  if (connected < 0) return;
+  if (connected == 0) {
     // "launch" has been answered already: the failure and its cause reach
     // the editor's console instead, and the session ends there.
     OutputEvent failure;
     failure.category = "stderr";
     failure.output =
-        WithCause("launch.json: Missing property \"debugport\".", session.m_launchError) + "\n";
+        WithCause("launch.json: Missing property \"debugport\".", session.LaunchError()) + "\n";
     failure.Send();
     TerminatedEvent().Send();
     return;

@@ -1,5 +1,6 @@
+#include "ScopesHandle.h"
+
 #include "DapMessage.h"
-#include "ExecutionHandles.h"
 
 void ScopesHandle::Run(JsonObject* message) {
   JsonRoot response = NewResponse(RequestSeq(message), "scopes");

@@ -1,6 +1,7 @@
+#include "SetBreakpointsHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 #include "OVDebugThread.h"
 
 void SetBreakpointsHandle::Run(JsonObject* message) {
@@ -34,10 +35,7 @@ void SetBreakpointsHandle::Run(JsonObject* message) {
       breakpoints.push_back(breakpoint);
     }
   }
-  DebugSession& session = g_DebugSession;
-  session.m_sources[source.path] = source;
-  session.m_breakpoints[source.path] = breakpoints;
-  session.SetBreakpoints(source, breakpoints);
+  g_DebugSession.SetBreakpoints(source, breakpoints);
 
   JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* list = response.m_pRoot->AddObject("body")->AddArray("breakpoints");

@@ -1,6 +1,7 @@
+#include "SetExceptionBreakpointsHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void SetExceptionBreakpointsHandle::Run(JsonObject* message) {
   // The filters are not read: the adapter announces none.

@@ -1,6 +1,7 @@
+#include "StackTraceHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void StackTraceHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
@@ -23,7 +24,7 @@ void StackTraceHandle::Run(JsonObject* message) {
   StackFrame frame;
   SendDapMessageWithList(response, "stackFrames", [&](DapListOut& out) {
     int level = 0;
-    g_DebugSession.m_debug.m_frames.ForEach([&](const DebugFrameView& received) {
+    g_DebugSession.ReceivedStack().ForEach([&](const DebugFrameView& received) {
       DebugSession::FillStackFrame(frame, firstId + level, level, received);
       ++level;
       frame.Write(out.Next());

@@ -1,6 +1,7 @@
+#include "ThreadsHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ExecutionHandles.h"
 
 void ThreadsHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);

@@ -1,6 +1,7 @@
+#include "VariablesHandle.h"
+
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "ValueHandles.h"
 
 void VariablesHandle::Run(JsonObject* message) {
   static const char kCommand[] = "variables";

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "AdapterPlatform.h"
-#include "InstallPath.h"
+#include "HomeFolder.h"
 #include "LSRequest.h"
 #include "Log.h"
 #include "MsgBuffer.h"

@@ -16,6 +16,7 @@
 #include "ConvertString.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "Frame.h"
 #include "Json.h"
 #include "OVDebugThread.h"
@@ -87,8 +88,8 @@ void RecordEnd(int) { ++g_ends; }
 
 // The session as the process starts it, with the stubs in place.
 void ResetSession() {
-  DebugSession& s = g_DebugSession;
-  s.ClearStopState();
+  DebugSessionState& s = SessionState();
+  g_DebugSession.ClearStopState();
   s.m_debugPort = 0;
   s.m_program.clear();
   s.m_installPath = "/opt/ov/";
@@ -190,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       Check(responses == 0);
     // Nothing is connected: nothing can be waited for.
-    Check(!g_DebugSession.m_waiting && g_DebugSession.m_owedReplies == 0);
+    Check(!SessionState().m_waiting && SessionState().m_owedReplies == 0);
   }
   ResetSession();
   return 0;

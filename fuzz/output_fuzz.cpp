@@ -15,6 +15,7 @@
 #include "ConvertString.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "Frame.h"
 #include "Json.h"
 #include "OutputCapture.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   at.push_back(text.size());
 
   static LeapingHost host;
-  DebugSession& s = g_DebugSession;
+  DebugSessionState& s = SessionState();
   s.m_pHost = &host;
   OutputCapture output(g_pAdapterOutput);
   int ends[2];
@@ -85,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t to : at) {
     if (to > from) Check(write(ends[1], text.data() + from, to - from) == (ssize_t)(to - from));
     from = std::max(from, to);
-    s.DrainOutput(false);
+    g_DebugSession.DrainOutput(false);
   }
   close(ends[1]);
-  s.DrainOutput(false);
+  g_DebugSession.DrainOutput(false);
   Check(s.m_stdoutPipe == -1 && s.m_stdoutTail.empty());
   Check(Outputs(output.Take()) == WrittenText(text));
   s.m_seq = 1;

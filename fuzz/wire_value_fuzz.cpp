@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "DebugValue.h"
 #include "StoredValue.h"
 
@@ -20,24 +21,25 @@ namespace {
 // every node is rendered, none twice, and nothing recurses on the depth.
 void RenderAndList(StoredValue* tree) {
   DebugSession& session = g_DebugSession;
+  DebugSessionState& state = SessionState();
   std::string type, text;
-  int first = session.m_nextVariablesRef;
+  int first = state.m_nextVariablesRef;
   session.FormatVariable(tree, type, text, "v", true);
-  if (session.m_nextVariablesRef != first) abort();
+  if (state.m_nextVariablesRef != first) abort();
   session.FormatVariable(tree, type, text, "v", false);
   if (type.empty()) abort();
   std::vector<Variable> children;
-  for (int reference = first; reference < session.m_nextVariablesRef; ++reference) {
+  for (int reference = first; reference < state.m_nextVariablesRef; ++reference) {
     children.clear();
     // Measured first, as the answer is: the measuring pass hands out no
     // reference and writes what the listing for real writes.
     VariableRef ref;
     std::string measured, written;
     if (session.FindVariables(reference, ref)) {
-      int next = session.m_nextVariablesRef;
-      size_t known = session.m_variables.size();
+      int next = state.m_nextVariablesRef;
+      size_t known = state.m_variables.size();
       session.ListVariables(ref, true, [&](const Variable& v) { v.Write(measured); });
-      if (session.m_nextVariablesRef != next || session.m_variables.size() != known) abort();
+      if (state.m_nextVariablesRef != next || state.m_variables.size() != known) abort();
       session.ListVariables(ref, false, [&](const Variable& v) {
         v.Write(written);
         children.push_back(v);
@@ -46,11 +48,11 @@ void RenderAndList(StoredValue* tree) {
     }
     for (const Variable& child : children) {
       if (child.type.empty()) abort();
-      if (child.variablesReference != 0 && !session.m_variables.count(child.variablesReference))
+      if (child.variablesReference != 0 && !state.m_variables.count(child.variablesReference))
         abort();
     }
   }
-  session.m_variables.clear();
+  state.m_variables.clear();
 }
 
 // Unloaded nodes to merge into: a Map, an Array and a List announcing two

@@ -6,9 +6,9 @@
 #endif
 #include <string>
 
+#include "HomeFolder.h"
 #include "ILogger.h"
 #include "OVWorkSpace.h"
-#include "OrvaneHome.h"
 #include "Platform.h"
 #include "PlatformLiunx.h"
 

@@ -1,27 +1,28 @@
 // What the adapter writes, captured in a temporary file for the life of the
 // object instead of going to standard output; the session's counter,
-// interpreter folder and the reasons of failures are restored with it.
+// home folder and the reasons of failures are restored with it.
 #pragma once
 
 #include <string>
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "OutputCapture.h"
 
 class AdapterOutput : public OutputCapture {
  public:
   AdapterOutput()
       : OutputCapture(g_pAdapterOutput),
-        m_seq(g_DebugSession.m_seq),
-        m_installPath(g_DebugSession.m_installPath),
-        m_installPathError(g_DebugSession.m_installPathError),
-        m_launchError(g_DebugSession.m_launchError) {}
+        m_seq(SessionState().m_seq),
+        m_installPath(SessionState().m_installPath),
+        m_installPathError(SessionState().m_installPathError),
+        m_launchError(SessionState().m_launchError) {}
   ~AdapterOutput() {
-    g_DebugSession.m_seq = m_seq;
-    g_DebugSession.m_installPath = m_installPath;
-    g_DebugSession.m_installPathError = m_installPathError;
-    g_DebugSession.m_launchError = m_launchError;
+    SessionState().m_seq = m_seq;
+    SessionState().m_installPath = m_installPath;
+    SessionState().m_installPathError = m_installPathError;
+    SessionState().m_launchError = m_launchError;
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "DebugDeadlines.h"
 #include "DebugMessageType.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "DebugStack.h"
 #include "DebugValue.h"
 #include "FakeInterpreter.h"
@@ -231,7 +232,7 @@ TEST(Client, ALostConnectionIsReportedOnce) {
 // abandoned query is dropped, and a value nobody waits for is not kept.
 TEST(Listener, RepliesAndWaits) {
   SessionScope scope;
-  DebugSession& session = g_DebugSession;
+  DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
   auto value = [](int n) {
     DebugValue v;
@@ -289,17 +290,17 @@ TEST(Listener, RepliesAndWaits) {
 class SessionWithFake : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_DebugSession.m_pid = 0;
-    g_DebugSession.m_pidIsChild = false;
-    g_DebugSession.m_terminalPending = false;
-    g_DebugSession.m_debug.m_threadId = 0;
-    g_DebugSession.m_debug.m_frames.clear();
+    SessionState().m_pid = 0;
+    SessionState().m_pidIsChild = false;
+    SessionState().m_terminalPending = false;
+    SessionState().m_debug.m_threadId = 0;
+    SessionState().m_debug.m_frames.clear();
   }
   void TearDown() override {
     m_client.Close();
-    FreeStoredValue(g_DebugSession.m_debug.m_pValue);
-    g_DebugSession.m_debug.m_pValue = nullptr;
-    g_DebugSession.m_debug.m_frames.clear();
+    FreeStoredValue(SessionState().m_debug.m_pValue);
+    SessionState().m_debug.m_pValue = nullptr;
+    SessionState().m_debug.m_frames.clear();
   }
 
   // Starts the fake and connects the session's client to it.
@@ -307,10 +308,10 @@ class SessionWithFake : public ::testing::Test {
     m_fake.reset(new FakeInterpreter(kScript, scenario));
     ASSERT_TRUE(m_fake->WaitListening());
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
-    ASSERT_TRUE(g_DebugSession.m_ready);
-    g_DebugSession.m_pClient = &m_client;
+    ASSERT_TRUE(SessionState().m_ready);
+    SessionState().m_pClient = &m_client;
     // As a launch leaves it: the script may be let run once.
-    g_DebugSession.m_configurationOpen = true;
+    SessionState().m_configurationOpen = true;
   }
   // Polls as the worker's timer does until the session has written a
   // message with this text.
@@ -324,8 +325,8 @@ class SessionWithFake : public ::testing::Test {
     return false;
   }
   std::string TakenValue() {
-    StoredValue* value = g_DebugSession.m_debug.m_pValue;
-    g_DebugSession.m_debug.m_pValue = nullptr;
+    StoredValue* value = SessionState().m_debug.m_pValue;
+    SessionState().m_debug.m_pValue = nullptr;
     std::string text = value ? Dump(value) : "none taken";
     FreeStoredValue(value);
     return text;
@@ -333,7 +334,7 @@ class SessionWithFake : public ::testing::Test {
 
   SessionScope m_session;
   std::unique_ptr<FakeInterpreter> m_fake;
-  OVDebugClient m_client{&g_DebugSession.m_debug};
+  OVDebugClient m_client{&SessionState().m_debug};
   std::vector<std::string> m_messages;
 };
 
@@ -352,7 +353,7 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
   // The replaced breakpoint at line 3 is gone: the script stops at line 5.
   g_DebugSession.ConfigurationDone();
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  EXPECT_EQ(g_DebugSession.m_debug.m_stopN, 5);
+  EXPECT_EQ(SessionState().m_debug.m_stopN, 5);
   const std::string& path = m_fake->script();
   std::vector<std::string> expected = {
       "HELLO 0",
@@ -379,13 +380,13 @@ TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDro
   long long start = NowMs();
   EXPECT_FALSE(g_DebugSession.WaitReply());
   EXPECT_GE(NowMs() - start, kReplyDeadlineMs);
-  EXPECT_EQ(g_DebugSession.m_owedReplies, 1);
+  EXPECT_EQ(SessionState().m_owedReplies, 1);
   EXPECT_EQ(TakenValue(), "none taken");
   // The late value of "a" arrives first and answers nobody; the wait for
   // "b" ends with b's value.
   ASSERT_TRUE(m_client.Evaluate("b", 0, true));
   EXPECT_TRUE(g_DebugSession.WaitReply());
-  EXPECT_EQ(g_DebugSession.m_owedReplies, 0);
+  EXPECT_EQ(SessionState().m_owedReplies, 0);
   EXPECT_EQ(TakenValue(), "int 2");
 }
 
@@ -407,7 +408,7 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_TRUE(m_client.GetStack());
   EXPECT_FALSE(g_DebugSession.WaitReply());
   EXPECT_FALSE(m_client.IsConnected());
-  EXPECT_TRUE(g_DebugSession.m_debug.m_frames.empty());
+  EXPECT_TRUE(SessionState().m_debug.m_frames.empty());
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];

@@ -7,6 +7,7 @@
 #include "AdapterOutput.h"
 #include "AdapterPlatform.h"
 #include "DapMessage.h"
+#include "DebugSessionPeer.h"
 #include "Frame.h"
 #include "LSRequest.h"
 #include "MsgBuffer.h"
@@ -70,7 +71,7 @@ class Dispatch : public ::testing::Test {
     m_worker.InitHandleMap();
     m_worker.m_handleMap["echo"] = &g_echo;
     m_worker.m_handleMap["kinds"] = &g_kinds;
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
   }
 
   AdapterOutput m_output;
@@ -128,7 +129,7 @@ TEST_F(Dispatch, MessageToExactOutput) {
        R"({"type":"response","success":false,"seq":1,"request_seq":3,"message":"unknown command: a\u0000b","command":"a\u0000b"})"},
   };
   for (const Case& c : cases) {
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
     m_worker.DispatchText(c.message);
     std::string expected = *c.written ? Frame(c.written) : "";
     EXPECT_EQ(m_output.Take(), expected) << c.name;
@@ -149,7 +150,7 @@ TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
       Frame(
           R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: nosuch","command":"nosuch"})");
   EXPECT_EQ(m_output.Take(), expected);
-  EXPECT_EQ(g_DebugSession.m_seq, 7);
+  EXPECT_EQ(SessionState().m_seq, 7);
 }
 
 TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BufferReader.h"
+#include "DebugSessionPeer.h"
 #include "DebugStack.h"
 #include "Frame.h"
 #include "SessionStubs.h"
@@ -29,7 +30,7 @@ void DeliverStack(const std::vector<WireFrame>& frames) {
     bytes += Text(f.source) + Text(f.func) + I32(f.line) + Text(f.path);
   BufferReader reader(bytes.data(), (int)bytes.size());
   DebugStack stack(reader);
-  g_DebugSession.m_debug.OnStack(&stack);
+  SessionState().m_debug.OnStack(&stack);
 }
 
 const std::vector<WireFrame> kThreeFrames = {
@@ -42,7 +43,7 @@ class Execution : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     s.m_debugPort = 4711;
     s.m_runInTerminal = false;
     s.m_pid = 0;
@@ -161,7 +162,7 @@ TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
   Launch();
   for (const Case& c : cases) {
     m_session.client.ops.clear();
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
     std::vector<std::string> out = Request("setBreakpoints", c.arguments);
     ASSERT_EQ(out.size(), 1u) << c.name;
     EXPECT_EQ(m_session.client.ops, c.ops) << c.name;
@@ -181,7 +182,7 @@ TEST_F(Execution, BreakpointsAreKeptPerFile) {
   Request("setBreakpoints", R"({"source":{"name":"a.ov","path":"/w/a.ov"},"lines":[1,2]})");
   Request("setBreakpoints", R"({"source":{"name":"b.ov","path":"/w/b.ov"},"lines":[5]})");
   Request("setBreakpoints", R"({"source":{"name":"a2","path":"/w/a.ov"},"lines":[8]})");
-  const DebugSession& s = g_DebugSession;
+  const DebugSessionState& s = SessionState();
   ASSERT_EQ(s.m_breakpoints.size(), 2u);
   ASSERT_EQ(s.m_breakpoints.at("/w/a.ov").size(), 1u);
   EXPECT_EQ(s.m_breakpoints.at("/w/a.ov")[0].line, 8);
@@ -218,7 +219,7 @@ TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {
     if (connected) Launch();
     for (const Case& c : cases) {
       m_session.client.ops.clear();
-      g_DebugSession.m_seq = 1;
+      SessionState().m_seq = 1;
       std::vector<std::string> out = Request(c.command, c.arguments);
       ASSERT_EQ(out.size(), 1u) << c.command;
       EXPECT_EQ(out[0], c.answer) << c.command;
@@ -231,7 +232,7 @@ TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {
 
 TEST_F(Execution, ThreadsListTheLastStopsThread) {
   auto threads = [&] {
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
     std::vector<std::string> out = Request("threads");
     EXPECT_EQ(out.size(), 1u);
     return out.empty() ? std::string() : out[0];
@@ -241,14 +242,14 @@ TEST_F(Execution, ThreadsListTheLastStopsThread) {
   EXPECT_EQ(threads(), head + "[]}}");
   Launch();
   EXPECT_EQ(threads(), head + "[]}}");
-  g_DebugSession.m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  SessionState().m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
   // While the script runs, the last stop's thread stays listed; a later
   // stop of another thread replaces it.
   Request("continue");
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
-  g_DebugSession.m_debug.OnStopped("step", "/w/main.ov", "main", 5, 12);
+  SessionState().m_debug.OnStopped("step", "/w/main.ov", "main", 5, 12);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread12","id":12}]}})");
 }
@@ -269,7 +270,7 @@ TEST_F(Execution, TheScriptIsLetRunOncePerLaunch) {
     for (const std::string& command : order) Request(command, R"({"filters":["all"]})");
     Launch();
     for (const std::string& command : order) {
-      g_DebugSession.m_seq = 1;
+      SessionState().m_seq = 1;
       std::vector<std::string> out = Request(command, R"({"filters":["all"]})");
       ASSERT_EQ(out.size(), 1u);
       EXPECT_EQ(out[0], R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":")" +
@@ -318,7 +319,7 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   for (const Case& c : cases) {
     m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
     m_session.client.ops.clear();
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
     std::vector<std::string> out = Request("stackTrace", c.arguments);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], expected(c.firstId));
@@ -326,8 +327,8 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   }
   // Every frame ever answered is kept under its id with its level, also
   // across a stop.
-  g_DebugSession.m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
-  const FrameIds& table = g_DebugSession.m_frames;
+  SessionState().m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  const FrameIds& table = SessionState().m_frames;
   for (int id = 1; id <= 12; ++id) {
     int level = -1;
     EXPECT_TRUE(table.Level(id, &level)) << id;
@@ -336,7 +337,7 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   int level = -1;
   EXPECT_FALSE(table.Level(0, &level));
   EXPECT_FALSE(table.Level(13, &level));
-  EXPECT_EQ(g_DebugSession.m_nextFrameId, 13);
+  EXPECT_EQ(SessionState().m_nextFrameId, 13);
 }
 
 TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
@@ -351,7 +352,7 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   m_session.host.reapable = true;
   Request("launch", R"({"program":"/w/main.ov"})");
   m_session.Messages();
-  g_DebugSession.m_seq = 1;
+  SessionState().m_seq = 1;
   out = Request("stackTrace");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], none);
@@ -362,26 +363,26 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   m_session.client.accept = true;
   Launch();
   const std::vector<std::function<void()>> replies = {
-      [] { g_DebugSession.m_debug.OnNoValue(); },
+      [] { SessionState().m_debug.OnNoValue(); },
       [] { DeliverStack({}); },
   };
   for (const auto& reply : replies) {
     m_session.client.replies.push_back(reply);
-    g_DebugSession.m_seq = 1;
+    SessionState().m_seq = 1;
     out = Request("stackTrace");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], none);
   }
-  EXPECT_EQ(g_DebugSession.m_nextFrameId, 1);
+  EXPECT_EQ(SessionState().m_nextFrameId, 1);
 }
 
 TEST_F(Execution, AWithheldStackIsAnsweredEmptyAndDroppedWhenItComes) {
   Launch();
-  g_DebugSession.m_seq = 1;
+  SessionState().m_seq = 1;
   std::vector<std::string> out = Request("stackTrace");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("totalFrames":0,"stackFrames":[])"), std::string::npos) << out[0];
-  EXPECT_EQ(g_DebugSession.m_owedReplies, 1);
+  EXPECT_EQ(SessionState().m_owedReplies, 1);
   // The late stack comes ahead of the next one's: it is dropped, and the
   // next request gets its own stack.
   m_session.client.replies.push_back([] { DeliverStack({{"old.ov", "old", 1, "/old.ov"}}); });
@@ -391,7 +392,7 @@ TEST_F(Execution, AWithheldStackIsAnsweredEmptyAndDroppedWhenItComes) {
   EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
   EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
   int level = -1;
-  EXPECT_TRUE(g_DebugSession.m_frames.Level(1, &level));
+  EXPECT_TRUE(SessionState().m_frames.Level(1, &level));
   EXPECT_EQ(level, 0);
   EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":1,)"), std::string::npos) << out[0];
 }
@@ -410,7 +411,7 @@ TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed
   // While the interpreter is connected: killed before the answer; the end
   // comes with the closed connection, at the next poll.
   Launch();
-  g_DebugSession.m_seq = 1;
+  SessionState().m_seq = 1;
   out = Request("disconnect");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], answer);
@@ -443,12 +444,12 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   // Started in the editor's terminal without a known process: nothing to
   // signal, and the connection stays open.
   Launch();
-  g_DebugSession.m_pid = 0;
-  g_DebugSession.m_pidIsChild = false;
+  SessionState().m_pid = 0;
+  SessionState().m_pidIsChild = false;
   Request("disconnect");
   m_worker.OnTimer(m_worker.m_timerId, 1);
   EXPECT_EQ(g_endStatus, -1);
-  g_DebugSession.m_disconnectDeadline = 0;
+  SessionState().m_disconnectDeadline = 0;
   m_worker.OnTimer(m_worker.m_timerId, 2);
   EXPECT_EQ(g_endStatus, 0);
 }

@@ -1,12 +1,12 @@
-#include "InstallPath.h"
-
 #include <gtest/gtest.h>
 
 #include "AdapterOutput.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
+#include "HomeFolder.h"
 #include "TempDir.h"
 
-TEST(InstallPath, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
+TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
   const std::string notFolder = "no JSON object with the text member \"orvanepath\"";
   struct Case {
     const char* name;
@@ -33,16 +33,16 @@ TEST(InstallPath, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
   TempDir dir;
   std::string file = dir / "orvane.cnf";
   for (const Case& c : cases) {
-    g_DebugSession.m_installPath = "kept/";
+    SessionState().m_installPath = "kept/";
     remove(file.c_str());
     if (c.content) dir.Write("orvane.cnf", c.content);
-    std::string problem = ReadInstallPathFrom(file);
-    EXPECT_EQ(g_DebugSession.m_installPath, c.folder) << c.name;
+    std::string problem = ReadHomeFolderFrom(file);
+    EXPECT_EQ(SessionState().m_installPath, c.folder) << c.name;
     EXPECT_EQ(problem, c.problem.empty() ? "" : file + ": " + c.problem) << c.name;
   }
-  g_DebugSession.m_installPath = "kept/";
+  SessionState().m_installPath = "kept/";
   // A folder, not a file.
-  EXPECT_EQ(ReadInstallPathFrom(dir.path()), dir.path() + ": not a regular file");
-  EXPECT_EQ(g_DebugSession.m_installPath, "kept/");
+  EXPECT_EQ(ReadHomeFolderFrom(dir.path()), dir.path() + ": not a regular file");
+  EXPECT_EQ(SessionState().m_installPath, "kept/");
   EXPECT_EQ(output.Take(), "");
 }

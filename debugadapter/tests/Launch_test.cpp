@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "DebugSessionPeer.h"
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "SessionStubs.h"
@@ -56,7 +57,7 @@ TEST(LaunchCommand, BuildsTheCommandFromTheProgramPath) {
     EXPECT_EQ(args, expected) << c.program;
     EXPECT_EQ(command.args, expected) << c.program;
   }
-  // A long interpreter folder is built whole.
+  // A long home folder is built whole.
   LaunchCommand command;
   std::string folder = "/" + std::string(3000, 'f') + "/";
   ASSERT_TRUE(BuildLaunchCommand(p1024, folder, 7, &command));
@@ -68,13 +69,13 @@ class Launch : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    g_DebugSession.m_debugPort = 0;
-    g_DebugSession.m_program.clear();
-    g_DebugSession.m_runInTerminal = false;
-    g_DebugSession.m_pid = 0;
-    g_DebugSession.m_pidIsChild = false;
-    g_DebugSession.m_terminalPending = false;
-    g_DebugSession.m_pClient = nullptr;
+    SessionState().m_debugPort = 0;
+    SessionState().m_program.clear();
+    SessionState().m_runInTerminal = false;
+    SessionState().m_pid = 0;
+    SessionState().m_pidIsChild = false;
+    SessionState().m_terminalPending = false;
+    SessionState().m_pClient = nullptr;
   }
   std::vector<std::string> Dispatch(const std::string& text) {
     m_worker.DispatchText(text.c_str());
@@ -110,9 +111,9 @@ TEST_F(Launch, Initialize) {
       {"long pathFormat", longArgs.c_str(), longAnswer.c_str(), true, true, false},
   };
   for (const Case& c : cases) {
-    g_DebugSession.m_linesStartAt1 = true;
-    g_DebugSession.m_pathFormatUri = true;
-    g_DebugSession.m_runInTerminal = false;
+    SessionState().m_linesStartAt1 = true;
+    SessionState().m_pathFormatUri = true;
+    SessionState().m_runInTerminal = false;
     std::string request = R"({"seq":4,"type":"request","command":"initialize")";
     if (c.arguments) request += std::string(R"(,"arguments":)") + c.arguments;
     std::vector<std::string> out = Dispatch(request + "}");
@@ -121,20 +122,20 @@ TEST_F(Launch, Initialize) {
       EXPECT_NE(out[0].find(c.answer), std::string::npos) << c.name << out[0];
     else
       EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
-    EXPECT_EQ(g_DebugSession.m_linesStartAt1, c.linesStartAt1) << c.name;
-    EXPECT_EQ(g_DebugSession.m_pathFormatUri, c.pathFormatUri) << c.name;
-    EXPECT_EQ(g_DebugSession.m_runInTerminal, c.runInTerminal) << c.name;
+    EXPECT_EQ(SessionState().m_linesStartAt1, c.linesStartAt1) << c.name;
+    EXPECT_EQ(SessionState().m_pathFormatUri, c.pathFormatUri) << c.name;
+    EXPECT_EQ(SessionState().m_runInTerminal, c.runInTerminal) << c.name;
   }
-  // Without an interpreter folder nothing else counts; the answer names
+  // Without a home folder nothing else counts; the answer names
   // what was wrong with orvane.cnf, when that is known.
-  g_DebugSession.m_installPath.clear();
-  g_DebugSession.m_installPathError.clear();
+  SessionState().m_installPath.clear();
+  SessionState().m_installPathError.clear();
   std::vector<std::string> out = Dispatch(
       R"({"seq":5,"type":"request","command":"initialize","arguments":{"pathFormat":"x"}})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("message":"settings -> Extensions -> Orvane -> orvane is null")"),
             std::string::npos);
-  g_DebugSession.m_installPathError = "/d/orvane.cnf: No such file or directory";
+  SessionState().m_installPathError = "/d/orvane.cnf: No such file or directory";
   out = Dispatch(R"({"seq":6,"type":"request","command":"initialize"})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(
@@ -157,7 +158,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_EQ(m_session.host.starts[0],
             "/opt/ov/orvane -run -rootpath=\"/w\" -code=a.ov -debugport=4711");
   EXPECT_TRUE(m_session.host.stdinGiven);
-  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+  EXPECT_EQ(SessionState().m_pid, 4242);
 
   // A second launch while it runs starts nothing.
   out = Dispatch(launch);
@@ -165,14 +166,14 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
   EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
   EXPECT_EQ(m_session.host.starts.size(), 1u);
-  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+  EXPECT_EQ(SessionState().m_pid, 4242);
 
   // Once it has ended, launching works again; without the ready message
   // the answer is the version error.
   g_DebugSession.OnClose();
   m_session.client.connected = false;
   m_session.client.ready = false;
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_EQ(SessionState().m_pid, 0);
   out = Dispatch(launch);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
@@ -193,7 +194,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
       std::string::npos)
       << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_EQ(SessionState().m_pid, 0);
 }
 
 TEST_F(Launch, EachFailedStartNamesItsCause) {
@@ -234,15 +235,15 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
         R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
             std::string(c.cause) + R"(","command":"launch"})")
         << c.name;
-    EXPECT_EQ(g_DebugSession.m_pid, c.pid > 0 ? 0 : c.pid) << c.name;
-    g_DebugSession.m_seq = 1;
+    EXPECT_EQ(SessionState().m_pid, c.pid > 0 ? 0 : c.pid) << c.name;
+    SessionState().m_seq = 1;
   }
 
   // A launch that works leaves no cause behind; one while it runs names it.
   m_session.host.pid = 4242;
   m_session.client.accept = true;
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(g_DebugSession.m_launchError, "");
+  EXPECT_EQ(SessionState().m_launchError, "");
   std::vector<std::string> out = Dispatch(
       R"({"seq":4,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   ASSERT_EQ(out.size(), 1u);
@@ -259,14 +260,14 @@ TEST_F(Launch, ArgumentsAndThePort) {
   std::vector<std::string> out = Dispatch(
       R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":0}})");
   ASSERT_EQ(out.size(), 2u);
-  int port = g_DebugSession.m_debugPort;
+  int port = SessionState().m_debugPort;
   EXPECT_GT(port, 0);
   EXPECT_EQ(m_session.client.ports, std::vector<int>{port});
   g_DebugSession.OnClose();
   m_session.client.connected = false;
   m_session.Messages();
   Dispatch(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(g_DebugSession.m_debugPort, port);
+  EXPECT_EQ(SessionState().m_debugPort, port);
 
   struct Case {
     const char* request;
@@ -293,7 +294,7 @@ TEST_F(Launch, ArgumentsAndThePort) {
 }
 
 TEST_F(Launch, ThroughTheEditorsTerminal) {
-  g_DebugSession.m_runInTerminal = true;
+  SessionState().m_runInTerminal = true;
   std::vector<std::string> out = Dispatch(
       R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/my dir/a.ov","debugport":99}})");
   ASSERT_EQ(out.size(), 2u);
@@ -326,7 +327,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
       std::string::npos)
       << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
-  EXPECT_EQ(g_DebugSession.m_pid, 321);
+  EXPECT_EQ(SessionState().m_pid, 321);
   EXPECT_GE(m_session.host.slept, 1000);
   EXPECT_FALSE(m_session.client.ports.empty());
 
@@ -345,13 +346,13 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   Dispatch(R"({"seq":6,"type":"request","command":"launch","arguments":{"program":"a.ov"}})");
   out = Dispatch(
       R"({"seq":7,"type":"response","command":"runInTerminal","body":{"shellProcessId":-3}})");
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_EQ(SessionState().m_pid, 0);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find("initialized"), std::string::npos);
 }
 
 TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
-  g_DebugSession.m_runInTerminal = true;
+  SessionState().m_runInTerminal = true;
   struct Case {
     const char* body;  // null: no "body"
     int pid;
@@ -373,7 +374,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
     std::vector<std::string> out = Dispatch(answer + "}");
     ASSERT_EQ(out.size(), 1u) << answer;
     EXPECT_NE(out[0].find(R"("event":"initialized")"), std::string::npos) << answer;
-    EXPECT_EQ(g_DebugSession.m_pid, c.pid) << answer;
+    EXPECT_EQ(SessionState().m_pid, c.pid) << answer;
     // The end of the adapter's input signals the named process alone.
     m_session.host.kills.clear();
     g_DebugSession.EndInterpreter();
@@ -405,12 +406,12 @@ TEST_F(Launch, SessionOperationsAndStops) {
   EXPECT_EQ(m_session.client.ops, expected);
 
   std::vector<Thread> threads;
-  g_DebugSession.m_debug.m_threadId = 0;
+  SessionState().m_debug.m_threadId = 0;
   g_DebugSession.GetThreads(threads);
   EXPECT_TRUE(threads.empty());
   m_session.Messages();
-  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
-  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
+  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
+  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
   std::vector<std::string> out = m_session.Messages();
   const char* stopped =
       R"("event":"stopped","body":{"threadId":3,"text":"thread3","reason":"breakpoint","preserveFocusHint":false,"description":"thread3","allThreadsStopped":true}})";

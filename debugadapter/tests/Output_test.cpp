@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DebugDeadlines.h"
+#include "DebugSessionPeer.h"
 #include "Frame.h"
 #include "SessionStubs.h"
 #include "WorkerMessages.h"
@@ -22,13 +23,13 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     m_saved[0] = s.m_stdoutPipe;
     m_saved[1] = s.m_stderrPipe;
     s.m_stdoutPipe = s.m_stderrPipe = -1;
   }
   void TearDown() override {
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     for (int fd : {s.m_stdoutPipe, s.m_stderrPipe, m_writer})
       if (fd >= 0) close(fd);
     s.m_stdoutPipe = m_saved[0];
@@ -43,7 +44,7 @@ class OutputTest : public ::testing::Test {
   void OpenPipe(const std::string& category) {
     int ends[2];
     ASSERT_TRUE(OpenOutputPipe(ends));
-    (category == "stdout" ? g_DebugSession.m_stdoutPipe : g_DebugSession.m_stderrPipe) = ends[0];
+    (category == "stdout" ? SessionState().m_stdoutPipe : SessionState().m_stderrPipe) = ends[0];
     m_writer = ends[1];
   }
   void Write(const std::string& bytes) {
@@ -109,8 +110,8 @@ TEST_F(OutputTest, EventsEndBetweenCharactersWhereverTheReadsCut) {
         for (const std::string& text : c.events[i]) expected.push_back(category + (":" + text));
         EXPECT_EQ(Outputs(), expected) << "after write " << i;
       }
-      EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
-      EXPECT_EQ(g_DebugSession.m_stderrPipe, -1);
+      EXPECT_EQ(SessionState().m_stdoutPipe, -1);
+      EXPECT_EQ(SessionState().m_stderrPipe, -1);
     }
   }
 }
@@ -133,7 +134,7 @@ TEST_F(OutputTest, ManyReadsOfCutCharactersGiveTheTextWhole) {
   }
   EXPECT_GT(outputs.size(), 7u);
   EXPECT_EQ(whole, text.substr(0, text.size() - 2) + kReplacement);
-  EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
+  EXPECT_EQ(SessionState().m_stdoutPipe, -1);
 }
 
 TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
@@ -144,7 +145,7 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   ASSERT_TRUE(OpenOutputPipe(err));
   ASSERT_EQ(write(err[1], "err\n", 4), 4);
   close(err[1]);
-  g_DebugSession.m_stderrPipe = err[0];
+  SessionState().m_stderrPipe = err[0];
   OpenPipe("stdout");
   std::atomic<bool> stop{false}, stopped{false};
   int writer = m_writer;
@@ -154,7 +155,7 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
       if (write(writer, chunk.data(), chunk.size()) < 0) break;
     stopped = true;
   });
-  struct pollfd readable = {g_DebugSession.m_stdoutPipe, POLLIN, 0};
+  struct pollfd readable = {SessionState().m_stdoutPipe, POLLIN, 0};
   EXPECT_EQ(poll(&readable, 1, 10000), 1);
   g_DebugSession.DrainOutput(false);
   size_t forwarded = 0;
@@ -193,10 +194,10 @@ TEST_F(OutputTest, AtTheEndAWriterLeftBehindDoesNotHoldTheAdapter) {
     }
     stopped = true;
   });
-  struct pollfd readable = {g_DebugSession.m_stdoutPipe, POLLIN, 0};
+  struct pollfd readable = {SessionState().m_stdoutPipe, POLLIN, 0};
   EXPECT_EQ(poll(&readable, 1, 10000), 1);
   g_DebugSession.DrainOutput(true);
-  EXPECT_EQ(g_DebugSession.m_stdoutPipe, -1);
+  EXPECT_EQ(SessionState().m_stdoutPipe, -1);
   size_t forwarded = 0;
   for (const std::string& o : Outputs()) forwarded += o.size() - 7;
   EXPECT_GT(forwarded, 0u);
@@ -213,10 +214,10 @@ class LingeringChild : public OutputTest {
   void SetUp() override {
     OutputTest::SetUp();
     m_worker.InitHandleMap();
-    g_DebugSession.m_pid = 4242;
-    g_DebugSession.m_pidIsChild = true;
-    g_DebugSession.m_connectionClosed = false;
-    g_DebugSession.m_pClient = nullptr;
+    SessionState().m_pid = 4242;
+    SessionState().m_pidIsChild = true;
+    SessionState().m_connectionClosed = false;
+    SessionState().m_pClient = nullptr;
     m_session.host.reapable = false;
   }
   std::vector<std::string> Dispatch(const std::string& text) {
@@ -238,7 +239,7 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
   Write("last words\n");
   g_DebugSession.Poll();
   EXPECT_EQ(Outputs(), std::vector<std::string>{"stdout:last words\n"});
-  EXPECT_EQ(g_DebugSession.m_pid, 4242);
+  EXPECT_EQ(SessionState().m_pid, 4242);
 
   // Once it has ended: reaped, the rest of its output, then "terminated".
   Write("bye\n");
@@ -249,7 +250,7 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_NE(out[0].find(R"("output":"bye\n")"), std::string::npos) << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_EQ(SessionState().m_pid, 0);
   EXPECT_TRUE(m_session.host.kills.empty());
   g_DebugSession.Poll();
   EXPECT_TRUE(m_session.Messages().empty());
@@ -267,7 +268,7 @@ TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos);
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
+  EXPECT_EQ(SessionState().m_pid, 0);
 }
 
 TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
@@ -288,9 +289,9 @@ TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
   EXPECT_NE(out[1].find(R"("output":"last words\n")"), std::string::npos) << out[1];
   EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   EXPECT_EQ(m_session.host.kills, (std::vector<int>{4242, 4242}));
-  EXPECT_EQ(g_DebugSession.m_pid, 0);
-  EXPECT_FALSE(g_DebugSession.m_reapPending);
-  g_DebugSession.m_disconnected = false;
+  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_FALSE(SessionState().m_reapPending);
+  SessionState().m_disconnected = false;
 }
 
 }  // namespace

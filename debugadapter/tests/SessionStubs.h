@@ -14,6 +14,7 @@
 
 #include "AdapterOutput.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "Frame.h"
 
 // Starts nothing: records what it was asked and answers `pid` (with errno
@@ -115,14 +116,14 @@ inline IDebugClient* GetStubClient(IDebug*) { return g_pStubClient; }
 class SessionScope : public AdapterOutput {
  public:
   SessionScope() : m_saved(Save()) {
-    g_DebugSession.m_pHost = &host;
+    SessionState().m_pHost = &host;
     g_pStubClient = &client;
-    g_DebugSession.m_pGetClient = GetStubClient;
-    g_DebugSession.m_installPath = "/opt/ov/";
-    g_DebugSession.m_seq = 1;
+    SessionState().m_pGetClient = GetStubClient;
+    SessionState().m_installPath = "/opt/ov/";
+    SessionState().m_seq = 1;
   }
   ~SessionScope() {
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     s.m_debugPort = m_saved.port;
     s.m_program = m_saved.program;
     s.m_linesStartAt1 = m_saved.linesStartAt1;
@@ -183,7 +184,7 @@ class SessionScope : public AdapterOutput {
     FrameIds frames;
   };
   static Saved Save() {
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     return {s.m_debugPort,
             s.m_program,
             s.m_linesStartAt1,

@@ -6,6 +6,7 @@
 
 #include "BufferReader.h"
 #include "DebugSession.h"
+#include "DebugSessionPeer.h"
 #include "DebugValue.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
@@ -26,16 +27,16 @@ class ReplyClient : public StubClient {
     replies.push_back([bytes] {
       BufferReader reader(bytes.data(), (int)bytes.size());
       DebugValue* value = ReadDebugValue(reader);
-      g_DebugSession.m_debug.OnValue(value);
+      SessionState().m_debug.OnValue(value);
       FreeDebugValue(value);
     });
   }
   void NoValue() {
-    replies.push_back([] { g_DebugSession.m_debug.OnNoValue(); });
+    replies.push_back([] { SessionState().m_debug.OnNoValue(); });
   }
   void Stop() {
     replies.push_back(
-        [] { g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
+        [] { SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
   }
   void Lost() {
     replies.push_back([this] { connected = false; });
@@ -48,7 +49,7 @@ class ReplyClient : public StubClient {
 class ValueStateScope {
  public:
   ValueStateScope() {
-    DebugSession& s = g_DebugSession;
+    DebugSessionState& s = SessionState();
     m_frames.swap(s.m_frames);
     m_variables.swap(s.m_variables);
     m_cache.swap(s.m_evaluateCache);
@@ -68,8 +69,8 @@ class ValueStateScope {
     s.m_debug.m_pMergeTarget = nullptr;
   }
   ~ValueStateScope() {
-    DebugSession& s = g_DebugSession;
-    s.ClearStopState();
+    DebugSessionState& s = SessionState();
+    g_DebugSession.ClearStopState();
     FreeStoredValue(s.m_debug.m_pValue);
     s.m_frames.swap(m_frames);
     s.m_variables.swap(m_variables);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DebugSessionPeer.h"
 #include "Json.h"
 #include "OVDebugThread.h"
 #include "StoredValue.h"
@@ -77,7 +78,7 @@ TEST(FormatVariable, RendersEveryKind) {
   };
   for (const Case& c : cases) {
     StoredValue* node = Stored(c.bytes);
-    int next = g_DebugSession.m_nextVariablesRef;
+    int next = SessionState().m_nextVariablesRef;
     std::string type, value;
     int reference = g_DebugSession.FormatVariable(node, type, value, "p", false);
     EXPECT_EQ(type, "property") << c.name;
@@ -85,20 +86,20 @@ TEST(FormatVariable, RendersEveryKind) {
     EXPECT_EQ(g_DebugSession.FormatValueText(node), c.key) << c.name;
     if (c.expands) {
       EXPECT_EQ(reference, next) << c.name;
-      EXPECT_EQ(g_DebugSession.m_nextVariablesRef, next + 1) << c.name;
-      ASSERT_EQ(g_DebugSession.m_variables.count(reference), 1u) << c.name;
-      EXPECT_EQ(g_DebugSession.m_variables[reference].path, "p") << c.name;
-      EXPECT_EQ(g_DebugSession.m_variables[reference].node, node) << c.name;
+      EXPECT_EQ(SessionState().m_nextVariablesRef, next + 1) << c.name;
+      ASSERT_EQ(SessionState().m_variables.count(reference), 1u) << c.name;
+      EXPECT_EQ(SessionState().m_variables[reference].path, "p") << c.name;
+      EXPECT_EQ(SessionState().m_variables[reference].node, node) << c.name;
       // Rendered again: a fresh number; with the flag: the texts, no number.
       EXPECT_EQ(g_DebugSession.FormatVariable(node, type, value, "p", false), next + 1) << c.name;
       EXPECT_EQ(g_DebugSession.FormatVariable(node, type, value, "p", true), 0) << c.name;
       EXPECT_EQ(value, c.value) << c.name;
-      EXPECT_EQ(g_DebugSession.m_nextVariablesRef, next + 2) << c.name;
+      EXPECT_EQ(SessionState().m_nextVariablesRef, next + 2) << c.name;
     } else {
       EXPECT_EQ(reference, 0) << c.name;
-      EXPECT_EQ(g_DebugSession.m_nextVariablesRef, next) << c.name;
+      EXPECT_EQ(SessionState().m_nextVariablesRef, next) << c.name;
     }
-    g_DebugSession.m_variables.clear();
+    SessionState().m_variables.clear();
     FreeStoredValue(node);
   }
 }
@@ -117,11 +118,11 @@ class Values : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    g_DebugSession.m_pClient = &m_client;
-    g_DebugSession.m_debug.m_threadId = 0;
+    SessionState().m_pClient = &m_client;
+    SessionState().m_debug.m_threadId = 0;
     // Two frames of a stack trace: ids 1 and 2 at levels 0 and 1.
-    g_DebugSession.m_frames.Add(g_DebugSession.m_nextFrameId, 2);
-    g_DebugSession.m_nextFrameId += 2;
+    SessionState().m_frames.Add(SessionState().m_nextFrameId, 2);
+    SessionState().m_nextFrameId += 2;
   }
 
   std::vector<std::string> Dispatch(const std::string& text) {
@@ -176,8 +177,8 @@ class Values : public ::testing::Test {
   }
   // The path behind a reference.
   static std::string PathOf(int reference) {
-    auto found = g_DebugSession.m_variables.find(reference);
-    return found == g_DebugSession.m_variables.end() ? "(none)" : found->second.path;
+    auto found = SessionState().m_variables.find(reference);
+    return found == SessionState().m_variables.end() ? "(none)" : found->second.path;
   }
 
   SessionScope m_session;
@@ -201,9 +202,9 @@ TEST_F(Values, EvaluateInAFrame) {
   // Asked once in a frame, then answered from the cache.
   m_client.Value(Map(Entry(1, Str("k"), Int(2)), 1));
   EXPECT_EQ(Evaluate("m", 1), "Map (size=1) #1");
-  int next = g_DebugSession.m_nextVariablesRef;
+  int next = SessionState().m_nextVariablesRef;
   EXPECT_EQ(Evaluate("m", 1), "Map (size=1) #1");
-  EXPECT_EQ(g_DebugSession.m_nextVariablesRef, next);
+  EXPECT_EQ(SessionState().m_nextVariablesRef, next);
   m_client.Value(Int(5));
   EXPECT_EQ(Evaluate("a", 1), "5 #0");
   EXPECT_EQ(Evaluate("a", 1), "5 #0");
@@ -233,7 +234,7 @@ TEST_F(Values, EvaluateInAFrame) {
 
   // After a stop the references from before list nothing and the numbers
   // go on.
-  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
   EXPECT_TRUE(Variables(2).empty());
   m_client.Value(Array(Int(1), 1));
@@ -250,12 +251,12 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   m_client.connected = false;
   EXPECT_EQ(Evaluate("b", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
-  g_DebugSession.m_pClient = nullptr;
+  SessionState().m_pClient = nullptr;
   EXPECT_EQ(Evaluate("c", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
   EXPECT_EQ(Variables(1).size(), 1u);
-  EXPECT_EQ(g_DebugSession.m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
   EXPECT_EQ(m_client.ops.size(), 1u);
 }
 
@@ -310,14 +311,14 @@ TEST_F(Values, ListingsNameAndPathEveryChild) {
   };
   for (const Case& c : cases) {
     // Each case is its own stop.
-    g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
     m_session.Messages();
-    g_DebugSession.m_nextVariablesRef = 1;
+    SessionState().m_nextVariablesRef = 1;
     m_client.Value(c.bytes);
     ASSERT_EQ(Reference(Evaluate("e", 1)), 1) << c.name;
     EXPECT_EQ(Variables(1), c.children) << c.name;
     std::vector<std::string> paths;
-    for (int r = 2; r < g_DebugSession.m_nextVariablesRef; ++r) paths.push_back(PathOf(r));
+    for (int r = 2; r < SessionState().m_nextVariablesRef; ++r) paths.push_back(PathOf(r));
     EXPECT_EQ(paths, c.paths) << c.name;
     EXPECT_EQ(m_client.ops.size(), 1u) << c.name;
     m_client.ops.clear();
@@ -325,7 +326,7 @@ TEST_F(Values, ListingsNameAndPathEveryChild) {
 
   // The bytes of a ByteArray, as numbers from 0 to 255; listing the array
   // again gives "data" a new number.
-  g_DebugSession.m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
   m_client.Value(Bytes(16, 4, 0, true, Hex("00 7f 80 ff")));
   int bytes = Reference(Evaluate("b", 1));
@@ -369,7 +370,7 @@ TEST_F(Values, AContainerSentWithoutContentsIsFetchedWhenExpanded) {
   EXPECT_EQ(Variables(4), std::vector<std::string>{"[1] = 1 (property) #0"});
   sent = {"evaluate a @1", "evaluate a[1] @1", "evaluate a[1]<7> @1", "evaluate a[1]<7> @1"};
   EXPECT_EQ(m_client.ops, sent);
-  EXPECT_EQ(g_DebugSession.m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
 }
 
 TEST_F(Values, AnEmptyContainerIsAskedForEachTime) {
@@ -420,15 +421,15 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       EXPECT_EQ(Variables(map), std::vector<std::string>{"unknow = unknow (unknow) #0"}) << c.name;
     } else {
       EXPECT_EQ(Evaluate("b", 1), "unknow #0") << c.name;
-      EXPECT_EQ(g_DebugSession.m_evaluateCache.count("b"), 0u) << c.name;
+      EXPECT_EQ(SessionState().m_evaluateCache.count("b"), 0u) << c.name;
     }
-    EXPECT_EQ(g_DebugSession.m_debug.m_pMergeTarget, nullptr) << c.name;
-    EXPECT_EQ(g_DebugSession.m_debug.m_pValue, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_pValue, nullptr) << c.name;
     if (c.stop) {
       // The stop was announced, and the old references are gone; the value
       // came and was dropped.
-      EXPECT_TRUE(g_DebugSession.m_variables.empty()) << c.name;
-      EXPECT_TRUE(g_DebugSession.m_evaluateCache.empty()) << c.name;
+      EXPECT_TRUE(SessionState().m_variables.empty()) << c.name;
+      EXPECT_TRUE(SessionState().m_evaluateCache.empty()) << c.name;
       EXPECT_TRUE(m_client.replies.empty()) << c.name;
       EXPECT_TRUE(Variables(map).empty()) << c.name;
       // The next fetch is not overtaken.

@@ -1,5 +1,3 @@
-#include "OrvaneHome.h"
-
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "HomeFolder.h"
 #include "TempDir.h"
 
 namespace {
@@ -40,7 +39,7 @@ std::string Cwd() {
 
 }  // namespace
 
-TEST(OrvaneHome, HomeFolderIsAbsoluteWithTrailingSlash) {
+TEST(HomeFolder, IsAbsoluteWithTrailingSlash) {
   TempDir dir;
   std::string p = dir.path();
   EXPECT_EQ(MakeHomeFolder(p.c_str()), p + "/");
@@ -54,7 +53,7 @@ TEST(OrvaneHome, HomeFolderIsAbsoluteWithTrailingSlash) {
   ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
-TEST(OrvaneHome, FileHoldsExactlyTheHomeFolder) {
+TEST(HomeFolder, FileHoldsExactlyTheHomeFolder) {
   TempDir dir;
   std::string file = dir.path() + "/orvane.cnf";
   ASSERT_TRUE(WriteOrvaneCnf(file, MakeHomeFolder("/opt/ov").c_str()));
@@ -65,7 +64,7 @@ TEST(OrvaneHome, FileHoldsExactlyTheHomeFolder) {
   EXPECT_FALSE(WriteOrvaneCnf(dir.path() + "/no/such/folder/orvane.cnf", "/x/"));
 }
 
-TEST(OrvaneHome, FileIsReplacedWholeAndNothingIsLeftBeside) {
+TEST(HomeFolder, FileIsReplacedWholeAndNothingIsLeftBeside) {
   TempDir dir;
   std::string file = dir.path() + "/orvane.cnf";
   ASSERT_TRUE(WriteOrvaneCnf(file, "/old/"));

@@ -28,7 +28,7 @@ function fakePath() {
   return p;
 }
 
-// An adapter folder whose "orvane.cnf" names an interpreter folder holding
+// An adapter folder whose "orvane.cnf" names a home folder holding
 // the fake as "orvane", and a script with its scenario in a folder whose
 // name holds a blank.
 class LaunchFolder extends AdapterFolder {

@@ -32,8 +32,8 @@ export function ovdebugPath() {
 
 // A folder of its own holding a copy of ovdebug (a copy, not a link: the
 // adapter looks for "orvane.cnf" beside the resolved executable) and, when
-// `cnf` is given, an "orvane.cnf" with that text (a string) or that
-// interpreter folder (an object: { orvanepath }).
+// `cnf` is given, an "orvane.cnf" with that text (a string) or naming that
+// home folder (an object: { orvanepath }).
 export class AdapterFolder {
   constructor({ cnf } = {}) {
     this.dir = realpathSync(mkdtempSync(path.join(tmpdir(), 'ovdebug-e2e-')));

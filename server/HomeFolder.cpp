@@ -1,4 +1,4 @@
-#include "OrvaneHome.h"
+#include "HomeFolder.h"
 
 #include <unistd.h>
 

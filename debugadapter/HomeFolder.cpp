@@ -1,4 +1,4 @@
-#include "InstallPath.h"
+#include "HomeFolder.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -15,12 +15,12 @@
 
 void ReadInstallPath() {
   std::string file = OrvaneCnfPath();
-  g_DebugSession.m_installPathError =
+  g_DebugSession.SetInstallPathError(
       file.empty() ? "the adapter's own folder, where orvane.cnf belongs, could not be found"
-                   : ReadInstallPathFrom(file);
+                   : ReadHomeFolderFrom(file));
 }
 
-std::string ReadInstallPathFrom(const std::string& file) {
+std::string ReadHomeFolderFrom(const std::string& file) {
   FILE* f = fopen(file.c_str(), "rb");
   if (!f) return file + ": " + strerror(errno);
   // Only a regular file has a size to read; a folder opens too on some

@@ -1,4 +1,4 @@
-// The interpreter folder, read at start-up from "orvane.cnf" beside the
+// The interpreter's home folder, read at start-up from "orvane.cnf" beside the
 // adapter's executable (the file the language server writes).
 #pragma once
 
@@ -8,8 +8,8 @@
 // why no folder was read, for the answer to "initialize".
 void ReadInstallPath();
 // Reads `file`, a JSON object whose member "orvanepath" is a string, and
-// stores that string as the interpreter folder, exactly as written. Every
+// stores that string as the home folder, exactly as written. Every
 // failure (no such file, a short read, no JSON object, no string member)
 // writes nothing and leaves the folder as it was. Returns what was wrong,
 // the file's path first, or "" when a folder that is not empty was stored.
-std::string ReadInstallPathFrom(const std::string& file);
+std::string ReadHomeFolderFrom(const std::string& file);

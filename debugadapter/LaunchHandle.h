@@ -1,0 +1,10 @@
+// "launch": the program and port taken and the interpreter started,
+// directly or through the editor's terminal.
+#pragma once
+
+#include "IHandle.h"
+
+class LaunchHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};

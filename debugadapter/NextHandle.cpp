@@ -1,0 +1,5 @@
+#include "NextHandle.h"
+
+#include "StepRequest.h"
+
+void NextHandle::Run(JsonObject* message) { RunStepRequest(message, "next", &DebugSession::Next); }

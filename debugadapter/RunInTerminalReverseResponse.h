@@ -1,0 +1,10 @@
+// Registered under "runInTerminal": the editor's response finishes a launch
+// through its terminal; a request of that name is refused.
+#pragma once
+
+#include "IHandle.h"
+
+class RunInTerminalReverseResponse : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};

@@ -1,0 +1,10 @@
+// "stackTrace": waits for the interpreter's stack of the current stop and
+// answers its frames, each under a new id.
+#pragma once
+
+#include "IHandle.h"
+
+class StackTraceHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};

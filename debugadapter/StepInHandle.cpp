@@ -1,0 +1,7 @@
+#include "StepInHandle.h"
+
+#include "StepRequest.h"
+
+void StepInHandle::Run(JsonObject* message) {
+  RunStepRequest(message, "stepIn", &DebugSession::StepIn);
+}
