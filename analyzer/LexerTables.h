@@ -178,7 +178,7 @@ constexpr size_t OperatorPrefixes() {
 // extends the operator gives the longest match.
 struct OperatorTrie {
   static constexpr size_t kCount = sizeof kOperators / sizeof kOperators[0];
-
+  static constexpr size_t kMaxLen = 3;
   static constexpr size_t kRows = OperatorPrefixes() + 1;  // row 0: no longer operator
 
   unsigned char start[256];        // state after the first byte
@@ -188,10 +188,10 @@ struct OperatorTrie {
 
   constexpr OperatorTrie() : start(), row(), next(), code() {
     size_t rows = 1;
-    for (size_t len = 1; len <= 3; ++len) {
+    for (size_t len = 1; len <= kMaxLen; ++len) {
       for (size_t i = 0; i < kCount; ++i) {
         const Operator& op = kOperators[i];
-        if (op.len < 1 || op.len > 3) throw "operator length out of range";
+        if (op.len < 1 || op.len > kMaxLen) throw "operator length out of range";
         if (op.len != len) continue;
         const unsigned char state = static_cast<unsigned char>(i + 1);
         code[state] = op.code;
