@@ -101,16 +101,11 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
   m_tokenColumn = column;
 
   const char c = *p;
-  // The byte after the first one; NUL past the end, which no operator has.
-  const char c1 = p + 1 < end ? p[1] : '\0';
-  const bool last = p + 1 >= end;
-  // An operator: its first n bytes are stored and consumed (none of them is
-  // a line feed).
-  int n = 1;
-  COMPILE_STATE code;
   switch (c) {
-    case '/':
+    case '/': {
       if (pathMode) return ReadWord(pathMode);
+      // The byte after the first one; NUL past the end.
+      const char c1 = p + 1 < end ? p[1] : '\0';
       if (c1 == '/' || c1 == '*') {
         // The comment opener: "/" is stored, both bytes are consumed.
         m_token[m_tokenLen++] = c;
@@ -118,132 +113,16 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
         m_column = column + 2;
         return c1 == '/' ? CS_NOTE : CS_MUL_NOTE;
       }
-      if (last) {
-        code = CS_END;
-      } else if (c1 == '=') {
-        n = 2;
-        code = CS_DIV_ASSIGN;
-      } else {
-        code = CS_DIV;
-      }
       break;
+    }
     case '.':
       if (pathMode) return ReadWord(pathMode);
       // Consumed, not stored.
       m_cur = p + 1;
       m_column = column + 1;
       return CS_DOT;
-    case ';':
-      code = CS_SEMICOLON;
-      break;
-    case ',':
-      code = CS_COMMA;
-      break;
-    case '(':
-      code = CS_LEFT_PAREN;
-      break;
-    case ')':
-      code = CS_RIGHT_PAREN;
-      break;
-    case '{':
-      code = CS_LEFT_BRACE;
-      break;
-    case '}':
-      code = CS_RIGHT_BRACE;
-      break;
-    case '[':
-      code = CS_LEFT_BRACKET;
-      break;
-    case ']':
-      code = CS_RIGHT_BRACKET;
-      break;
-    case '~':
-      code = CS_BIT_NOT;
-      break;
-    case '?':
-      code = CS_QUESTION;
-      break;
-    case '=':
-      if (last) {
-        code = CS_END;
-      } else if (c1 == '=') {
-        n = 2;
-        code = CS_EQUAL;
-      } else {
-        code = CS_ASSIGN;
-      }
-      break;
-    case '!':
-      if (c1 == '=') {
-        n = 2;
-        code = CS_NOT_EQUAL;
-      } else {
-        code = CS_NOT;
-      }
-      break;
-    case '+':
-    case '-': {
-      const bool plus = c == '+';
-      if (last) {
-        code = CS_END;
-      } else if (c1 == c) {
-        n = 2;
-        code = plus ? CS_INCREMENT : CS_DECREMENT;
-      } else if (c1 == '=') {
-        n = 2;
-        code = plus ? CS_ADD_ASSIGN : CS_SUB_ASSIGN;
-      } else {
-        code = plus ? CS_ADD : CS_SUB;
-      }
-      break;
-    }
-    case '*':
-    case '%':
-    case '^':
-      // Alone, or with "=".
-      if (c1 == '=') {
-        n = 2;
-        code = c == '*' ? CS_MUL_ASSIGN : c == '%' ? CS_MOD_ASSIGN : CS_BIT_XOR_ASSIGN;
-      } else {
-        code = c == '*' ? CS_MUL : c == '%' ? CS_MOD : CS_BIT_XOR;
-      }
-      break;
-    case '&':
-    case '|': {
-      const bool bitAnd = c == '&';
-      if (c1 == c) {
-        n = 2;
-        code = bitAnd ? CS_AND : CS_OR;
-      } else if (c1 == '=') {
-        n = 2;
-        code = bitAnd ? CS_BIT_AND_ASSIGN : CS_BIT_OR_ASSIGN;
-      } else {
-        code = bitAnd ? CS_BIT_AND : CS_BIT_OR;
-      }
-      break;
-    }
-    case '<':
-    case '>': {
-      const bool less = c == '<';
-      if (c1 == '=') {
-        n = 2;
-        code = less ? CS_LESS_EQUAL : CS_GREATER_EQUAL;
-      } else if (c1 == c) {
-        if (p + 2 < end && p[2] == '=') {
-          n = 3;
-          code = less ? CS_SHIFT_LEFT_ASSIGN : CS_SHIFT_RIGHT_ASSIGN;
-        } else {
-          n = 2;
-          code = less ? CS_SHIFT_LEFT : CS_SHIFT_RIGHT;
-        }
-      } else {
-        code = less ? CS_LESS : CS_GREATER;
-      }
-      break;
-    }
     case ':':
-      if (c1 == ':') return ReadWord(pathMode);
-      code = CS_COLON;
+      if (p + 1 < end && p[1] == ':') return ReadWord(pathMode);
       break;
     case '"':
       // The quote is consumed, not stored.
@@ -255,27 +134,36 @@ COMPILE_STATE Compile::ReadCommand(bool pathMode) {
       m_cur = p + 1;
       m_column = column + 1;
       return ReadChar();
-    default: {
-      // A word. Most are one run of plain bytes ended by a byte that ends
-      // every word, the end of the text or the length limit: read here. A
-      // run stopped by ":", "/", "." or a carriage return is read again by
-      // ReadWord, which knows what to do with them.
-      const int start = m_tokenLen;
-      const int room = MAX_WORD_LEN - start;
-      const char* const limit = end - p > room ? p + room : end;
-      char* const word = m_token + start;
-      char* out = word;
-      const char* q = p;
-      while (q < limit && kPlainWordBytes.plain[static_cast<unsigned char>(*q)]) *out++ = *q++;
-      if (q < limit && !EndsWord(*q)) return ReadWord(pathMode);
-      *out = '\0';
-      const int n = static_cast<int>(q - p);
-      m_tokenLen = start + n;
-      m_cur = q;
-      m_column = column + n;
-      return KeywordCode(word, static_cast<size_t>(n));
-    }
+    default:
+      break;
   }
+  const OperatorMatch op = MatchOperator(p, end);
+  if (op.len == 0) {
+    // A word. Most are one run of plain bytes ended by a byte that ends
+    // every word, the end of the text or the length limit: read here. A
+    // run stopped by ":", "/", "." or a carriage return is read again by
+    // ReadWord, which knows what to do with them.
+    const int start = m_tokenLen;
+    const int room = MAX_WORD_LEN - start;
+    const char* const limit = end - p > room ? p + room : end;
+    char* const word = m_token + start;
+    char* out = word;
+    const char* q = p;
+    while (q < limit && kPlainWordBytes.plain[static_cast<unsigned char>(*q)]) *out++ = *q++;
+    if (q < limit && !EndsWord(*q)) return ReadWord(pathMode);
+    *out = '\0';
+    const int n = static_cast<int>(q - p);
+    m_tokenLen = start + n;
+    m_cur = q;
+    m_column = column + n;
+    return KeywordCode(word, static_cast<size_t>(n));
+  }
+  // An operator: its bytes are stored and consumed (none of them is a line
+  // feed). "=", "+", "-" or "/" as the last byte of the text is read so,
+  // and the text has ended.
+  const int n = op.len;
+  const COMPILE_STATE code =
+      p + 1 == end && (c == '=' || c == '+' || c == '-' || c == '/') ? CS_END : op.code;
   char* out = m_token + m_tokenLen;
   for (int i = 0; i < n; ++i) out[i] = p[i];
   m_tokenLen += n;

@@ -1,8 +1,8 @@
-// The formatter's tokenizer: the analyzer's lexer rules (operators by
-// longest match, words and the bytes that end them, "::", the point of a
-// decimal number, path mode) with the differences the re-printer needs:
-// literals keep their text as written, comments are left in place for the
-// caller to copy, line breaks can be reported, and nothing is counted or
+// The formatter's tokenizer: the analyzer's lexer rules (operators by the
+// lexer tables' longest match, words and the bytes that end them, "::", the
+// point of a decimal number, path mode) with the differences the re-printer
+// needs: literals keep their text as written, comments are left in place for
+// the caller to copy, line breaks can be reported, and nothing is counted or
 // reported as an error.
 
 #include <algorithm>
@@ -60,186 +60,43 @@ COMPILE_STATE CompileFormat::ReadCommand(bool pathMode) {
   if (m_cur >= m_end) return CS_END;
 
   const char c = *m_cur;
-  auto next_is = [this](char n) { return m_cur < m_end && *m_cur == n; };
-  auto take = [this]() { m_token[m_tokenLen++] = *m_cur++; };
-
-  if (c == '/' && m_cur + 1 < m_end) {
-    if (m_cur[1] == '/') return CS_NOTE;
-    if (m_cur[1] == '*') {
-      for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p)
-        if (p[0] == '*' && p + 1 < m_end && p[1] == '/') return CS_MUL_NOTE_LINE;
-      return CS_MUL_NOTE;
-    }
-    if (m_cur[1] == '=') {
-      take();
-      take();
-      return CS_DIV_ASSIGN;
-    }
-  }
-  if (!pathMode) {
-    // An operator cut off by the end of the text keeps its own code: the
-    // layout then copies it instead of taking it for the end.
-    if (c == '/') {
-      take();
-      return CS_DIV;
-    }
-    if (c == '.') {
-      take();
-      return CS_DOT;
-    }
-  }
-
   switch (c) {
-    case ';':
-      take();
-      return CS_SEMICOLON;
-    case ',':
-      take();
-      return CS_COMMA;
-    case '(':
-      take();
-      return CS_LEFT_PAREN;
-    case ')':
-      take();
-      return CS_RIGHT_PAREN;
-    case '{':
-      take();
-      return CS_LEFT_BRACE;
-    case '}':
-      take();
-      return CS_RIGHT_BRACE;
-    case '[':
-      take();
-      return CS_LEFT_BRACKET;
-    case ']':
-      take();
-      return CS_RIGHT_BRACKET;
-    case '~':
-      take();
-      return CS_BIT_NOT;
-    case '?':
-      take();
-      return CS_QUESTION;
-    case '=':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_EQUAL;
+    case '/': {
+      // The byte after the first one; NUL past the end.
+      const char c1 = m_cur + 1 < m_end ? m_cur[1] : '\0';
+      if (c1 == '/') return CS_NOTE;
+      if (c1 == '*') {
+        for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p)
+          if (p[0] == '*' && p + 1 < m_end && p[1] == '/') return CS_MUL_NOTE_LINE;
+        return CS_MUL_NOTE;
       }
-      return CS_ASSIGN;
-    case '!':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_NOT_EQUAL;
-      }
-      return CS_NOT;
-    case '+':
-      take();
-      if (next_is('+')) {
-        take();
-        return CS_INCREMENT;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_ADD_ASSIGN;
-      }
-      return CS_ADD;
-    case '-':
-      take();
-      if (next_is('-')) {
-        take();
-        return CS_DECREMENT;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_SUB_ASSIGN;
-      }
-      return CS_SUB;
-    case '*':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_MUL_ASSIGN;
-      }
-      return CS_MUL;
-    case '%':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_MOD_ASSIGN;
-      }
-      return CS_MOD;
-    case '^':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_BIT_XOR_ASSIGN;
-      }
-      return CS_BIT_XOR;
-    case '&':
-      take();
-      if (next_is('&')) {
-        take();
-        return CS_AND;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_BIT_AND_ASSIGN;
-      }
-      return CS_BIT_AND;
-    case '|':
-      take();
-      if (next_is('|')) {
-        take();
-        return CS_OR;
-      }
-      if (next_is('=')) {
-        take();
-        return CS_BIT_OR_ASSIGN;
-      }
-      return CS_BIT_OR;
-    case '<':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_LESS_EQUAL;
-      }
-      if (next_is('<')) {
-        take();
-        if (next_is('=')) {
-          take();
-          return CS_SHIFT_LEFT_ASSIGN;
-        }
-        return CS_SHIFT_LEFT;
-      }
-      return CS_LESS;
-    case '>':
-      take();
-      if (next_is('=')) {
-        take();
-        return CS_GREATER_EQUAL;
-      }
-      if (next_is('>')) {
-        take();
-        if (next_is('=')) {
-          take();
-          return CS_SHIFT_RIGHT_ASSIGN;
-        }
-        return CS_SHIFT_RIGHT;
-      }
-      return CS_GREATER;
+      // In path mode "/" begins a word, unless it is "/=".
+      if (pathMode && c1 != '=') return ReadWord(pathMode);
+      break;
+    }
+    case '.':
+      if (pathMode) return ReadWord(pathMode);
+      break;
     case ':':
       if (m_cur + 1 < m_end && m_cur[1] == ':') return ReadWord(pathMode);
-      take();
-      return CS_COLON;
+      break;
     case '"':
       return ReadString();
     case '\'':
       return ReadChar();
     default:
-      return ReadWord(pathMode);
+      break;
   }
+  const OperatorMatch op = MatchOperator(m_cur, m_end);
+  if (op.len == 0) return ReadWord(pathMode);
+  // An operator cut off by the end of the text keeps its own code: the
+  // layout then copies it instead of taking it for the end.
+  char* const out = m_token + m_tokenLen;
+  const char* const in = m_cur;
+  for (int i = 0; i < op.len; ++i) out[i] = in[i];
+  m_tokenLen += op.len;
+  m_cur = in + op.len;
+  return op.code;
 }
 
 // A word, keyword, number, qualified name or (in path mode) path, by the

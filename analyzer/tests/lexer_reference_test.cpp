@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -16,6 +15,7 @@
 
 #include "Compile.h"
 #include "ConvertString.h"
+#include "EscapedText.h"
 #include "LexerTables.h"
 
 namespace {
@@ -543,20 +543,6 @@ void ExpectSame(const Compile& c, const ReferenceLexer& r, const char* base,
   }
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char ch : text) {
-    if (ch >= 32 && ch < 127 && ch != '\\') {
-      out += static_cast<char>(ch);
-    } else {
-      char hex[8];
-      snprintf(hex, sizeof hex, "\\x%02x", ch);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 TEST(LexerReference, RandomTextsAndReadSequences) {
   std::mt19937 rng(20261213);
   std::uniform_int_distribution<int> percent(0, 99);
@@ -570,7 +556,7 @@ TEST(LexerReference, RandomTextsAndReadSequences) {
     c.BeginText(buf.get(), text.size());
     r.BeginText(buf.get(), text.size());
     for (int step = 0; step < 200; ++step) {
-      const std::string what = "text \"" + Escaped(text) + "\" step " + std::to_string(step);
+      const std::string what = "text \"" + EscapedText(text) + "\" step " + std::to_string(step);
       const int pick = percent(rng);
       if (pick < 25) {
         c.GiveBackToken();
