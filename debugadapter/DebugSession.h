@@ -224,7 +224,7 @@ class DebugSession {
   // An interpreter's connection has closed at least once.
   bool m_connectionClosed;
   // "disconnect" has asked the adapter to end, by m_disconnectDeadline
-  // (monotonic milliseconds) at the latest.
+  // (milliseconds of g_pClock) at the latest.
   bool m_disconnected;
   long long m_disconnectDeadline;
   // Replies owed to queries whose waits were given up.
@@ -236,7 +236,7 @@ class DebugSession {
   std::string m_stdoutTail;
   std::string m_stderrTail;
   // The connection has closed while the child still runs: it is to be
-  // reaped by m_reapDeadline (monotonic milliseconds of m_pHost).
+  // reaped by m_reapDeadline (milliseconds of g_pClock).
   bool m_reapPending;
   long long m_reapDeadline;
   // Where processes are started, signalled and reaped; tests replace it.

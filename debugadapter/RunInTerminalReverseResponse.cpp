@@ -1,7 +1,9 @@
 #include <strings.h>
 
+#include "Clock.h"
 #include "DapEvents.h"
 #include "DapMessage.h"
+#include "DebugDeadlines.h"
 #include "DebugSession.h"
 #include "LaunchHandles.h"
 #include "OVDebugThread.h"
@@ -23,7 +25,7 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
   int pid = JsonIntMember(message->GetValue("body"), "shellProcessId");
   // "success" false is treated like success: the interpreter may run all
   // the same.
-  session.m_pHost->Sleep(1000);
+  g_pClock->Sleep(kStartPauseMs);
   session.m_pid = pid > 0 ? pid : 0;
   session.m_pidIsChild = false;
   if (session.ConnectInterpreter() == 0) {

@@ -16,6 +16,7 @@
 #include "ConvertString.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "FakeClock.h"
 #include "Frame.h"
 #include "Json.h"
 #include "OVDebugThread.h"
@@ -38,7 +39,7 @@ void CheckAt(bool condition, int line) {
   abort();
 }
 
-// Starts, signals and reaps nothing; never sleeps.
+// Starts, signals and reaps nothing.
 class NoProcessHost : public IProcessHost {
  public:
   int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
@@ -48,7 +49,6 @@ class NoProcessHost : public IProcessHost {
     *status = 0;
     return true;
   }
-  void Sleep(int) override {}
 };
 
 // A connection that the interpreter closes during the handshake: it is made
@@ -75,6 +75,8 @@ class ClosingClient : public IDebugClient {
 };
 
 NoProcessHost g_host;
+// Nothing sleeps: the pauses of a launch pass on this clock at once.
+FakeClock g_clock;
 ClosingClient g_client;
 int g_ends = 0;
 
