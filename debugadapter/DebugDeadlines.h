@@ -10,8 +10,11 @@ constexpr int kSendDeadlineMs = 5000;
 constexpr int kHandshakeDeadlineMs = 3000;
 // A reply to a query must arrive within this time; a later one is dropped.
 constexpr int kReplyDeadlineMs = 3000;
-// After a start (and its one-second pause) connecting goes on until this
-// time has passed.
+// After a start the interpreter is given this long to open its port before
+// the first connection attempt.
+constexpr int kStartPauseMs = 1000;
+// After a start (and its pause) connecting goes on until this time has
+// passed.
 constexpr int kConnectDeadlineMs = 5000;
 // One connection attempt.
 constexpr int kConnectAttemptMs = 1000;

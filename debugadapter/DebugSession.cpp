@@ -1,23 +1,12 @@
 #include "DebugSession.h"
 
-#include <time.h>
-
+#include "Clock.h"
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
 #include "OVDebugClient.h"
 #include "StoredValue.h"
 
 DebugSession g_DebugSession;
-
-namespace {
-
-long long ClockMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 DebugSessionState::DebugSessionState(DebugSession* owner)
     : m_debug(owner), m_pHost(SystemProcessHost()), m_pGetClient(GetDebugClient) {}
@@ -70,19 +59,19 @@ bool DebugSession::WaitReply() {
   m_fetchOvertaken = false;
   if (!m_pClient || !m_pClient->IsConnected()) return false;
   m_waiting = true;
-  long long deadline = ClockMs() + kReplyDeadlineMs;
+  long long deadline = g_pClock->NowMs() + kReplyDeadlineMs;
   for (;;) {
     m_pClient->Poll();
     // The end of the connection clears the flag too, and brings no reply.
     if (!m_waiting) return m_pClient->IsConnected();
     DrainOutput(false);
     if (!m_pClient->IsConnected()) break;
-    if (ClockMs() >= deadline) {
+    if (g_pClock->NowMs() >= deadline) {
       // The reply is still owed: when it comes, it answers nobody.
       ++m_owedReplies;
       break;
     }
-    m_pHost->Sleep(10);
+    g_pClock->Sleep(10);
   }
   m_waiting = false;
   return false;
@@ -124,7 +113,7 @@ void DebugSession::OnClose() {
     // to end, so that its output is complete and no zombie stays behind.
     // The polls reap it; requests are answered meanwhile.
     m_reapPending = true;
-    m_reapDeadline = m_pHost->NowMs() + kFrameDeadlineMs;
+    m_reapDeadline = g_pClock->NowMs() + kFrameDeadlineMs;
     return;
   }
   FinishClose();
@@ -133,7 +122,7 @@ void DebugSession::OnClose() {
 void DebugSession::ReapClosed() {
   if (!m_reapPending) return;
   if (!m_pHost->Reap(m_pid, false)) {
-    if (m_pHost->NowMs() < m_reapDeadline) return;
+    if (g_pClock->NowMs() < m_reapDeadline) return;
     m_pHost->Kill(m_pid);
     m_pHost->Reap(m_pid, true);
   }
@@ -166,12 +155,12 @@ void DebugSession::Disconnect() {
   // launch.
   if (!m_connectionClosed && !(m_pClient && m_pClient->IsConnected())) return;
   m_disconnected = true;
-  m_disconnectDeadline = ClockMs() + kDisconnectDeadlineMs;
+  m_disconnectDeadline = g_pClock->NowMs() + kDisconnectDeadlineMs;
 }
 
 bool DebugSession::SessionOver() {
   if (!m_disconnected) return false;
   // An interpreter that the kill did not reach (one in the editor's
   // terminal, whose process is the shell's) does not keep the adapter.
-  return !(m_pClient && m_pClient->IsConnected()) || ClockMs() >= m_disconnectDeadline;
+  return !(m_pClient && m_pClient->IsConnected()) || g_pClock->NowMs() >= m_disconnectDeadline;
 }

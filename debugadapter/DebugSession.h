@@ -136,7 +136,7 @@ struct DebugSessionState {
   // An interpreter's connection has closed at least once.
   bool m_connectionClosed = false;
   // "disconnect" has asked the adapter to end, by m_disconnectDeadline
-  // (monotonic milliseconds) at the latest.
+  // (milliseconds of g_pClock) at the latest.
   bool m_disconnected = false;
   long long m_disconnectDeadline = 0;
   // Replies owed to queries whose waits were given up.
@@ -148,7 +148,7 @@ struct DebugSessionState {
   std::string m_stdoutTail;
   std::string m_stderrTail;
   // The connection has closed while the child still runs: it is to be
-  // reaped by m_reapDeadline (monotonic milliseconds of m_pHost).
+  // reaped by m_reapDeadline (milliseconds of g_pClock).
   bool m_reapPending = false;
   long long m_reapDeadline = 0;
   // Where processes are started, signalled and reaped; tests replace it.

@@ -3,11 +3,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "Clock.h"
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
 #include "DebugSession.h"
@@ -15,12 +15,6 @@
 #include "Socket.h"
 
 namespace {
-
-long long ClockMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
 
 std::string WorkingFolder() {
   char buffer[4096];
@@ -158,7 +152,7 @@ int DebugSession::StartInterpreter() {
     DrainOutput(true);
     return 0;
   }
-  m_pHost->Sleep(1000);
+  g_pClock->Sleep(kStartPauseMs);
   int result = ConnectInterpreter();
   if (result == 0) {
     // Nothing is left running after a failed launch: a later one may try
@@ -172,7 +166,7 @@ int DebugSession::StartInterpreter() {
 int DebugSession::ConnectInterpreter() {
   m_pClient = m_pGetClient(&m_debug);
   m_ready = false;
-  long long deadline = ClockMs() + kConnectDeadlineMs;
+  long long deadline = g_pClock->NowMs() + kConnectDeadlineMs;
   std::string port = std::to_string(m_debugPort);
   for (;;) {
     errno = 0;
@@ -183,7 +177,7 @@ int DebugSession::ConnectInterpreter() {
       m_launchError = "the connection to an interpreter is open already";
       break;
     }
-    if (ClockMs() >= deadline) {
+    if (g_pClock->NowMs() >= deadline) {
       m_launchError = "no connection to 127.0.0.1:" + port + " within " +
                       std::to_string(kConnectDeadlineMs / 1000) + " s" +
                       (error ? std::string(": ") + strerror(error) : std::string());
@@ -198,7 +192,7 @@ int DebugSession::ConnectInterpreter() {
       m_pidIsChild = false;
       break;
     }
-    m_pHost->Sleep(50);
+    g_pClock->Sleep(50);
   }
   if (g_pLog) g_pLog->Error("connect debug port err! %d", m_debugPort);
   return 0;
@@ -211,7 +205,7 @@ void DebugSession::KillInterpreter() {
 int DebugSession::FinishTerminalStart(int shellProcessId) {
   if (!m_terminalPending) return -1;
   m_terminalPending = false;
-  m_pHost->Sleep(1000);
+  g_pClock->Sleep(kStartPauseMs);
   m_pid = shellProcessId > 0 ? shellProcessId : 0;
   m_pidIsChild = false;
   return ConnectInterpreter();

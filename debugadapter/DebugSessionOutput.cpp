@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Clock.h"
 #include "ConvertString.h"
 #include "DapEvents.h"
 #include "DebugSession.h"
@@ -77,7 +78,7 @@ size_t DrainPipe(int& fd, std::string& tail, const char* category, bool toEnd, s
 bool WaitForOutput(int stdoutPipe, int stderrPipe, int ms) {
   struct pollfd fds[2] = {{stdoutPipe, POLLIN, 0}, {stderrPipe, POLLIN, 0}};
   for (;;) {
-    int r = poll(fds, 2, ms);
+    int r = g_pClock->Poll(fds, 2, ms);
     if (r < 0 && errno == EINTR) continue;
     return r > 0;
   }
@@ -97,14 +98,14 @@ void DebugSession::DrainOutput(bool toEnd) {
   // The interpreter blocks once a pipe is full: it is emptied again as
   // soon as it refills, until it stays empty or the poll's share is spent.
   size_t left = kBytesPerPoll;
-  const long long end = m_pHost->NowMs() + kMsPerPoll;
+  const long long end = g_pClock->NowMs() + kMsPerPoll;
   for (;;) {
     size_t got =
         DrainPipe(m_stdoutPipe, m_stdoutTail, "stdout", false, std::min(left, kBytesPerTurn));
     got +=
         DrainPipe(m_stderrPipe, m_stderrTail, "stderr", false, std::min(left - got, kBytesPerTurn));
     left -= got;
-    if (got == 0 || left == 0 || m_pHost->NowMs() >= end) return;
+    if (got == 0 || left == 0 || g_pClock->NowMs() >= end) return;
     if (!WaitForOutput(m_stdoutPipe, m_stderrPipe, kMoreOutputWaitMs)) return;
   }
 }

@@ -1,10 +1,9 @@
-// Starting, signalling and reaping the interpreter's process, and the
-// pauses of a launch: the one place where the session reaches other
-// processes, so that tests can put a stub in its place and no test signals
-// or waits for a real process by accident.
+// Starting, signalling and reaping the interpreter's process: the one place
+// where the session reaches other processes, so that tests can put a stub in
+// its place and no test signals or waits for a real process by accident.
+// (The pauses of a launch and the deadlines of its waits are the clock's,
+// Clock.h.)
 #pragma once
-
-#include <time.h>
 
 #include "Platform.h"
 
@@ -26,13 +25,6 @@ class IProcessHost {
   // has ended: true then, with how it ended in `status` (as waitpid gives
   // it).
   virtual bool ReapEnded(int pid, int* status) = 0;
-  virtual void Sleep(int ms) = 0;
-  // Monotonic milliseconds, for the deadlines of waits on the process.
-  virtual long long NowMs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-  }
 };
 
 // The host that reaches the operating system through the adapter's

@@ -1,25 +1,14 @@
 // The client's connection, handshake, sending operations and poll.
 #include "OVDebugClient.h"
 
-#include <time.h>
-
 #include "BufferReader.h"
 #include "BufferWriter.h"
+#include "Clock.h"
 #include "DebugDeadlines.h"
 #include "DebugMessageType.h"
 #include "DebugStack.h"
 #include "DebugValue.h"
 #include "Socket.h"
-
-namespace {
-
-long long ClockMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 IDebugClient* GetDebugClient(IDebug* listener) {
   static OVDebugClient* s_client = new OVDebugClient(listener);
@@ -38,10 +27,10 @@ bool OVDebugClient::Connect(const char* host, int port) {
 }
 
 void OVDebugClient::HandShake() {
-  long long deadline = ClockMs() + kHandshakeDeadlineMs;
+  long long deadline = g_pClock->NowMs() + kHandshakeDeadlineMs;
   bool helloSeen = false;
   for (;;) {
-    long long left = deadline - ClockMs();
+    long long left = deadline - g_pClock->NowMs();
     if (left <= 0) return;
     int type = RecvMsg(left > 50 ? 50 : (int)left);
     if (type == -1) return;

@@ -1,22 +1,11 @@
 // Sending and receiving one frame of the interpreter's protocol.
-#include <time.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "Clock.h"
 #include "DebugDeadlines.h"
 #include "OVDebugClient.h"
 #include "Socket.h"
-
-namespace {
-
-long long NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 OVDebugClient::OVDebugClient(IDebug* listener)
     : m_socket(-1),
@@ -35,20 +24,20 @@ bool OVDebugClient::SendMsg(int socket, int type, const void* payload, int lengt
   uint32_t t = (uint32_t)type;
   memcpy(header, &n, 4);
   memcpy(header + 4, &t, 4);
-  long long deadline = NowMs() + kSendDeadlineMs;
+  long long deadline = g_pClock->NowMs() + kSendDeadlineMs;
   if (!SocketSendAll(socket, header, sizeof header, kSendDeadlineMs)) return false;
   if (length == 0) return true;
-  long long left = deadline - NowMs();
+  long long left = deadline - g_pClock->NowMs();
   return SocketSendAll(socket, payload, (size_t)length, left > 0 ? (int)left : 0);
 }
 
 int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
   if (n <= 0) return 0;
-  long long deadline = NowMs() + timeoutMs;
+  long long deadline = g_pClock->NowMs() + timeoutMs;
   char* p = (char*)buffer;
   int got = 0;
   while (got < n) {
-    long long left = deadline - NowMs();
+    long long left = deadline - g_pClock->NowMs();
     long r = SocketRecv(socket, p + got, (size_t)(n - got), left > 0 ? (int)left : 0);
     if (r == 0) return 0;
     if (r < 0) {
@@ -62,7 +51,7 @@ int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
 
 int OVDebugClient::RecvFrame() {
   m_recvLen = 0;
-  long long deadline = NowMs() + kFrameDeadlineMs;
+  long long deadline = g_pClock->NowMs() + kFrameDeadlineMs;
   unsigned char header[8];
   if (RecvAll(m_socket, header, sizeof header, kFrameDeadlineMs) != (int)sizeof header) return -1;
   uint32_t length;
@@ -85,7 +74,7 @@ int OVDebugClient::RecvFrame() {
     }
     uint32_t want = length - got;
     if (want > (uint32_t)m_capacity - got) want = (uint32_t)m_capacity - got;
-    long long left = deadline - NowMs();
+    long long left = deadline - g_pClock->NowMs();
     int r = RecvAll(m_socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
     if (r != (int)want) return -1;
     got += want;

@@ -42,7 +42,6 @@ class SystemHost : public IProcessHost {
   bool ReapEnded(int pid, int* status) override {
     return pid > 0 && WaitFor(pid, WNOHANG, status) == pid;
   }
-  void Sleep(int ms) override { AdapterPlatform()->Sleep(ms); }
 };
 
 }  // namespace

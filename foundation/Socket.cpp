@@ -8,33 +8,28 @@
 #include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "Clock.h"
 
 namespace {
 
-long long NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Milliseconds left until `deadline`, never below 0.
 int Remaining(long long deadline) {
-  long long left = deadline - NowMs();
+  long long left = deadline - g_pClock->NowMs();
   return left > 0 ? (int)(left > 0x7fffffff ? 0x7fffffff : left) : 0;
 }
 
 // poll on one descriptor for `events`, retrying EINTR against the same
 // deadline: 1 ready, 0 the time ran out, -1 an error.
 int WaitFor(int fd, short events, int timeoutMs) {
-  long long deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  long long deadline = g_pClock->NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
   for (;;) {
     struct pollfd p;
     p.fd = fd;
     p.events = events;
     p.revents = 0;
-    int rc = poll(&p, 1, Remaining(deadline));
+    int rc = g_pClock->Poll(&p, 1, Remaining(deadline));
     if (rc > 0) return 1;
     if (rc == 0) return 0;
     if (errno != EINTR) return -1;
@@ -129,7 +124,7 @@ int SocketWaitReadable(int fd, int timeoutMs) { return WaitFor(fd, POLLIN, timeo
 
 bool SocketSendAll(int fd, const void* data, size_t n, int timeoutMs) {
   const char* p = (const char*)data;
-  long long deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  long long deadline = g_pClock->NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
   while (n > 0) {
     ssize_t sent = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {

@@ -1,7 +1,8 @@
 // The few TCP socket operations of the debug adapter, the interpreter it
 // talks to and their tests, on the loopback address. Every descriptor made
 // here is close-on-exec, so a started process inherits none; no operation
-// raises SIGPIPE, and none waits longer than the deadline it is given.
+// raises SIGPIPE, and none waits longer than the deadline it is given,
+// counted on the clock in use (Clock.h).
 #pragma once
 
 #include <cstddef>

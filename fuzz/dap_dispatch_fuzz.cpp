@@ -17,6 +17,7 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
+#include "FakeClock.h"
 #include "Frame.h"
 #include "Json.h"
 #include "OVDebugThread.h"
@@ -39,7 +40,7 @@ void CheckAt(bool condition, int line) {
   abort();
 }
 
-// Starts, signals and reaps nothing; never sleeps.
+// Starts, signals and reaps nothing.
 class NoProcessHost : public IProcessHost {
  public:
   int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
@@ -49,7 +50,6 @@ class NoProcessHost : public IProcessHost {
     *status = 0;
     return true;
   }
-  void Sleep(int) override {}
 };
 
 // A connection that the interpreter closes during the handshake: it is made
@@ -76,6 +76,8 @@ class ClosingClient : public IDebugClient {
 };
 
 NoProcessHost g_host;
+// Nothing sleeps: the pauses of a launch pass on this clock at once.
+FakeClock g_clock;
 ClosingClient g_client;
 int g_ends = 0;
 

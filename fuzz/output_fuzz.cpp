@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "ConvertString.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
@@ -27,9 +28,8 @@ void Check(bool condition) {
   if (!condition) abort();
 }
 
-// A clock that leaps at each reading, so that each poll reads what the
-// pipe holds and ends without waiting for more.
-class LeapingHost : public IProcessHost {
+// Starts, signals and reaps nothing.
+class NoProcessHost : public IProcessHost {
  public:
   int Start(const char*, const char*, Platform::StartupInfo*) override { return -1; }
   bool Kill(int) override { return true; }
@@ -38,8 +38,14 @@ class LeapingHost : public IProcessHost {
     *status = 0;
     return true;
   }
-  void Sleep(int) override {}
+};
+
+// A clock that leaps at each reading, so that each poll reads what the
+// pipe holds and ends without waiting for more.
+class LeapingClock : public Clock {
+ public:
   long long NowMs() override { return m_now += 1000; }
+  void Sleep(int) override {}
 
  private:
   long long m_now = 0;
@@ -74,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::sort(at.begin(), at.end());
   at.push_back(text.size());
 
-  static LeapingHost host;
+  static NoProcessHost host;
+  static LeapingClock clock;
+  g_pClock = &clock;
   DebugSessionState& s = SessionState();
   s.m_pHost = &host;
   OutputCapture output(g_pAdapterOutput);

@@ -1,23 +1,28 @@
 // The interpreter client and the session's operations against the fake
 // interpreter: the handshake and its faults, what the client reports, the
-// lost connection, and the waits for replies with their deadline.
+// lost connection, and the waits for replies with their deadline. The fake
+// answers in real time, so the tests wait for it on the system's clock; a
+// wait that must run out its deadline runs on a fake clock.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BufferReader.h"
+#include "Clock.h"
 #include "DebugDeadlines.h"
 #include "DebugMessageType.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
 #include "DebugStack.h"
 #include "DebugValue.h"
+#include "FakeClock.h"
 #include "FakeInterpreter.h"
 #include "Json.h"
+#include "Restore.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
 #include "StoredValueDump.h"
@@ -27,11 +32,8 @@ namespace {
 
 const char kScript[] = "var a = 1\nvar b = 2\nprint(a)\nprint(b)\nprint(a + b)\n";
 
-long long NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
+// Real milliseconds, for the waits on the fake interpreter.
+long long NowMs() { return SystemClock()->NowMs(); }
 
 // Writes down what the client reports, one line each.
 class RecordingListener : public IDebug {
@@ -159,9 +161,13 @@ TEST(Client, Handshake) {
     RecordingListener& listener = f.listener;
     OVDebugClient& client = f.client;
     ASSERT_TRUE(fake.WaitListening());
-    long long start = NowMs();
+    // A greeting that never comes is waited for on a fake clock.
+    std::optional<FakeClock> clock;
+    if (c.deadline) clock.emplace();
+    long long start = g_pClock->NowMs();
     ASSERT_TRUE(client.Connect("127.0.0.1", fake.port()));
-    long long took = NowMs() - start;
+    long long took = g_pClock->NowMs() - start;
+    clock.reset();
     EXPECT_EQ(listener.events, c.events);
     EXPECT_TRUE(client.IsConnected());
     if (c.deadline) {
@@ -286,10 +292,12 @@ TEST(Listener, RepliesAndWaits) {
   EXPECT_EQ(taken(), "int 6");
 }
 
-// The session with a real client connected to the fake.
+// The session with a real client connected to the fake, on the system's
+// clock.
 class SessionWithFake : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_pClock = SystemClock();
     SessionState().m_pid = 0;
     SessionState().m_pidIsChild = false;
     SessionState().m_terminalPending = false;
@@ -333,6 +341,7 @@ class SessionWithFake : public ::testing::Test {
   }
 
   SessionScope m_session;
+  Restore<Clock*> m_clock{g_pClock};
   std::unique_ptr<FakeInterpreter> m_fake;
   OVDebugClient m_client{&SessionState().m_debug};
   std::vector<std::string> m_messages;
@@ -371,15 +380,18 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
 }
 
 TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDropped) {
-  // The first reply comes a second after the wait for it has given up.
+  // The first reply comes only after the wait for it has given up: the fake
+  // holds it back until the next query.
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "values": [{"a": 1, "b": 2}],
-            "fault": {"kind": "late-reply", "on": 1, "delayMs": )" +
-                                std::to_string(kReplyDeadlineMs + 1000) + "}}"));
+            "fault": {"kind": "held-reply", "on": 1}})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
   ASSERT_TRUE(m_client.Evaluate("a", 0, true));
-  long long start = NowMs();
-  EXPECT_FALSE(g_DebugSession.WaitReply());
-  EXPECT_GE(NowMs() - start, kReplyDeadlineMs);
+  {
+    FakeClock clock;
+    long long start = clock.NowMs();
+    EXPECT_FALSE(g_DebugSession.WaitReply());
+    EXPECT_GE(clock.NowMs() - start, kReplyDeadlineMs);
+  }
   EXPECT_EQ(SessionState().m_owedReplies, 1);
   EXPECT_EQ(TakenValue(), "none taken");
   // The late value of "a" arrives first and answers nobody; the wait for

@@ -8,6 +8,7 @@
 
 #include "DebugDeadlines.h"
 #include "DebugMessageType.h"
+#include "FakeClock.h"
 #include "OVDebugClient.h"
 #include "WireBytes.h"
 
@@ -109,13 +110,11 @@ TEST_F(FramePair, LostConnections) {
 
 TEST_F(FramePair, AFrameThatStopsMidwayMeetsTheDeadline) {
   Write(U32(100) + I32(DM_VALUE) + "only a little");
-  auto start = std::chrono::steady_clock::now();
+  FakeClock clock;
+  long long start = clock.NowMs();
   EXPECT_EQ(client.RecvFrame(), -1);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  start)
-                .count();
-  EXPECT_GE(ms, kFrameDeadlineMs - 100);
-  EXPECT_LT(ms, kFrameDeadlineMs + 3000);
+  // The whole deadline, not a moment more: what came is read at once.
+  EXPECT_EQ(clock.NowMs() - start, kFrameDeadlineMs);
 }
 
 TEST_F(FramePair, SendingToAGonePeerFailsWithoutSignal) {

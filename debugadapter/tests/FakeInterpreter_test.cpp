@@ -168,6 +168,27 @@ TEST(FakeInterpreter, FaultModes) {
     EXPECT_EQ(fake.Receive(), DM_VALUE);
   }
   {
+    // A held reply goes out once the next query has come, ahead of its reply.
+    FakeInterpreter fake(kScript, R"({"fault": {"kind": "held-reply", "on": 1},
+                                      "afterHandshake": "stop", "values": [{"a": 1, "m": 2}]})");
+    Handshake(fake);
+    EXPECT_EQ(fake.Receive(), DM_STOPPED);
+    BufferWriter w;
+    w.WriteString("a");
+    w.WriteInt32(0);
+    w.WriteInt32(1);
+    ASSERT_TRUE(fake.Send(DM_EVALUATE, w));
+    EXPECT_EQ(Evaluate(fake, "m", 0), "int 1");
+    EXPECT_EQ(fake.Receive(), DM_VALUE);
+    // In the log: a's value is sent after m's query has come.
+    std::string log = fake.Log();
+    size_t secondQuery = log.find(R"("expr":"m")");
+    size_t heldSent = log.find(R"({"what":"a","type":"VALUE","event":"send"})");
+    ASSERT_NE(secondQuery, std::string::npos) << log;
+    ASSERT_NE(heldSent, std::string::npos) << log;
+    EXPECT_LT(secondQuery, heldSent) << log;
+  }
+  {
     // Every frame one byte at a time; the value is kept small, so that the
     // frame is whole within the frame deadline also on a loaded machine.
     FakeInterpreter fake(kScript, R"({"fault": "byte-at-a-time", "afterHandshake": "stop",

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "DebugSessionPeer.h"
+#include "DebugDeadlines.h"
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "SessionStubs.h"
@@ -328,7 +329,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
       << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
   EXPECT_EQ(SessionState().m_pid, 321);
-  EXPECT_GE(m_session.host.slept, 1000);
+  EXPECT_GE(m_session.clock.slept, kStartPauseMs);
   EXPECT_FALSE(m_session.client.ports.empty());
 
   // One that listens: "initialized".

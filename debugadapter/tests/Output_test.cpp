@@ -258,11 +258,11 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
 
 TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
   g_DebugSession.OnClose();
-  m_session.host.advancedMs = kFrameDeadlineMs - 100;
+  m_session.clock.Advance(kFrameDeadlineMs - 100);
   g_DebugSession.Poll();
   EXPECT_TRUE(m_session.Messages().empty());
   EXPECT_TRUE(m_session.host.kills.empty());
-  m_session.host.advancedMs = kFrameDeadlineMs;
+  m_session.clock.Advance(100);
   g_DebugSession.Poll();
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   std::vector<std::string> out = m_session.Messages();

@@ -1,6 +1,6 @@
-// Stand-ins for the session's seams (the process host and the client), the
-// session's fields saved and restored around a test, and the adapter's
-// output cut into message bodies.
+// Stand-ins for the session's seams (the process host, the client and the
+// clock), the session's fields saved and restored around a test, and the
+// adapter's output cut into message bodies.
 #pragma once
 
 #include <errno.h>
@@ -15,6 +15,7 @@
 #include "AdapterOutput.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
+#include "FakeClock.h"
 #include "Frame.h"
 
 // Starts nothing: records what it was asked and answers `pid` (with errno
@@ -36,15 +37,6 @@ class StubHost : public IProcessHost {
     *status = endStatus;
     return reapable;
   }
-  // The launch's one-second pauses are counted, not slept; the short
-  // pauses of the loops that run to a deadline are slept.
-  void Sleep(int ms) override {
-    slept += ms;
-    if (ms < 1000) usleep(ms * 1000);
-  }
-  // The system's clock, moved on by `advancedMs`.
-  long long NowMs() override { return IProcessHost::NowMs() + advancedMs; }
-
   int pid = 4242;
   int startError = 0;
   // How the started process ended (as waitpid gives it) when it is reaped.
@@ -53,8 +45,6 @@ class StubHost : public IProcessHost {
   std::vector<int> kills;
   bool stdinGiven = false;
   bool reapable = true;
-  int slept = 0;
-  long long advancedMs = 0;
 };
 
 // Connects as told; records the operations.
@@ -112,7 +102,8 @@ extern StubClient* g_pStubClient;
 inline IDebugClient* GetStubClient(IDebug*) { return g_pStubClient; }
 
 // The session's fields that these tests touch, restored at the end, with the
-// adapter's output captured meanwhile.
+// adapter's output captured meanwhile. The session runs on a fake clock: its
+// pauses and the deadlines that nothing meets pass at once.
 class SessionScope : public AdapterOutput {
  public:
   SessionScope() : m_saved(Save()) {
@@ -165,6 +156,7 @@ class SessionScope : public AdapterOutput {
 
   StubHost host;
   StubClient client;
+  FakeClock clock;
 
  private:
   struct Saved {

@@ -47,6 +47,7 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
       {"stop-before-reply", FAULT_STOP_BEFORE_REPLY},
       {"withhold-reply", FAULT_WITHHOLD_REPLY},
       {"late-reply", FAULT_LATE_REPLY},
+      {"held-reply", FAULT_HELD_REPLY},
       {"double-reply", FAULT_DOUBLE_REPLY},
   };
   std::string name = f->m_type == JSON_STRING ? f->AsString() : Text(f, "kind", "");

@@ -105,6 +105,10 @@ class Fake {
   bool m_started = false;
   int m_queries = 0;
   bool m_done = false;
+  // A reply held back, sent ahead of the next one.
+  bool m_holding = false;
+  int m_heldType = 0;
+  std::string m_heldPayload, m_heldWhat;
 };
 
 bool Fake::SendRaw(const std::string& bytes) {
@@ -287,6 +291,10 @@ bool Fake::OnMessage(int type, const std::string& payload) {
 
 bool Fake::Reply(int type, const std::string& payload, const char* what) {
   ++m_queries;
+  if (m_holding) {
+    m_holding = false;
+    if (!Send(m_heldType, m_heldPayload, m_heldWhat.c_str())) return false;
+  }
   const Fault& f = m_s.fault;
   bool hit = !f.atHello && f.on == m_queries;
   if (!hit) return Send(type, payload, what);
@@ -298,6 +306,13 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
       m_log.Event("fault", "late-reply", what);
       usleep((useconds_t)f.delayMs * 1000);
       return Send(type, payload, what);
+    case FAULT_HELD_REPLY:
+      m_log.Event("fault", "held-reply", what);
+      m_holding = true;
+      m_heldType = type;
+      m_heldPayload = payload;
+      m_heldWhat = what ? what : "";
+      return true;
     case FAULT_DOUBLE_REPLY:
       m_log.Event("fault", "double-reply", what);
       return Send(type, payload, what) && Send(type, payload, what);

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include "Clock.h"
+
 class AdapterProcess {
  public:
   // `addressLimit` (bytes, 0 for none) bounds the adapter's address space:
@@ -228,11 +230,8 @@ class AdapterProcess {
   std::string program;
 
  private:
-  static long long NowMs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-  }
+  // Real time: the adapter and the interpreter run in processes of their own.
+  static long long NowMs() { return SystemClock()->NowMs(); }
 
   static bool Copy(const std::string& from, const std::string& to) {
     FILE* in = fopen(from.c_str(), "rb");

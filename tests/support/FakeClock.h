@@ -1,0 +1,46 @@
+// A clock whose time passes only when the code under test waits: a pause
+// moves it on by its length at once, and a wait on descriptors that finds
+// nothing ready moves it on by the whole wait. So a deadline that nothing
+// meets passes at once and on the same readings, however loaded the
+// machine; what is ready (bytes already sent, a loopback connection) is
+// seen as it is. While it lives it is the clock in use; the one before it
+// comes back when it ends.
+#pragma once
+
+#include <algorithm>
+
+#include "Clock.h"
+#include "Restore.h"
+
+class FakeClock : public Clock {
+ public:
+  FakeClock() : m_restore(g_pClock) { g_pClock = this; }
+
+  long long NowMs() override { return m_now; }
+  void Sleep(int ms) override {
+    if (ms <= 0) return;
+    m_now += ms;
+    slept += ms;
+  }
+  // Looks at the descriptors, giving what is on its way a moment of real
+  // time (the kernel's side of a loopback connection); then the wait is
+  // over, at once, as if its whole time had passed.
+  int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
+    int ready = Clock::Poll(fds, count, std::min(timeoutMs, kRealWaitMs));
+    if (ready == 0 && timeoutMs > 0) m_now += timeoutMs;
+    return ready;
+  }
+
+  // Moves the time on by `ms`.
+  void Advance(long long ms) { m_now += ms; }
+
+  // The milliseconds paused so far.
+  long long slept = 0;
+
+ private:
+  static constexpr int kRealWaitMs = 1;
+
+  Restore<Clock*> m_restore;
+  // Any start will do: only differences count.
+  long long m_now = 1000000;
+};
