@@ -87,8 +87,13 @@ std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>&
     item.sortText.assign(sortText, SortTextDigits(sortText, (int)i));
     item.insertTextFormat = snippets ? kSnippet : kPlainText;
     // Copied into the snippet's room (the plain text is never longer), so
-    // that the plain text's own memory is used again for the next item.
-    if (!snippets) item.insertText.assign(SnippetToPlainText(item.insertText));
+    // that the plain text's own memory, freed at once, is used again for
+    // the next item. (Assigning the returned string would move it in and
+    // free the snippet's memory instead, which costs more.)
+    if (!snippets) {
+      const std::string plain = SnippetToPlainText(item.insertText);
+      item.insertText.assign(plain.data(), plain.size());
+    }
     item.AppendJson(out);
   }
   out += "],\"jsonrpc\":\"2.0\",\"id\":";

@@ -1,12 +1,13 @@
 // The dump tool: its output is one JSON object of a fixed shape, and every
 // record in it is the record the registries hold, field by field.
 
+#include "CatalogDump.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "CatalogDump.h"
 #include "NormalClass.h"
 #include "NormalModule.h"
 

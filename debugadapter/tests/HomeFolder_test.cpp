@@ -1,9 +1,10 @@
+#include "HomeFolder.h"
+
 #include <gtest/gtest.h>
 
 #include "AdapterOutput.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
-#include "HomeFolder.h"
 #include "TempDir.h"
 
 TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {

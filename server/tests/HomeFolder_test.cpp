@@ -1,3 +1,5 @@
+#include "HomeFolder.h"
+
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "HomeFolder.h"
 #include "TempDir.h"
 
 namespace {
