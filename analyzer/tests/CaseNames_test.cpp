@@ -1,11 +1,11 @@
 // The test names that the case tables take from their cases' own names.
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "CaseNames.h"
 
 namespace {
 

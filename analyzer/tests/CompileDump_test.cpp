@@ -1,8 +1,8 @@
 // The test dump of a Compile renders every table in a stable, readable form.
 
-#include <gtest/gtest.h>
-
 #include "CompileDump.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,6 +2,8 @@
 // the snippet escaping of names, and the "new" entries of script and
 // built-in classes with their automatic import edits.
 
+#include "CompletionItems.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,7 +15,6 @@
 #include "Compile.h"
 #include "CompileState.h"
 #include "CompletionDump.h"
-#include "CompletionItems.h"
 
 namespace {
 

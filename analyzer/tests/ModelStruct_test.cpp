@@ -1,10 +1,11 @@
 // The records of the symbol model: defaults, value semantics, and the
 // lookups by line and by name (first match in the container's order).
 
+#include "ModelStruct.h"
+
 #include <gtest/gtest.h>
 
 #include "CompileState.h"
-#include "ModelStruct.h"
 
 namespace {
 
