@@ -288,8 +288,9 @@ class DebugSession : private DebugSessionState {
   bool RunInTerminal() const { return m_runInTerminal; }
   void SetDebugPort(int port) { m_debugPort = port; }
   void SetProgram(const std::string& program) { m_program = program; }
-  // Why the last start of the interpreter failed; empty when it did not.
-  const std::string& LaunchError() const { return m_launchError; }
+  // What the editor is told when a start of the interpreter has failed:
+  // one text for every failure, then why the last one failed, when known.
+  std::string StartFailure() const;
   // The editor's answer to a start through its terminal: -1 when no such
   // start awaits an answer (nothing is done); else the start's pause, the
   // shell's process (`shellProcessId` when positive, else none) taken as
