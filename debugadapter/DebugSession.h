@@ -4,15 +4,18 @@
 // (the home folder); afterwards only the worker touches it.
 //
 // The member functions live in files by concern:
-//   DebugSession.cpp        object, execution commands, the wait for a reply,
-//                           stops, the end of the connection, disconnect
+//   DebugSession.cpp        object, execution commands, threads, the wait
+//                           for a reply, stops, the worker's poll, the end
+//                           of the connection, disconnect
 //   DebugSessionLaunch.cpp  port, command line, start of the interpreter
-//                           (directly or through the editor's terminal),
-//                           connection, kill
+//                           (directly or through the editor's terminal) and
+//                           what a failed one tells, connection, whether it
+//                           runs, kill
 //   DebugSessionOutput.cpp  the interpreter's output forwarded as events
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references
+// OnReady, OnNotReady and the accessors are written inline, below.
 #pragma once
 
 #include <functional>
@@ -285,8 +288,9 @@ class DebugSession : private DebugSessionState {
   bool RunInTerminal() const { return m_runInTerminal; }
   void SetDebugPort(int port) { m_debugPort = port; }
   void SetProgram(const std::string& program) { m_program = program; }
-  // Why the last start of the interpreter failed; empty when it did not.
-  const std::string& LaunchError() const { return m_launchError; }
+  // What the editor is told when a start of the interpreter has failed:
+  // one text for every failure, then why the last one failed, when known.
+  std::string StartFailure() const;
   // The editor's answer to a start through its terminal: -1 when no such
   // start awaits an answer (nothing is done); else the start's pause, the
   // shell's process (`shellProcessId` when positive, else none) taken as

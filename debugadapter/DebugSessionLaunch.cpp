@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "DapEvents.h"
+#include "DapMessage.h"
 #include "DebugDeadlines.h"
 #include "DebugSession.h"
 #include "Log.h"
@@ -209,4 +210,8 @@ int DebugSession::FinishTerminalStart(int shellProcessId) {
   m_pid = shellProcessId > 0 ? shellProcessId : 0;
   m_pidIsChild = false;
   return ConnectInterpreter();
+}
+
+std::string DebugSession::StartFailure() const {
+  return WithCause("launch.json: Missing property \"debugport\".", m_launchError);
 }

@@ -22,9 +22,7 @@ void LaunchHandle::Run(JsonObject* message) {
   }
   switch (session.StartInterpreter()) {
     case 0:
-      OVDebugThread::SendErrorResponse(
-          seq, kCommand,
-          WithCause("launch.json: Missing property \"debugport\".", session.LaunchError()));
+      OVDebugThread::SendErrorResponse(seq, kCommand, session.StartFailure());
       return;
     case 2:
       OVDebugThread::SendErrorResponse(seq, kCommand, "orvane version is too low.");

@@ -56,10 +56,11 @@ OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
 void OVDebugThread::InitHandleMap() {
   // Each command's handler is entered here; a handler object holds no data
   // and lives as long as the process. Each is declared and defined in the
-  // files of its class name. Only "stackTrace", "evaluate" and "variables"
-  // wait for the interpreter; the others send their command before the
-  // answer is written, and its effect (a stop) arrives later as a "stopped"
-  // event.
+  // files of its class name. Once the interpreter runs, only "stackTrace",
+  // "evaluate" and "variables" wait for it; the others send their command
+  // before the answer is written, and its effect (a stop) arrives later as
+  // a "stopped" event. "launch" and the terminal's answer wait for the
+  // connection.
   static InitializeHandle initialize;
   static LaunchHandle launch;
   static RunInTerminalReverseResponse runInTerminal;

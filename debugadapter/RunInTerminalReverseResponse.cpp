@@ -29,8 +29,7 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
     // the editor's console instead, and the session ends there.
     OutputEvent failure;
     failure.category = "stderr";
-    failure.output =
-        WithCause("launch.json: Missing property \"debugport\".", session.LaunchError()) + "\n";
+    failure.output = session.StartFailure() + "\n";
     failure.Send();
     TerminatedEvent().Send();
     return;
