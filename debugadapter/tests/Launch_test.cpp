@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "DebugSessionPeer.h"
 #include "DebugDeadlines.h"
+#include "DebugSessionPeer.h"
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "SessionStubs.h"
