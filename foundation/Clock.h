@@ -22,5 +22,6 @@ class Clock {
 Clock* SystemClock();
 
 // The clock in use: the system's, unless a test has put its own in place
-// (and puts the one before back when it ends).
+// (and puts the one before back when it ends). Nothing but a test changes
+// it: the adapter's threads read it unguarded.
 extern Clock* g_pClock;

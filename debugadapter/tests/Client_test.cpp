@@ -170,8 +170,10 @@ TEST(Client, Handshake) {
     clock.reset();
     EXPECT_EQ(listener.events, c.events);
     EXPECT_TRUE(client.IsConnected());
+    // On the fake clock the handshake ends at its deadline exactly: a wait
+    // that ran past it, or a deadline read on another clock, shows here.
     if (c.deadline) {
-      EXPECT_GE(took, kHandshakeDeadlineMs);
+      EXPECT_EQ(took, kHandshakeDeadlineMs);
     }
     // A second connection while connected is refused and changes nothing.
     EXPECT_FALSE(client.Connect("127.0.0.1", fake.port()));
@@ -390,7 +392,8 @@ TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDro
     FakeClock clock;
     long long start = clock.NowMs();
     EXPECT_FALSE(g_DebugSession.WaitReply());
-    EXPECT_GE(clock.NowMs() - start, kReplyDeadlineMs);
+    // At the deadline, not before and not past it.
+    EXPECT_EQ(clock.NowMs() - start, kReplyDeadlineMs);
   }
   EXPECT_EQ(SessionState().m_owedReplies, 1);
   EXPECT_EQ(TakenValue(), "none taken");

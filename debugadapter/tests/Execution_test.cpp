@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BufferReader.h"
+#include "DebugDeadlines.h"
 #include "DebugSessionPeer.h"
 #include "DebugStack.h"
 #include "Frame.h"
@@ -449,8 +450,12 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   Request("disconnect");
   m_worker.OnTimer(m_worker.m_timerId, 1);
   EXPECT_EQ(g_endStatus, -1);
-  SessionState().m_disconnectDeadline = 0;
+  // It is waited for until the deadline, and not a moment longer.
+  m_session.clock.Advance(kDisconnectDeadlineMs - 1);
   m_worker.OnTimer(m_worker.m_timerId, 2);
+  EXPECT_EQ(g_endStatus, -1);
+  m_session.clock.Advance(1);
+  m_worker.OnTimer(m_worker.m_timerId, 3);
   EXPECT_EQ(g_endStatus, 0);
 }
 

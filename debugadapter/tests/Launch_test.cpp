@@ -187,7 +187,10 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.client.accept = false;
   m_session.host.reapable = false;
   m_session.host.kills.clear();
+  long long start = m_session.clock.NowMs();
   out = Dispatch(launch);
+  // The start's pause, then attempts until the connection's deadline.
+  EXPECT_EQ(m_session.clock.NowMs() - start, kStartPauseMs + kConnectDeadlineMs);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(
       out[0].find(

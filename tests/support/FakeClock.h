@@ -4,7 +4,10 @@
 // meets passes at once and on the same readings, however loaded the
 // machine; what is ready (bytes already sent, a loopback connection) is
 // seen as it is. While it lives it is the clock in use; the one before it
-// comes back when it ends.
+// comes back when it ends. Neither g_pClock nor the fake's time is guarded:
+// a test puts one in place, and lets it go, only while no other thread of
+// the test process reads the clock (a writer thread that only writes to a
+// pipe or a socket does not).
 #pragma once
 
 #include <algorithm>
