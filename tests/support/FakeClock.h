@@ -26,10 +26,16 @@ class FakeClock : public Clock {
     slept += ms;
   }
   // Looks at the descriptors, giving what is on its way a moment of real
-  // time (the kernel's side of a loopback connection); then the wait is
-  // over, at once, as if its whole time had passed.
+  // time; then the wait is over, at once, as if its whole time had passed.
+  // A wait for writability gets the longer moment: what it waits for is
+  // the kernel's own work (a loopback connection being made or refused, a
+  // send buffer the peer drains), which a loaded machine may put off for
+  // more than a millisecond, and which ends that wait as soon as it is done.
   int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
-    int ready = Clock::Poll(fds, count, std::min(timeoutMs, kRealWaitMs));
+    int realMs = kRealWaitMs;
+    for (nfds_t i = 0; i < count; ++i)
+      if (fds[i].events & POLLOUT) realMs = kRealWaitForKernelMs;
+    int ready = Clock::Poll(fds, count, std::min(timeoutMs, realMs));
     if (ready == 0 && timeoutMs > 0) m_now += timeoutMs;
     return ready;
   }
@@ -42,6 +48,7 @@ class FakeClock : public Clock {
 
  private:
   static constexpr int kRealWaitMs = 1;
+  static constexpr int kRealWaitForKernelMs = 200;
 
   Restore<Clock*> m_restore;
   // Any start will do: only differences count.
