@@ -99,11 +99,6 @@ int FirstFrameId(const std::string& answer) {
   return at == std::string::npos ? 0 : atoi(answer.c_str() + at + 5);
 }
 
-int Reference(const std::string& answer) {
-  size_t at = answer.find("\"variablesReference\":");
-  return at == std::string::npos ? 0 : atoi(answer.c_str() + at + 21);
-}
-
 Row Measure(Shape shape, long long payloadBytes, const std::string& ovdebug,
             const std::string& fake) {
   Row row;
@@ -136,7 +131,7 @@ Row Measure(Shape shape, long long payloadBytes, const std::string& ovdebug,
                                                           std::to_string(frameId) + "}"),
                           answer, kDeadlineMs);
     row.answered = (long long)answer.size();
-    int reference = Reference(answer);
+    int reference = AdapterProcess::VariablesReference(answer);
     ok = ok && reference > 0 &&
          adapter.Response(adapter.Request("variables", "{\"variablesReference\":" +
                                                            std::to_string(reference) + "}"),

@@ -9,25 +9,15 @@
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
 #include "OutputCapture.h"
+#include "Restore.h"
 
 class AdapterOutput : public OutputCapture {
  public:
-  AdapterOutput()
-      : OutputCapture(g_pAdapterOutput),
-        m_seq(SessionState().m_seq),
-        m_installPath(SessionState().m_installPath),
-        m_installPathError(SessionState().m_installPathError),
-        m_launchError(SessionState().m_launchError) {}
-  ~AdapterOutput() {
-    SessionState().m_seq = m_seq;
-    SessionState().m_installPath = m_installPath;
-    SessionState().m_installPathError = m_installPathError;
-    SessionState().m_launchError = m_launchError;
-  }
+  AdapterOutput() : OutputCapture(g_pAdapterOutput) {}
 
  private:
-  int m_seq;
-  std::string m_installPath;
-  std::string m_installPathError;
-  std::string m_launchError;
+  Restore<int> m_seq{SessionState().m_seq};
+  Restore<std::string> m_installPath{SessionState().m_installPath};
+  Restore<std::string> m_installPathError{SessionState().m_installPathError};
+  Restore<std::string> m_launchError{SessionState().m_launchError};
 };

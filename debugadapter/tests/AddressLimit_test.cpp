@@ -34,11 +34,6 @@ std::string LastFrame(int total) {
          R"(,"column":0}]}})";
 }
 
-int Reference(const std::string& answer) {
-  size_t at = answer.find("\"variablesReference\":");
-  return at == std::string::npos ? 0 : atoi(answer.c_str() + at + 21);
-}
-
 TEST(AddressLimit, EightMiBRepliesAreAnsweredWithin512MB) {
 #ifdef OV_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
@@ -81,7 +76,8 @@ TEST(AddressLimit, EightMiBRepliesAreAnsweredWithin512MB) {
           << answer;
       ASSERT_TRUE(adapter.Response(
           adapter.Request("variables",
-                          "{\"variablesReference\":" + std::to_string(Reference(answer)) + "}"),
+                          "{\"variablesReference\":" +
+                              std::to_string(AdapterProcess::VariablesReference(answer)) + "}"),
           answer, kDeadlineMs));
     }
     // Each line of the expected text is found, in order.

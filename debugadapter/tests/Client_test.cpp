@@ -22,7 +22,6 @@
 #include "FakeClock.h"
 #include "FakeInterpreter.h"
 #include "Json.h"
-#include "Restore.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
 #include "StoredValueDump.h"
@@ -343,7 +342,6 @@ class SessionWithFake : public ::testing::Test {
   }
 
   SessionScope m_session;
-  Restore<Clock*> m_clock{g_pClock};
   std::unique_ptr<FakeInterpreter> m_fake;
   OVDebugClient m_client{&SessionState().m_debug};
   std::vector<std::string> m_messages;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "OutputCapture.h"
+
 namespace {
 
 CommandLine Read(std::vector<const char*> args) {
@@ -20,23 +22,14 @@ struct Answer {
   std::string err;
 };
 
-std::string Contents(FILE* f) {
-  std::string text;
-  rewind(f);
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  fclose(f);
-  return text;
-}
-
 Answer Answered(const CommandLine& line) {
-  FILE* out = tmpfile();
-  FILE* err = tmpfile();
+  FILE* out = nullptr;
+  FILE* err = nullptr;
+  OutputCapture capturedOut(out), capturedErr(err);
   Answer a;
   a.status = AnswerCommandLine(line, out, err);
-  a.out = Contents(out);
-  a.err = Contents(err);
+  a.out = capturedOut.Take();
+  a.err = capturedErr.Take();
   return a;
 }
 

@@ -49,6 +49,13 @@
             (lambda () ovt-published))
   (length ovt-published))
 
+(defun ovt-attached (what)
+  "Waits until eglot manages the buffer just visited; WHAT names it in the
+failure. eglot-ensure connects after the command that visited the file."
+  (run-hooks 'post-command-hook)
+  (ovt-wait (format "no eglot server for %s" what) (lambda () eglot--managed-mode)
+            (lambda () (list (eglot-current-server) ovt-published))))
+
 (defun ovt-by-hand (case main)
   "Types the :typed of CASE on a new line after its :after in its :file
 beside MAIN, completes at point, picks its :pick and checks the labels and
@@ -56,9 +63,7 @@ the line left: once typed after the trigger character, once asked for by
 hand."
   (let ((main-buffer (current-buffer)))
     (find-file (expand-file-name (plist-get case :file) (file-name-directory main)))
-    (run-hooks 'post-command-hook)
-    (ovt-wait (format "no eglot server for %s" (plist-get case :file)) (lambda () eglot--managed-mode)
-              (lambda () (eglot-current-server)))
+    (ovt-attached (plist-get case :file))
     (dolist (trigger '(?. nil))
       (let ((eglot--last-inserted-char trigger))
         (ovt-find (plist-get case :after))
@@ -93,10 +98,7 @@ hand."
       (push (list uri diagnostics) ovt-published))
     (find-file main)
     (ovt-check (eq major-mode 'orvane-mode) (format "mode of %s" main) major-mode)
-    ;; eglot-ensure connects after the command that visited the file.
-    (run-hooks 'post-command-hook)
-    (ovt-wait "no eglot server for the buffer" (lambda () eglot--managed-mode)
-              (lambda () (list (eglot-current-server) ovt-published)))
+    (ovt-attached "the buffer")
     (let* ((server (eglot-current-server))
            (uri (eglot--path-to-uri buffer-file-name))
            (seen (ovt-next-diagnostics uri 0)))
@@ -162,9 +164,7 @@ hand."
       ;; stay inside its text, and eglot gives the formatted text.
       (let ((main-buffer (current-buffer)))
         (find-file (expand-file-name "grows.ov" (file-name-directory main)))
-        (run-hooks 'post-command-hook)
-        (ovt-wait "no eglot server for grows.ov" (lambda () eglot--managed-mode)
-                  (lambda () (list (eglot-current-server) ovt-published)))
+        (ovt-attached "grows.ov")
         (eglot-format-buffer)
         (let ((formatted (ovt-read (expand-file-name "grows.formatted.ov"
                                                      (file-name-directory expected-file)))))

@@ -87,6 +87,13 @@ local function keys(text)
   return vim.api.nvim_replace_termcodes(text, true, false, true)
 end
 
+-- Waits until the one ovls client counts as the buffer's (once the server
+-- has answered "initialize"); `what` names the failure.
+local function attached(bufnr, what)
+  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
+    what, vim.lsp.get_active_clients())
+end
+
 -- Types `case.typed` on a new line after `case.after` in `case.file` (beside
 -- `main`, opened in a window of its own), asks for completion with CTRL-X
 -- CTRL-O and picks `case.pick` from the menu; checks the menu's labels and
@@ -95,8 +102,7 @@ local function by_hand(case, main)
   vim.cmd('split ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file))
   local bufnr = vim.api.nvim_get_current_buf()
   check(vim.bo[bufnr].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc of ' .. case.file, vim.bo[bufnr].omnifunc)
-  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
-    'no ovls client on ' .. case.file, vim.lsp.get_active_clients())
+  attached(bufnr, 'no ovls client on ' .. case.file)
   next_diagnostics(bufnr, 0)
   local row = find(bufnr, case.after) + 1
   vim.api.nvim_buf_set_lines(bufnr, row - 1, row - 1, true, { '' })
@@ -157,8 +163,7 @@ local function session()
   local bufnr = vim.api.nvim_get_current_buf()
   check(vim.bo[bufnr].filetype == 'orvane', 'file type of ' .. main, vim.bo[bufnr].filetype)
   -- The client counts as the buffer's once the server has answered "initialize".
-  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
-    'no initialized ovls client on the buffer', vim.lsp.get_active_clients())
+  attached(bufnr, 'no initialized ovls client on the buffer')
 
   local seen = next_diagnostics(bufnr, 0)
   check(vim.deep_equal(buffer_diagnostics(bufnr), expected.diagnostics), 'diagnostics on opening',
@@ -216,8 +221,7 @@ local function session()
   -- must not reach past its end, where Neovim misplaces them.
   vim.cmd('hide edit ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/grows.ov'))
   local grows = vim.api.nvim_get_current_buf()
-  check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(grows)) == 1 end, 10),
-    'no ovls client on grows.ov', vim.lsp.get_active_clients())
+  attached(grows, 'no ovls client on grows.ov')
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
   text = table.concat(vim.api.nvim_buf_get_lines(grows, 0, -1, false), '\n') .. '\n'
   formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/grows.formatted.ov'):gsub('\r\n', '\n')

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Frame.h"
 
 class AdapterProcess {
  public:
@@ -97,7 +98,7 @@ class AdapterProcess {
     int seq = m_seq++;
     std::string body = "{\"seq\":" + std::to_string(seq) + ",\"type\":\"request\",\"command\":\"" +
                        command + "\",\"arguments\":" + arguments + "}";
-    std::string framed = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::string framed = Frame(body);
     // An adapter that has ended must not end the caller by SIGPIPE: the
     // signal is held while writing, and one it raised is taken back.
     sigset_t pipeSignal, saved;
@@ -173,6 +174,12 @@ class AdapterProcess {
     if (!Response(seq, text, timeoutMs) || text.find("\"success\":true") == std::string::npos)
       return false;
     return Event("stopped", timeoutMs);
+  }
+
+  // The first "variablesReference" in an answer, or 0 when it has none.
+  static int VariablesReference(const std::string& answer) {
+    size_t at = answer.find("\"variablesReference\":");
+    return at == std::string::npos ? 0 : atoi(answer.c_str() + at + 21);
   }
 
   // The adapter's resident memory now ("VmRSS") and at its peak ("VmHWM"),

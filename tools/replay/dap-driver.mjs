@@ -115,7 +115,11 @@ function startInTerminal(request) {
     terminals.push(started);
   }
   const answer = { seq: 0, type: 'response', request_seq: request.seq, command: 'runInTerminal', success: true, body: {} };
-  const body = Buffer.from(JSON.stringify(answer));
+  send(Buffer.from(JSON.stringify(answer)));
+}
+
+// Writes one message to the adapter, framed.
+function send(body) {
   child.stdin.write(Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]));
 }
 
@@ -152,7 +156,7 @@ function waitFor(test, what) {
 async function run() {
   for (const message of messages) {
     const from = received.length;
-    child.stdin.write(Buffer.concat([Buffer.from(`Content-Length: ${message.body.length}\r\n\r\n`), message.body]));
+    send(message.body);
     const after = () => received.slice(from);
     if (message.seq !== null) {
       await waitFor(
