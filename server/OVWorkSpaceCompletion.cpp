@@ -230,10 +230,11 @@ char TriggerBefore(CodeFile* file, Position& position) {
   return 0;
 }
 
-// The list a trigger character asks for: members right after ".", module
-// members right after "::"; false elsewhere.
-bool TriggeredCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
-  switch (TriggerBefore(file, position)) {
+// The list the trigger character `trigger` (TriggerBefore's) asks for:
+// members after ".", module members after "::"; false for none.
+bool TriggeredCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, char trigger,
+                         Items& items) {
+  switch (trigger) {
     case '.':
       return MemberCompletion(ws, file, position, items);
     case ':':
@@ -256,12 +257,13 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
     case kInvoked:
       // Asked for by hand right after "." or "::" (an editor's omni
       // completion sends no trigger character): the list typing it gives.
-      if (TriggerBefore(file, position)) return TriggeredCompletion(*this, file, position, items);
+      if (char trigger = TriggerBefore(file, position))
+        return TriggeredCompletion(*this, file, position, trigger, items);
       return TypedCompletion(*this, file, position, items);
     case kIncompleteRetrigger:
       return TypedCompletion(*this, file, position, items);
     case kTriggerCharacter:
-      return TriggeredCompletion(*this, file, position, items);
+      return TriggeredCompletion(*this, file, position, TriggerBefore(file, position), items);
     default:
       return false;
   }

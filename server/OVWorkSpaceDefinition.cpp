@@ -20,14 +20,13 @@ class DefinitionSearch {
         m_file(file),
         m_compile(file.m_compile),
         m_uri(uri),
-        m_line(line),
         m_locations(locations),
         m_scope(m_compile.GetLineScope(line)) {}
 
   // The document loaded for an import statement on the cursor's line.
   bool ImportLine() {
     for (const ImportStruct& imp : m_compile.m_imports) {
-      if (imp.line != m_line) continue;
+      if (imp.line != m_scope.line) continue;
       std::set<CodeFile*> visited;
       if (CodeFile* target = m_file.GetImportCodeFile(imp.name, visited)) {
         m_locations.push_back(Location{target->m_uri, Range()});
@@ -72,7 +71,7 @@ class DefinitionSearch {
     return true;
   }
   bool Add(CodeFile* file, const ProStruct& pro) {
-    int line = m_line, start = 0, end = 0;
+    int line = m_scope.line, start = 0, end = 0;
     return pro.GetMinLine(line, start, end) && Add(file, line, start, end);
   }
   bool Add(CodeFile* file, const FuncStruct& func) {
@@ -211,7 +210,6 @@ class DefinitionSearch {
   CodeFile& m_file;
   Compile& m_compile;
   const std::string& m_uri;
-  const int m_line;
   std::vector<Location>& m_locations;
   const LineScope m_scope;
 };

@@ -31,7 +31,11 @@ CodeFile* OVWorkSpace::GetCodeFile(const std::string& text, bool isUri) {
   }
   std::string path = DocumentUri::ToPath(text);
   if (path.empty()) return nullptr;
-  if (CodeFile* own = ClientDocument(text, path, false)) return own;
+  const std::string key = DocumentUri::DocumentKey(text);
+  if (key != path) {
+    auto own = m_files.find(key);
+    if (own != m_files.end()) return own->second;
+  }
   auto it = m_files.find(path);
   return it == m_files.end() ? nullptr : it->second;
 }

@@ -83,8 +83,7 @@ std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>&
     if (i > 0) out += ',';
     // Each item made ready as it is written: one pass over a long list.
     CompletionItem& item = items[i];
-    char sortText[32];
-    item.sortText.assign(sortText, SortTextDigits(sortText, (int)i));
+    item.sortText = GetStorString((int)i);
     item.insertTextFormat = snippets ? kSnippet : kPlainText;
     // Copied into the snippet's room (the plain text is never longer), so
     // that the plain text's own memory, freed at once, is used again for
