@@ -44,6 +44,8 @@ class DapListOut {
  public:
   // The text to append the next element to (whole, before the next call).
   std::string& Next();
+  // Whether this call only measures the elements (the first of the two).
+  bool Measuring() const { return m_out == nullptr; }
 
  private:
   friend void SendDapMessageWithList(JsonRoot& message, const char* key,

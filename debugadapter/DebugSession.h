@@ -217,9 +217,6 @@ class DebugSession : private DebugSessionState {
   // `noReference`. Returns the reference or 0.
   int FormatVariable(StoredValue* node, std::string& type, std::string& value,
                      const std::string& path, bool noReference);
-  // A new reference to `node` under `path` (only counted while a listing
-  // measures).
-  int NewReference(const std::string& path, StoredValue* node);
   // The text of a Map key.
   std::string FormatValueText(StoredValue* node);
   // The value of `expression` in the frame `frameId`, cached until the stop
@@ -311,6 +308,9 @@ class DebugSession : private DebugSessionState {
   // nothing is connected, no reply came in time, a stop overtook the query,
   // or the interpreter has no value.
   StoredValue* FetchValue(const std::string& expression, int level, StoredValue* into);
+  // A new reference to `node` under `path` (only counted while a listing
+  // measures).
+  int NewReference(const std::string& path, StoredValue* node);
 };
 
 extern DebugSession g_DebugSession;

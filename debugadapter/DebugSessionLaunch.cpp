@@ -56,11 +56,15 @@ std::string EndOfProcess(int status) {
 
 }  // namespace
 
+// The lengths of a program's path that a launch accepts, in bytes.
+const size_t kMinProgramPath = 4;
+const size_t kMaxProgramPath = 1024;
+
 std::string InterpreterExecutable(const std::string& homeFolder) { return homeFolder + "orvane"; }
 
 bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out) {
-  if (program.size() < 4 || program.size() > 1024) return false;
+  if (program.size() < kMinProgramPath || program.size() > kMaxProgramPath) return false;
   size_t cut = program.find_last_of("/\\");
   if (cut == std::string::npos) {
     out->folder.clear();
@@ -112,7 +116,8 @@ int DebugSession::StartInterpreter() {
     m_launchError = m_program.empty()
                         ? "no program was given"
                         : "the program's path has " + std::to_string(m_program.size()) +
-                              " bytes, not 4 to 1024";
+                              " bytes, not " + std::to_string(kMinProgramPath) + " to " +
+                              std::to_string(kMaxProgramPath);
     return 0;
   }
 

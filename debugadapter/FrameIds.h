@@ -24,7 +24,6 @@ class FrameIds {
     *level = (int)at;
     return true;
   }
-  bool empty() const { return m_answers.empty(); }
   void clear() { m_answers.clear(); }
   void swap(FrameIds& other) { m_answers.swap(other.m_answers); }
 

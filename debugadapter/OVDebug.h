@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "IDebugClient.h"
 #include "IDebugObjects.h"

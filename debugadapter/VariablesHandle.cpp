@@ -13,11 +13,9 @@ void VariablesHandle::Run(JsonObject* message) {
   response.m_pRoot->AddObject("body")->AddArray("variables");
   // The children are written as they are listed, the first time only
   // measured: a long list never stands in memory whole.
-  bool measuring = true;
   SendDapMessageWithList(response, "variables", [&](DapListOut& out) {
     if (listed)
-      g_DebugSession.ListVariables(ref, measuring,
+      g_DebugSession.ListVariables(ref, out.Measuring(),
                                    [&out](const Variable& v) { v.Write(out.Next()); });
-    measuring = false;
   });
 }
