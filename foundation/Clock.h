@@ -9,6 +9,7 @@
 
 class Clock {
  public:
+  virtual ~Clock() = default;
   // Milliseconds of the system's monotonic clock.
   virtual long long NowMs();
   // Pauses `ms` milliseconds; nothing when ms <= 0.
