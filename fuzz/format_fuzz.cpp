@@ -4,6 +4,7 @@
 // tokens (a stray ";" aside, which the formatter drops), and formatting it
 // must give it again.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,12 +44,10 @@ std::vector<std::string> Tokens(std::string text) {
   static Compile* compile = new Compile(nullptr);
   static CompileFormat* reader = new CompileFormat(compile);
   // Every line end as a line feed: the fallback copies lines with CR LF
-  // ends, also the line break of a literal that spans lines.
+  // ends, also the line break of a literal that spans lines. Once lone
+  // carriage returns are line feeds, every one left begins a CR LF.
   LoneCrToLf(text);
-  std::string lf;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') lf += text[i];
-  text.swap(lf);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   reader->m_text = text.data();
   reader->m_cur = text.data() + Utf8BomLength(text.data(), text.size());
   reader->m_end = text.data() + text.size();

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonRoot third = Json::CreateJson(again.c_str());
   Check(Json::CreateString(third) == again);
   Check((first.m_pRoot == nullptr) == written.empty());
-  CheckString(std::string(reinterpret_cast<const char*>(data), size));
+  CheckString(text);
   if (!first.m_pRoot) return 0;
 
   JsonRoot holder = Json::CreteEmptyJson();

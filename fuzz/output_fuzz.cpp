@@ -28,18 +28,6 @@ void Check(bool condition) {
   if (!condition) abort();
 }
 
-// Starts, signals and reaps nothing.
-class NoProcessHost : public IProcessHost {
- public:
-  int Start(const char*, const char*, Platform::StartupInfo*) override { return -1; }
-  bool Kill(int) override { return true; }
-  bool Reap(int, bool) override { return true; }
-  bool ReapEnded(int, int* status) override {
-    *status = 0;
-    return true;
-  }
-};
-
 // A clock that leaps at each reading, so that each poll reads what the
 // pipe holds and ends without waiting for more.
 class LeapingClock : public Clock {
@@ -80,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::sort(at.begin(), at.end());
   at.push_back(text.size());
 
-  static NoProcessHost host;
   static LeapingClock clock;
   g_pClock = &clock;
   DebugSessionState& s = SessionState();
-  s.m_pHost = &host;
   OutputCapture output(g_pAdapterOutput);
   int ends[2];
   Check(OpenOutputPipe(ends));
