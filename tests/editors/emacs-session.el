@@ -39,7 +39,14 @@
             (let ((lsp (alist-get 'eglot-lsp-diag (flymake-diagnostic-data d))))
               `(:range ,(append (ovt-position (flymake-diagnostic-beg d))
                                  (ovt-position (flymake-diagnostic-end d)))
-                       :message ,(plist-get lsp :message))))
+                       :message ,(plist-get lsp :message)
+                       :source ,(plist-get lsp :source)
+                       :severity ,(plist-get lsp :severity))))
+          (flymake-diagnostics)))
+
+(defun ovt-shown ()
+  "What flymake shows of each diagnostic of the buffer: its type and text."
+  (mapcar (lambda (d) (list (flymake-diagnostic-type d) (flymake-diagnostic-text d)))
           (flymake-diagnostics)))
 
 (defun ovt-next-diagnostics (uri seen)
@@ -107,6 +114,14 @@ hand."
       (ovt-wait "flymake's diagnostics on opening"
                 (lambda () (equal (ovt-diagnostics) (plist-get expected :diagnostics)))
                 (lambda () (list (ovt-diagnostics) ovt-published)))
+      ;; Shown whole: eglot writes the source, a colon and the message, as
+      ;; an error.
+      (ovt-check (equal (ovt-shown)
+                        (mapcar (lambda (d)
+                                  (list 'eglot-error (format "%s: %s" (plist-get d :source)
+                                                             (plist-get d :message))))
+                                (plist-get expected :diagnostics)))
+                 "the diagnostics flymake shows" (ovt-shown))
 
       ;; Hover, rendered as eglot renders it.
       (dolist (case (plist-get expected :hover))

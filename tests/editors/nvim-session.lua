@@ -60,7 +60,12 @@ end
 local function buffer_diagnostics(bufnr)
   local list = {}
   for _, d in ipairs(vim.diagnostic.get(bufnr)) do
-    table.insert(list, { range = { d.lnum, d.col, d.end_lnum, d.end_col }, message = d.message })
+    table.insert(list, {
+      range = { d.lnum, d.col, d.end_lnum, d.end_col },
+      message = d.message,
+      source = d.source,
+      severity = d.severity,
+    })
   end
   return list
 end
