@@ -120,6 +120,7 @@ void DiagnosticRelatedInformation::AppendJson(std::string& out) const {
 
 void Diagnostic::To(JsonObject* object) const {
   range.To(object->AddObject("range"));
+  if (severity != kNone) object->AddInt("severity", severity);
   if (!source.empty()) object->AddString("source", source);
   if (!message.empty()) object->AddString("message", message);
   if (!relatedInformation.empty()) {
@@ -133,6 +134,11 @@ void Diagnostic::AppendJson(std::string& out) const {
   if (!source.empty()) {
     out += "\"source\":";
     Json::WriteString(out, source);
+    out += ',';
+  }
+  if (severity != kNone) {
+    out += "\"severity\":";
+    out += std::to_string(severity);
     out += ',';
   }
   if (!relatedInformation.empty()) {

@@ -65,10 +65,14 @@ struct DiagnosticRelatedInformation {
   void AppendJson(std::string& out) const;
 };
 
-// Written without severity or code; "source", "message" and
-// "relatedInformation" only when not empty.
+// Written without a code; "source", "message" and "relatedInformation" only
+// when not empty, "severity" only when set.
 struct Diagnostic {
+  // The protocol's severity; none leaves it to the client.
+  enum Severity { kNone = 0, kError = 1 };
+
   Range range;
+  int severity = kNone;
   std::string source;
   std::string message;
   std::vector<DiagnosticRelatedInformation> relatedInformation;

@@ -15,8 +15,10 @@ std::string MakeHomeFolder(const char* arg);
 std::string OrvaneCnfText(const char* home);
 
 // Replaces the file whole (a reader sees the old text or the new one); false,
-// leaving it as it was, when it cannot be written.
-bool WriteOrvaneCnf(const std::string& file, const char* home);
+// leaving it as it was, when it cannot be written, with the system's reason
+// in `reason` when one is given.
+bool WriteOrvaneCnf(const std::string& file, const char* home, std::string* reason = nullptr);
 
-// Writes "orvane.cnf" beside the executable; failures are silent.
+// Writes "orvane.cnf" beside the executable; when it cannot, says so in one
+// line on standard error, naming the file and the reason, and goes on.
 void SaveOrvanePath(const char* home);

@@ -14,6 +14,10 @@ textDocument::publishDiagnostics OVWorkSpace::MakeDiagnostics(CodeFile* file,
   for (const ErrorStruct& error : file->m_compile.m_errors) {
     Diagnostic d;
     d.range = file->m_lineTable.ByteRangeToUtf16(error.line, error.startCol, error.endCol);
+    // A parse error is an error; clients print the source before the
+    // message (eglot writes ": message" when there is none).
+    d.severity = Diagnostic::kError;
+    d.source = "ovls";
     d.message = error.message;
     note.diagnostics.push_back(std::move(d));
   }

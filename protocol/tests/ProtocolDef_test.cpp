@@ -136,13 +136,15 @@ TEST(ProtocolDef, Writers) {
       "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}}}");
   d.message = "m";
   d.source = "s";
+  d.severity = Diagnostic::kError;
   DiagnosticRelatedInformation info;
   info.location.uri = "u";
   info.message = "i";
   d.relatedInformation.push_back(info);
   EXPECT_EQ(
       Written(d),
-      "{\"source\":\"s\",\"relatedInformation\":[{\"message\":\"i\",\"location\":{\"uri\":\"u\","
+      "{\"source\":\"s\",\"severity\":1,\"relatedInformation\":[{\"message\":\"i\",\"location\":{"
+      "\"uri\":\"u\","
       "\"range\":"
       "{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}}}}],"
       "\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}},"

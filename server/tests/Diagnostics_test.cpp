@@ -2,7 +2,7 @@
 #include "PublishDiagnostics.h"
 #include "WorkSpaceFixture.h"
 
-TEST_F(WorkSpaceTest, DiagnosticsCarryRangeAndMessageInUtf16Units) {
+TEST_F(WorkSpaceTest, DiagnosticsAreErrorsOfOvlsWithRangeAndMessageInUtf16Units) {
   // "x" stands after two characters of two bytes each: byte columns 4..5,
   // UTF-16 columns 2..3 (and the emoji counts two units)
   std::string text = "var a;\n\xC3\xA9\xC3\xA9x = 1;\n\xF0\x9F\x98\x80y = 2;\n";
@@ -23,9 +23,11 @@ TEST_F(WorkSpaceTest, DiagnosticsCarryRangeAndMessageInUtf16Units) {
   EXPECT_EQ(
       Json::CreateString(json),
       "{\"params\":{\"uri\":\"file:///as/sent%20x.ov\",\"diagnostics\":["
-      "{\"range\":{\"start\":{\"line\":1,\"character\":0},\"end\":{\"line\":1,\"character\":3}},"
+      "{\"source\":\"ovls\",\"severity\":1,"
+      "\"range\":{\"start\":{\"line\":1,\"character\":0},\"end\":{\"line\":1,\"character\":3}},"
       "\"message\":\"missing ';'\"},"
-      "{\"range\":{\"start\":{\"line\":2,\"character\":0},\"end\":{\"line\":2,\"character\":3}},"
+      "{\"source\":\"ovls\",\"severity\":1,"
+      "\"range\":{\"start\":{\"line\":2,\"character\":0},\"end\":{\"line\":2,\"character\":3}},"
       "\"message\":\"missing ';'\"}]},"
       "\"method\":\"textDocument/publishDiagnostics\",\"jsonrpc\":\"2.0\"}");
 }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -80,4 +82,28 @@ TEST(HomeFolder, FileIsReplacedWholeAndNothingIsLeftBeside) {
   ASSERT_EQ(mkdir((taken + "/orvane.cnf/x").c_str(), 0700), 0);
   EXPECT_FALSE(WriteOrvaneCnf(taken + "/orvane.cnf", "/x/"));
   EXPECT_EQ(Names(taken), "orvane.cnf");
+}
+
+TEST(HomeFolder, AFileThatCannotBeWrittenGivesTheReasonOfTheStepThatFailed) {
+  TempDir dir;
+  dir.Mkdir("taken/orvane.cnf/x");
+  struct Case {
+    const char* name;
+    std::string file;
+    int error;
+  } cases[] = {
+      // the temporary file cannot be made
+      {"a folder that does not exist", dir / "no/such/folder/orvane.cnf", ENOENT},
+      // it is made, and cannot take the name of a folder with something in it
+      {"a folder in the file's place", dir / "taken/orvane.cnf", EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reason = "before";
+    EXPECT_FALSE(WriteOrvaneCnf(c.file, "/x/", &reason));
+    EXPECT_EQ(reason, strerror(c.error));
+  }
+  std::string reason = "kept";
+  EXPECT_TRUE(WriteOrvaneCnf(dir / "orvane.cnf", "/x/", &reason));
+  EXPECT_EQ(reason, "kept");
 }

@@ -73,6 +73,7 @@ void AddRecords(std::vector<TextCase>& cases) {
     d.message = text;
     AddRecord(cases, "Diagnostic " + text, d);
     d.source = text + "src";
+    d.severity = Diagnostic::kError;
     d.relatedInformation = {info, DiagnosticRelatedInformation()};
     AddRecord(cases, "Diagnostic with source and related " + text, d);
     d.message.clear();
@@ -126,6 +127,7 @@ void AddNotifications(std::vector<TextCase>& cases) {
       Diagnostic d;
       d.range = range();
       d.source = rng() % 2 ? text() : "";
+      d.severity = rng() % 2 ? Diagnostic::kError : Diagnostic::kNone;
       d.message = text();
       const int related = (int)(rng() % 3);
       for (int k = 0; k < related; ++k) {

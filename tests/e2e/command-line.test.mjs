@@ -1,6 +1,7 @@
 // The command line of ovls and the file it writes: options are answered and
 // never taken for the home folder, and "orvane.cnf" is replaced whole, so
-// that a reader never sees a part of it, even while two servers start at once.
+// that a reader never sees a part of it, even while two servers start at once;
+// when it cannot be written, standard error says so.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -66,6 +67,19 @@ test('a home folder that does not exist is reported and not recorded', async () 
   assert.equal(r.out, '');
   assert.ok(r.err.includes(`${dir}/missing/ does not exist`), r.err);
   assert.equal(fs.readFileSync(cnf, 'latin1'), before);
+});
+
+test('an orvane.cnf that cannot be written is said in one line naming it and why', async () => {
+  const { dir, exe, cnf } = installed('home');
+  // A folder with something in it where the file goes: nothing can replace
+  // it, whoever runs the server.
+  fs.mkdirSync(path.join(cnf, 'kept'), { recursive: true });
+  const r = await run(exe, ['home']);
+  assert.equal(r.code, 0);
+  assert.equal(r.out, '');
+  assert.equal(r.err, `ovls: cannot write ${cnf}: Is a directory\n`);
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['home', 'orvane.cnf', 'ovls']);
+  assert.deepEqual(fs.readdirSync(cnf), ['kept']);
 });
 
 test('servers started two at a time leave a reader the old file or the new one, never a part',

@@ -4,11 +4,17 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { DidChangeTextDocumentNotification, DocumentFormattingRequest } from 'vscode-languageserver-protocol/node';
+import {
+  DiagnosticSeverity, DidChangeTextDocumentNotification, DocumentFormattingRequest,
+} from 'vscode-languageserver-protocol/node';
 import { TextDocument } from 'vscode-languageserver-textdocument';
 import { cleanUp, range, session, tempFolder, uriOf, write } from './lsp-session.mjs';
 
 afterEach(cleanUp);
+
+// A parse error as it is published: an error, from "ovls", so that a client
+// that prints the source before the message has one to print.
+const parseError = (r, message) => ({ range: r, severity: DiagnosticSeverity.Error, source: 'ovls', message });
 
 test('a clean document gets one notification with an empty array', async () => {
   const root = tempFolder();
@@ -22,7 +28,7 @@ test('a clean document gets one notification with an empty array', async () => {
   await s.close();
 });
 
-test('errors arrive with their messages and UTF-16 ranges, and change with the text', async () => {
+test('errors arrive as errors of ovls with their messages and UTF-16 ranges, and change with the text', async () => {
   const root = tempFolder();
   const s = session();
   await s.initialize();
@@ -31,9 +37,9 @@ test('errors arrive with their messages and UTF-16 ranges, and change with the t
   // two UTF-16 units.
   let got = await s.open(uri, 'var a;\nété = 1;\r\n😀x = 2;\rimport ;\n');
   assert.deepEqual(got.diagnostics, [
-    { range: range(1, 0, 1, 3), message: "missing ';'" },
-    { range: range(2, 0, 2, 3), message: "missing ';'" },
-    { range: range(3, 7, 3, 8), message: '; not is a modulename.' },
+    parseError(range(1, 0, 1, 3), "missing ';'"),
+    parseError(range(2, 0, 2, 3), "missing ';'"),
+    parseError(range(3, 7, 3, 8), '; not is a modulename.'),
   ]);
   const next = s.diagnosticsFor(uri);
   s.change(uri, 'var a;\n');
@@ -42,7 +48,7 @@ test('errors arrive with their messages and UTF-16 ranges, and change with the t
   const again = s.diagnosticsFor(uri);
   s.change(uri, '\n\n  y = 3;');
   got = await again;
-  assert.deepEqual(got.diagnostics, [{ range: range(2, 0, 2, 3), message: "missing ';'" }]);
+  assert.deepEqual(got.diagnostics, [parseError(range(2, 0, 2, 3), "missing ';'")]);
   await s.close();
 });
 
@@ -91,7 +97,7 @@ test('an import cycle ends, in a folder whose name needs encoding', async () => 
   const b = uriOf(path.join(dir, 'b.ov'));
   const published = s.diagnosticsFor(b);
   s.change(b, 'import a;\nz = 0;\n');
-  assert.deepEqual((await published).diagnostics, [{ range: range(1, 0, 1, 1), message: "missing ';'" }]);
+  assert.deepEqual((await published).diagnostics, [parseError(range(1, 0, 1, 1), "missing ';'")]);
   await s.close();
 });
 
@@ -145,7 +151,7 @@ test('two URIs of one file (a symlinked folder and the real one) keep their own 
   const realText = 'var  other;\ny = 2;\n';
   assert.deepEqual((await s.open(viaLink, linkText)).diagnostics, []);
   assert.deepEqual((await s.open(viaReal, realText)).diagnostics,
-    [{ range: range(1, 0, 1, 1), message: "missing ';'" }]);
+    [parseError(range(1, 0, 1, 1), "missing ';'")]);
   const linkFormatted = await formattedBy(s, viaLink, linkText);
   assert.ok(linkFormatted.includes('return 1;') && !linkFormatted.includes('other'), linkFormatted);
   const realFormatted = await formattedBy(s, viaReal, realText);
@@ -187,6 +193,6 @@ test('an error at the end of the text takes its line and its column from the end
   await s.initialize();
   const uri = uriOf(path.join(root, 'cut.ov'));
   const got = await s.open(uri, 'function /* a\nb\nc');
-  assert.deepEqual(got.diagnostics[0], { range: range(2, 1, 2, 1), message: 'missing function name' });
+  assert.deepEqual(got.diagnostics[0], parseError(range(2, 1, 2, 1), 'missing function name'));
   await s.close();
 });

@@ -3,7 +3,8 @@
 ;; copy of the project, and checks what eglot received against
 ;; expected.json: the diagnostics, the hover of a user function and of a
 ;; built-in class, the diagnostics after a fix, the members offered after a
-;; dot, the text formatting gives (also for a document it makes longer,
+;; dot, the libraries of the home folder the configuration gives after
+;; "import ", the text formatting gives (also for a document it makes longer,
 ;; grows.ov), and the server's own exit status after shutdown and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
@@ -39,7 +40,14 @@
             (let ((lsp (alist-get 'eglot-lsp-diag (flymake-diagnostic-data d))))
               `(:range ,(append (ovt-position (flymake-diagnostic-beg d))
                                  (ovt-position (flymake-diagnostic-end d)))
-                       :message ,(plist-get lsp :message))))
+                       :message ,(plist-get lsp :message)
+                       :source ,(plist-get lsp :source)
+                       :severity ,(plist-get lsp :severity))))
+          (flymake-diagnostics)))
+
+(defun ovt-shown ()
+  "What flymake shows of each diagnostic of the buffer: its type and text."
+  (mapcar (lambda (d) (list (flymake-diagnostic-type d) (flymake-diagnostic-text d)))
           (flymake-diagnostics)))
 
 (defun ovt-next-diagnostics (uri seen)
@@ -56,6 +64,17 @@ failure. eglot-ensure connects after the command that visited the file."
   (ovt-wait (format "no eglot server for %s" what) (lambda () eglot--managed-mode)
             (lambda () (list (eglot-current-server) ovt-published))))
 
+(defun ovt-label (proxy)
+  "The label of the item behind a candidate of eglot's completion."
+  (plist-get (get-text-property 0 'eglot--lsp-item proxy) :label))
+
+(defun ovt-check-completion (labels what)
+  "Checks that completion at point lists LABELS, as completion-at-point
+lists them; WHAT names the failure."
+  (let* ((capf (eglot-completion-at-point))
+         (proxies (funcall (nth 2 capf) "" nil t)))
+    (ovt-check (equal (mapcar #'ovt-label proxies) labels) what proxies)))
+
 (defun ovt-by-hand (case main)
   "Types the :typed of CASE on a new line after its :after in its :file
 beside MAIN, completes at point, picks its :pick and checks the labels and
@@ -71,9 +90,8 @@ hand."
         (insert "\n" (plist-get case :typed))
         (let* ((capf (eglot-completion-at-point))
                (proxies (funcall (nth 2 capf) "" nil t))
-               (label (lambda (p) (plist-get (get-text-property 0 'eglot--lsp-item p) :label)))
-               (labels (mapcar label proxies))
-               (picked (cl-find (plist-get case :pick) proxies :key label :test #'equal)))
+               (labels (mapcar #'ovt-label proxies))
+               (picked (cl-find (plist-get case :pick) proxies :key #'ovt-label :test #'equal)))
           (ovt-check (equal labels (plist-get case :labels))
                      (format "completion after %S, trigger %S" (plist-get case :typed) trigger) proxies)
           ;; What completion-at-point does with the candidate picked.
@@ -90,6 +108,10 @@ hand."
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
+    ;; The interpreter's home folder, where the configuration takes it from.
+    (setq ovls-home (expand-file-name (plist-get (plist-get expected :home) :folder)
+                                      (file-name-directory
+                                       (directory-file-name (file-name-directory main)))))
     (load config nil t)
     (require 'eglot)
     (cl-defmethod eglot-handle-notification :before
@@ -107,6 +129,14 @@ hand."
       (ovt-wait "flymake's diagnostics on opening"
                 (lambda () (equal (ovt-diagnostics) (plist-get expected :diagnostics)))
                 (lambda () (list (ovt-diagnostics) ovt-published)))
+      ;; Shown whole: eglot writes the source, a colon and the message, as
+      ;; an error.
+      (ovt-check (equal (ovt-shown)
+                        (mapcar (lambda (d)
+                                  (list 'eglot-error (format "%s: %s" (plist-get d :source)
+                                                             (plist-get d :message))))
+                                (plist-get expected :diagnostics)))
+                 "the diagnostics flymake shows" (ovt-shown))
 
       ;; Hover, rendered as eglot renders it.
       (dolist (case (plist-get expected :hover))
@@ -146,13 +176,21 @@ hand."
         (ovt-find (plist-get case :after))
         (end-of-line)
         (insert "\n" (plist-get case :line))
-        (let* ((capf (eglot-completion-at-point))
-               (proxies (funcall (nth 2 capf) "" nil t))
-               (labels (mapcar (lambda (p) (plist-get (get-text-property 0 'eglot--lsp-item p) :label))
-                               proxies)))
-          (ovt-check (equal labels (plist-get case :labels))
-                     (format "completion after %S" (plist-get case :line)) proxies))
+        (ovt-check-completion (plist-get case :labels)
+                              (format "completion after %S" (plist-get case :line)))
         (delete-region (line-end-position 0) (line-end-position)))
+
+      ;; The home folder's libraries after "import ", asked for by hand on
+      ;; a new first line.
+      (let* ((case (plist-get expected :home))
+             (eglot--last-inserted-char nil))
+        (goto-char (point-min))
+        (insert (plist-get case :typed) "\n")
+        (forward-line -1)
+        (end-of-line)
+        (ovt-check-completion (plist-get case :labels)
+                              (format "completion after %S" (plist-get case :typed)))
+        (delete-region (point-min) (1+ (line-end-position))))
 
       ;; Formatting, applied by eglot.
       (eglot-format-buffer)

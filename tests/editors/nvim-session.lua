@@ -2,10 +2,12 @@
 -- configuration the README shows (ovls.lua), opens main.ov of a copy of the
 -- project, and checks what the client received against expected.json:
 -- the diagnostics, the hover of a user function and of a built-in class,
--- the diagnostics after a fix, the members offered after a dot, the text
--- formatting gives (also for a document it makes longer, grows.ov), and
--- the server's own exit status after shutdown and exit. Every wait has a
--- deadline; a failure prints what was received and quits with status 1.
+-- the diagnostics after a fix, the members offered after a dot, the
+-- libraries of the home folder the configuration gives after "import ",
+-- the text formatting gives (also for a document it makes longer,
+-- grows.ov), and the server's own exit status after shutdown and exit.
+-- Every wait has a deadline; a failure prints what was received and quits
+-- with status 1.
 --   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
 local DEADLINE_MS = 10000
 local config, expected_file, main = unpack(vim.fn.argv())
@@ -60,7 +62,12 @@ end
 local function buffer_diagnostics(bufnr)
   local list = {}
   for _, d in ipairs(vim.diagnostic.get(bufnr)) do
-    table.insert(list, { range = { d.lnum, d.col, d.end_lnum, d.end_col }, message = d.message })
+    table.insert(list, {
+      range = { d.lnum, d.col, d.end_lnum, d.end_col },
+      message = d.message,
+      source = d.source,
+      severity = d.severity,
+    })
   end
   return list
 end
@@ -81,6 +88,15 @@ local function request(bufnr, method, params)
   local _, answer = next(answers)
   check(answer and answer.err == nil, method .. ' failed', answers)
   return answer.result
+end
+
+-- The words of the omni completion's menu made of a completion answer.
+local function menu_words(result)
+  local words = {}
+  for _, item in ipairs(vim.lsp.util.text_document_completion_list_to_complete_items(result, '')) do
+    table.insert(words, item.abbr)
+  end
+  return words
 end
 
 local function keys(text)
@@ -158,6 +174,8 @@ end
 
 local function session()
   local expected = vim.json.decode(read(expected_file))
+  -- The interpreter's home folder, where the configuration takes it from.
+  vim.g.ovls_home = vim.fn.fnamemodify(main, ':p:h:h') .. '/' .. expected.home.folder
   dofile(config)
   vim.cmd('edit ' .. vim.fn.fnameescape(main))
   local bufnr = vim.api.nvim_get_current_buf()
@@ -202,12 +220,19 @@ local function session()
   params.position.character = vim.lsp.util.character_offset(bufnr, row, #case.line, 'utf-16')
   params.context = { triggerKind = 2, triggerCharacter = '.' }
   local result = request(bufnr, 'textDocument/completion', params)
-  local words = {}
-  for _, item in ipairs(vim.lsp.util.text_document_completion_list_to_complete_items(result, '')) do
-    table.insert(words, item.abbr)
-  end
-  check(vim.deep_equal(words, case.labels), 'completion after ' .. vim.inspect(case.line), result)
+  check(vim.deep_equal(menu_words(result), case.labels), 'completion after ' .. vim.inspect(case.line), result)
   vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+
+  -- The home folder's libraries after "import ", asked for by hand on a
+  -- new first line.
+  local home = expected.home
+  vim.api.nvim_buf_set_lines(bufnr, 0, 0, true, { home.typed })
+  params = vim.lsp.util.make_position_params()
+  params.position = { line = 0, character = #home.typed }
+  params.context = { triggerKind = 1 }
+  result = request(bufnr, 'textDocument/completion', params)
+  check(vim.deep_equal(menu_words(result), home.labels), 'completion after ' .. vim.inspect(home.typed), result)
+  vim.api.nvim_buf_set_lines(bufnr, 0, 1, true, {})
 
   -- Formatting, applied by the client.
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)

@@ -3,7 +3,9 @@
 -- file's own folder. In an Orvane buffer K shows the card of the name under
 -- the cursor, gd goes to its definition, <space>f formats the file, and
 -- CTRL-X CTRL-O in Insert mode completes (members too, right after "." or
--- "::").
+-- "::"). The Orvane interpreter's home folder goes into vim.g.ovls_home
+-- (for example vim.g.ovls_home = '/opt/orvane', set before an Orvane file
+-- is opened): ovls then offers its lib/ and ext/ after "import ".
 vim.api.nvim_create_autocmd({ 'BufNewFile', 'BufRead' }, {
   pattern = '*.ov',
   command = 'setfiletype orvane',
@@ -17,7 +19,8 @@ vim.api.nvim_create_autocmd('FileType', {
     local git = vim.fn.finddir('.git', folder .. ';')
     local root = git ~= '' and vim.fn.fnamemodify(git, ':p:h:h') or folder
     if not (ovls_clients[root] and vim.lsp.get_client_by_id(ovls_clients[root])) then
-      ovls_clients[root] = vim.lsp.start_client({ name = 'ovls', cmd = { 'ovls' }, root_dir = root })
+      local cmd = { 'ovls', vim.g.ovls_home } -- { 'ovls' } while it is nil
+      ovls_clients[root] = vim.lsp.start_client({ name = 'ovls', cmd = cmd, root_dir = root })
     end
     vim.lsp.buf_attach_client(args.buf, ovls_clients[root])
     vim.bo[args.buf].omnifunc = 'v:lua.vim.lsp.omnifunc'

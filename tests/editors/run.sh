@@ -2,7 +2,9 @@
 # Runs one editor's session against ovls: `run.sh nvim|emacs OVLS`. The
 # project is copied into a fresh folder (outside any repository, so that
 # the folder of main.ov is the root the editor gives the server), and ovls
-# is found on PATH as the README's configurations name it.
+# is found on PATH as the README's configurations name it, a copy, so that
+# the orvane.cnf it writes stays in that folder. The stand-in home folder of
+# the examples is the interpreter's home the configuration gives it.
 set -euo pipefail
 editor=$1
 ovls=$2
@@ -18,8 +20,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-ln -s "$(realpath "$ovls")" "$work/bin/ovls"
+cp "$(realpath "$ovls")" "$work/bin/ovls"
 cp -r "$here/project" "$work/project"
+cp -r "$here/../../examples/home" "$work/orvane"
 export PATH="$work/bin:$PATH" HOME="$work"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
 # The whole session has a deadline besides each of its waits.
