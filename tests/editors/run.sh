@@ -18,7 +18,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-ln -s "$(realpath "$ovls")" "$work/bin/ovls"
+# A copy: a server given a home folder writes orvane.cnf beside its resolved
+# executable, which must not be the build's.
+cp "$(realpath "$ovls")" "$work/bin/ovls"
 cp -r "$here/project" "$work/project"
 export PATH="$work/bin:$PATH" HOME="$work"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
