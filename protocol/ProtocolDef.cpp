@@ -205,6 +205,7 @@ void CompletionItem::To(JsonObject* object) const {
   object->AddString("insertText", insertText);
   object->AddString("sortText", sortText);
   object->AddInt("insertTextFormat", insertTextFormat);
+  if (hasTextEdit) textEdit.To(object->AddObject("textEdit"));
   if (additionalTextEdits.empty()) return;
   JsonObject* edits = object->AddArray("additionalTextEdits");
   for (const TextEdit& edit : additionalTextEdits) edit.To(edits->PushObject());
@@ -219,8 +220,16 @@ size_t CompletionItem::JsonRoom() const {
 }
 
 void CompletionItem::AppendJson(std::string& out) const {
+  // The members in the tree writer's order, descending keys: "textEdit"
+  // first, "additionalTextEdits" last.
+  out += '{';
+  if (hasTextEdit) {
+    out += "\"textEdit\":";
+    textEdit.AppendJson(out);
+    out += ',';
+  }
   RoomWriter w(out, JsonRoom());
-  w.Literal("{\"sortText\":");
+  w.Literal("\"sortText\":");
   w.String(sortText);
   w.Literal(",\"label\":");
   w.String(label);

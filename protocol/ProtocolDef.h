@@ -115,7 +115,8 @@ struct Hover {
   void To(JsonObject* object) const;
 };
 
-// Written with every member; "additionalTextEdits" only when not empty.
+// Written with every member; "textEdit" only when set, "additionalTextEdits"
+// only when not empty.
 struct CompletionItem {
   std::string label;
   std::string insertText;
@@ -123,6 +124,10 @@ struct CompletionItem {
   std::string detail;
   std::string documentation;
   bool deprecated = false;
+  // Set: the item replaces textEdit.range with textEdit.newText (which is
+  // then insertText) instead of the word the client finds at the cursor.
+  bool hasTextEdit = false;
+  TextEdit textEdit;
   std::vector<TextEdit> additionalTextEdits;
   // Given by the answer that sends the item: its place in the list, and
   // whether insertText is a snippet (2) or plain text (1).

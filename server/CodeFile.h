@@ -65,6 +65,8 @@ class CodeFile {
   std::string GetFrontString(Position& pos);
   std::string GetFrontString(Position& pos, bool& inCall);
   std::string GetModuleName(Position& pos);
+  // Where the name that ends at `pos` begins, on the same line.
+  Position GetNameStart(Position& pos);
 
   // Completion lists of the document's own declarations (CodeFileCompletion.cpp).
   // The "new" entries of the classes whose key («Name», «Module::Name») is

@@ -52,3 +52,12 @@ std::string CodeFile::GetModuleName(Position& pos) {
   std::wstring_view line = ScanLine(pos, cursor);
   return WordAtCursor::ModuleName(line, cursor);
 }
+
+Position CodeFile::GetNameStart(Position& pos) {
+  int cursor;
+  std::wstring_view line = ScanLine(pos, cursor);
+  // The scan line may leave out the byte-order mark in front.
+  Position start = pos;
+  start.character = pos.character - cursor + WordAtCursor::NameStart(line, cursor);
+  return start;
+}

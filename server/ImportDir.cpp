@@ -31,7 +31,8 @@ void ImportDir::LoadLib(std::string home, std::string& rel) {
   }
 }
 
-void ImportDir::AddImportToCompletion(std::string prefix, std::vector<CompletionItem>& items) {
+void ImportDir::AddImportToCompletion(std::string prefix, const Range& typed,
+                                      std::vector<CompletionItem>& items) {
   if (prefix.empty()) return;
   const std::vector<std::string>* list;
   switch (prefix[0] & ~0x20) {
@@ -51,6 +52,9 @@ void ImportDir::AddImportToCompletion(std::string prefix, std::vector<Completion
     item.insertText = SnippetEscape(entry);  // a path may hold "$" or "}"
     item.kind = CK_IMPORT;
     item.deprecated = true;
+    item.hasTextEdit = true;
+    item.textEdit.range = typed;
+    item.textEdit.newText = item.insertText;
     items.push_back(item);
   }
 }

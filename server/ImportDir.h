@@ -17,6 +17,9 @@ class ImportDir {
   void LoadImportDir(std::string& home);
   // Appends the source libraries of home + rel, depth first.
   void LoadLib(std::string home, std::string& rel);
-  // Offers the entries that begin with the typed prefix (case ignored).
-  void AddImportToCompletion(std::string prefix, std::vector<CompletionItem>& items);
+  // Offers the entries that begin with the typed prefix (case ignored),
+  // each replacing `typed`, the client's range of that prefix: a client that
+  // would replace only the word after the last "/" gets the whole path once.
+  void AddImportToCompletion(std::string prefix, const Range& typed,
+                             std::vector<CompletionItem>& items);
 };

@@ -48,9 +48,20 @@ void AddClassList(OVWorkSpace& ws, CodeFile* file, const std::string& typed, Ite
   file->AddClassCompletionByStr(typed, items, visited);
 }
 
-bool TypedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
-  // «new Ab|» (one to three characters typed) lists classes, «import li|»
-  // (one to five) library paths; the windows are compared exactly.
+// The client's range of the `count` characters left of the cursor (a
+// code-point index into its line).
+Range RangeBefore(CodeFile* file, const Position& cursor, int count) {
+  Range range;
+  range.start.line = range.end.line = cursor.line;
+  range.start.character = file->m_lineTable.IndexToUtf16(cursor.line, cursor.character - count);
+  range.end.character = file->m_lineTable.IndexToUtf16(cursor.line, cursor.character);
+  return range;
+}
+
+// «new Ab|» (one to three characters typed) lists classes, «import li|»
+// (one to five) library paths, each replacing the path typed so far; the
+// windows are compared exactly.  False when no window applies.
+bool KeywordCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
   for (int n = 5; n <= 12; ++n) {
     std::string window = file->GetString(position, n);
     if (window.empty()) break;  // fewer than n characters before the cursor
@@ -59,12 +70,17 @@ bool TypedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items&
       return true;
     }
     if (n >= 8 && BeginsWith(window, kImportWord)) {
-      ws.m_importDir.AddImportToCompletion(window.substr(kImportWord.size()), items);
+      const int typed = n - (int)kImportWord.size();
+      ws.m_importDir.AddImportToCompletion(window.substr(kImportWord.size()),
+                                           RangeBefore(file, position, typed), items);
       return true;
     }
   }
+  return false;
+}
 
-  // The names in scope that begin with the typed word, innermost first.
+// The names in scope that begin with the typed word, innermost first.
+bool NamesInScope(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
   std::string prefix = file->GetFrontString(position);
   if (prefix.empty() || prefix.size() > kMaxTypedWord) return false;
   const LineScope scope = file->m_compile.GetLineScope(position.line);
@@ -244,6 +260,20 @@ bool TriggeredCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, ch
   }
 }
 
+// Asked for by hand, re-triggered or without a context.  Right after "."
+// or "::" (an editor's omni completion sends no trigger character), and in
+// or right after a name typed behind one, the members as at that "." or
+// "::": the client filters them by what was typed and replaces that name.
+bool AskedCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
+  if (char trigger = TriggerBefore(file, position))
+    return TriggeredCompletion(ws, file, position, trigger, items);
+  if (KeywordCompletion(ws, file, position, items)) return true;
+  Position nameStart = file->GetNameStart(position);
+  if (char trigger = TriggerBefore(file, nameStart))
+    return TriggeredCompletion(ws, file, nameStart, trigger, items);
+  return NamesInScope(ws, file, position, items);
+}
+
 }  // namespace
 
 bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& position,
@@ -255,13 +285,8 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
     position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
   switch (context.triggerKind) {
     case kInvoked:
-      // Asked for by hand right after "." or "::" (an editor's omni
-      // completion sends no trigger character): the list typing it gives.
-      if (char trigger = TriggerBefore(file, position))
-        return TriggeredCompletion(*this, file, position, trigger, items);
-      return TypedCompletion(*this, file, position, items);
     case kIncompleteRetrigger:
-      return TypedCompletion(*this, file, position, items);
+      return AskedCompletion(*this, file, position, items);
     case kTriggerCharacter:
       return TriggeredCompletion(*this, file, position, TriggerBefore(file, position), items);
     default:

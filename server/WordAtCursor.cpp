@@ -45,7 +45,8 @@ bool IsWordStop(wchar_t ch) { return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch
 bool IsExpressionStop(wchar_t ch) {
   return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L':';
 }
-// The name in front of a call's "(": dots, braces and parentheses pass.
+// The name in front of a call's "(": dots and braces pass (parentheses are
+// CallNameStart's).
 bool IsCallNameStop(wchar_t ch) { return IsBaseStop(ch) || ch == L':'; }
 // The module name in front of "::": colons pass.
 bool IsModuleNameStop(wchar_t ch) {
@@ -78,6 +79,25 @@ int Clamp(std::wstring_view line, int cursor) {
 int RunStart(std::wstring_view line, int from, bool (*isStop)(wchar_t)) {
   for (int i = from; i >= 0; --i)
     if (isStop(line[i])) return i + 1;
+  return 0;
+}
+
+// Where the name in front of a call's "(" begins, scanning leftward from
+// `from`: dots and closed parentheses pass («a.get(1).next»), a "(" left
+// open there ends it as a stop does («print(make» gives «make»).
+int CallNameStart(std::wstring_view line, int from) {
+  int depth = 0;
+  for (int i = from; i >= 0; --i) {
+    wchar_t ch = line[i];
+    if (ch == L')') {
+      ++depth;
+    } else if (ch == L'(') {
+      if (depth == 0) return i + 1;
+      --depth;
+    } else if (IsCallNameStop(ch)) {
+      return i + 1;
+    }
+  }
   return 0;
 }
 
@@ -204,14 +224,18 @@ std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall) {
     if (ch == L')') {
       ++depth;
     } else if (ch == L'(') {
+      // Not closed before the ".": it opens an argument list or a
+      // parenthesised expression («print(x.», «if (x.»), and the object is
+      // what stands after it.
+      if (depth == 0) return Text(line, i + 1, last);
       if (depth >= 2) {
         --depth;
         continue;
       }
-      // The opening parenthesis of a call (an unmatched one counts too).
+      // Closed before the ".": a call, whose result is meant («f(x).»).
       if (dot >= 0) return Text(line, dot + 1, last);
       inCall = true;
-      return Text(line, RunStart(line, i - 1, IsCallNameStop), i);
+      return Text(line, CallNameStart(line, i - 1), i);
     } else if (depth == 0) {
       if (ch == L'.') {
         if (i != c - 1) dot = i;
@@ -221,6 +245,12 @@ std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall) {
     }
   }
   return Text(line, 0, last);
+}
+
+int NameStart(std::wstring_view line, int cursor) {
+  int start = Clamp(line, cursor);
+  while (start > 0 && !IsWordStop(line[start - 1]) && line[start - 1] != L':') --start;
+  return start;
 }
 
 std::string ModuleName(std::wstring_view line, int cursor) {

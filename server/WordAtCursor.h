@@ -40,8 +40,14 @@ std::string Expression(std::wstring_view line, int cursor);
 
 // For a cursor right after a typed ".": the text naming the object whose
 // members are wanted, without that "."; `inCall` is set when that text names
-// a function whose result is meant («f(x).» gives «f»).
+// a function whose result is meant («f(x).» gives «f»).  A "(" still open
+// before the "." is no call's: «print(x.» gives «x».
 std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall);
+
+// Where the name that ends at the cursor begins: the index after the
+// nearest character left of it that ends a word ("." and ":" among them);
+// the cursor itself when such a character stands right left of it.
+int NameStart(std::wstring_view line, int cursor);
 
 // For a cursor right after "::": the module name in front of it.
 std::string ModuleName(std::wstring_view line, int cursor);

@@ -92,6 +92,7 @@ std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>&
     if (!snippets) {
       const std::string plain = SnippetToPlainText(item.insertText);
       item.insertText.assign(plain.data(), plain.size());
+      if (item.hasTextEdit) item.textEdit.newText = SnippetToPlainText(item.textEdit.newText);
     }
     item.AppendJson(out);
   }

@@ -269,17 +269,29 @@ TEST_F(CompletionTest, ABuiltInClassAfterNewBringsTheImportItNeeds) {
 TEST_F(CompletionTest, LibraryPathsAfterImport) {
   ws->m_importDir.m_libs = {"lib/alpha", "lib/a$b", "lib/net/ftp"};
   ws->m_importDir.m_extLibs = {"OVSocket.code"};
+  // Each item replaces the path typed so far: a client that replaces only
+  // the word after the last "/" would write «lib/» twice.
   struct {
     const char* source;
     bool found;
     const char* want;
   } cases[] = {
       {"import li^", true,
-       "19 lib/alpha => lib/alpha deprecated\n19 lib/a$b => lib/a\\$b deprecated\n"
-       "19 lib/net/ftp => lib/net/ftp deprecated\n"},
+       "19 lib/alpha => lib/alpha deprecated\n  = 0:7-0:9 lib/alpha\n"
+       "19 lib/a$b => lib/a\\$b deprecated\n  = 0:7-0:9 lib/a\\$b\n"
+       "19 lib/net/ftp => lib/net/ftp deprecated\n  = 0:7-0:9 lib/net/ftp\n"},
       {"import lib/a^", true,
-       "19 lib/alpha => lib/alpha deprecated\n19 lib/a$b => lib/a\\$b deprecated\n"},
-      {"import OV^", true, "19 OVSocket.code => OVSocket.code deprecated\n"},
+       "19 lib/alpha => lib/alpha deprecated\n  = 0:7-0:12 lib/alpha\n"
+       "19 lib/a$b => lib/a\\$b deprecated\n  = 0:7-0:12 lib/a\\$b\n"},
+      {"import lib/^", true,
+       "19 lib/alpha => lib/alpha deprecated\n  = 0:7-0:11 lib/alpha\n"
+       "19 lib/a$b => lib/a\\$b deprecated\n  = 0:7-0:11 lib/a\\$b\n"
+       "19 lib/net/ftp => lib/net/ftp deprecated\n  = 0:7-0:11 lib/net/ftp\n"},
+      {"import OV^", true,
+       "19 OVSocket.code => OVSocket.code deprecated\n  = 0:7-0:9 OVSocket.code\n"},
+      // The range counts UTF-16 units: «😀» is two of them.
+      {"var s = \"\xf0\x9f\x98\x80\";\n/*\xf0\x9f\x98\x80*/import OV^", true,
+       "19 OVSocket.code => OVSocket.code deprecated\n  = 1:13-1:15 OVSocket.code\n"},
       {"import zz^", true, ""},
       // Six characters typed: no library list, and the word "al" names nothing.
       {"import lib/al^", false, ""},
@@ -418,11 +430,108 @@ TEST_F(CompletionTest, AskedForRightAfterADotOrTwoColonsAsTheTriggerCharacterWou
     EXPECT_EQ(asked.Labels(), c.labels);
     EXPECT_EQ(DumpItems(asked.items), DumpItems(typed.items));
   }
-  // A re-trigger of an incomplete list stays typed completion: nothing
-  // after a dot.
-  EXPECT_FALSE(Complete(member, 3).found);
+  // A re-trigger of an incomplete list right after a dot lists the members
+  // too (as it does within the name that follows).
+  Fresh();
+  EXPECT_EQ(Complete(member, 3).Labels(), "fooM(a) | barM() | barP | fromCatalog()");
   // Elsewhere an invoked request is typed completion, as before.
   EXPECT_EQ(Complete("var total = 1;\nx = to^\n", kInvoked).Labels(), "total");
+}
+
+// An account, a function of it, and one that makes a built-in map: the
+// objects of the member cases below.
+const std::string kAccount =
+    "class Account {\n"
+    "    var balance;\n"
+    "    function deposit(amount) {}\n"
+    "}\n"
+    "function money(a) { return a; }\n"
+    "function make(n) { return new QxMap(); }\n"
+    "var acc = new Account();\n";
+
+TEST_F(CompletionTest, MembersOfAnObjectInsideParentheses) {
+  // A "(" still open before the "." opens an argument list or a
+  // parenthesised expression: the object is what follows it.  Only a "("
+  // closed before the "." makes a call's result.
+  const char* account = "deposit(amount) | balance";
+  const char* map = "get(key) | put(key,value)";
+  struct {
+    const char* line;
+    const char* labels;
+  } cases[] = {
+      {"if (acc.^", account},    {"print(acc.^", account},
+      {"money(acc.^", account},  {"var z = (acc.^", account},
+      {"money((acc.^", account}, {"money(1, acc.^", account},
+      {"acc.^", account},        {"make(1).^", map},
+      {"money(make(1).^", map},  {"print(acc, make(1).^", map},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (int kind : {kCharacter, kInvoked}) {
+      Fresh();
+      Answer answer = Complete(kAccount + c.line + "\n", kind);
+      EXPECT_EQ(answer.found, *c.labels != 0) << kind;
+      EXPECT_EQ(answer.Labels(), c.labels) << kind;
+    }
+  }
+}
+
+TEST_F(CompletionTest, WithinANameAfterADotOrTwoColonsTheMembersAsAtThatDotOrColons) {
+  // Asked for by hand, re-triggered, or without a context in the handler,
+  // with part of the name typed (the cursor after it or inside it): the
+  // list typing the "." or "::" gives; the client filters by what was typed.
+  const std::string module = "module bank {\n    function repeat(piece, times) {}\n}\n";
+  const std::string self =
+      "class Account {\n    var balance;\n    function deposit(amount) {\n        this.";
+  struct {
+    const char* what;
+    std::string typed;    // the name partly typed, "^" the cursor
+    std::string trigger;  // the same line right after the "." or "::"
+    const char* labels;
+  } cases[] = {
+      {"a variable's members", kAccount + "acc.de^\n", kAccount + "acc.^\n",
+       "deposit(amount) | balance"},
+      {"the cursor inside the name", kAccount + "acc.de^posit\n", kAccount + "acc.^\n",
+       "deposit(amount) | balance"},
+      {"a name that matches no member", kAccount + "acc.zz^\n", kAccount + "acc.^\n",
+       "deposit(amount) | balance"},
+      {"inside parentheses", kAccount + "print(acc.b^\n", kAccount + "print(acc.^\n",
+       "deposit(amount) | balance"},
+      {"a call's result", kAccount + "make(1).p^\n", kAccount + "make(1).^\n",
+       "get(key) | put(key,value)"},
+      {"this", self + "ba^\n    }\n}\n", self + "^\n    }\n}\n", "deposit(amount) | balance"},
+      {"a built-in module", "var sav = 1;\nx = qz::o^\n", "var sav = 1;\nx = qz::^\n",
+       "open(path) | new qz::ZipFile()"},
+      {"a script module, by its short names", module + "bank::r^\n", module + "bank::^\n",
+       "repeat(piece,times)"},
+      {"the globals after two colons alone", "var top = 1;\nx = ::t^\n", "var top = 1;\nx = ::^\n",
+       "top"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Answer typed = Complete(c.trigger, kCharacter);
+    EXPECT_EQ(typed.Labels(), c.labels);
+    for (int kind : {kInvoked, 3}) {
+      Fresh();
+      Answer asked = Complete(c.typed, kind);
+      EXPECT_EQ(asked.found, typed.found) << kind;
+      EXPECT_EQ(DumpItems(asked.items), DumpItems(typed.items)) << kind;
+    }
+  }
+  // A typed trigger character is still read right left of the cursor only.
+  EXPECT_FALSE(Complete(kAccount + "acc.de^\n", kCharacter).found);
+}
+
+TEST_F(CompletionTest, ANameAfterOtherPunctuationIsCompletedFromTheNamesInScope) {
+  Run(kInvoked, {
+                    {"after a single colon", "var abc = 1;\nx = a ? b :ab^\n", true, "abc"},
+                    {"after an operator", "var abc = 1;\nx = 2+ab^\n", true, "abc"},
+                    {"after a parenthesis", "var abc = 1;\nprint(ab^\n", true, "abc"},
+                    {"a number with a fraction", "var abc = 1;\nx = 1.5^\n", false, ""},
+                    {"a class after new, not a member", "class Qs {}\nx = new Q^\n", true,
+                     "new QxHttp() | new QxMap() | new QxMap(size) | new qz::ZipFile() | new Qs()"},
+                });
 }
 
 // ---- the handlers on the wire ----------------------------------------------
@@ -548,6 +657,32 @@ TEST_F(CompletionHandlerTest, AClientWithoutSnippetsGetsPlainText) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
       text.replace(at, from.size(), to);
   EXPECT_EQ(text, Text(plain));
+}
+
+// A library path replaces the path typed so far, as a snippet for a client
+// that declared snippet support and as plain text for the others.
+TEST_F(CompletionHandlerTest, ALibraryPathCarriesItsEdit) {
+  Restore<std::vector<std::string>> libs(g_WorkSpace.m_importDir.m_libs);
+  g_WorkSpace.m_importDir.m_libs = {"lib/a$b"};
+  const std::string params = OpenAt("imports.ov", "import lib/^", R"({"triggerKind":1})");
+  const std::string edit = R"("textEdit":{"range":{"start":{"line":0,"character":7},)"
+                           R"("end":{"line":0,"character":11}},"newText":)";
+  g_WorkSpace.m_snippetSupport = true;
+  JsonRoot answer = Answer(completion, Request("textDocument/completion", params));
+  EXPECT_EQ(Text(answer),
+            R"({"result":[{)" + edit +
+                R"("lib/a\\$b"},)"
+                R"("sortText":"00","label":"lib/a$b","kind":19,"insertTextFormat":2,)"
+                R"("insertText":"lib/a\\$b","documentation":"","detail":"","deprecated":true}],)"
+                R"("jsonrpc":"2.0","id":4})");
+  g_WorkSpace.m_snippetSupport = false;
+  answer = Answer(completion, Request("textDocument/completion", params));
+  EXPECT_EQ(Text(answer),
+            R"({"result":[{)" + edit +
+                R"("lib/a$b"},)"
+                R"("sortText":"00","label":"lib/a$b","kind":19,"insertTextFormat":1,)"
+                R"("insertText":"lib/a$b","documentation":"","detail":"","deprecated":true}],)"
+                R"("jsonrpc":"2.0","id":4})");
 }
 
 TEST_F(CompletionHandlerTest, SortTextsKeepTheOrderPastTheHundredthItem) {

@@ -16,13 +16,15 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 
 std::vector<std::string> Labels(ImportDir& dir, const std::string& prefix) {
   std::vector<CompletionItem> items;
-  dir.AddImportToCompletion(prefix, items);
+  dir.AddImportToCompletion(prefix, Range(), items);
   std::vector<std::string> labels;
   for (const CompletionItem& i : items) {
     EXPECT_EQ(i.kind, 19);
     EXPECT_TRUE(i.deprecated);
     EXPECT_EQ(i.insertText, SnippetEscape(i.label));
     EXPECT_TRUE(i.detail.empty() && i.documentation.empty() && i.additionalTextEdits.empty());
+    EXPECT_TRUE(i.hasTextEdit);
+    EXPECT_EQ(i.textEdit.newText, i.insertText);
     labels.push_back(i.label);
   }
   return Sorted(labels);
@@ -95,8 +97,8 @@ TEST(ImportDir, PathsAreInsertedAsWritten) {
   ImportDir listing;
   listing.LoadImportDir(home);
   std::vector<CompletionItem> items;
-  listing.AddImportToCompletion("lib/a", items);
-  listing.AddImportToCompletion("ov", items);
+  listing.AddImportToCompletion("lib/a", Range(), items);
+  listing.AddImportToCompletion("ov", Range(), items);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].label, "lib/a$b/x}y");
   EXPECT_EQ(items[0].insertText, "lib/a\\$b/x\\}y");

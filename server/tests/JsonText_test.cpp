@@ -96,6 +96,12 @@ void AddRecords(std::vector<TextCase>& cases) {
   item.additionalTextEdits[0].newText = "import lib/x\n";
   item.additionalTextEdits[1].range = MakeRange(3, 4, -1, 2147483647);
   AddRecord(cases, "CompletionItem with edits", item);
+  item.hasTextEdit = true;
+  item.textEdit.range = MakeRange(0, 7, 0, 12);
+  item.textEdit.newText = "lib/a\\$b\"\x01";
+  AddRecord(cases, "CompletionItem with its own edit", item);
+  item.additionalTextEdits.clear();
+  AddRecord(cases, "CompletionItem with its own edit alone", item);
   // The most text an item can take, written into the room reserved for it:
   // every byte of its texts a six-byte escape, the longest numbers.
   CompletionItem widest;

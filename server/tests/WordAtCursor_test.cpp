@@ -123,15 +123,23 @@ TEST(WordAtCursor, TheObjectBeforeATypedDot) {
   } cases[] = {
       {"foo(a, b).^", "foo", true},
       {"obj.get(1).^", "obj.get", true},
-      {"print(x.^", "print", true},  // an unmatched "(" counts as a call's
       {"f(g(h(1))).^", "f", true},
       {"f(x).y.^", "y", false},
-      {"print(a.b.^", "b", false},
+      {"a.get(1).next(2).^", "a.get(1).next", true},
+      // A "(" still open before the "." is no call's: the object follows it.
+      {"print(x.^", "x", false},
+      {"if (x.^", "x", false},
+      {"var z = (x.^", "x", false},
+      {"f(1, x.^", "x", false},
+      {"f((x.^", "x", false},
+      {"print(a.b.^", "a.b", false},
+      {"print(make(1).^", "make", true},
+      {"print(a, obj.get(1).^", "obj.get", true},
       {"  a.b.^", "a.b", false},
       {"x = a.^", "a", false},
       {"a.^", "a", false},
-      {"(.^", "", true},
-      {"x = (.^", "", true},
+      {"(.^", "", false},
+      {"x = (.^", "", false},
       {".^", "", false},
   };
   for (const Case& c : cases) {
@@ -141,6 +149,25 @@ TEST(WordAtCursor, TheObjectBeforeATypedDot) {
     EXPECT_EQ(WordAtCursor::DottedExpression(line, cursor, inCall), c.want) << c.line;
     EXPECT_EQ(inCall, c.inCall) << c.line;
   }
+}
+
+// Where the name that ends at the cursor begins: "." and ":" end it as the
+// word scans' stops do.
+TEST(WordAtCursor, TheStartOfTheNameAtTheCursor) {
+  struct Case {
+    const char* line;
+    int start;
+  } cases[] = {
+      {"acc.de^", 4}, {"acc.de^posit", 4}, {"acc.^", 4}, {"math::s^", 6},    {"a ? b :c^", 7},
+      {"x^", 0},      {"^x", 0},           {"f(ab^", 2}, {"gr\xc3\xb6^", 0}, {"a$b^", 0},
+  };
+  for (const Case& c : cases) {
+    int cursor;
+    std::wstring line = Line(c.line, cursor);
+    EXPECT_EQ(WordAtCursor::NameStart(line, cursor), c.start) << c.line;
+  }
+  EXPECT_EQ(WordAtCursor::NameStart(L"ab.cd", 99), 3);
+  EXPECT_EQ(WordAtCursor::NameStart(L"ab.cd", -2), 0);
 }
 
 // A cursor outside its line reads as the nearest end; nothing is read
@@ -199,6 +226,10 @@ TEST(WordAtCursor, TheDocumentsLines) {
   pos = {0, 3};
   EXPECT_EQ(file.GetString(pos, 2), "cl");
   EXPECT_EQ(file.GetFrontString(pos), "cl");
+  // The name's start is an index into the document's line, mark included.
+  EXPECT_EQ(file.GetNameStart(pos).character, 1);
+  pos = {1, 7};
+  EXPECT_EQ(file.GetNameStart(pos).character, 6);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 ;; copy of the project, and checks what eglot received against
 ;; expected.json: the diagnostics, the hover of a user function and of a
 ;; built-in class, the diagnostics after a fix, the members offered after a
-;; dot, the libraries of the home folder the configuration gives after
-;; "import ", the text formatting gives (also for a document it makes longer,
-;; grows.ov), and the server's own exit status after shutdown and exit.
+;; dot (also asked for by hand, in parentheses, within a name), the
+;; libraries of the home folder the configuration gives after "import ",
+;; library paths after "import " from a server given a home folder, the
+;; text formatting gives (also for a document it makes longer, grows.ov),
+;; and the server's own exit status after shutdown and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
@@ -75,35 +77,55 @@ lists them; WHAT names the failure."
          (proxies (funcall (nth 2 capf) "" nil t)))
     (ovt-check (equal (mapcar #'ovt-label proxies) labels) what proxies)))
 
+(defun ovt-pick (case trigger)
+  "Types the :typed of CASE on a new line after its :after, completes at
+point with TRIGGER as the character eglot saw typed last, picks its :pick
+as completion-at-point does and checks the labels and the line left; then
+takes the line out again."
+  (let ((eglot--last-inserted-char trigger))
+    (ovt-find (plist-get case :after))
+    (end-of-line)
+    (insert "\n" (plist-get case :typed))
+    (let* ((capf (eglot-completion-at-point))
+           (start (nth 0 capf))
+           (end (nth 1 capf))
+           ;; The candidates for what stands between the bounds.
+           (proxies (funcall (nth 2 capf) (buffer-substring-no-properties start end) nil t))
+           (label (lambda (p) (plist-get (get-text-property 0 'eglot--lsp-item p) :label)))
+           (labels (mapcar label proxies))
+           (picked (cl-find (plist-get case :pick) proxies :key label :test #'equal)))
+      (ovt-check (equal labels (plist-get case :labels))
+                 (format "completion after %S, trigger %S" (plist-get case :typed) trigger) proxies)
+      ;; What completion-at-point does with the candidate picked.
+      (delete-region start end)
+      (goto-char start)
+      (insert picked)
+      (funcall (plist-get (nthcdr 3 capf) :exit-function) picked 'finished)
+      (let ((line (buffer-substring-no-properties (line-beginning-position) (line-end-position))))
+        (ovt-check (equal line (plist-get case :to))
+                   (format "the line after picking %s after %S, trigger %S" (plist-get case :pick)
+                           (plist-get case :typed) trigger)
+                   line)))
+    (delete-region (line-end-position 0) (line-end-position))))
+
+(defun ovt-pick-in (file main cases triggers)
+  "Visits FILE beside MAIN and picks each of CASES with `ovt-pick', once
+with each trigger that TRIGGERS gives for the case."
+  (let ((main-buffer (current-buffer)))
+    (find-file (expand-file-name file (file-name-directory main)))
+    (ovt-attached file)
+    (dolist (case cases)
+      (dolist (trigger (funcall triggers case))
+        (ovt-pick case trigger)))
+    (set-buffer-modified-p nil)
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-by-hand (case main)
   "Types the :typed of CASE on a new line after its :after in its :file
 beside MAIN, completes at point, picks its :pick and checks the labels and
 the line left: once typed after the trigger character, once asked for by
 hand."
-  (let ((main-buffer (current-buffer)))
-    (find-file (expand-file-name (plist-get case :file) (file-name-directory main)))
-    (ovt-attached (plist-get case :file))
-    (dolist (trigger '(?. nil))
-      (let ((eglot--last-inserted-char trigger))
-        (ovt-find (plist-get case :after))
-        (end-of-line)
-        (insert "\n" (plist-get case :typed))
-        (let* ((capf (eglot-completion-at-point))
-               (proxies (funcall (nth 2 capf) "" nil t))
-               (labels (mapcar #'ovt-label proxies))
-               (picked (cl-find (plist-get case :pick) proxies :key #'ovt-label :test #'equal)))
-          (ovt-check (equal labels (plist-get case :labels))
-                     (format "completion after %S, trigger %S" (plist-get case :typed) trigger) proxies)
-          ;; What completion-at-point does with the candidate picked.
-          (insert picked)
-          (funcall (plist-get (nthcdr 3 capf) :exit-function) picked 'finished)
-          (let ((line (buffer-substring-no-properties (line-beginning-position) (line-end-position))))
-            (ovt-check (equal line (plist-get case :to))
-                       (format "the line after picking %s, trigger %S" (plist-get case :pick) trigger)
-                       line)))
-        (delete-region (line-end-position 0) (line-end-position))))
-    (set-buffer-modified-p nil)
-    (switch-to-buffer main-buffer)))
+  (ovt-pick-in (plist-get case :file) main (list case) (lambda (_) '(?. nil))))
 
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
@@ -166,6 +188,23 @@ hand."
       ;; members are listed also when asked for by hand, and the one picked
       ;; is inserted as plain text (there is no yasnippet here).
       (ovt-by-hand (plist-get expected :byHand) main)
+      ;; Inside parentheses and with part of a member's name typed: the
+      ;; members, once as typed (its last character the one eglot saw) and
+      ;; once asked for by hand; the picked one replaces what was typed.
+      (dolist (case (plist-get expected :members))
+        (ovt-pick-in (plist-get case :file) main (list case)
+                     (lambda (c) (let ((typed (plist-get c :typed)))
+                                   (list (aref typed (1- (length typed))) nil)))))
+      ;; Library paths after "import ", from a server given the interpreter's
+      ;; home folder (a file in a folder of its own, so that eglot starts
+      ;; that server for it): the picked path replaces the one typed.
+      (let* ((imports (plist-get expected :imports))
+             (eglot-server-programs
+              (cons `(orvane-mode "ovls" ,(expand-file-name (plist-get imports :home)
+                                                            (file-name-directory main)))
+                    eglot-server-programs)))
+        (ovt-pick-in (plist-get imports :file) main (plist-get imports :cases)
+                     (lambda (_) '(nil))))
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

@@ -2,12 +2,13 @@
 -- configuration the README shows (ovls.lua), opens main.ov of a copy of the
 -- project, and checks what the client received against expected.json:
 -- the diagnostics, the hover of a user function and of a built-in class,
--- the diagnostics after a fix, the members offered after a dot, the
--- libraries of the home folder the configuration gives after "import ",
--- the text formatting gives (also for a document it makes longer,
--- grows.ov), and the server's own exit status after shutdown and exit.
--- Every wait has a deadline; a failure prints what was received and quits
--- with status 1.
+-- the diagnostics after a fix, the members offered after a dot (also
+-- asked for by hand, in parentheses, within a name), the libraries of the
+-- home folder the configuration gives after "import ", library paths after
+-- "import " from a server given a home folder, the text formatting gives
+-- (also for a document it makes longer, grows.ov), and the server's own
+-- exit status after shutdown and exit. Every wait has a deadline; a failure
+-- prints what was received and quits with status 1.
 --   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
 local DEADLINE_MS = 10000
 local config, expected_file, main = unpack(vim.fn.argv())
@@ -32,10 +33,14 @@ local function read(file)
 end
 
 -- The server's exit as the client saw it, and every publishDiagnostics.
+-- While `home` is set, a server the configuration starts is given that
+-- home folder, as a user who installed the interpreter gives it.
 local exit_info
 local published = {}
+local home
 local start_client = vim.lsp.start_client
 vim.lsp.start_client = function(cfg)
+  if home then cfg.cmd = { cfg.cmd[1], home } end
   cfg.on_exit = function(code, signal) exit_info = { code = code, signal = signal } end
   return start_client(cfg)
 end
@@ -110,16 +115,21 @@ local function attached(bufnr, what)
     what, vim.lsp.get_active_clients())
 end
 
--- Types `case.typed` on a new line after `case.after` in `case.file` (beside
--- `main`, opened in a window of its own), asks for completion with CTRL-X
--- CTRL-O and picks `case.pick` from the menu; checks the menu's labels and
--- the line left. Then the configuration's other keys there.
-local function by_hand(case, main)
-  vim.cmd('split ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file))
+-- Opens `file` (beside `main`) in a window of its own, once its ovls client
+-- has attached and published its diagnostics.
+local function open_beside(file, main)
+  vim.cmd('split ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/' .. file))
   local bufnr = vim.api.nvim_get_current_buf()
-  check(vim.bo[bufnr].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc of ' .. case.file, vim.bo[bufnr].omnifunc)
-  attached(bufnr, 'no ovls client on ' .. case.file)
+  check(vim.bo[bufnr].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc of ' .. file, vim.bo[bufnr].omnifunc)
+  attached(bufnr, 'no ovls client on ' .. file)
   next_diagnostics(bufnr, 0)
+  return bufnr
+end
+
+-- Types `case.typed` on a new line after `case.after`, asks for completion
+-- with CTRL-X CTRL-O and picks `case.pick` from the menu; checks the menu's
+-- labels and the line left, then takes the line out again.
+local function pick_by_hand(bufnr, case)
   local row = find(bufnr, case.after) + 1
   vim.api.nvim_buf_set_lines(bufnr, row - 1, row - 1, true, { '' })
   vim.api.nvim_win_set_cursor(0, { row, 0 })
@@ -144,14 +154,25 @@ local function by_hand(case, main)
       table.insert(menu, item.abbr)
       if item.abbr == case.pick then moves = string.rep('<C-n>', i - 1 - math.max(info.selected, -1)) end
     end
-    vim.api.nvim_feedkeys(keys(moves .. '<C-y><Esc>'), 'n', false)
+    -- A lone match is inserted without a menu (the default 'completeopt'),
+    -- where CTRL-Y would copy the character above the cursor instead.
+    local accept = vim.fn.pumvisible() == 1 and '<C-y>' or ''
+    vim.api.nvim_feedkeys(keys(moves .. accept .. '<Esc>'), 'n', false)
   end))
   vim.api.nvim_feedkeys(keys('A' .. case.typed .. '<C-x><C-o>'), 'nx!', false)
   vim.o.showmode, vim.o.shortmess = showmode, shortmess
   check(vim.deep_equal(menu, case.labels), 'completion by hand after ' .. vim.inspect(case.typed), menu)
   local line = vim.api.nvim_buf_get_lines(bufnr, row - 1, row, true)[1]
-  check(line == case.to, 'the line after picking ' .. case.pick, line)
+  check(line == case.to, 'the line after picking ' .. case.pick .. ' after ' .. vim.inspect(case.typed), line)
+  vim.api.nvim_buf_set_lines(bufnr, row - 1, row, true, {})
   vim.bo[bufnr].modified = false
+end
+
+-- Completion by hand in `case.file` (pick_by_hand). Then the configuration's
+-- other keys there.
+local function by_hand(case, main)
+  local bufnr = open_beside(case.file, main)
+  pick_by_hand(bufnr, case)
 
   -- The configuration's keys: gd goes to the definition, K opens the card.
   local def_row, def_col = find(bufnr, case.definition.word)
@@ -208,6 +229,23 @@ local function session()
   -- omnifunc) right after a dot, in another file of the project: the
   -- members are listed, and the one picked is inserted as plain text.
   by_hand(expected.byHand, main)
+
+  -- By hand again, inside parentheses and with part of a member's name
+  -- typed: the members, and the picked one replaces what was typed.
+  for _, case in ipairs(expected.members) do
+    local members = open_beside(case.file, main)
+    pick_by_hand(members, case)
+    vim.cmd('close')
+  end
+
+  -- Library paths after "import ", from a server given the interpreter's
+  -- home folder (a file in a folder of its own, so that the configuration
+  -- starts that server for it): the picked path replaces the one typed.
+  home = vim.fn.fnamemodify(main, ':h') .. '/' .. expected.imports.home
+  local imports = open_beside(expected.imports.file, main)
+  home = nil
+  for _, case in ipairs(expected.imports.cases) do pick_by_hand(imports, case) end
+  vim.cmd('close')
 
   -- Members after a dot typed on a new line, as the omni completion lists them.
   local case = expected.complete

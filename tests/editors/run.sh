@@ -20,6 +20,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
+# A copy: a server given a home folder writes orvane.cnf beside its resolved
+# executable, which must not be the build's.
 cp "$(realpath "$ovls")" "$work/bin/ovls"
 cp -r "$here/project" "$work/project"
 cp -r "$here/../../examples/home" "$work/orvane"
