@@ -57,6 +57,15 @@ export class AdapterFolder {
   }
 }
 
+// Waits until `done()` holds.
+export async function until(done, what) {
+  const start = Date.now();
+  while (!done()) {
+    if (Date.now() - start > DEADLINE_MS) throw new Error(`${what}: not within ${DEADLINE_MS} ms`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
 export function fakePath() {
   const p = process.env.OVFAKE;
   if (!p) throw new Error('OVFAKE must name the fake interpreter executable');
