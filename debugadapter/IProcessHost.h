@@ -1,9 +1,12 @@
-// Starting, signalling and reaping the interpreter's process: the one place
-// where the session reaches other processes, so that tests can put a stub in
-// its place and no test signals or waits for a real process by accident.
+// Starting, signalling and reaping the interpreter's process, and looking at
+// the script it is to run: the one place where the session reaches other
+// processes and the files of a launch, so that tests can put a stub in its
+// place and no test signals or waits for a real process by accident.
 // (The pauses of a launch and the deadlines of its waits are the clock's,
 // Clock.h.)
 #pragma once
+
+#include <string>
 
 #include "Platform.h"
 
@@ -25,6 +28,9 @@ class IProcessHost {
   // has ended: true then, with how it ended in `status` (as waitpid gives
   // it).
   virtual bool ReapEnded(int pid, int* status) = 0;
+  // Why `path` cannot be the script to run: "" when it names a regular file
+  // (links followed), else the system's reason or "not a regular file".
+  virtual std::string ScriptProblem(const std::string& path) = 0;
 };
 
 // The host that reaches the operating system through the adapter's

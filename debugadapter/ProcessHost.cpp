@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "AdapterPlatform.h"
 #include "EndSignals.h"
 #include "IProcessHost.h"
@@ -48,6 +50,11 @@ class SystemHost : public IProcessHost {
   }
   bool ReapEnded(int pid, int* status) override {
     return pid > 0 && ReapStarted(pid, WNOHANG, status) == pid;
+  }
+  std::string ScriptProblem(const std::string& path) override {
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0) return strerror(errno);
+    return S_ISREG(file.st_mode) ? "" : "not a regular file";
   }
 
  private:
