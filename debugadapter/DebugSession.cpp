@@ -150,6 +150,11 @@ void DebugSession::EndInterpreter() {
   m_pidIsChild = false;
 }
 
+void DebugSession::EndStartedInterpreter() {
+  if (!m_pidIsChild) m_pid = 0;
+  EndInterpreter();
+}
+
 void DebugSession::Disconnect() {
   // Before any connection there is no session to end: the editor may still
   // launch.

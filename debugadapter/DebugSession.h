@@ -256,6 +256,9 @@ class DebugSession : private DebugSessionState {
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();
+  // The same for the interpreter started here only: a process that the
+  // editor's terminal started is left to the editor (an end signal).
+  void EndStartedInterpreter();
   // While a closed connection's child is awaited: reaps it once it has
   // ended, or kills it at the deadline, and finishes the close.
   void ReapClosed();

@@ -98,6 +98,12 @@ bool DebugSession::InterpreterRunning() {
 
 int DebugSession::StartInterpreter() {
   m_launchError.clear();
+  // Only the interpreter that orvane.cnf names is run: without it the name
+  // alone would be looked for in the working folder, the editor's.
+  if (!HasInstallPath()) {
+    m_launchError = m_installPathError.empty() ? "no orvane.cnf was read" : m_installPathError;
+    return 0;
+  }
   // A second interpreter could not connect (the client is taken) and would
   // hide the running one from "disconnect".
   if (InterpreterRunning()) {
@@ -118,6 +124,11 @@ int DebugSession::StartInterpreter() {
                         : "the program's path has " + std::to_string(m_program.size()) +
                               " bytes, not " + std::to_string(kMinProgramPath) + " to " +
                               std::to_string(kMaxProgramPath);
+    return 0;
+  }
+  std::string problem = m_pHost->ScriptProblem(m_program);
+  if (!problem.empty()) {
+    m_launchError = m_program + ": " + problem;
     return 0;
   }
 

@@ -51,6 +51,11 @@ std::string ReadHomeFolderFrom(const std::string& file) {
     if (!root.m_pRoot || !JsonText(root.m_pRoot->GetValue("orvanepath"), folder)) {
       problem = "no JSON object with the text member \"orvanepath\"";
     } else {
+      // A relative folder belongs with the file that names it, not with
+      // whatever folder the editor started the adapter in.
+      size_t cut = file.find_last_of('/');
+      if (!folder.empty() && folder[0] != '/' && cut != std::string::npos)
+        folder = file.substr(0, cut + 1) + folder;
       OVDebugThread::SetInstallPath(folder.c_str());
       if (folder.empty()) problem = "\"orvanepath\" is empty";
     }

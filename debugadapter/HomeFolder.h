@@ -8,7 +8,8 @@
 // why no folder was read, for the answer to "initialize".
 void ReadInstallPath();
 // Reads `file`, a JSON object whose member "orvanepath" is a string, and
-// stores that string as the home folder, exactly as written. Every
+// stores that string as the home folder, exactly as written (a relative one
+// behind the folder of `file` and a "/"). Every
 // failure (no such file, a short read, no JSON object, no string member)
 // writes nothing and leaves the folder as it was. Returns what was wrong,
 // the file's path first, or "" when a folder that is not empty was stored.

@@ -1,9 +1,12 @@
-// Starting, signalling and reaping the interpreter's process: the one place
-// where the session reaches other processes, so that tests can put a stub in
-// its place and no test signals or waits for a real process by accident.
+// Starting, signalling and reaping the interpreter's process, and looking at
+// the script it is to run: the one place where the session reaches other
+// processes and the files of a launch, so that tests can put a stub in its
+// place and no test signals or waits for a real process by accident.
 // (The pauses of a launch and the deadlines of its waits are the clock's,
 // Clock.h.)
 #pragma once
+
+#include <string>
 
 #include "Platform.h"
 
@@ -13,6 +16,8 @@ class IProcessHost {
   // Platform::SplitArgs does), its standard descriptors from `info`.
   // The child's id, or -1 with errno telling why (an executable that is
   // missing or may not be run is found out here, before anything starts).
+  // The child ends with the adapter: it asks for SIGKILL when the adapter
+  // dies, and the end signals kill it (EndSignals.h) until it is reaped.
   virtual int Start(const char* path, const char* args, Platform::StartupInfo* info) = 0;
   // SIGKILL to `pid` (the platform's guards refuse 0, 1, negative ids and
   // the adapter itself).
@@ -25,6 +30,9 @@ class IProcessHost {
   // has ended: true then, with how it ended in `status` (as waitpid gives
   // it).
   virtual bool ReapEnded(int pid, int* status) = 0;
+  // Why `path` cannot be the script to run: "" when it names a regular file
+  // (links followed), else the system's reason or "not a regular file".
+  virtual std::string ScriptProblem(const std::string& path) = 0;
 };
 
 // The host that reaches the operating system through the adapter's

@@ -11,6 +11,7 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
 #include "DisconnectHandle.h"
+#include "EndSignals.h"
 #include "EvaluateHandle.h"
 #include "InitializeHandle.h"
 #include "LSRequest.h"
@@ -129,6 +130,10 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
 
 void OVDebugThread::OnTimer(unsigned id, int count) {
   if (id != m_timerId) return;
+  if (int signal = ReceivedEndSignal()) {
+    EndOnSignal(signal);
+    return;
+  }
   g_DebugSession.Poll();
   if (g_DebugSession.SessionOver()) EndSession();
 }
@@ -160,6 +165,12 @@ void OVDebugThread::EndSession() {
   g_DebugSession.EndInterpreter();
   fflush(g_pAdapterOutput);
   s_pEndProcess(0);
+}
+
+void OVDebugThread::EndOnSignal(int signal) {
+  g_DebugSession.EndStartedInterpreter();
+  fflush(g_pAdapterOutput);
+  s_pEndProcess(128 + signal);
 }
 
 void OVDebugThread::SetInstallPath(const char* path) {

@@ -53,6 +53,11 @@ class OVDebugThread : public MsgThread {
   // 0: at the end of the input, and after "disconnect" once the
   // interpreter's connection has closed.
   void EndSession();
+  // After SIGTERM, SIGHUP or SIGINT (`signal`, EndSignals.h): ends the
+  // interpreter started here as "disconnect" does (a process of the
+  // editor's terminal is left to the editor), flushes and ends the process
+  // with status 128 + `signal`, as a shell reports such an end.
+  void EndOnSignal(int signal);
 
   // Stores the interpreter's home folder in the session.
   static void SetInstallPath(const char* path);

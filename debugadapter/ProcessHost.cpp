@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "AdapterPlatform.h"
+#include "EndSignals.h"
 #include "IProcessHost.h"
 
 namespace {
@@ -28,7 +31,13 @@ class SystemHost : public IProcessHost {
       return -1;
     }
     if (access(path, X_OK) != 0) return -1;
-    return AdapterPlatform()->OpenProcess(path, args, false, info);
+    // The interpreter ends with the adapter, also when the adapter is
+    // killed.
+    Platform::StartupInfo started = info ? *info : Platform::StartupInfo();
+    started.endWithParent = true;
+    int pid = AdapterPlatform()->OpenProcess(path, args, false, &started);
+    SetStartedInterpreter(pid);
+    return pid;
   }
   bool Kill(int pid) override {
     if (pid <= 0) return false;
@@ -36,11 +45,26 @@ class SystemHost : public IProcessHost {
   }
   bool Reap(int pid, bool wait) override {
     if (pid <= 0) return true;
-    int r = WaitFor(pid, wait ? 0 : WNOHANG, nullptr);
+    int r = ReapStarted(pid, wait ? 0 : WNOHANG, nullptr);
     return r == pid || (r < 0 && errno == ECHILD);
   }
   bool ReapEnded(int pid, int* status) override {
-    return pid > 0 && WaitFor(pid, WNOHANG, status) == pid;
+    return pid > 0 && ReapStarted(pid, WNOHANG, status) == pid;
+  }
+  std::string ScriptProblem(const std::string& path) override {
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0) return strerror(errno);
+    return S_ISREG(file.st_mode) ? "" : "not a regular file";
+  }
+
+ private:
+  // WaitFor, with the end signals' handler kept from the id while it may
+  // be reaped (and so be free for another process).
+  static int ReapStarted(int pid, int options, int* status) {
+    SetStartedInterpreter(0);
+    int r = WaitFor(pid, options, status);
+    if (r == 0) SetStartedInterpreter(pid);
+    return r;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "AdapterPlatform.h"
+#include "EndSignals.h"
 #include "HomeFolder.h"
 #include "LSRequest.h"
 #include "Log.h"
@@ -15,6 +16,9 @@ int main() {
   // A client that goes away must not kill the adapter in the middle of a
   // write.
   signal(SIGPIPE, SIG_IGN);
+  // The interpreter started later ends with the adapter when an editor
+  // ends it with a signal.
+  CatchEndSignals();
 
   // The platform object exists before the log, which takes its lock from
   // it; the log writes no file.

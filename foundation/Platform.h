@@ -28,6 +28,10 @@ class Platform {
     int stdIn = -1;
     int stdOut = -1;
     int stdErr = -1;
+    // On Linux the child asks for SIGKILL when the thread that started it
+    // ends (with its process, however that ends), and ends at once when
+    // that thread has ended already; elsewhere this has no effect.
+    bool endWithParent = false;
   };
 
   typedef void* (*ThreadProc)(void*);

@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -179,9 +182,18 @@ int Platform::OpenProcess(const char* path, const char* args, bool flag, Startup
   StartupInfo redirect;
   if (info) redirect = *info;
 
+  [[maybe_unused]] pid_t parent = ::getpid();
   pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
+#if defined(__linux__)
+    // A parent that died between the fork and the request sends nothing:
+    // the child has been handed to another process by then.
+    if (redirect.endWithParent) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::kill(::getpid(), SIGKILL);
+    }
+#endif
     if (redirect.stdOut != -1) ::dup2(redirect.stdOut, 1);
     if (redirect.stdIn != -1) ::dup2(redirect.stdIn, 0);
     if (redirect.stdErr != -1) ::dup2(redirect.stdErr, 2);

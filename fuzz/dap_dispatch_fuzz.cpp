@@ -40,7 +40,7 @@ void CheckAt(bool condition, int line) {
   abort();
 }
 
-// Starts, signals and reaps nothing.
+// Starts, signals and reaps nothing, and takes every script for a file.
 class NoProcessHost : public IProcessHost {
  public:
   int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
@@ -50,6 +50,7 @@ class NoProcessHost : public IProcessHost {
     *status = 0;
     return true;
   }
+  std::string ScriptProblem(const std::string&) override { return ""; }
 };
 
 // A connection that the interpreter closes during the handshake: it is made

@@ -41,6 +41,14 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
     EXPECT_EQ(SessionState().m_installPath, c.folder) << c.name;
     EXPECT_EQ(problem, c.problem.empty() ? "" : file + ": " + c.problem) << c.name;
   }
+  // A relative folder is read against the folder of orvane.cnf, whatever
+  // the working folder.
+  const char* relative[] = {"ov/", "../ov/", "ov"};
+  for (const char* written : relative) {
+    dir.Write("orvane.cnf", std::string(R"({"orvanepath":")") + written + "\"}");
+    EXPECT_EQ(ReadHomeFolderFrom(file), "") << written;
+    EXPECT_EQ(SessionState().m_installPath, dir.path() + "/" + written) << written;
+  }
   SessionState().m_installPath = "kept/";
   // A folder, not a file.
   EXPECT_EQ(ReadHomeFolderFrom(dir.path()), dir.path() + ": not a regular file");

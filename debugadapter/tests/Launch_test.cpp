@@ -1,6 +1,8 @@
 // The interpreter's command line, "initialize", "launch" and the editor's
 // terminal, against a stub client and a stub process host.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "SessionStubs.h"
+#include "TempDir.h"
 
 StubClient* g_pStubClient = nullptr;
 
@@ -257,6 +260,68 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
       << out[0];
   g_DebugSession.OnClose();
   m_session.client.connected = false;
+}
+
+// Only the interpreter that orvane.cnf names is ever run, and only on a
+// script that is a file: otherwise the launch fails with the cause, and
+// nothing is started, directly or in the editor's terminal.
+TEST_F(Launch, NothingRunsWithoutAHomeFolderOrOnAScriptThatIsNoFile) {
+  struct Case {
+    const char* name;
+    const char* homeFolder;
+    const char* homeFolderError;
+    const char* scriptProblem;
+    const char* cause;  // after the message's text and a blank
+  };
+  const Case cases[] = {
+      {"no orvane.cnf", "", "/d/orvane.cnf: No such file or directory", "",
+       "(/d/orvane.cnf: No such file or directory)"},
+      {"an empty folder in it", "", R"(/d/orvane.cnf: "orvanepath" is empty)", "",
+       R"x((/d/orvane.cnf: \"orvanepath\" is empty))x"},
+      {"no home folder, no reason known", "", "", "", "(no orvane.cnf was read)"},
+      {"a missing script", "/opt/ov/", "", "No such file or directory",
+       "(/w/a.ov: No such file or directory)"},
+      {"a folder for a script", "/opt/ov/", "", "not a regular file",
+       "(/w/a.ov: not a regular file)"},
+  };
+  for (bool terminal : {false, true}) {
+    for (const Case& c : cases) {
+      SessionState().m_runInTerminal = terminal;
+      SessionState().m_installPath = c.homeFolder;
+      SessionState().m_installPathError = c.homeFolderError;
+      m_session.host.scriptProblem = c.scriptProblem;
+      std::vector<std::string> out = Dispatch(
+          R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+      ASSERT_EQ(out.size(), 1u) << c.name << terminal;
+      EXPECT_EQ(
+          out[0],
+          R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
+              std::string(c.cause) + R"(","command":"launch"})")
+          << c.name << terminal;
+      SessionState().m_seq = 1;
+    }
+  }
+  EXPECT_TRUE(m_session.host.starts.empty());
+  EXPECT_TRUE(m_session.client.ports.empty());
+}
+
+TEST(ProcessHost, AScriptIsARegularFileOrTheLinkToOne) {
+  TempDir dir;
+  dir.Write("a.ov", "print(1)\n");
+  ASSERT_EQ(symlink((dir / "a.ov").c_str(), (dir / "link.ov").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "gone.ov").c_str(), (dir / "dangling.ov").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.ov").c_str(), 0644), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"a.ov", ""},
+      {"link.ov", ""},
+      {"missing.ov", "No such file or directory"},
+      {"dangling.ov", "No such file or directory"},
+      {"a.ov/x.ov", "Not a directory"},
+      {"", "not a regular file"},  // the folder itself
+      {"pipe.ov", "not a regular file"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SystemProcessHost()->ScriptProblem(dir / c.first), c.second) << c.first;
 }
 
 TEST_F(Launch, ArgumentsAndThePort) {

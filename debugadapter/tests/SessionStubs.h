@@ -37,6 +37,7 @@ class StubHost : public IProcessHost {
     *status = endStatus;
     return reapable;
   }
+  std::string ScriptProblem(const std::string&) override { return scriptProblem; }
   int pid = 4242;
   int startError = 0;
   // How the started process ended (as waitpid gives it) when it is reaped.
@@ -45,6 +46,8 @@ class StubHost : public IProcessHost {
   std::vector<int> kills;
   bool stdinGiven = false;
   bool reapable = true;
+  // What is wrong with every script: "" (none) unless a test says.
+  std::string scriptProblem;
 };
 
 // Connects as told; records the operations.

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,41 @@ TEST(Platform, KillProcessKillsAChildAndRefusesDangerousIds) {
   const unsigned refused[] = {0u, 1u, static_cast<unsigned>(getpid()),
                               static_cast<unsigned>(INT_MAX) + 1u, 0xFFFFFFFFu};
   for (unsigned id : refused) EXPECT_FALSE(P()->KillProcess(id, false)) << id;
+}
+
+// A child whose starter then ends: asked to end with its parent, it is
+// killed as the starter ends; otherwise it runs on. The test takes in the
+// orphans (as a subreaper) to see how each one ended.
+TEST(Platform, OpenProcessEndsTheChildWithItsParentWhenAsked) {
+  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) GTEST_SKIP() << "no subreaper here";
+  for (bool endWithParent : {true, false}) {
+    int ids[2];
+    ASSERT_EQ(pipe(ids), 0);
+    pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+      Platform::StartupInfo info;
+      info.endWithParent = endWithParent;
+      int pid = P()->OpenProcess("/bin/sleep", "30", false, &info);
+      _exit(write(ids[1], &pid, sizeof pid) == sizeof pid ? 0 : 1);
+    }
+    close(ids[1]);
+    int pid = 0;
+    EXPECT_EQ(read(ids[0], &pid, sizeof pid), (ssize_t)sizeof pid);
+    close(ids[0]);
+    EXPECT_EQ(Reap(starter), 0);
+    ASSERT_GT(pid, 0);
+    if (!endWithParent) {
+      // The parent's end has passed: a signal for it would have been sent.
+      int status = 0;
+      EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the child did not run on";
+      kill(pid, SIGKILL);
+    }
+    int status = Reap(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << endWithParent;
+    EXPECT_EQ(WTERMSIG(status), SIGKILL) << endWithParent;
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 std::string OwnExecutableName() {

@@ -18,7 +18,7 @@ import {
 } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
-import { AdapterFolder, ClientSession, closeAndDispose, DEADLINE_MS, RawAdapter, within } from './dap-session.mjs';
+import { AdapterFolder, ClientSession, closeAndDispose, DEADLINE_MS, RawAdapter, until, within } from './dap-session.mjs';
 
 const SCRIPT = 'var a = 1\nvar b = 2\nprint(a)\nprint(b)\nprint(a + b)\n';
 
@@ -94,15 +94,6 @@ function openFiles(pid) {
     }
   }
   return files;
-}
-
-// Waits until `done()` holds.
-async function until(done, what) {
-  const start = Date.now();
-  while (!done()) {
-    if (Date.now() - start > DEADLINE_MS) throw new Error(`${what}: not within ${DEADLINE_MS} ms`);
-    await new Promise((r) => setTimeout(r, 10));
-  }
 }
 
 let session;

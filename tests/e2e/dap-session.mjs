@@ -57,6 +57,15 @@ export class AdapterFolder {
   }
 }
 
+// Waits until `done()` holds.
+export async function until(done, what) {
+  const start = Date.now();
+  while (!done()) {
+    if (Date.now() - start > DEADLINE_MS) throw new Error(`${what}: not within ${DEADLINE_MS} ms`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
 export function fakePath() {
   const p = process.env.OVFAKE;
   if (!p) throw new Error('OVFAKE must name the fake interpreter executable');
@@ -101,10 +110,12 @@ export class FakeDebugFolder extends AdapterFolder {
 // every message the adapter writes (in `messages`, in order), and answers
 // the adapter's own requests as `onRequest` says: it is given each such
 // message and returns the object to send back (or nothing, to send nothing).
+// It runs in the folder `cwd` (by default its own folder), as an editor
+// starts it in the project's.
 export class RawAdapter {
-  constructor({ cnf, folder, onRequest } = {}) {
+  constructor({ cnf, folder, onRequest, cwd } = {}) {
     this.folder = folder ?? new AdapterFolder({ cnf });
-    this.proc = spawn(this.folder.exe, [], { cwd: this.folder.dir, stdio: ['pipe', 'pipe', 'pipe'] });
+    this.proc = spawn(this.folder.exe, [], { cwd: cwd ?? this.folder.dir, stdio: ['pipe', 'pipe', 'pipe'] });
     this.onRequest = onRequest;
     this.messages = [];
     this.stderr = '';

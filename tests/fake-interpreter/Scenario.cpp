@@ -91,6 +91,8 @@ bool LoadScenario(const std::string& path, int scriptLines, const std::string& s
   }
   out.thread = Int(s, "thread", 1);
   out.exitCode = Int(s, "exitCode", 0);
+  JsonObject* lingers = s->GetValue("lingers");
+  out.lingers = lingers && lingers->m_type == JSON_BOOL && lingers->AsBool();
   std::string log = Text(s, "log", "");
   if (!log.empty()) {
     size_t slash = scriptPath.rfind('/');

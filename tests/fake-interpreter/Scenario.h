@@ -41,6 +41,9 @@ struct Scenario {
   std::vector<int> walk;
   int thread = 1;
   int exitCode = 0;
+  // Ignores SIGTERM, SIGHUP and SIGINT, and stays after its connection
+  // has ended: only SIGKILL ends it (or kIdleMs).
+  bool lingers = false;
   std::string log;  // the log file's path
   Fault fault;
   // The parsed file; the members below point into it.

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -543,6 +544,9 @@ int main(int argc, char** argv) {
     log.Event("exit", "bad scenario", error.c_str());
     return 2;
   }
+  if (s.lingers) {
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) signal(number, SIG_IGN);
+  }
   if (s.startDelayMs > 0) {
     log.Event("late-start", nullptr, std::to_string(s.startDelayMs).c_str());
     usleep((useconds_t)s.startDelayMs * 1000);
@@ -550,5 +554,10 @@ int main(int argc, char** argv) {
   if (!s.startStdout.empty()) fputs(s.startStdout.c_str(), stdout), fflush(stdout);
   if (!s.startStderr.empty()) fputs(s.startStderr.c_str(), stderr), fflush(stderr);
   Fake fake(s, script, log);
-  return fake.Serve(atoi(port.c_str()));
+  int status = fake.Serve(atoi(port.c_str()));
+  if (s.lingers) {
+    log.Event("linger");
+    sleep(kIdleMs / 1000);
+  }
+  return status;
 }
