@@ -49,6 +49,7 @@ class RecordingListener : public IDebug {
     events.push_back("stack " + std::to_string(stack->GetCount()));
   }
   void OnClose() override { events.push_back("close"); }
+  void OnRefused(const char* what) override { events.push_back(std::string("refused ") + what); }
   void OnLog(const char*, ...) override {}
 
   std::vector<std::string> events;
@@ -235,12 +236,15 @@ TEST(Client, ALostConnectionIsReportedOnce) {
   }
 }
 
-// The listener's part in a wait: any reply ends it, a reply owed to an
-// abandoned query is dropped, and a value nobody waits for is not kept.
-TEST(Listener, RepliesAndWaits) {
+// The listener's part in a query: the first reply of the awaited kind
+// answers it (its value copied, merged into the node named, or its frames
+// kept); replies of another kind, later ones, and replies while nothing
+// waits are dropped.
+TEST(Listener, ARepliesAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
+  PendingQuery& query = listener.m_query;
   auto value = [](int n) {
     DebugValue v;
     v.kind = DV_INT;
@@ -248,49 +252,77 @@ TEST(Listener, RepliesAndWaits) {
     return v;
   };
   auto taken = [&] {
-    std::string text = listener.m_pValue ? Dump(listener.m_pValue) : "none";
-    FreeStoredValue(listener.m_pValue);
-    listener.m_pValue = nullptr;
+    std::string text = query.value ? Dump(query.value) : "none";
+    FreeStoredValue(query.value);
+    query.value = nullptr;
     return text;
   };
+  auto await = [&](QueryKind kind) {
+    query.awaited = kind;
+    query.answered = false;
+    query.gotValue = false;
+  };
   DebugValue five = value(5), six = value(6);
+  std::string oneFrame = I32(1) + Text("a.ov") + Text("f") + I32(3) + Text("/a.ov");
+  BufferReader reader(oneFrame.data(), (int)oneFrame.size());
+  DebugStack stack(reader);
 
-  session.m_waiting = false;
-  listener.OnValue(&five);
-  EXPECT_EQ(taken(), "none");
-
-  // A copy that nobody took is freed when the next value or no value comes.
-  session.m_waiting = true;
-  listener.OnValue(&five);
-  EXPECT_FALSE(session.m_waiting);
-  session.m_waiting = true;
-  listener.OnValue(&six);
-  EXPECT_EQ(Dump(listener.m_pValue), "int 6");
-  session.m_waiting = true;
-  listener.OnNoValue();
-  EXPECT_FALSE(session.m_waiting);
-  EXPECT_EQ(taken(), "none");
-
-  // A no-value ends a wait for a stack, a stack one for a value.
-  std::string noFrames = I32(0);
-  BufferReader reader(noFrames.data(), (int)noFrames.size());
-  DebugStack empty(reader);
-  session.m_waiting = true;
-  listener.OnStack(&empty);
-  EXPECT_FALSE(session.m_waiting);
-
-  // Owed replies are counted off, whatever their kind; the wait goes on.
-  session.m_owedReplies = 3;
-  session.m_waiting = true;
+  // Nothing waits: every reply is dropped.
   listener.OnValue(&five);
   listener.OnNoValue();
-  listener.OnStack(&empty);
-  EXPECT_TRUE(session.m_waiting);
-  EXPECT_EQ(session.m_owedReplies, 0);
+  listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
+  EXPECT_TRUE(listener.m_frames.empty());
+
+  // A value query: a stack does not answer it; the first value does, the
+  // second (a doubled reply) is dropped.
+  await(QUERY_VALUE);
+  listener.OnStack(&stack);
+  EXPECT_FALSE(query.answered);
+  EXPECT_TRUE(listener.m_frames.empty());
+  listener.OnValue(&five);
   listener.OnValue(&six);
-  EXPECT_FALSE(session.m_waiting);
-  EXPECT_EQ(taken(), "int 6");
+  listener.OnNoValue();
+  EXPECT_TRUE(query.answered);
+  EXPECT_TRUE(query.gotValue);
+  EXPECT_EQ(taken(), "int 5");
+  // "No value" answers it with nothing.
+  await(QUERY_VALUE);
+  listener.OnNoValue();
+  listener.OnValue(&six);
+  EXPECT_TRUE(query.answered);
+  EXPECT_FALSE(query.gotValue);
+  EXPECT_EQ(taken(), "none");
+
+  // A stack query: values do not answer it; the first stack does.
+  await(QUERY_STACK);
+  listener.OnValue(&five);
+  listener.OnNoValue();
+  EXPECT_FALSE(query.answered);
+  listener.OnStack(&stack);
+  listener.OnStack(&stack);
+  EXPECT_TRUE(query.answered);
+  EXPECT_EQ(listener.m_frames.size(), 1u);
+  EXPECT_EQ(taken(), "none");
+
+  // A query that only brings the link in step keeps nothing; an overtaken
+  // fetch neither.
+  listener.m_frames.clear();
+  query.keep = false;
+  await(QUERY_STACK);
+  listener.OnStack(&stack);
+  await(QUERY_VALUE);
+  listener.OnValue(&five);
+  EXPECT_TRUE(query.answered);
+  query.keep = true;
+  query.overtaken = true;
+  await(QUERY_VALUE);
+  listener.OnValue(&six);
+  EXPECT_TRUE(query.answered);
+  EXPECT_FALSE(query.gotValue);
+  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_EQ(taken(), "none");
+  query = PendingQuery();
 }
 
 // The session with a real client connected to the fake, on the system's
@@ -307,8 +339,8 @@ class SessionWithFake : public ::testing::Test {
   }
   void TearDown() override {
     m_client.Close();
-    FreeStoredValue(SessionState().m_debug.m_pValue);
-    SessionState().m_debug.m_pValue = nullptr;
+    FreeStoredValue(SessionState().m_debug.m_query.value);
+    SessionState().m_debug.m_query.value = nullptr;
     SessionState().m_debug.m_frames.clear();
   }
 
@@ -333,9 +365,17 @@ class SessionWithFake : public ::testing::Test {
     }
     return false;
   }
+  // A query as the session asks it.
+  bool AskValue(const std::string& expression) {
+    return g_DebugSession.Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
+                              [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
+  }
+  bool AskStack() {
+    return g_DebugSession.Ask(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
+  }
   std::string TakenValue() {
-    StoredValue* value = SessionState().m_debug.m_pValue;
-    SessionState().m_debug.m_pValue = nullptr;
+    StoredValue* value = SessionState().m_debug.m_query.value;
+    SessionState().m_debug.m_query.value = nullptr;
     std::string text = value ? Dump(value) : "none taken";
     FreeStoredValue(value);
     return text;
@@ -379,36 +419,47 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
   EXPECT_EQ(ReceivedByFake(*m_fake), expected);
 }
 
-TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDropped) {
+TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
   // The first reply comes only after the wait for it has given up: the fake
   // holds it back until the next query.
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "values": [{"a": 1, "b": 2}],
             "fault": {"kind": "held-reply", "on": 1}})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
   {
     FakeClock clock;
     long long start = clock.NowMs();
-    EXPECT_FALSE(g_DebugSession.WaitReply());
+    EXPECT_FALSE(AskValue("a"));
     // At the deadline, not before and not past it.
     EXPECT_EQ(clock.NowMs() - start, kReplyDeadlineMs);
   }
-  EXPECT_EQ(SessionState().m_owedReplies, 1);
+  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
   EXPECT_EQ(TakenValue(), "none taken");
-  // The late value of "a" arrives first and answers nobody; the wait for
-  // "b" ends with b's value.
-  ASSERT_TRUE(m_client.Evaluate("b", 0, true));
-  EXPECT_TRUE(g_DebugSession.WaitReply());
-  EXPECT_EQ(SessionState().m_owedReplies, 0);
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: no reply to evaluate \"a\" within 3000 ms\n",)"
+                        R"("category":"stderr")"),
+            std::string::npos)
+      << out[0];
+  // A stack query goes out first: the late value of "a" comes ahead of its
+  // reply and answers nobody; "b" gets its own value, at once.
+  long long start = NowMs();
+  EXPECT_TRUE(AskValue("b"));
+  EXPECT_LT(NowMs() - start, kReplyDeadlineMs);
+  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
   EXPECT_EQ(TakenValue(), "int 2");
+  EXPECT_TRUE(AskValue("a"));
+  EXPECT_EQ(TakenValue(), "int 1");
+  std::vector<std::string> sent = ReceivedByFake(*m_fake);
+  std::vector<std::string> queries(sent.end() - 4, sent.end());
+  EXPECT_EQ(queries, (std::vector<std::string>{"EVALUATE", "GET_STACK", "EVALUATE", "EVALUATE"}));
+  EXPECT_TRUE(m_session.Messages().empty());
 }
 
 TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "thread": 4, "values": [{"a": 1}],
             "fault": {"kind": "stop-before-reply", "on": 1}})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
-  EXPECT_TRUE(g_DebugSession.WaitReply());
+  EXPECT_TRUE(AskValue("a"));
   EXPECT_EQ(TakenValue(), "int 1");
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
@@ -418,15 +469,14 @@ TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
 TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "fault": "close-mid-frame"})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.GetStack());
-  EXPECT_FALSE(g_DebugSession.WaitReply());
+  EXPECT_FALSE(AskStack());
   EXPECT_FALSE(m_client.IsConnected());
   EXPECT_TRUE(SessionState().m_debug.m_frames.empty());
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
-  // Nothing connected: the next wait ends at once.
-  EXPECT_FALSE(g_DebugSession.WaitReply());
+  // Nothing connected: the next query ends at once.
+  EXPECT_FALSE(AskStack());
 }
 
 }  // namespace

@@ -58,20 +58,18 @@ class ValueStateScope {
     m_nextVariablesRef = s.m_nextVariablesRef;
     m_evalLevel = s.m_evalLevel;
     m_evalFrameId = s.m_evalFrameId;
-    m_value = s.m_debug.m_pValue;
-    m_mergeTarget = s.m_debug.m_pMergeTarget;
+    m_query = s.m_debug.m_query;
     m_threadId = s.m_debug.m_threadId;
     s.m_nextFrameId = 1;
     s.m_nextVariablesRef = 1;
     s.m_evalLevel = 0;
     s.m_evalFrameId = 0;
-    s.m_debug.m_pValue = nullptr;
-    s.m_debug.m_pMergeTarget = nullptr;
+    s.m_debug.m_query = PendingQuery();
   }
   ~ValueStateScope() {
     DebugSessionState& s = SessionState();
     g_DebugSession.ClearStopState();
-    FreeStoredValue(s.m_debug.m_pValue);
+    FreeStoredValue(s.m_debug.m_query.value);
     s.m_frames.swap(m_frames);
     s.m_variables.swap(m_variables);
     s.m_evaluateCache.swap(m_cache);
@@ -80,10 +78,8 @@ class ValueStateScope {
     s.m_nextVariablesRef = m_nextVariablesRef;
     s.m_evalLevel = m_evalLevel;
     s.m_evalFrameId = m_evalFrameId;
-    s.m_debug.m_pValue = m_value;
-    s.m_debug.m_pMergeTarget = m_mergeTarget;
+    s.m_debug.m_query = m_query;
     s.m_debug.m_threadId = m_threadId;
-    s.m_fetchOvertaken = false;
   }
 
  private:
@@ -92,6 +88,5 @@ class ValueStateScope {
   std::map<std::string, EvaluateEntry> m_cache;
   ReceivedFrames m_listenerFrames;
   int m_nextFrameId, m_nextVariablesRef, m_evalLevel, m_evalFrameId, m_threadId;
-  StoredValue* m_value;
-  StoredValue* m_mergeTarget;
+  PendingQuery m_query;
 };

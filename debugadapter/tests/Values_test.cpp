@@ -256,7 +256,7 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
   EXPECT_EQ(Variables(1).size(), 1u);
-  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
   EXPECT_EQ(m_client.ops.size(), 1u);
 }
 
@@ -370,7 +370,7 @@ TEST_F(Values, AContainerSentWithoutContentsIsFetchedWhenExpanded) {
   EXPECT_EQ(Variables(4), std::vector<std::string>{"[1] = 1 (property) #0"});
   sent = {"evaluate a @1", "evaluate a[1] @1", "evaluate a[1]<7> @1", "evaluate a[1]<7> @1"};
   EXPECT_EQ(m_client.ops, sent);
-  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
 }
 
 TEST_F(Values, AnEmptyContainerIsAskedForEachTime) {
@@ -423,8 +423,8 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       EXPECT_EQ(Evaluate("b", 1), "unknow #0") << c.name;
       EXPECT_EQ(SessionState().m_evaluateCache.count("b"), 0u) << c.name;
     }
-    EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr) << c.name;
-    EXPECT_EQ(SessionState().m_debug.m_pValue, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_query.value, nullptr) << c.name;
     if (c.stop) {
       // The stop was announced, and the old references are gone; the value
       // came and was dropped.
