@@ -4,6 +4,8 @@
 // answers in real time, so the tests wait for it on the system's clock; a
 // wait that must run out its deadline runs on a fake clock.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -233,6 +235,75 @@ TEST(Client, ALostConnectionIsReportedOnce) {
     // Closing again is no second loss.
     client.Close();
     EXPECT_EQ(listener.events.size(), 3u);
+  }
+}
+
+// A client over one end of a socket pair, whose other end the test writes.
+struct ClientOverPair {
+  ClientOverPair() : client(&listener) {
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    client.m_socket = fds[0];
+  }
+  ~ClientOverPair() {
+    if (client.m_socket >= 0) close(client.m_socket);
+    close(fds[1]);
+  }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
+
+  int fds[2] = {-1, -1};
+  RecordingListener listener;
+  OVDebugClient client;
+};
+
+// Every frame that has arrived is read in one poll: a flood of stops or of
+// frames nothing handles does not hold back the reply behind it.
+TEST(Client, APollReadsEveryFrameThatHasArrived) {
+  ClientOverPair pair;
+  std::string stop = Text("breakpoint") + Text("/w/a.ov") + I32(3) + Text("main") + I32(1);
+  std::string flood;
+  for (int i = 0; i < 1000; ++i) flood += U32((uint32_t)stop.size()) + I32(DM_STOPPED) + stop;
+  for (int i = 0; i < 1000; ++i) flood += U32(0) + I32(99);
+  flood += U32(4) + I32(DM_STACK) + I32(0);
+  pair.Write(flood);
+  pair.client.Poll();
+  ASSERT_EQ(pair.listener.events.size(), 1001u);
+  EXPECT_EQ(pair.listener.events[999], "stopped breakpoint main /w/a.ov 3 1");
+  EXPECT_EQ(pair.listener.events[1000], "stack 0");
+  // Nothing more has come: the next poll reports nothing and waits for
+  // nothing.
+  pair.client.Poll();
+  EXPECT_EQ(pair.listener.events.size(), 1001u);
+  EXPECT_TRUE(pair.client.IsConnected());
+}
+
+// A frame longer than the bound ends the connection, and what was refused
+// is told first, with the bound.
+TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
+  const struct {
+    const char* name;
+    std::string header;
+    const char* refused;
+  } cases[] = {
+      {"a value of 100 MB", U32(100000013) + I32(DM_VALUE), "a value reply of 100000013 bytes"},
+      {"a stack", U32(OVDebugClient::kMaxPayload + 1) + I32(DM_STACK),
+       "a stack reply of 67108865 bytes"},
+      {"a negative length", I32(-1) + I32(DM_STOPPED), "a stop message of 4294967295 bytes"},
+      {"an unknown type", U32(0x7fffffff) + I32(99), "a message of 2147483647 bytes"},
+  };
+  for (const auto& c : cases) {
+    ClientOverPair pair;
+    pair.Write(c.header + "some bytes");
+    pair.client.Poll();
+    ASSERT_EQ(pair.listener.events.size(), 2u) << c.name;
+    EXPECT_EQ(pair.listener.events[0],
+              std::string("refused refused ") + c.refused + " from the interpreter (type " +
+                  std::to_string(c.header[4] | c.header[5] << 8) +
+                  "): the bound of a frame is 67108864 bytes (64 MiB); the connection is closed")
+        << c.name;
+    EXPECT_EQ(pair.listener.events[1], "close") << c.name;
+    EXPECT_FALSE(pair.client.IsConnected()) << c.name;
   }
 }
 
