@@ -311,7 +311,7 @@ TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
 // answers it (its value copied, merged into the node named, or its frames
 // kept); replies of another kind, later ones, and replies while nothing
 // waits are dropped.
-TEST(Listener, ARepliesAnswersOnlyTheQueryOfItsKind) {
+TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
