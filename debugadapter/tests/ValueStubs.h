@@ -7,6 +7,7 @@
 #include "BufferReader.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
+#include "DebugStack.h"
 #include "DebugValue.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
@@ -29,6 +30,15 @@ class ReplyClient : public StubClient {
       DebugValue* value = ReadDebugValue(reader);
       SessionState().m_debug.OnValue(value);
       FreeDebugValue(value);
+    });
+  }
+  // A stack of no frames: the reply to a stack query.
+  void Stack() {
+    replies.push_back([] {
+      std::string none(4, '\0');
+      BufferReader reader(none.data(), (int)none.size());
+      DebugStack stack(reader);
+      SessionState().m_debug.OnStack(&stack);
     });
   }
   void NoValue() {
