@@ -44,6 +44,7 @@ class RecordingListener : public IDebug {
   void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) override {
     events.push_back(std::string("stopped ") + a + " " + b + " " + c + " " + std::to_string(n) +
                      " " + std::to_string(threadId));
+    if (onStop) onStop();
   }
   void OnNoValue() override { events.push_back("no value"); }
   void OnValue(DebugValue*) override { events.push_back("value"); }
@@ -55,6 +56,8 @@ class RecordingListener : public IDebug {
   void OnLog(const char*, ...) override {}
 
   std::vector<std::string> events;
+  // Called after each stop is written down.
+  std::function<void()> onStop;
 };
 
 // Polls `client` until `done` holds, for at most 10 s.
@@ -258,8 +261,11 @@ struct ClientOverPair {
 };
 
 // Every frame that has arrived is read in one poll: a flood of stops or of
-// frames nothing handles does not hold back the reply behind it.
+// frames nothing handles does not hold back the reply behind it. A poll
+// ends at its budget of time; the next one goes on where it ended.
 TEST(Client, APollReadsEveryFrameThatHasArrived) {
+  // Time passes only where the test moves it.
+  FakeClock clock;
   ClientOverPair pair;
   std::string stop = Text("breakpoint") + Text("/w/a.ov") + I32(3) + Text("main") + I32(1);
   std::string flood;
@@ -276,6 +282,20 @@ TEST(Client, APollReadsEveryFrameThatHasArrived) {
   pair.client.Poll();
   EXPECT_EQ(pair.listener.events.size(), 1001u);
   EXPECT_TRUE(pair.client.IsConnected());
+
+  // Stops that take 10 ms each to report: a poll reads those of its 50 ms.
+  pair.listener.events.clear();
+  pair.listener.onStop = [&] { clock.Advance(10); };
+  std::string stops;
+  for (int i = 0; i < 12; ++i) stops += U32((uint32_t)stop.size()) + I32(DM_STOPPED) + stop;
+  pair.Write(stops);
+  std::vector<size_t> perPoll;
+  for (int i = 0; i < 4; ++i) {
+    size_t before = pair.listener.events.size();
+    pair.client.Poll();
+    perPoll.push_back(pair.listener.events.size() - before);
+  }
+  EXPECT_EQ(perPoll, (std::vector<size_t>{5, 5, 2, 0}));
 }
 
 // A frame longer than the bound ends the connection, and what was refused
