@@ -4,14 +4,16 @@
 // (the home folder); afterwards only the worker touches it.
 //
 // The member functions live in files by concern:
-//   DebugSession.cpp        object, execution commands, threads, the wait
-//                           for a reply, stops, the worker's poll, the end
-//                           of the connection, disconnect
+//   DebugSession.cpp        object, execution commands, threads, queries
+//                           and the waits for their replies, stops, the
+//                           worker's poll, the end of the connection,
+//                           disconnect
 //   DebugSessionLaunch.cpp  port, command line, start of the interpreter
 //                           (directly or through the editor's terminal) and
 //                           what a failed one tells, connection, whether it
 //                           runs, kill
-//   DebugSessionOutput.cpp  the interpreter's output forwarded as events
+//   DebugSessionOutput.cpp  the interpreter's output forwarded as events, and
+//                           what the adapter itself tells the user
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references

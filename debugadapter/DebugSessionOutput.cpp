@@ -1,6 +1,7 @@
 // The interpreter's output, read from its pipes without blocking and
 // forwarded to the editor as "output" events, as fast as the interpreter
-// writes it, each event cut only between characters.
+// writes it, each event cut only between characters; and what the adapter
+// itself tells the user, on the same way.
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>

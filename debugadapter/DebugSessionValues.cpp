@@ -30,6 +30,9 @@ Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNot
 
 StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
   PendingQuery& query = m_debug.m_query;
+  // A copy an earlier query left behind is no answer to this one.
+  FreeStoredValue(query.value);
+  query.value = nullptr;
   query.fetching = true;
   query.overtaken = false;
   query.into = into;
