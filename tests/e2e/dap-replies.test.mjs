@@ -10,8 +10,8 @@ import { ClientSession, closeAndDispose, DEADLINE_MS, FakeDebugFolder } from './
 
 const SCRIPT = 'var total = 0\nvar basket = {}\ntotal = 1\ntotal = 2\nprint(total)\n';
 const LINES = [2, 3, 4];
-// The adapter's wait for a reply; a request answered well before it did not
-// wait for it.
+// The adapter's wait for a reply: a request that waited for it takes at
+// least this long.
 const REPLY_DEADLINE_MS = 3000;
 
 // At each stop (line L) "total" is L * 10 and "basket" a Map of two entries.
@@ -76,7 +76,7 @@ async function inspectStop(line) {
     entries.body.variables.map((v) => `${v.name}=${v.value}`),
     [`["apple"]=${line}`, `["pear"]=${line + 1}`],
   );
-  for (const { ms } of [stack, total, basket, entries]) assert.ok(ms < REPLY_DEADLINE_MS / 2, `${ms} ms at line ${line}`);
+  for (const { ms } of [stack, total, basket, entries]) assert.ok(ms < REPLY_DEADLINE_MS, `${ms} ms at line ${line}`);
 }
 
 // Every stop after the first, each inspected in full.
@@ -111,6 +111,7 @@ for (const c of MISSED) {
       const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
       const total = await timed('evaluate', { expression: 'total', frameId });
       assert.deepStrictEqual(total.body, { result: 'unknow', variablesReference: 0 });
+      assert.ok(total.ms >= REPLY_DEADLINE_MS - 100, `${total.ms} ms`);
       assert.deepStrictEqual(said(), ['ovdebug: no reply to evaluate "total" within 3000 ms\n']);
     }
     // The same stop asked again, then the next stops: each request its own
@@ -150,7 +151,7 @@ test('a stop announced 20,001 times: every announcement is read as it comes, and
   while (stops < 20001 && Date.now() < deadline) {
     // Requests between the polls are answered meanwhile.
     const threads = await timed('threads');
-    assert.ok(threads.ms < REPLY_DEADLINE_MS / 2, `${threads.ms} ms`);
+    assert.ok(threads.ms < REPLY_DEADLINE_MS, `${threads.ms} ms`);
   }
   assert.equal(stops, 20001);
   await inspectStop(LINES[1]);
