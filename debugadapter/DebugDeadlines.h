@@ -21,3 +21,9 @@ constexpr int kConnectAttemptMs = 1000;
 // After "disconnect" the interpreter's connection must close within this
 // time; then the adapter ends all the same.
 constexpr int kDisconnectDeadlineMs = 3000;
+// Each poll reads what has arrived (the interpreter's frames, its output)
+// until nothing more is there, up to this much and this long: enough to keep
+// up with the interpreter, little enough that the requests waiting behind
+// it are answered within a poll interval.
+constexpr int kPollBudgetMs = 50;
+constexpr unsigned kPollBudgetBytes = 8u << 20;

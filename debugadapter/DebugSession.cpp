@@ -55,26 +55,54 @@ void DebugSession::GetThreads(std::vector<Thread>& out) {
   out.push_back(thread);
 }
 
-bool DebugSession::WaitReply() {
-  m_fetchOvertaken = false;
+bool DebugSession::Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
   if (!m_pClient || !m_pClient->IsConnected()) return false;
-  m_waiting = true;
+  // What came before the query goes out answers nothing of it.
+  m_pClient->Drain();
+  if (m_replyOwed[kind] && !Resync(kind)) return false;
+  // A stop meanwhile has freed what a fetch was for.
+  if (m_debug.m_query.overtaken) return false;
+  // A query that did not go out is not waited for: its reply would never
+  // come.
+  if (!send()) return false;
+  return WaitReply(kind, what);
+}
+
+bool DebugSession::Resync(QueryKind kind) {
+  // Of the two kinds, the stack query is the one asked without a script's
+  // expression; an evaluation of nothing brings the stack kind in step.
+  PendingQuery& query = m_debug.m_query;
+  query.keep = false;
+  bool answered = kind == QUERY_VALUE
+                      ? m_pClient->GetStack() && WaitReply(QUERY_STACK, "the stack query")
+                      : m_pClient->Evaluate("", 0, true) && WaitReply(QUERY_VALUE, "evaluate \"\"");
+  query.keep = true;
+  if (answered) m_replyOwed[kind] = false;
+  return answered;
+}
+
+bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
+  if (!m_pClient || !m_pClient->IsConnected()) return false;
+  PendingQuery& query = m_debug.m_query;
+  query.awaited = kind;
+  query.answered = false;
   long long deadline = g_pClock->NowMs() + kReplyDeadlineMs;
   for (;;) {
     m_pClient->Poll();
-    // The end of the connection clears the flag too, and brings no reply.
-    if (!m_waiting) return m_pClient->IsConnected();
+    if (query.answered) break;
     DrainOutput(false);
+    // The end of the connection brings no reply.
     if (!m_pClient->IsConnected()) break;
     if (g_pClock->NowMs() >= deadline) {
-      // The reply is still owed: when it comes, it answers nobody.
-      ++m_owedReplies;
+      // The reply may still come, ahead of the next query's.
+      m_replyOwed[kind] = true;
+      Tell("no reply to " + what + " within " + std::to_string(kReplyDeadlineMs) + " ms");
       break;
     }
     g_pClock->Sleep(10);
   }
-  m_waiting = false;
-  return false;
+  query.awaited = QUERY_NONE;
+  return query.answered;
 }
 
 void DebugSession::ClearStopState() {
@@ -82,8 +110,9 @@ void DebugSession::ClearStopState() {
   m_evaluateCache.clear();
   m_variables.clear();
   // The node a fetch would fill may have just been freed.
-  m_debug.m_pMergeTarget = nullptr;
-  if (m_waiting) m_fetchOvertaken = true;
+  PendingQuery& query = m_debug.m_query;
+  query.into = nullptr;
+  if (query.fetching) query.overtaken = true;
 }
 
 void DebugSession::Poll() {
@@ -105,8 +134,8 @@ void DebugSession::SendStoppedEvent() {
 }
 
 void DebugSession::OnClose() {
-  m_waiting = false;
-  m_owedReplies = 0;
+  // A next connection owes nothing.
+  for (bool& owed : m_replyOwed) owed = false;
   m_connectionClosed = true;
   if (m_pid > 0 && m_pidIsChild && !m_pHost->Reap(m_pid, false)) {
     // The interpreter closes its link as it ends: it is given a little time

@@ -4,14 +4,16 @@
 // (the home folder); afterwards only the worker touches it.
 //
 // The member functions live in files by concern:
-//   DebugSession.cpp        object, execution commands, threads, the wait
-//                           for a reply, stops, the worker's poll, the end
-//                           of the connection, disconnect
+//   DebugSession.cpp        object, execution commands, threads, queries
+//                           and the waits for their replies, stops, the
+//                           worker's poll, the end of the connection,
+//                           disconnect
 //   DebugSessionLaunch.cpp  port, command line, start of the interpreter
 //                           (directly or through the editor's terminal) and
 //                           what a failed one tells, connection, whether it
 //                           runs, kill
-//   DebugSessionOutput.cpp  the interpreter's output forwarded as events
+//   DebugSessionOutput.cpp  the interpreter's output forwarded as events, and
+//                           what the adapter itself tells the user
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references
@@ -122,12 +124,8 @@ struct DebugSessionState {
   int m_evalFrameId = 0;
   OVDebug m_debug;
   IDebugClient* m_pClient = nullptr;
-  bool m_waiting = false;
   // A listing is measuring its answer: references are counted, not made.
   bool m_measuring = false;
-  // A stop came during the current wait (ClearStopState): the fetch that
-  // waits answers nothing found and drops what it receives.
-  bool m_fetchOvertaken = false;
   bool m_ready = false;
   // The interpreter's process: 0 none, -1 a failed start.
   int m_pid = 0;
@@ -142,8 +140,10 @@ struct DebugSessionState {
   // (milliseconds of g_pClock) at the latest.
   bool m_disconnected = false;
   long long m_disconnectDeadline = 0;
-  // Replies owed to queries whose waits were given up.
-  int m_owedReplies = 0;
+  // Per kind of query: a query of that kind missed its deadline, so its
+  // reply may still come, to be taken for the next one's. The next query of
+  // that kind first brings the link back in step.
+  bool m_replyOwed[QUERY_KINDS] = {};
   // The read ends of the interpreter's output pipes; -1 when none.
   int m_stdoutPipe = -1;
   int m_stderrPipe = -1;
@@ -202,15 +202,27 @@ class DebugSession : private DebugSessionState {
   // Fills `frame` (its texts' room reused) as the answer shows the frame
   // `received` at `level` under the id `id`.
   static void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received);
-  // Polls until a value, no-value or stack reply arrives: true then; false
-  // at once with nothing connected, when the connection is lost, or when
-  // kReplyDeadlineMs runs out (the reply still owed is dropped when it
-  // comes).
-  bool WaitReply();
+  // Sends a query of `kind` with `send` (false: not sent) and waits for its
+  // reply, which the listener takes: true when it came. Before it goes out,
+  // what has arrived is read (none of it answers this query), and when a
+  // reply of this kind is owed, the link is brought back in step. False at
+  // once with nothing connected, when the query is not sent, when the
+  // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
+  // "output" event that names `what`).
+  bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
+  // Polls until the reply of `kind` to the query just sent arrives: true
+  // then; false at once with nothing connected, when the connection is
+  // lost, or when kReplyDeadlineMs runs out (said, as above, and the kind
+  // left owing a reply). Replies of other kinds, and later ones, are
+  // dropped.
+  bool WaitReply(QueryKind kind, const std::string& what);
   // Frees the evaluation results and forgets the variable references. A
-  // fetch whose wait is in progress is overtaken: its node may be freed
-  // here, so nothing is merged into it and the fetch answers nothing found.
+  // fetch in progress is overtaken: its node may be freed here, so nothing
+  // is merged into it and the fetch answers nothing found.
   void ClearStopState();
+  // Tells the user, in a stderr "output" event, what the adapter refused
+  // or gave up waiting for.
+  void Tell(const std::string& what);
 
   // The value text and type text of `node`; for a value that expands, a new
   // reference under which `path` and the node are remembered, unless
@@ -314,6 +326,11 @@ class DebugSession : private DebugSessionState {
   // A new reference to `node` under `path` (only counted while a listing
   // measures).
   int NewReference(const std::string& path, StoredValue* node);
+  // A query of `kind` missed its reply: one of the other kind is sent and
+  // answered first. Replies come in the order of their queries, so the one
+  // owed has then come (and been dropped) or never will. True when the link
+  // is in step again.
+  bool Resync(QueryKind kind);
 };
 
 extern DebugSession g_DebugSession;

@@ -1,6 +1,7 @@
 // The interpreter's output, read from its pipes without blocking and
 // forwarded to the editor as "output" events, as fast as the interpreter
-// writes it, each event cut only between characters.
+// writes it, each event cut only between characters; and what the adapter
+// itself tells the user, on the same way.
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,18 +12,17 @@
 #include "Clock.h"
 #include "ConvertString.h"
 #include "DapEvents.h"
+#include "DebugDeadlines.h"
 #include "DebugSession.h"
 
 namespace {
 
 // One read of a pipe.
 const size_t kReadBytes = 16384;
-// At each poll the pipes are read until they stay empty, up to this much
-// and this long: enough for the interpreter to write at full speed, little
-// enough that the requests waiting behind it are answered within a poll
-// interval.
-const size_t kBytesPerPoll = 8 << 20;
-const int kMsPerPoll = 50;
+// At each poll the pipes are read until they stay empty, within the poll's
+// budget.
+const size_t kBytesPerPoll = kPollBudgetBytes;
+const int kMsPerPoll = kPollBudgetMs;
 // What one pipe is read of before the other gets its turn, so that a flood
 // on one does not hold back the other.
 const size_t kBytesPerTurn = 1 << 20;
@@ -107,4 +107,9 @@ void DebugSession::DrainOutput(bool toEnd) {
     if (got == 0 || left == 0 || g_pClock->NowMs() >= end) return;
     if (!WaitForOutput(m_stdoutPipe, m_stderrPipe, kMoreOutputWaitMs)) return;
   }
+}
+
+void DebugSession::Tell(const std::string& what) {
+  std::string text = "ovdebug: " + what + "\n";
+  SendOutput("stderr", text.data(), text.size());
 }

@@ -9,11 +9,7 @@ void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& 
   // before the last stop, still names its own frame.
   firstId = m_nextFrameId;
   total = 0;
-  // A query that did not go out is not waited for: its reply would never
-  // come, and the wait would count one owed.
-  if (!m_pClient || !m_pClient->GetStack()) return;
-  if (!WaitReply()) return;
-  // Any reply ends the wait; one that is not a stack leaves no frames.
+  if (!Ask(QUERY_STACK, "the stack query", [this] { return m_pClient->GetStack(); })) return;
   total = (int)m_debug.m_frames.size();
   m_nextFrameId += total;
   m_frames.Add(firstId, total);

@@ -29,23 +29,28 @@ Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNot
 }  // namespace
 
 StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
-  // A copy an earlier wait left behind is no answer to this query.
-  FreeStoredValue(m_debug.m_pValue);
-  m_debug.m_pValue = nullptr;
-  m_debug.m_pMergeTarget = into;
-  if (m_pClient) m_pClient->Evaluate(expression.c_str(), level, true);
-  bool answered = WaitReply();
-  // A stop during the wait has cleared the target (and may have freed the
-  // node); the value that came after it was copied instead, and belongs to
-  // nobody. "No value" clears the target too.
-  bool current = answered && !m_fetchOvertaken && m_debug.m_pMergeTarget == into;
-  StoredValue* copy = m_debug.m_pValue;
-  m_debug.m_pValue = nullptr;
+  PendingQuery& query = m_debug.m_query;
+  // A copy an earlier query left behind is no answer to this one.
+  FreeStoredValue(query.value);
+  query.value = nullptr;
+  query.fetching = true;
+  query.overtaken = false;
+  query.into = into;
+  query.gotValue = false;
+  bool answered = Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
+                      [&] { return m_pClient->Evaluate(expression.c_str(), level, true); });
+  // A stop during the fetch has cleared the target (and may have freed the
+  // node), and the listener kept nothing; "no value" brings nothing.
+  bool got = answered && query.gotValue && !query.overtaken;
+  StoredValue* copy = query.value;
+  query.value = nullptr;
   // Whatever happened, no later reply may fill the node.
-  m_debug.m_pMergeTarget = nullptr;
-  if (current && !into) return copy;
+  query.into = nullptr;
+  query.fetching = false;
+  query.overtaken = false;
+  if (got && !into) return copy;
   FreeStoredValue(copy);
-  return current ? into : nullptr;
+  return got ? into : nullptr;
 }
 
 void DebugSession::EvaluateExpression(const std::string& expression, int frameId,

@@ -25,8 +25,13 @@ class IDebugClient {
   virtual bool Evaluate(const char* expression, int level, bool flag) = 0;
   virtual bool GetStack() = 0;
   virtual bool SendMessage11() = 0;
-  // Receives at most one message and reports it to the listener.
+  // Receives the messages that have arrived, within a poll's budget, and
+  // reports each to the listener.
   virtual void Poll() = 0;
+  // Reports what has arrived already, before a query goes out, so that
+  // nothing sent ahead of the query is taken for its reply. A client that
+  // delivers nothing unasked (a test's) has nothing to do.
+  virtual void Drain() {}
   // Whether the connection is open.
   virtual bool IsConnected() = 0;
 };
@@ -45,5 +50,8 @@ class IDebug {
   virtual void OnStack(IDebugStack* stack) = 0;
   // The connection was lost; called once per connection.
   virtual void OnClose() = 0;
+  // Something the interpreter sent was refused: `what` says what and why,
+  // for the user, before the connection ends.
+  virtual void OnRefused(const char* what) = 0;
   virtual void OnLog(const char* format, ...) = 0;
 };

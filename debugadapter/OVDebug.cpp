@@ -7,8 +7,7 @@
 #include "Log.h"
 #include "StoredValue.h"
 
-OVDebug::OVDebug(DebugSession* owner)
-    : m_pOwner(owner), m_stopN(0), m_threadId(0), m_pValue(nullptr), m_pMergeTarget(nullptr) {}
+OVDebug::OVDebug(DebugSession* owner) : m_pOwner(owner), m_stopN(0), m_threadId(0) {}
 
 void OVDebug::OnNotReady() { m_pOwner->OnNotReady(); }
 
@@ -24,46 +23,40 @@ void OVDebug::OnStopped(const char* a, const char* b, const char* c, int n, int 
   m_pOwner->SendStoppedEvent();
 }
 
-bool OVDebug::DropOwedReply() {
-  if (m_pOwner->m_owedReplies <= 0) return false;
-  --m_pOwner->m_owedReplies;
+bool OVDebug::Answers(QueryKind kind) {
+  if (m_query.awaited != kind || m_query.answered) return false;
+  m_query.answered = true;
   return true;
 }
 
-void OVDebug::OnNoValue() {
-  if (DropOwedReply()) return;
-  // A copy that was never taken is freed, not lost.
-  FreeStoredValue(m_pValue);
-  m_pValue = nullptr;
-  m_pMergeTarget = nullptr;
-  m_pOwner->m_waiting = false;
-}
+void OVDebug::OnNoValue() { Answers(QUERY_VALUE); }
 
 void OVDebug::OnValue(DebugValue* value) {
-  if (DropOwedReply()) return;
-  // A value that nobody waits for has nobody to take it.
-  if (!m_pOwner->m_waiting) return;
-  if (m_pMergeTarget) {
-    MergeDebugValue(value, m_pMergeTarget);
+  if (!Answers(QUERY_VALUE)) return;
+  // An overtaken fetch's node may be freed, and its value belongs to a stop
+  // that is over.
+  if (!m_query.keep || m_query.overtaken) return;
+  if (m_query.into) {
+    MergeDebugValue(value, m_query.into);
   } else {
     // An earlier copy that was never taken is freed, not lost.
-    FreeStoredValue(m_pValue);
-    m_pValue = CopyDebugValue(value);
+    FreeStoredValue(m_query.value);
+    m_query.value = CopyDebugValue(value);
   }
-  m_pOwner->m_waiting = false;
+  m_query.gotValue = true;
 }
 
 void OVDebug::OnStack(IDebugStack* stack) {
-  if (DropOwedReply()) return;
-  if (!m_pOwner->m_waiting) return;
-  m_frames.Append(stack);
-  m_pOwner->m_waiting = false;
+  if (!Answers(QUERY_STACK)) return;
+  if (m_query.keep) m_frames.Append(stack);
 }
 
 void OVDebug::OnClose() {
   if (g_pLog) g_pLog->Info("onclose!!!!!!!!!!!!!!!!");
   m_pOwner->OnClose();
 }
+
+void OVDebug::OnRefused(const char* what) { m_pOwner->Tell(what); }
 
 void OVDebug::OnLog(const char* format, ...) {
   if (!g_pLog) return;

@@ -1,12 +1,14 @@
 // The listener through which the interpreter client reports what arrives:
-// it updates the session's flags, keeps the last value and the received
-// frames, and has the session announce stops and the end of the link.
+// it updates the session's flags, completes the pending query with the
+// reply of its kind (its value or its frames), and has the session announce
+// stops, what was refused and the end of the link.
 #pragma once
 
 #include <string>
 
 #include "IDebugClient.h"
 #include "IDebugObjects.h"
+#include "PendingQuery.h"
 #include "ReceivedFrames.h"
 
 class DebugSession;
@@ -23,6 +25,7 @@ class OVDebug : public IDebug {
   void OnValue(DebugValue* value) override;
   void OnStack(IDebugStack* stack) override;
   void OnClose() override;
+  void OnRefused(const char* what) override;
   void OnLog(const char* format, ...) override;
 
   DebugSession* m_pOwner;
@@ -33,17 +36,13 @@ class OVDebug : public IDebug {
   int m_stopN;
   // The thread of the last stop; 0 until the first.
   int m_threadId;
-  // The copy of the last value that a wait received, until it is taken;
-  // owned here until then.
-  StoredValue* m_pValue;
-  // When set, the next awaited value fills this node instead of being
-  // copied; it belongs to the value tree.
-  StoredValue* m_pMergeTarget;
+  // The query out, if any, and what its answer brought.
+  PendingQuery m_query;
   // Frames received since the stack trace last emptied the list.
   ReceivedFrames m_frames;
 
  private:
-  // Whether a reply is one owed to a query whose wait was given up; such a
-  // reply is counted off and dropped.
-  bool DropOwedReply();
+  // Whether a reply of `kind` answers the pending query: it awaits that
+  // kind and has no answer yet. Every other reply is dropped.
+  bool Answers(QueryKind kind);
 };

@@ -1,6 +1,8 @@
 // The client's connection, handshake, sending operations and poll.
 #include "OVDebugClient.h"
 
+#include <cstdio>
+
 #include "BufferReader.h"
 #include "BufferWriter.h"
 #include "Clock.h"
@@ -61,6 +63,22 @@ int OVDebugClient::RecvMsg(int waitMs) {
   return type;
 }
 
+int OVDebugClient::Refuse(int type, uint32_t length) {
+  if (!m_pListener) return -1;
+  const char* name = type == DM_VALUE      ? "a value reply"
+                     : type == DM_STACK    ? "a stack reply"
+                     : type == DM_STOPPED  ? "a stop message"
+                     : type == DM_NO_VALUE ? "a no-value reply"
+                                           : "a message";
+  char what[256];
+  snprintf(what, sizeof what,
+           "refused %s of %u bytes from the interpreter (type %d): the bound of a frame is %u "
+           "bytes (64 MiB); the connection is closed",
+           name, length, type, kMaxPayload);
+  m_pListener->OnRefused(what);
+  return -1;
+}
+
 void OVDebugClient::Close() {
   if (m_socket < 0) return;
   SocketClose(m_socket);
@@ -115,8 +133,21 @@ bool OVDebugClient::SendMessage11() {
 }
 
 void OVDebugClient::Poll() {
-  if (m_socket < 0) return;
-  int type = RecvMsg(0);
+  // Every frame that has arrived is read, not one per poll: a flood of
+  // frames must not hold back the replies behind it.
+  const long long end = g_pClock->NowMs() + kPollBudgetMs;
+  uint64_t bytes = 0;
+  while (m_socket >= 0) {
+    int type = RecvMsg(0);
+    // Nothing more has arrived, or the connection was lost (reported).
+    if (type < 0) return;
+    bytes += 8 + (uint64_t)m_recvLen;
+    Dispatch(type);
+    if (bytes >= kPollBudgetBytes || g_pClock->NowMs() >= end) return;
+  }
+}
+
+void OVDebugClient::Dispatch(int type) {
   if (!m_pListener) return;
   switch (type) {
     case DM_STOPPED: {
@@ -149,8 +180,7 @@ void OVDebugClient::Poll() {
       break;
     }
     default:
-      // Nothing arrived, the connection was lost (already reported), or a
-      // message nothing handles (a late HELLO or READY among them).
+      // A message nothing handles (a late HELLO or READY among them).
       break;
   }
 }

@@ -1,7 +1,7 @@
 // The adapter's end of the TCP connection to the interpreter's debug port:
 // the connection and its handshake, the commands and queries sent as
-// frames, and the poll that receives at most one message and reports it to
-// the listener. The framing sends one frame whole and receives one frame
+// frames, and the poll that receives the messages that have arrived and
+// reports each to the listener. The framing sends one frame whole and receives one frame
 // into the client's own buffer.
 #pragma once
 
@@ -30,6 +30,7 @@ class OVDebugClient : public IDebugClient {
   bool GetStack() override;
   bool SendMessage11() override;
   void Poll() override;
+  void Drain() override { Poll(); }
   bool IsConnected() override { return m_socket >= 0; }
 
   // Closes the connection and tells the listener, as a lost one.
@@ -53,7 +54,7 @@ class OVDebugClient : public IDebugClient {
   // nothing handles), with the payload in m_recvBuffer and its size in
   // m_recvLen; -1 when the connection is lost (closed, an error, a frame
   // cut short or not whole within kFrameDeadlineMs, a length above
-  // kMaxPayload). The buffer grows with the bytes that arrive, never ahead
+  // kMaxPayload, told to the listener). The buffer grows with the bytes that arrive, never ahead
   // of them, and ends exactly as large as the largest payload seen.
   int RecvFrame();
 
@@ -67,6 +68,11 @@ class OVDebugClient : public IDebugClient {
   int32_t m_capacity;
 
  private:
+  // Reports the message of `type` in the receive buffer to the listener.
+  void Dispatch(int type);
+  // A frame of `type` announced `length` bytes, above kMaxPayload: tells
+  // the listener what was refused and the bound; -1, the connection lost.
+  int Refuse(int type, uint32_t length);
   // Waits for DM_HELLO (anything else is passed over), answers it, then
   // waits for DM_READY and reports it; ends at the handshake deadline or a
   // lost connection.

@@ -59,7 +59,7 @@ int OVDebugClient::RecvFrame() {
   memcpy(&length, header, 4);
   memcpy(&type, header + 4, 4);
   // Read unsigned, a "negative" length is above the bound as well.
-  if (length > kMaxPayload) return -1;
+  if (length > kMaxPayload) return Refuse(type, length);
   uint32_t got = 0;
   while (got < length) {
     if (got == (uint32_t)m_capacity) {

@@ -107,14 +107,13 @@ void ResetSession() {
   s.m_debug.m_frames.clear();
   s.m_debug.m_threadId = 0;
   s.m_pClient = nullptr;
-  s.m_waiting = false;
   s.m_ready = false;
   s.m_pid = 0;
   s.m_pidIsChild = false;
   s.m_terminalPending = false;
   s.m_connectionClosed = false;
   s.m_disconnected = false;
-  s.m_owedReplies = 0;
+  for (bool& owed : s.m_replyOwed) owed = false;
   s.m_pHost = &g_host;
   s.m_pGetClient = GetClosingClient;
 }
@@ -194,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       Check(responses == 0);
     // Nothing is connected: nothing can be waited for.
-    Check(!SessionState().m_waiting && SessionState().m_owedReplies == 0);
+    Check(SessionState().m_debug.m_query.awaited == QUERY_NONE &&
+          !SessionState().m_replyOwed[QUERY_STACK] && !SessionState().m_replyOwed[QUERY_VALUE]);
   }
   ResetSession();
   return 0;

@@ -4,6 +4,8 @@
 // answers in real time, so the tests wait for it on the system's clock; a
 // wait that must run out its deadline runs on a fake clock.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,7 @@ class RecordingListener : public IDebug {
   void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) override {
     events.push_back(std::string("stopped ") + a + " " + b + " " + c + " " + std::to_string(n) +
                      " " + std::to_string(threadId));
+    if (onStop) onStop();
   }
   void OnNoValue() override { events.push_back("no value"); }
   void OnValue(DebugValue*) override { events.push_back("value"); }
@@ -49,9 +52,12 @@ class RecordingListener : public IDebug {
     events.push_back("stack " + std::to_string(stack->GetCount()));
   }
   void OnClose() override { events.push_back("close"); }
+  void OnRefused(const char* what) override { events.push_back(std::string("refused ") + what); }
   void OnLog(const char*, ...) override {}
 
   std::vector<std::string> events;
+  // Called after each stop is written down.
+  std::function<void()> onStop;
 };
 
 // Polls `client` until `done` holds, for at most 10 s.
@@ -235,12 +241,101 @@ TEST(Client, ALostConnectionIsReportedOnce) {
   }
 }
 
-// The listener's part in a wait: any reply ends it, a reply owed to an
-// abandoned query is dropped, and a value nobody waits for is not kept.
-TEST(Listener, RepliesAndWaits) {
+// A client over one end of a socket pair, whose other end the test writes.
+struct ClientOverPair {
+  ClientOverPair() : client(&listener) {
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    client.m_socket = fds[0];
+  }
+  ~ClientOverPair() {
+    if (client.m_socket >= 0) close(client.m_socket);
+    close(fds[1]);
+  }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
+
+  int fds[2] = {-1, -1};
+  RecordingListener listener;
+  OVDebugClient client;
+};
+
+// Every frame that has arrived is read in one poll: a flood of stops or of
+// frames nothing handles does not hold back the reply behind it. A poll
+// ends at its budget of time; the next one goes on where it ended.
+TEST(Client, APollReadsEveryFrameThatHasArrived) {
+  // Time passes only where the test moves it.
+  FakeClock clock;
+  ClientOverPair pair;
+  std::string stop = Text("breakpoint") + Text("/w/a.ov") + I32(3) + Text("main") + I32(1);
+  std::string flood;
+  for (int i = 0; i < 1000; ++i) flood += U32((uint32_t)stop.size()) + I32(DM_STOPPED) + stop;
+  for (int i = 0; i < 1000; ++i) flood += U32(0) + I32(99);
+  flood += U32(4) + I32(DM_STACK) + I32(0);
+  pair.Write(flood);
+  pair.client.Poll();
+  ASSERT_EQ(pair.listener.events.size(), 1001u);
+  EXPECT_EQ(pair.listener.events[999], "stopped breakpoint main /w/a.ov 3 1");
+  EXPECT_EQ(pair.listener.events[1000], "stack 0");
+  // Nothing more has come: the next poll reports nothing and waits for
+  // nothing.
+  pair.client.Poll();
+  EXPECT_EQ(pair.listener.events.size(), 1001u);
+  EXPECT_TRUE(pair.client.IsConnected());
+
+  // Stops that take 10 ms each to report: a poll reads those of its 50 ms.
+  pair.listener.events.clear();
+  pair.listener.onStop = [&] { clock.Advance(10); };
+  std::string stops;
+  for (int i = 0; i < 12; ++i) stops += U32((uint32_t)stop.size()) + I32(DM_STOPPED) + stop;
+  pair.Write(stops);
+  std::vector<size_t> perPoll;
+  for (int i = 0; i < 4; ++i) {
+    size_t before = pair.listener.events.size();
+    pair.client.Poll();
+    perPoll.push_back(pair.listener.events.size() - before);
+  }
+  EXPECT_EQ(perPoll, (std::vector<size_t>{5, 5, 2, 0}));
+}
+
+// A frame longer than the bound ends the connection, and what was refused
+// is told first, with the bound.
+TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
+  const struct {
+    const char* name;
+    std::string header;
+    const char* refused;
+  } cases[] = {
+      {"a value of 100 MB", U32(100000013) + I32(DM_VALUE), "a value reply of 100000013 bytes"},
+      {"a stack", U32(OVDebugClient::kMaxPayload + 1) + I32(DM_STACK),
+       "a stack reply of 67108865 bytes"},
+      {"a negative length", I32(-1) + I32(DM_STOPPED), "a stop message of 4294967295 bytes"},
+      {"an unknown type", U32(0x7fffffff) + I32(99), "a message of 2147483647 bytes"},
+  };
+  for (const auto& c : cases) {
+    ClientOverPair pair;
+    pair.Write(c.header + "some bytes");
+    pair.client.Poll();
+    ASSERT_EQ(pair.listener.events.size(), 2u) << c.name;
+    EXPECT_EQ(pair.listener.events[0],
+              std::string("refused refused ") + c.refused + " from the interpreter (type " +
+                  std::to_string(c.header[4] | c.header[5] << 8) +
+                  "): the bound of a frame is 67108864 bytes (64 MiB); the connection is closed")
+        << c.name;
+    EXPECT_EQ(pair.listener.events[1], "close") << c.name;
+    EXPECT_FALSE(pair.client.IsConnected()) << c.name;
+  }
+}
+
+// The listener's part in a query: the first reply of the awaited kind
+// answers it (its value copied, merged into the node named, or its frames
+// kept); replies of another kind, later ones, and replies while nothing
+// waits are dropped.
+TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
+  PendingQuery& query = listener.m_query;
   auto value = [](int n) {
     DebugValue v;
     v.kind = DV_INT;
@@ -248,49 +343,77 @@ TEST(Listener, RepliesAndWaits) {
     return v;
   };
   auto taken = [&] {
-    std::string text = listener.m_pValue ? Dump(listener.m_pValue) : "none";
-    FreeStoredValue(listener.m_pValue);
-    listener.m_pValue = nullptr;
+    std::string text = query.value ? Dump(query.value) : "none";
+    FreeStoredValue(query.value);
+    query.value = nullptr;
     return text;
   };
+  auto await = [&](QueryKind kind) {
+    query.awaited = kind;
+    query.answered = false;
+    query.gotValue = false;
+  };
   DebugValue five = value(5), six = value(6);
+  std::string oneFrame = I32(1) + Text("a.ov") + Text("f") + I32(3) + Text("/a.ov");
+  BufferReader reader(oneFrame.data(), (int)oneFrame.size());
+  DebugStack stack(reader);
 
-  session.m_waiting = false;
-  listener.OnValue(&five);
-  EXPECT_EQ(taken(), "none");
-
-  // A copy that nobody took is freed when the next value or no value comes.
-  session.m_waiting = true;
-  listener.OnValue(&five);
-  EXPECT_FALSE(session.m_waiting);
-  session.m_waiting = true;
-  listener.OnValue(&six);
-  EXPECT_EQ(Dump(listener.m_pValue), "int 6");
-  session.m_waiting = true;
-  listener.OnNoValue();
-  EXPECT_FALSE(session.m_waiting);
-  EXPECT_EQ(taken(), "none");
-
-  // A no-value ends a wait for a stack, a stack one for a value.
-  std::string noFrames = I32(0);
-  BufferReader reader(noFrames.data(), (int)noFrames.size());
-  DebugStack empty(reader);
-  session.m_waiting = true;
-  listener.OnStack(&empty);
-  EXPECT_FALSE(session.m_waiting);
-
-  // Owed replies are counted off, whatever their kind; the wait goes on.
-  session.m_owedReplies = 3;
-  session.m_waiting = true;
+  // Nothing waits: every reply is dropped.
   listener.OnValue(&five);
   listener.OnNoValue();
-  listener.OnStack(&empty);
-  EXPECT_TRUE(session.m_waiting);
-  EXPECT_EQ(session.m_owedReplies, 0);
+  listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
+  EXPECT_TRUE(listener.m_frames.empty());
+
+  // A value query: a stack does not answer it; the first value does, the
+  // second (a doubled reply) is dropped.
+  await(QUERY_VALUE);
+  listener.OnStack(&stack);
+  EXPECT_FALSE(query.answered);
+  EXPECT_TRUE(listener.m_frames.empty());
+  listener.OnValue(&five);
   listener.OnValue(&six);
-  EXPECT_FALSE(session.m_waiting);
-  EXPECT_EQ(taken(), "int 6");
+  listener.OnNoValue();
+  EXPECT_TRUE(query.answered);
+  EXPECT_TRUE(query.gotValue);
+  EXPECT_EQ(taken(), "int 5");
+  // "No value" answers it with nothing.
+  await(QUERY_VALUE);
+  listener.OnNoValue();
+  listener.OnValue(&six);
+  EXPECT_TRUE(query.answered);
+  EXPECT_FALSE(query.gotValue);
+  EXPECT_EQ(taken(), "none");
+
+  // A stack query: values do not answer it; the first stack does.
+  await(QUERY_STACK);
+  listener.OnValue(&five);
+  listener.OnNoValue();
+  EXPECT_FALSE(query.answered);
+  listener.OnStack(&stack);
+  listener.OnStack(&stack);
+  EXPECT_TRUE(query.answered);
+  EXPECT_EQ(listener.m_frames.size(), 1u);
+  EXPECT_EQ(taken(), "none");
+
+  // A query that only brings the link in step keeps nothing; an overtaken
+  // fetch neither.
+  listener.m_frames.clear();
+  query.keep = false;
+  await(QUERY_STACK);
+  listener.OnStack(&stack);
+  await(QUERY_VALUE);
+  listener.OnValue(&five);
+  EXPECT_TRUE(query.answered);
+  query.keep = true;
+  query.overtaken = true;
+  await(QUERY_VALUE);
+  listener.OnValue(&six);
+  EXPECT_TRUE(query.answered);
+  EXPECT_FALSE(query.gotValue);
+  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_EQ(taken(), "none");
+  query = PendingQuery();
 }
 
 // The session with a real client connected to the fake, on the system's
@@ -307,8 +430,8 @@ class SessionWithFake : public ::testing::Test {
   }
   void TearDown() override {
     m_client.Close();
-    FreeStoredValue(SessionState().m_debug.m_pValue);
-    SessionState().m_debug.m_pValue = nullptr;
+    FreeStoredValue(SessionState().m_debug.m_query.value);
+    SessionState().m_debug.m_query.value = nullptr;
     SessionState().m_debug.m_frames.clear();
   }
 
@@ -333,9 +456,17 @@ class SessionWithFake : public ::testing::Test {
     }
     return false;
   }
+  // A query as the session asks it.
+  bool AskValue(const std::string& expression) {
+    return g_DebugSession.Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
+                              [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
+  }
+  bool AskStack() {
+    return g_DebugSession.Ask(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
+  }
   std::string TakenValue() {
-    StoredValue* value = SessionState().m_debug.m_pValue;
-    SessionState().m_debug.m_pValue = nullptr;
+    StoredValue* value = SessionState().m_debug.m_query.value;
+    SessionState().m_debug.m_query.value = nullptr;
     std::string text = value ? Dump(value) : "none taken";
     FreeStoredValue(value);
     return text;
@@ -379,36 +510,47 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
   EXPECT_EQ(ReceivedByFake(*m_fake), expected);
 }
 
-TEST_F(SessionWithFake, AWithheldReplyEndsItsWaitAtTheDeadlineAndTheLateOneIsDropped) {
+TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
   // The first reply comes only after the wait for it has given up: the fake
   // holds it back until the next query.
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "values": [{"a": 1, "b": 2}],
             "fault": {"kind": "held-reply", "on": 1}})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
   {
     FakeClock clock;
     long long start = clock.NowMs();
-    EXPECT_FALSE(g_DebugSession.WaitReply());
+    EXPECT_FALSE(AskValue("a"));
     // At the deadline, not before and not past it.
     EXPECT_EQ(clock.NowMs() - start, kReplyDeadlineMs);
   }
-  EXPECT_EQ(SessionState().m_owedReplies, 1);
+  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
   EXPECT_EQ(TakenValue(), "none taken");
-  // The late value of "a" arrives first and answers nobody; the wait for
-  // "b" ends with b's value.
-  ASSERT_TRUE(m_client.Evaluate("b", 0, true));
-  EXPECT_TRUE(g_DebugSession.WaitReply());
-  EXPECT_EQ(SessionState().m_owedReplies, 0);
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: no reply to evaluate \"a\" within 3000 ms\n",)"
+                        R"("category":"stderr")"),
+            std::string::npos)
+      << out[0];
+  // A stack query goes out first: the late value of "a" comes ahead of its
+  // reply and answers nobody; "b" gets its own value, at once.
+  long long start = NowMs();
+  EXPECT_TRUE(AskValue("b"));
+  EXPECT_LT(NowMs() - start, kReplyDeadlineMs);
+  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
   EXPECT_EQ(TakenValue(), "int 2");
+  EXPECT_TRUE(AskValue("a"));
+  EXPECT_EQ(TakenValue(), "int 1");
+  std::vector<std::string> sent = ReceivedByFake(*m_fake);
+  std::vector<std::string> queries(sent.end() - 4, sent.end());
+  EXPECT_EQ(queries, (std::vector<std::string>{"EVALUATE", "GET_STACK", "EVALUATE", "EVALUATE"}));
+  EXPECT_TRUE(m_session.Messages().empty());
 }
 
 TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "thread": 4, "values": [{"a": 1}],
             "fault": {"kind": "stop-before-reply", "on": 1}})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
-  EXPECT_TRUE(g_DebugSession.WaitReply());
+  EXPECT_TRUE(AskValue("a"));
   EXPECT_EQ(TakenValue(), "int 1");
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
@@ -418,15 +560,14 @@ TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
 TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "fault": "close-mid-frame"})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  ASSERT_TRUE(m_client.GetStack());
-  EXPECT_FALSE(g_DebugSession.WaitReply());
+  EXPECT_FALSE(AskStack());
   EXPECT_FALSE(m_client.IsConnected());
   EXPECT_TRUE(SessionState().m_debug.m_frames.empty());
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
-  // Nothing connected: the next wait ends at once.
-  EXPECT_FALSE(g_DebugSession.WaitReply());
+  // Nothing connected: the next query ends at once.
+  EXPECT_FALSE(AskStack());
 }
 
 }  // namespace

@@ -359,43 +359,73 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   EXPECT_EQ(out[0], none);
   EXPECT_TRUE(m_session.client.ops.empty());
 
-  // A reply of another kind ends the wait with no frames; so does an empty
-  // stack.
+  // An empty stack answers no frames. (A reply of another kind answers
+  // nothing: AMissedStackCostsOnlyItsOwnRequest.)
   m_session.client.accept = true;
   Launch();
-  const std::vector<std::function<void()>> replies = {
-      [] { SessionState().m_debug.OnNoValue(); },
-      [] { DeliverStack({}); },
-  };
-  for (const auto& reply : replies) {
-    m_session.client.replies.push_back(reply);
-    SessionState().m_seq = 1;
-    out = Request("stackTrace");
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], none);
-  }
+  m_session.client.replies.push_back([] { DeliverStack({}); });
+  SessionState().m_seq = 1;
+  out = Request("stackTrace");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], none);
   EXPECT_EQ(SessionState().m_nextFrameId, 1);
 }
 
-TEST_F(Execution, AWithheldStackIsAnsweredEmptyAndDroppedWhenItComes) {
-  Launch();
-  SessionState().m_seq = 1;
-  std::vector<std::string> out = Request("stackTrace");
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"("totalFrames":0,"stackFrames":[])"), std::string::npos) << out[0];
-  EXPECT_EQ(SessionState().m_owedReplies, 1);
-  // The late stack comes ahead of the next one's: it is dropped, and the
-  // next request gets its own stack.
-  m_session.client.replies.push_back([] { DeliverStack({{"old.ov", "old", 1, "/old.ov"}}); });
-  m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
-  out = Request("stackTrace");
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
-  EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
-  int level = -1;
-  EXPECT_TRUE(SessionState().m_frames.Level(1, &level));
-  EXPECT_EQ(level, 0);
-  EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":1,)"), std::string::npos) << out[0];
+// A stack query whose reply does not come is answered empty at the
+// deadline, and said. Its reply may still come: the next stack query is
+// preceded by an evaluation of nothing, whose reply comes after the late
+// stack (replies keep the order of their queries). So the late stack is
+// dropped, and every later request gets its own stack at once, whether the
+// missed one comes late or never.
+TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
+  const std::string noReply =
+      R"({"type":"event","seq":1,"event":"output","body":{"output":"ovdebug: no reply to the )"
+      R"(stack query within 3000 ms\n","category":"stderr"}})";
+  const struct {
+    const char* name;
+    std::vector<std::function<void()>> missed;  // what comes before the next reply
+  } cases[] = {
+      {"withheld", {}},
+      {"late", {[] {
+         DeliverStack({{"old.ov", "old", 1, "/old.ov"}});
+       }}},
+      // Its reply came during its wait, of another kind.
+      {"of another kind", {}},
+  };
+  for (const auto& c : cases) {
+    Launch();
+    SessionState().m_seq = 1;
+    SessionState().m_nextFrameId = 1;
+    // A value does not answer a stack query.
+    if (std::string(c.name) == "of another kind")
+      m_session.client.replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+    std::vector<std::string> out = Request("stackTrace");
+    ASSERT_EQ(out.size(), 2u) << c.name;
+    EXPECT_EQ(out[0], noReply) << c.name;
+    EXPECT_NE(out[1].find(R"("totalFrames":0,"stackFrames":[])"), std::string::npos) << out[1];
+    EXPECT_TRUE(SessionState().m_replyOwed[QUERY_STACK]) << c.name;
+    for (const auto& reply : c.missed) m_session.client.replies.push_back(reply);
+    m_session.client.replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+    m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
+    for (int stop = 0; stop < 3; ++stop) {
+      if (stop > 0) m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
+      out = Request("stackTrace");
+      ASSERT_EQ(out.size(), 1u) << c.name;
+      EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
+      EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
+      EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":)" + std::to_string(1 + 3 * stop) + ","),
+                std::string::npos)
+          << out[0];
+      SessionState().m_debug.OnStopped("breakpoint", "main", "/w/main.ov", 4, 1);
+      m_session.Messages();
+    }
+    EXPECT_FALSE(SessionState().m_replyOwed[QUERY_STACK]) << c.name;
+    std::vector<std::string> sent = {"stack", "evaluate ", "stack", "stack", "stack"};
+    EXPECT_EQ(m_session.client.ops, sent) << c.name;
+    EXPECT_TRUE(m_session.client.replies.empty()) << c.name;
+    CloseConnection();
+    m_session.Messages();
+  }
 }
 
 TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed) {

@@ -210,6 +210,54 @@ TEST(FakeInterpreter, FaultModes) {
   }
 }
 
+// The faults that send what nobody asked for, in the order they come.
+TEST(FakeInterpreter, RepliesOfTheOtherKindAndFloods) {
+  const struct {
+    const char* name;
+    const char* fault;
+    int query;  // DM_EVALUATE of "a" or DM_GET_STACK
+    std::vector<int> received;
+  } cases[] = {
+      {"a stack for an evaluation", R"({"kind": "other-kind-reply"})", DM_EVALUATE, {DM_STACK}},
+      {"a value for a stack query", R"({"kind": "other-kind-reply"})", DM_GET_STACK, {DM_VALUE}},
+      {"unsolicited replies after the reply",
+       R"({"kind": "unsolicited-replies", "count": 4})",
+       DM_EVALUATE,
+       {DM_VALUE, DM_VALUE, DM_NO_VALUE, DM_STACK, DM_VALUE}},
+      {"unknown frames before the reply",
+       R"({"kind": "unknown-frames", "count": 3})",
+       DM_GET_STACK,
+       {99, 99, 99, DM_STACK}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeInterpreter fake(kScript, std::string(R"({"afterHandshake": "stop", "values": [{"a": 1}],
+                                                  "fault": )") +
+                                      c.fault + "}");
+    Handshake(fake);
+    EXPECT_EQ(fake.Receive(), DM_STOPPED);
+    BufferWriter w;
+    w.WriteString("a");
+    w.WriteInt32(0);
+    w.WriteInt32(1);
+    ASSERT_TRUE(c.query == DM_EVALUATE ? fake.Send(DM_EVALUATE, w) : fake.Send(DM_GET_STACK));
+    std::vector<int> received;
+    for (size_t i = 0; i < c.received.size(); ++i) received.push_back(fake.Receive());
+    EXPECT_EQ(received, c.received);
+    // Nothing more: the next query is answered as usual.
+    EXPECT_EQ(Evaluate(fake, "a", 0), "int 1");
+  }
+  {
+    // The first stop announced three times; a text repeated.
+    FakeInterpreter fake(kScript, R"({"afterHandshake": "stop",
+                                      "values": [{"s": {"string": "ab", "repeat": 3}}],
+                                      "fault": {"kind": "repeat-stop", "count": 3}})");
+    Handshake(fake);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fake.Receive(), DM_STOPPED);
+    EXPECT_EQ(Evaluate(fake, "s", 0), "string \"ababab\"");
+  }
+}
+
 TEST(FakeInterpreter, RunsToTheEndWithoutBreakpoints) {
   FakeInterpreter fake(kScript, R"({"afterHandshake": "run", "output": {"1": {"stdout": "a"},
                                     "5": {"stdout": "b"}}})");

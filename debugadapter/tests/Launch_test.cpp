@@ -456,7 +456,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
 TEST_F(Launch, SessionOperationsAndStops) {
   // Nothing connected: nothing sent, and a wait ends at once.
   g_DebugSession.ConfigurationDone();
-  EXPECT_FALSE(g_DebugSession.WaitReply());
+  EXPECT_FALSE(g_DebugSession.WaitReply(QUERY_STACK, "the stack query"));
   Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   Source source;
   source.path = "/a/b.ov";

@@ -17,6 +17,7 @@
 #include "DebugSessionPeer.h"
 #include "FakeClock.h"
 #include "Frame.h"
+#include "StoredValue.h"
 
 // Starts nothing: records what it was asked and answers `pid` (with errno
 // `startError` when that is not positive).
@@ -128,8 +129,9 @@ class SessionScope : public AdapterOutput {
     s.m_pidIsChild = m_saved.pidIsChild;
     s.m_terminalPending = m_saved.terminalPending;
     s.m_ready = m_saved.ready;
-    s.m_waiting = false;
-    s.m_owedReplies = 0;
+    for (bool& owed : s.m_replyOwed) owed = false;
+    FreeStoredValue(s.m_debug.m_query.value);
+    s.m_debug.m_query = PendingQuery();
     s.m_debug.m_threadId = m_saved.threadId;
     s.m_debug.m_frames.clear();
     s.m_configurationOpen = m_saved.configurationOpen;

@@ -7,6 +7,7 @@
 #include "BufferReader.h"
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
+#include "DebugStack.h"
 #include "DebugValue.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
@@ -29,6 +30,15 @@ class ReplyClient : public StubClient {
       DebugValue* value = ReadDebugValue(reader);
       SessionState().m_debug.OnValue(value);
       FreeDebugValue(value);
+    });
+  }
+  // A stack of no frames: the reply to a stack query.
+  void Stack() {
+    replies.push_back([] {
+      std::string none(4, '\0');
+      BufferReader reader(none.data(), (int)none.size());
+      DebugStack stack(reader);
+      SessionState().m_debug.OnStack(&stack);
     });
   }
   void NoValue() {
@@ -58,20 +68,18 @@ class ValueStateScope {
     m_nextVariablesRef = s.m_nextVariablesRef;
     m_evalLevel = s.m_evalLevel;
     m_evalFrameId = s.m_evalFrameId;
-    m_value = s.m_debug.m_pValue;
-    m_mergeTarget = s.m_debug.m_pMergeTarget;
+    m_query = s.m_debug.m_query;
     m_threadId = s.m_debug.m_threadId;
     s.m_nextFrameId = 1;
     s.m_nextVariablesRef = 1;
     s.m_evalLevel = 0;
     s.m_evalFrameId = 0;
-    s.m_debug.m_pValue = nullptr;
-    s.m_debug.m_pMergeTarget = nullptr;
+    s.m_debug.m_query = PendingQuery();
   }
   ~ValueStateScope() {
     DebugSessionState& s = SessionState();
     g_DebugSession.ClearStopState();
-    FreeStoredValue(s.m_debug.m_pValue);
+    FreeStoredValue(s.m_debug.m_query.value);
     s.m_frames.swap(m_frames);
     s.m_variables.swap(m_variables);
     s.m_evaluateCache.swap(m_cache);
@@ -80,10 +88,8 @@ class ValueStateScope {
     s.m_nextVariablesRef = m_nextVariablesRef;
     s.m_evalLevel = m_evalLevel;
     s.m_evalFrameId = m_evalFrameId;
-    s.m_debug.m_pValue = m_value;
-    s.m_debug.m_pMergeTarget = m_mergeTarget;
+    s.m_debug.m_query = m_query;
     s.m_debug.m_threadId = m_threadId;
-    s.m_fetchOvertaken = false;
   }
 
  private:
@@ -92,6 +98,5 @@ class ValueStateScope {
   std::map<std::string, EvaluateEntry> m_cache;
   ReceivedFrames m_listenerFrames;
   int m_nextFrameId, m_nextVariablesRef, m_evalLevel, m_evalFrameId, m_threadId;
-  StoredValue* m_value;
-  StoredValue* m_mergeTarget;
+  PendingQuery m_query;
 };

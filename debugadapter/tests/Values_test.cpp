@@ -2,6 +2,7 @@
 // client that answers from a script.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,7 +257,7 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
   EXPECT_EQ(Variables(1).size(), 1u);
-  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
   EXPECT_EQ(m_client.ops.size(), 1u);
 }
 
@@ -370,7 +371,7 @@ TEST_F(Values, AContainerSentWithoutContentsIsFetchedWhenExpanded) {
   EXPECT_EQ(Variables(4), std::vector<std::string>{"[1] = 1 (property) #0"});
   sent = {"evaluate a @1", "evaluate a[1] @1", "evaluate a[1]<7> @1", "evaluate a[1]<7> @1"};
   EXPECT_EQ(m_client.ops, sent);
-  EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr);
+  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
 }
 
 TEST_F(Values, AnEmptyContainerIsAskedForEachTime) {
@@ -423,8 +424,8 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       EXPECT_EQ(Evaluate("b", 1), "unknow #0") << c.name;
       EXPECT_EQ(SessionState().m_evaluateCache.count("b"), 0u) << c.name;
     }
-    EXPECT_EQ(SessionState().m_debug.m_pMergeTarget, nullptr) << c.name;
-    EXPECT_EQ(SessionState().m_debug.m_pValue, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr) << c.name;
+    EXPECT_EQ(SessionState().m_debug.m_query.value, nullptr) << c.name;
     if (c.stop) {
       // The stop was announced, and the old references are gone; the value
       // came and was dropped.
@@ -436,6 +437,55 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       m_client.Value(Int(3));
       EXPECT_EQ(Evaluate("c", 1), "3 #0") << c.name;
     }
+  }
+}
+
+// A value query whose reply does not come is answered "unknow" at the
+// deadline; a value that comes late, or a reply of another kind, answers
+// nothing. The next value query is preceded by a stack query, after whose
+// reply the missed value cannot come any more: every later request, at this
+// stop and the next, gets its own value, and a fetch fills its own node.
+TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
+  const struct {
+    const char* name;
+    std::function<void(ReplyClient&)> during;  // what comes during the missed wait
+    std::function<void(ReplyClient&)> after;   // what comes before the next reply
+  } cases[] = {
+      {"withheld", nullptr, nullptr},
+      {"late", nullptr, [](ReplyClient& c) { c.Value(Int(99)); }},
+      {"of another kind", [](ReplyClient& c) { c.Stack(); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    m_session.Messages();
+    m_client.ops.clear();
+    if (c.during) c.during(m_client);
+    EXPECT_EQ(Evaluate("total", 1), "unknow #0");
+    EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+    if (c.after) c.after(m_client);
+    m_client.Stack();
+    m_client.Value(Map(Entry(1, Str("apple"), Map("", 1, 0)), 1));
+    std::string basket = Evaluate("basket", 1);
+    EXPECT_EQ(basket.substr(0, basket.find('#')), "Map (size=1) ");
+    std::vector<std::string> entries = Variables(Reference(basket));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].substr(0, entries[0].find('#')), "[\"apple\"] = Map (size=1) (property) ");
+    m_client.Value(Map(Entry(5, Int(1), Int(2)), 1));
+    EXPECT_EQ(Variables(Reference(entries[0])), std::vector<std::string>{"[1] = 2 (property) #0"});
+    m_client.Value(Int(10));
+    EXPECT_EQ(Evaluate("total", 1), "10 #0");
+    std::vector<std::string> sent = {"evaluate total @0", "stack", "evaluate basket @0",
+                                     "evaluate basket<1> @0", "evaluate total @0"};
+    EXPECT_EQ(m_client.ops, sent);
+    EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+    // The next stop: asked at once.
+    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 10, 3);
+    m_session.Messages();
+    m_client.Value(Int(20));
+    EXPECT_EQ(Evaluate("total", 1), "20 #0");
+    EXPECT_EQ(m_client.ops.back(), "evaluate total @0");
+    EXPECT_TRUE(m_client.replies.empty());
   }
 }
 

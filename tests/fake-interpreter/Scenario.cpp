@@ -49,6 +49,10 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
       {"late-reply", FAULT_LATE_REPLY},
       {"held-reply", FAULT_HELD_REPLY},
       {"double-reply", FAULT_DOUBLE_REPLY},
+      {"other-kind-reply", FAULT_OTHER_KIND_REPLY},
+      {"unsolicited-replies", FAULT_UNSOLICITED_REPLIES},
+      {"unknown-frames", FAULT_UNKNOWN_FRAMES},
+      {"repeat-stop", FAULT_REPEAT_STOP},
   };
   std::string name = f->m_type == JSON_STRING ? f->AsString() : Text(f, "kind", "");
   for (const auto& k : kinds)
@@ -58,6 +62,7 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
         out.atHello = Text(f, "at", "reply") == "hello";
         out.on = Int(f, "on", 1);
         out.delayMs = Int(f, "delayMs", 3000);
+        out.count = Int(f, "count", 1000);
       }
       return true;
     }

@@ -23,6 +23,10 @@ enum FaultKind {
   FAULT_LATE_REPLY,
   FAULT_HELD_REPLY,
   FAULT_DOUBLE_REPLY,
+  FAULT_OTHER_KIND_REPLY,
+  FAULT_UNSOLICITED_REPLIES,
+  FAULT_UNKNOWN_FRAMES,
+  FAULT_REPEAT_STOP,
 };
 
 struct Fault {
@@ -30,6 +34,7 @@ struct Fault {
   bool atHello = false;  // the frame faults: on the hello, not on a reply
   int on = 1;            // the query (1 for the first) whose reply it hits
   int delayMs = 3000;    // a late reply
+  int count = 1000;      // frames of a flood
 };
 
 struct Scenario {

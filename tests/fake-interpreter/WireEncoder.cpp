@@ -188,8 +188,14 @@ bool EncodeValue(JsonObject* spec, std::string& out, std::string& error) {
     JsonObject* b = spec->GetValue("bool");
     PutI32(out, b->m_type == JSON_BOOL ? (b->AsBool() ? 1 : 0) : (int32_t)Number(spec, "bool", 0));
   } else if (Has(spec, "string")) {
+    // "repeat": the text that many times over (replies beyond any bound).
+    long long repeat = Number(spec, "repeat", 1);
+    if (repeat < 0 || repeat > 1000000000) return error = "repeat wants 0 to 1000000000", false;
+    std::string once = Str(spec, "string"), text;
+    text.reserve(once.size() * (size_t)repeat);
+    for (long long i = 0; i < repeat; ++i) text += once;
     Head(out, 4, false);
-    PutText(out, Str(spec, "string"));
+    PutText(out, text);
   } else if (Has(spec, "function")) {
     Head(out, 6, false);
     PutText(out, Str(spec, "function"));

@@ -105,6 +105,7 @@ class Fake {
   bool m_stopped = false;
   bool m_started = false;
   int m_queries = 0;
+  int m_stops = 0;
   bool m_done = false;
   // A reply held back, sent ahead of the next one.
   bool m_holding = false;
@@ -317,6 +318,38 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
     case FAULT_DOUBLE_REPLY:
       m_log.Event("fault", "double-reply", what);
       return Send(type, payload, what) && Send(type, payload, what);
+    case FAULT_OTHER_KIND_REPLY:
+      // A stack for an evaluation, the value 0 for a stack query.
+      m_log.Event("fault", "other-kind-reply", what);
+      if (type == STACK) {
+        std::string zero;
+        PutI32(zero, 1);  // int
+        PutI32(zero, 0);  // no contents flag
+        PutI32(zero, 0);
+        return Send(VALUE, zero, what);
+      }
+      return Send(STACK, StackPayload(), what);
+    case FAULT_UNSOLICITED_REPLIES: {
+      m_log.Event("fault", "unsolicited-replies", what);
+      if (!Send(type, payload, what)) return false;
+      // Replies nobody asked for, of every kind in turn, as one write.
+      std::string value;
+      PutI32(value, 1);
+      PutI32(value, 0);
+      PutI32(value, 7);
+      const std::string kinds[] = {Frame(VALUE, value), Frame(NO_VALUE, ""),
+                                   Frame(STACK, StackPayload())};
+      std::string flood;
+      for (int i = 0; i < f.count; ++i) flood += kinds[i % 3];
+      return SendRaw(flood) || End("peer closed");
+    }
+    case FAULT_UNKNOWN_FRAMES: {
+      m_log.Event("fault", "unknown-frames", what);
+      std::string flood;
+      for (int i = 0; i < f.count; ++i) flood += Frame(99, "");
+      if (!SendRaw(flood)) return End("peer closed");
+      return Send(type, payload, what);
+    }
     case FAULT_STOP_BEFORE_REPLY:
       m_log.Event("fault", "stop-before-reply", what);
       if (m_stopped && !StopAt((size_t)m_pos, "breakpoint")) return false;
@@ -393,8 +426,16 @@ bool Fake::StopAt(size_t pos, const char* reason) {
   PutI32(payload, m_s.walk[pos]);
   PutText(payload, "main");
   PutI32(payload, thread);
-  return Send(STOPPED, payload,
-              (std::string(reason) + " line " + std::to_string(m_s.walk[pos])).c_str());
+  std::string what = std::string(reason) + " line " + std::to_string(m_s.walk[pos]);
+  ++m_stops;
+  if (m_s.fault.kind == FAULT_REPEAT_STOP && m_s.fault.on == m_stops) {
+    // The same stop, announced that many times, as one write.
+    m_log.Event("fault", "repeat-stop", what.c_str());
+    std::string flood;
+    for (int i = 0; i < m_s.fault.count; ++i) flood += Frame(STOPPED, payload);
+    return SendRaw(flood) || End("peer closed");
+  }
+  return Send(STOPPED, payload, what.c_str());
 }
 
 std::string Fake::StackPayload() {
