@@ -39,9 +39,9 @@ class OVDebugClient : public IDebugClient {
   // connection was lost (then closed and reported).
   int RecvMsg(int waitMs = 0);
 
-  // Sends the 4-byte length, the 4-byte type and the payload, whole (a
-  // short send goes on; a gone peer raises no SIGPIPE). False when the
-  // frame could not be sent within kSendDeadlineMs.
+  // Sends the 4-byte length, the 4-byte type and the payload, whole, in one
+  // send (a short send goes on; a gone peer raises no SIGPIPE). False when
+  // the frame could not be sent within kSendDeadlineMs.
   static bool SendMsg(int socket, int type, const void* payload, int length);
   // Receives exactly `n` bytes into `buffer` unless the peer closes or
   // errs first, or `timeoutMs` runs out. The result is n; 0 when the peer

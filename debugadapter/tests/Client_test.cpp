@@ -4,6 +4,9 @@
 // answers in real time, so the tests wait for it on the system's clock; a
 // wait that must run out its deadline runs on a fake clock.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <functional>
 #include <memory>
@@ -185,6 +188,30 @@ TEST(Client, Handshake) {
     EXPECT_EQ(ReceivedByFake(fake), expected);
     client.Close();
   }
+}
+
+TEST(Client, EveryFrameLeavesWholeOnALinkWithoutDelay) {
+  FakeAndClient f("{}");
+  OVDebugClient& client = f.client;
+  ASSERT_TRUE(f.Connect());
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(getsockopt(client.m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0);
+  // Rounds of every operation (but "continue", which would end the
+  // script): the fake finds each payload there with its header.
+  const int kRounds = 5;
+  size_t sent = 1;  // our HELLO
+  for (int round = 0; round < kRounds; ++round)
+    for (const auto& op : Operations()) {
+      if (std::string(op.first) == "Continue") continue;
+      ASSERT_TRUE(op.second(client)) << op.first;
+      ++sent;
+    }
+  ASSERT_TRUE(PollUntil(client, [&] { return f.fake.Received().size() >= sent; }));
+  for (const std::string& line : f.fake.Received())
+    EXPECT_EQ(line.find("\"split\""), std::string::npos) << line;
+  client.Close();
 }
 
 TEST(Client, ReportsAStopWithItsTextsInTheListenersOrder) {
