@@ -32,8 +32,7 @@ class OVDebugClient : public IDebugClient {
   void Poll() override;
   bool IsConnected() override { return m_socket >= 0; }
 
-  // Closes the connection and tells the listener, as a lost one.
-  void Close();
+  void Close() override;
   // The type of the next message, received into the buffer; -2 when
   // nothing has arrived within `waitMs`; -1 when not connected or the
   // connection was lost (then closed and reported).
