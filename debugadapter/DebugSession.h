@@ -273,10 +273,6 @@ class DebugSession : private DebugSessionState {
   // connection, and the connection has closed or its deadline has passed.
   bool SessionOver();
 
-  // Why the handshake on the connection just made failed, kept for the
-  // editor, and the connection closed.
-  void FailHandshake();
-
   // The "seq" of the next message the adapter writes, counted on.
   int NextSeq() { return m_seq++; }
 
@@ -317,6 +313,9 @@ class DebugSession : private DebugSessionState {
   // nothing is connected, no reply came in time, a stop overtook the query,
   // or the interpreter has no value.
   StoredValue* FetchValue(const std::string& expression, int level, StoredValue* into);
+  // Why the handshake on the connection just made failed, kept for the
+  // editor, and the connection closed.
+  void FailHandshake();
   // A new reference to `node` under `path` (only counted while a listing
   // measures).
   int NewReference(const std::string& path, StoredValue* node);
