@@ -136,6 +136,9 @@ void DebugSession::SendStoppedEvent() {
 void DebugSession::OnClose() {
   // A next connection owes nothing.
   for (bool& owed : m_replyOwed) owed = false;
+  // The launch that makes the connection fails with it and says why; the
+  // session stays as it was before that launch.
+  if (m_handshaking) return;
   m_connectionClosed = true;
   if (m_pid > 0 && m_pidIsChild && !m_pHost->Reap(m_pid, false)) {
     // The interpreter closes its link as it ends: it is given a little time

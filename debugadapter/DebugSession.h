@@ -136,6 +136,9 @@ struct DebugSessionState {
   bool m_terminalPending = false;
   // An interpreter's connection has closed at least once.
   bool m_connectionClosed = false;
+  // A launch is making its connection: a loss now fails that launch and
+  // ends no session.
+  bool m_handshaking = false;
   // "disconnect" has asked the adapter to end, by m_disconnectDeadline
   // (milliseconds of g_pClock) at the latest.
   bool m_disconnected = false;
@@ -172,7 +175,8 @@ class DebugSession : private DebugSessionState {
   // also while an interpreter runs already.
   int StartInterpreter();
   // Connects the client to the interpreter's port, trying until the
-  // connection deadline: 0, 1 or 2 as above.
+  // connection deadline: 0, 1 or 2 as above. After a failed handshake (2)
+  // the connection is closed again, its cause kept for the editor.
   int ConnectInterpreter();
   // SIGKILL to the interpreter, when one is known.
   void KillInterpreter();
@@ -300,9 +304,10 @@ class DebugSession : private DebugSessionState {
   bool RunInTerminal() const { return m_runInTerminal; }
   void SetDebugPort(int port) { m_debugPort = port; }
   void SetProgram(const std::string& program) { m_program = program; }
-  // What the editor is told when a start of the interpreter has failed:
-  // one text for every failure, then why the last one failed, when known.
-  std::string StartFailure() const;
+  // What the editor is told when a start of the interpreter has failed
+  // with `result` (0, or 2 for a failed handshake): one text for each, then
+  // why the last one failed, when known.
+  std::string StartFailure(int result) const;
   // The editor's answer to a start through its terminal: -1 when no such
   // start awaits an answer (nothing is done); else the start's pause, the
   // shell's process (`shellProcessId` when positive, else none) taken as
@@ -323,6 +328,9 @@ class DebugSession : private DebugSessionState {
   // nothing is connected, no reply came in time, a stop overtook the query,
   // or the interpreter has no value.
   StoredValue* FetchValue(const std::string& expression, int level, StoredValue* into);
+  // Why the handshake on the connection just made failed, kept for the
+  // editor, and the connection closed.
+  void FailHandshake();
   // A new reference to `node` under `path` (only counted while a listing
   // measures).
   int NewReference(const std::string& path, StoredValue* node);

@@ -171,7 +171,7 @@ int DebugSession::StartInterpreter() {
   }
   g_pClock->Sleep(kStartPauseMs);
   int result = ConnectInterpreter();
-  if (result == 0) {
+  if (result != 1) {
     // Nothing is left running after a failed launch: a later one may try
     // again.
     EndInterpreter();
@@ -187,7 +187,11 @@ int DebugSession::ConnectInterpreter() {
   std::string port = std::to_string(m_debugPort);
   for (;;) {
     errno = 0;
-    if (m_pClient->Connect("127.0.0.1", m_debugPort)) return m_ready ? 1 : 2;
+    m_handshaking = true;
+    bool connected = m_pClient->Connect("127.0.0.1", m_debugPort);
+    if (connected && !m_ready) FailHandshake();
+    m_handshaking = false;
+    if (connected) return m_ready ? 1 : 2;
     int error = errno;
     DrainOutput(false);
     if (m_pClient->IsConnected()) {
@@ -215,6 +219,27 @@ int DebugSession::ConnectInterpreter() {
   return 0;
 }
 
+void DebugSession::FailHandshake() {
+  std::string link = "127.0.0.1:" + std::to_string(m_debugPort);
+  std::string waited = std::to_string(kHandshakeDeadlineMs / 1000) + " s";
+  bool open = m_pClient->IsConnected();
+  std::string cause = open ? "no handshake on " + link + " within " + waited
+                           : "the connection to " + link + " closed during the handshake";
+  int status = 0;
+  if (m_pid > 0 && m_pidIsChild && m_pHost->ReapEnded(m_pid, &status)) {
+    std::string ended = InterpreterExecutable(m_installPath) + " " + EndOfProcess(status);
+    // What kept the connection open was not the interpreter started here:
+    // that one could not listen on a port already taken.
+    cause = open ? "another program listens on " + link + ": it completed no handshake within " +
+                       waited + ", and " + ended
+                 : cause + ", and " + ended;
+    m_pid = 0;
+    m_pidIsChild = false;
+  }
+  m_launchError = cause;
+  m_pClient->Close();
+}
+
 void DebugSession::KillInterpreter() {
   if (m_pid > 0) m_pHost->Kill(m_pid);
 }
@@ -228,6 +253,8 @@ int DebugSession::FinishTerminalStart(int shellProcessId) {
   return ConnectInterpreter();
 }
 
-std::string DebugSession::StartFailure() const {
-  return WithCause("launch.json: Missing property \"debugport\".", m_launchError);
+std::string DebugSession::StartFailure(int result) const {
+  return WithCause(
+      result == 2 ? "orvane version is too low." : "launch.json: Missing property \"debugport\".",
+      m_launchError);
 }

@@ -34,6 +34,8 @@ class IDebugClient {
   virtual void Drain() {}
   // Whether the connection is open.
   virtual bool IsConnected() = 0;
+  // Closes an open connection and tells the listener, as a lost one.
+  virtual void Close() = 0;
 };
 
 class IDebug {

@@ -20,12 +20,11 @@ void LaunchHandle::Run(JsonObject* message) {
     }
     session.SetProgram(program);
   }
-  switch (session.StartInterpreter()) {
+  int result = session.StartInterpreter();
+  switch (result) {
     case 0:
-      OVDebugThread::SendErrorResponse(seq, kCommand, session.StartFailure());
-      return;
     case 2:
-      OVDebugThread::SendErrorResponse(seq, kCommand, "orvane version is too low.");
+      OVDebugThread::SendErrorResponse(seq, kCommand, session.StartFailure(result));
       return;
     default:
       SendResponse(seq, kCommand);

@@ -33,16 +33,15 @@ class OVDebugClient : public IDebugClient {
   void Drain() override { Poll(); }
   bool IsConnected() override { return m_socket >= 0; }
 
-  // Closes the connection and tells the listener, as a lost one.
-  void Close();
+  void Close() override;
   // The type of the next message, received into the buffer; -2 when
   // nothing has arrived within `waitMs`; -1 when not connected or the
   // connection was lost (then closed and reported).
   int RecvMsg(int waitMs = 0);
 
-  // Sends the 4-byte length, the 4-byte type and the payload, whole (a
-  // short send goes on; a gone peer raises no SIGPIPE). False when the
-  // frame could not be sent within kSendDeadlineMs.
+  // Sends the 4-byte length, the 4-byte type and the payload, whole, in one
+  // send (a short send goes on; a gone peer raises no SIGPIPE). False when
+  // the frame could not be sent within kSendDeadlineMs.
   static bool SendMsg(int socket, int type, const void* payload, int length);
   // Receives exactly `n` bytes into `buffer` unless the peer closes or
   // errs first, or `timeoutMs` runs out. The result is n; 0 when the peer

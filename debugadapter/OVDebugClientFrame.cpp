@@ -24,11 +24,10 @@ bool OVDebugClient::SendMsg(int socket, int type, const void* payload, int lengt
   uint32_t t = (uint32_t)type;
   memcpy(header, &n, 4);
   memcpy(header + 4, &t, 4);
-  long long deadline = g_pClock->NowMs() + kSendDeadlineMs;
-  if (!SocketSendAll(socket, header, sizeof header, kSendDeadlineMs)) return false;
-  if (length == 0) return true;
-  long long left = deadline - g_pClock->NowMs();
-  return SocketSendAll(socket, payload, (size_t)length, left > 0 ? (int)left : 0);
+  // Header and payload in one send: sent apart, the payload of a small
+  // frame would wait for the acknowledgement of its header.
+  SocketPart parts[2] = {{header, sizeof header}, {payload, (size_t)length}};
+  return SocketSendParts(socket, parts, 2, kSendDeadlineMs);
 }
 
 int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {

@@ -24,12 +24,13 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
       session.FinishTerminalStart(JsonIntMember(message->GetValue("body"), "shellProcessId"));
   // An answer nobody asked for starts nothing.
   if (connected < 0) return;
-  if (connected == 0) {
-    // "launch" has been answered already: the failure and its cause reach
-    // the editor's console instead, and the session ends there.
+  if (connected != 1) {
+    // "launch" has been answered already: the failure (no connection, or a
+    // failed handshake, whose connection is closed again) and its cause
+    // reach the editor's console instead, and the session ends there.
     OutputEvent failure;
     failure.category = "stderr";
-    failure.output = session.StartFailure() + "\n";
+    failure.output = session.StartFailure(connected) + "\n";
     failure.Send();
     TerminatedEvent().Send();
     return;

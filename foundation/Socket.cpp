@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "Clock.h"
 
 namespace {
+
+// The most parts that one SocketSendParts sends.
+constexpr int kMaxSocketParts = 8;
 
 // Milliseconds left until `deadline`, never below 0.
 int Remaining(long long deadline) {
@@ -90,6 +95,11 @@ int SocketConnect(const char* host, int port, int timeoutMs) {
     if (error != 0) return CloseFailed(fd, error);
   }
   if (!SetBlocking(fd, true)) return CloseFailed(fd, errno);
+  // Without it a payload sent after its header waits about 40 ms for the
+  // acknowledgement of the header. A connection that refuses it still
+  // works, only slower.
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   return fd;
 }
 
@@ -123,13 +133,36 @@ int SocketAccept(int listenFd, int timeoutMs) {
 int SocketWaitReadable(int fd, int timeoutMs) { return WaitFor(fd, POLLIN, timeoutMs); }
 
 bool SocketSendAll(int fd, const void* data, size_t n, int timeoutMs) {
-  const char* p = (const char*)data;
+  SocketPart part = {data, n};
+  return SocketSendParts(fd, &part, 1, timeoutMs);
+}
+
+bool SocketSendParts(int fd, const SocketPart* parts, int count, int timeoutMs) {
+  if (count < 0 || count > kMaxSocketParts) return false;
+  struct iovec vector[kMaxSocketParts];
+  int first = 0, used = 0;
+  for (int i = 0; i < count; ++i) {
+    if (parts[i].size == 0) continue;
+    vector[used].iov_base = const_cast<void*>(parts[i].data);
+    vector[used].iov_len = parts[i].size;
+    ++used;
+  }
   long long deadline = g_pClock->NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
-  while (n > 0) {
-    ssize_t sent = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (first < used) {
+    struct msghdr message;
+    memset(&message, 0, sizeof message);
+    message.msg_iov = vector + first;
+    message.msg_iovlen = (size_t)(used - first);
+    ssize_t sent = sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {
-      p += sent;
-      n -= (size_t)sent;
+      // What was sent comes off the front; a part sent in part goes on
+      // from where it stopped.
+      size_t done = (size_t)sent;
+      while (first < used && done >= vector[first].iov_len) done -= vector[first++].iov_len;
+      if (first < used) {
+        vector[first].iov_base = (char*)vector[first].iov_base + done;
+        vector[first].iov_len -= done;
+      }
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;

@@ -10,7 +10,9 @@
 // Connects to host:port (an IPv4 address or a name that resolves to one).
 // Returns the connected, blocking descriptor, or -1 when no connection was
 // made within `timeoutMs`, with errno telling why (ETIMEDOUT when the time
-// ran out).
+// ran out). The connection sends what it is given at once (TCP_NODELAY):
+// its messages are small and each waits for an answer, which Nagle's
+// algorithm would hold back until the peer's delayed acknowledgement.
 int SocketConnect(const char* host, int port, int timeoutMs);
 
 // A listening socket on host:port (port 0: one the system picks), with the
@@ -33,6 +35,18 @@ int SocketWaitReadable(int fd, int timeoutMs);
 // buffer is waited for until `timeoutMs` (counted from the call) runs out.
 // False when the peer is gone, on an error or when the time ran out.
 bool SocketSendAll(int fd, const void* data, size_t n, int timeoutMs);
+
+// One part of what SocketSendParts sends.
+struct SocketPart {
+  const void* data;
+  size_t size;
+};
+
+// Sends the `count` parts (at most 8; more: false, nothing sent) one after
+// another as one run of bytes, in one send when the system takes it all (a
+// message's header and its payload leave together); otherwise as
+// SocketSendAll, with the same result.
+bool SocketSendParts(int fd, const SocketPart* parts, int count, int timeoutMs);
 
 // One receive of at most `n` bytes, waiting up to `timeoutMs` for the first.
 // >0: bytes received; 0: the peer closed; -1: an error; -2: the time ran out.

@@ -72,6 +72,7 @@ class ClosingClient : public IDebugClient {
   bool SendMessage11() override { return false; }
   void Poll() override {}
   bool IsConnected() override { return false; }
+  void Close() override {}
 
   IDebug* m_listener = nullptr;
 };

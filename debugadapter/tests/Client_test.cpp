@@ -4,6 +4,8 @@
 // answers in real time, so the tests wait for it on the system's clock; a
 // wait that must run out its deadline runs on a fake clock.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "FakeClock.h"
 #include "FakeInterpreter.h"
 #include "Json.h"
+#include "OVDebugThread.h"
 #include "SessionStubs.h"
 #include "StoredValue.h"
 #include "StoredValueDump.h"
@@ -191,6 +194,30 @@ TEST(Client, Handshake) {
     EXPECT_EQ(ReceivedByFake(fake), expected);
     client.Close();
   }
+}
+
+TEST(Client, EveryFrameLeavesWholeOnALinkWithoutDelay) {
+  FakeAndClient f("{}");
+  OVDebugClient& client = f.client;
+  ASSERT_TRUE(f.Connect());
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(getsockopt(client.m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0);
+  // Rounds of every operation (but "continue", which would end the
+  // script): the fake finds each payload there with its header.
+  const int kRounds = 5;
+  size_t sent = 1;  // our HELLO
+  for (int round = 0; round < kRounds; ++round)
+    for (const auto& op : Operations()) {
+      if (std::string(op.first) == "Continue") continue;
+      ASSERT_TRUE(op.second(client)) << op.first;
+      ++sent;
+    }
+  ASSERT_TRUE(PollUntil(client, [&] { return f.fake.Received().size() >= sent; }));
+  for (const std::string& line : f.fake.Received())
+    EXPECT_EQ(line.find("\"split\""), std::string::npos) << line;
+  client.Close();
 }
 
 TEST(Client, ReportsAStopWithItsTextsInTheListenersOrder) {
@@ -414,6 +441,84 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(listener.m_frames.empty());
   EXPECT_EQ(taken(), "none");
   query = PendingQuery();
+}
+
+// The real client that the session of the next test connects.
+OVDebugClient* g_pLaunchClient = nullptr;
+IDebugClient* GetLaunchClient(IDebug*) { return g_pLaunchClient; }
+
+// A launch whose connection is made but whose handshake never ends, with
+// the real client: at the handshake's deadline (counted on the session's
+// fake clock) the launch fails with its cause, and the peer sees the link
+// closed. The process host starts nothing: the peer is the test's.
+TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
+  struct Case {
+    const char* name;
+    // The fake without a greeting, or a bare listening socket of the test
+    // (another program on the port, after the interpreter has ended).
+    bool fake;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"an interpreter that never greets", true, "no handshake on 127.0.0.1:%d within 3 s"},
+      {"another program on the port", false,
+       "another program listens on 127.0.0.1:%d: it completed no handshake within 3 s, and "
+       "/opt/ov/orvane ended with exit status 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionScope session;
+    OVDebugThread worker;
+    worker.InitHandleMap();
+    OVDebugClient client(&SessionState().m_debug);
+    g_pLaunchClient = &client;
+    SessionState().m_pGetClient = GetLaunchClient;
+    SessionState().m_pClient = nullptr;
+    SessionState().m_pid = 0;
+    SessionState().m_terminalPending = false;
+    session.host.reapable = !c.fake;
+    session.host.endStatus = 3 << 8;
+
+    std::unique_ptr<FakeInterpreter> fake;
+    int listener = -1, port = 0;
+    if (c.fake) {
+      fake.reset(new FakeInterpreter(kScript, R"({"fault": "no-hello"})"));
+      ASSERT_TRUE(fake->WaitListening());
+      port = fake->port();
+    } else {
+      listener = SocketListen("127.0.0.1", 0, 1);
+      port = SocketLocalPort(listener);
+    }
+    long long start = session.clock.NowMs();
+    worker.DispatchText(
+        (R"({"seq":5,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":)" +
+         std::to_string(port) + "}}")
+            .c_str());
+    // The start's pause, then the handshake's whole deadline.
+    EXPECT_EQ(session.clock.NowMs() - start, kStartPauseMs + kHandshakeDeadlineMs);
+    char cause[256];
+    snprintf(cause, sizeof cause, c.cause, port);
+    std::vector<std::string> out = session.Messages();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(
+        out[0],
+        R"({"type":"response","success":false,"seq":1,"request_seq":5,"message":"orvane version is too low. ()" +
+            std::string(cause) + R"x()","command":"launch"})x");
+    EXPECT_FALSE(client.IsConnected());
+    if (c.fake) {
+      // The fake, which only listened on, sees the end of the link.
+      EXPECT_EQ(fake->Wait(), 0);
+      EXPECT_NE(fake->Log().find(R"("what":"peer closed")"), std::string::npos) << fake->Log();
+    } else {
+      int accepted = SocketAccept(listener, 1000);
+      ASSERT_GE(accepted, 0);
+      char byte;
+      EXPECT_EQ(SocketRecv(accepted, &byte, 1, 1000), 0);
+      SocketClose(accepted);
+      SocketClose(listener);
+    }
+    g_pLaunchClient = nullptr;
+  }
 }
 
 // The session with a real client connected to the fake, on the system's

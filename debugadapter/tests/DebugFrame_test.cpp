@@ -48,6 +48,24 @@ TEST_F(FramePair, SendsHeaderAndPayload) {
                                      "00 00 00 00 04 00 00 00"));
 }
 
+// Each frame leaves in one send: sent apart, a small payload waits for the
+// acknowledgement of its header. On this pair each send is one record.
+TEST(FrameSend, EachFrameIsOneSend) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+  const std::string payloads[] = {"", Text("a") + I32(2) + I32(1), std::string(3000, 'p')};
+  for (const std::string& payload : payloads) {
+    ASSERT_TRUE(OVDebugClient::SendMsg(pair[0], DM_EVALUATE, payload.data(), (int)payload.size()));
+    std::string record(8 + payload.size() + 1, '\0');
+    ssize_t n = recv(pair[1], &record[0], record.size(), MSG_DONTWAIT);
+    ASSERT_GE(n, 0) << payload.size();
+    record.resize((size_t)n);
+    EXPECT_EQ(record, U32((uint32_t)payload.size()) + I32(DM_EVALUATE) + payload);
+  }
+  close(pair[0]);
+  close(pair[1]);
+}
+
 TEST_F(FramePair, ReceivesFramesOfEverySize) {
   std::string big(10000, 'b');
   Write(U32(0) + I32(DM_NO_VALUE));

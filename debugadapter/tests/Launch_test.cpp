@@ -173,15 +173,20 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_EQ(SessionState().m_pid, 4242);
 
   // Once it has ended, launching works again; without the ready message
-  // the answer is the version error.
+  // the answer is the version error with its cause.
   g_DebugSession.OnClose();
   m_session.client.connected = false;
   m_session.client.ready = false;
+  m_session.host.reapable = false;
   EXPECT_EQ(SessionState().m_pid, 0);
   out = Dispatch(launch);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
-  EXPECT_NE(out[1].find(R"("message":"orvane version is too low.")"), std::string::npos);
+  EXPECT_NE(
+      out[1].find(
+          R"x("message":"orvane version is too low. (no handshake on 127.0.0.1:4711 within 3 s)")x"),
+      std::string::npos)
+      << out[1];
 
   // No connection: the launch error, and the started process is ended.
   g_DebugSession.OnClose();
@@ -322,6 +327,112 @@ TEST(ProcessHost, AScriptIsARegularFileOrTheLinkToOne) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SystemProcessHost()->ScriptProblem(dir / c.first), c.second) << c.first;
+}
+
+TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
+  const char* launch =
+      R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":4711}})";
+  struct Case {
+    const char* name;
+    bool lostInHandshake;
+    bool reapable;  // whether the started interpreter has ended
+    int endStatus;  // how, as waitpid gives it
+    const char* cause;
+    std::vector<int> kills;
+  };
+  const Case cases[] = {
+      {"no handshake in time",
+       false,
+       false,
+       0,
+       "(no handshake on 127.0.0.1:4711 within 3 s)",
+       {4242}},
+      // The interpreter could not listen on a port another program holds;
+      // that program accepted the connection and never greeted.
+      {"another program on the port",
+       false,
+       true,
+       3 << 8,
+       "(another program listens on 127.0.0.1:4711: it completed no handshake within 3 s, and "
+       "/opt/ov/orvane ended with exit status 3)",
+       {}},
+      {"the connection closed in the handshake",
+       true,
+       false,
+       0,
+       "(the connection to 127.0.0.1:4711 closed during the handshake)",
+       {4242}},
+      {"the interpreter died in the handshake",
+       true,
+       true,
+       SIGSEGV,
+       "(the connection to 127.0.0.1:4711 closed during the handshake, and /opt/ov/orvane was "
+       "ended by signal 11 (Segmentation fault))",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_session.client.ready = false;
+    m_session.client.lostInHandshake = c.lostInHandshake;
+    m_session.host.reapable = c.reapable;
+    m_session.host.endStatus = c.endStatus;
+    m_session.host.kills.clear();
+    m_session.client.closes = 0;
+    SessionState().m_seq = 1;
+    // As in a fresh adapter: no connection has closed yet.
+    SessionState().m_connectionClosed = false;
+    SessionState().m_disconnected = false;
+    std::vector<std::string> out = Dispatch(launch);
+    // The answer alone: no "terminated", as after any failed launch.
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(
+        out[0],
+        R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"orvane version is too low. )" +
+            std::string(c.cause) + R"(","command":"launch"})");
+    // The link is closed (by the adapter when the interpreter did not) and
+    // the interpreter ended.
+    EXPECT_FALSE(m_session.client.connected);
+    EXPECT_EQ(m_session.client.closes, c.lostInHandshake ? 0 : 1);
+    EXPECT_EQ(m_session.host.kills, c.kills);
+    EXPECT_EQ(SessionState().m_pid, 0);
+    // Nothing to end: "disconnect" is answered and the adapter serves on;
+    // a later launch starts and connects anew.
+    out = Dispatch(R"({"seq":3,"type":"request","command":"disconnect"})");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(g_DebugSession.SessionOver());
+    m_session.client.ready = true;
+    m_session.client.lostInHandshake = false;
+    size_t starts = m_session.host.starts.size();
+    out = Dispatch(launch);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NE(out[1].find(R"("event":"initialized")"), std::string::npos) << out[1];
+    EXPECT_EQ(m_session.host.starts.size(), starts + 1);
+    EXPECT_EQ(m_session.client.ports.back(), 4711);
+    // That one ends.
+    m_session.host.reapable = true;
+    g_DebugSession.OnClose();
+    m_session.client.connected = false;
+    m_session.Messages();
+  }
+
+  // Through the editor's terminal "launch" has been answered already: the
+  // failure reaches the console, then "terminated"; no "initialized".
+  SessionState().m_runInTerminal = true;
+  m_session.client.ready = false;
+  m_session.client.closes = 0;
+  Dispatch(launch);
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":4,"type":"response","command":"runInTerminal","body":{"shellProcessId":321}})");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("category":"stderr")"), std::string::npos) << out[0];
+  EXPECT_NE(
+      out[0].find(
+          R"("output":"orvane version is too low. (no handshake on 127.0.0.1:4711 within 3 s)\n")"),
+      std::string::npos)
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_EQ(m_session.client.closes, 1);
+  EXPECT_FALSE(m_session.client.connected);
 }
 
 TEST_F(Launch, ArgumentsAndThePort) {

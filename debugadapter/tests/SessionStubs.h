@@ -61,7 +61,12 @@ class StubClient : public IDebugClient {
       return false;
     }
     connected = true;
-    if (ready) g_DebugSession.OnReady();
+    if (lostInHandshake) {
+      connected = false;
+      SessionState().m_debug.OnClose();
+    } else if (ready) {
+      g_DebugSession.OnReady();
+    }
     return true;
   }
   bool AddBreakpoint(const char* path, int line) override {
@@ -86,6 +91,12 @@ class StubClient : public IDebugClient {
     reply();
   }
   bool IsConnected() override { return connected; }
+  void Close() override {
+    if (!connected) return;
+    connected = false;
+    ++closes;
+    SessionState().m_debug.OnClose();
+  }
 
   bool Record(const std::string& op) {
     if (!connected) return false;
@@ -95,7 +106,11 @@ class StubClient : public IDebugClient {
 
   bool accept = true;
   bool ready = true;
+  // The interpreter closes the connection before the handshake ends.
+  bool lostInHandshake = false;
   bool connected = false;
+  // Connections closed by the adapter.
+  int closes = 0;
   std::vector<int> ports;
   std::vector<std::string> ops;
   // What the polls deliver, one each.

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -23,6 +26,11 @@ TEST(Socket, ListensConnectsAndTalks) {
   int server = SocketAccept(listener, 2000);
   ASSERT_GE(server, 0);
   for (int fd : {listener, client, server}) EXPECT_TRUE(IsCloseOnExec(fd));
+  // A connection made here sends at once what it is given.
+  int noDelay = 0;
+  socklen_t size = sizeof noDelay;
+  ASSERT_EQ(getsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+  EXPECT_NE(noDelay, 0);
 
   char buf[16];
   EXPECT_EQ(SocketRecv(server, buf, sizeof buf, 50), -2);  // nothing yet
@@ -51,6 +59,47 @@ TEST(Socket, ListensConnectsAndTalks) {
   SocketClose(server);
   SocketClose(listener);
   SocketClose(-1);
+}
+
+TEST(Socket, SendsPartsAsOneSend) {
+  // Each send is one record on this pair, so a record shows what one send
+  // carried.
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+  SocketPart parts[] = {{"head", 4}, {"", 0}, {"body", 4}, {"!", 1}};
+  ASSERT_TRUE(SocketSendParts(pair[0], parts, 4, 1000));
+  ASSERT_TRUE(SocketSendParts(pair[0], parts, 1, 1000));
+  char buf[64];
+  EXPECT_EQ(std::string(buf, recv(pair[1], buf, sizeof buf, 0)), "headbody!");
+  EXPECT_EQ(std::string(buf, recv(pair[1], buf, sizeof buf, 0)), "head");
+  // Nothing to send is sent at once; too many parts are refused whole.
+  EXPECT_TRUE(SocketSendParts(pair[0], parts + 1, 1, 1000));
+  EXPECT_TRUE(SocketSendParts(pair[0], nullptr, 0, 1000));
+  SocketPart many[9];
+  for (SocketPart& part : many) part = {"x", 1};
+  EXPECT_FALSE(SocketSendParts(pair[0], many, 9, 1000));
+  EXPECT_EQ(recv(pair[1], buf, sizeof buf, MSG_DONTWAIT), -1);
+  SocketClose(pair[0]);
+  SocketClose(pair[1]);
+
+  // Parts larger than the socket buffers, which the system takes a piece
+  // at a time, cut inside a part: they arrive whole and in order.
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  std::string a(3 << 20, 'a'), b(5 << 20, 'b');
+  for (size_t i = 0; i < a.size(); i += 4093) a[i] = (char)i;
+  for (size_t i = 0; i < b.size(); i += 4091) b[i] = (char)i;
+  std::string got;
+  std::thread reader([&] {
+    char chunk[65536];
+    long n;
+    while ((n = SocketRecv(pair[1], chunk, sizeof chunk, 5000)) > 0) got.append(chunk, n);
+  });
+  SocketPart big[] = {{a.data(), a.size()}, {"|", 1}, {b.data(), b.size()}};
+  EXPECT_TRUE(SocketSendParts(pair[0], big, 3, 5000));
+  SocketClose(pair[0]);
+  reader.join();
+  EXPECT_TRUE(got == a + "|" + b);
+  SocketClose(pair[1]);
 }
 
 TEST(Socket, WaitsEndAtTheirDeadlines) {

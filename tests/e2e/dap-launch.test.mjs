@@ -269,6 +269,57 @@ test('DebugClient: a launch that fails names its cause after the "debugport" mes
   });
 });
 
+test('DebugClient: a failed handshake names its cause after the version message and closes the link; a later launch starts anew', async () => {
+  // The interpreter accepts the connection and never greets.
+  const folder = new LaunchFolder({ fault: 'no-hello', afterHandshake: 'stop' });
+  session = await clientSession(folder, ['initialized', 'terminated']);
+  await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+  const port = await freePort();
+  await assert.rejects(session.request('launch', { program: folder.script, debugport: port }), {
+    message: `orvane version is too low. (no handshake on 127.0.0.1:${port} within 3 s)`,
+  });
+  // The interpreter has been ended with its link before the answer; the
+  // session goes on as after any failed launch: nothing was "initialized"
+  // or "terminated".
+  const { pid } = folder.log().find((e) => e.event === 'start');
+  assert.throws(() => process.kill(pid, 0), { code: 'ESRCH' });
+  assert.deepStrictEqual(session.events, []);
+  folder.write(path.join('my scripts', 'main.ov.fake.json'), JSON.stringify({ afterHandshake: 'stop' }));
+  const launched = await session.request('launch', { program: folder.script, debugport: port });
+  assert.equal(launched.success, true);
+  await until(() => session.events.some((e) => e.event === 'initialized'), '"initialized"');
+  assert.equal(folder.log().filter((e) => e.event === 'start').length, 2);
+});
+
+test('DebugClient: a "debugport" where another program listens is named as the cause of the failed handshake, and that program\'s connection is closed', async () => {
+  let closed = false;
+  const other = createServer((socket) => {
+    socket.on('error', () => {});
+    socket.on('close', () => {
+      closed = true;
+    });
+  });
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  try {
+    const { port } = other.address();
+    const folder = new LaunchFolder();
+    session = await clientSession(folder, ['output', 'terminated']);
+    await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+    await assert.rejects(session.request('launch', { program: folder.script, debugport: port }), {
+      message:
+        `orvane version is too low. (another program listens on 127.0.0.1:${port}: it completed no handshake ` +
+        `within 3 s, and ${folder.executable} ended with exit status 3)`,
+    });
+    await until(() => closed, 'the other program\'s connection closed');
+    // The interpreter's own words still reach the console.
+    const stderr = session.events.filter((e) => e.body?.category === 'stderr').map((e) => e.body.output).join('');
+    assert.match(stderr, new RegExp(`cannot listen on 127\\.0\\.0\\.1:${port}`));
+    assert.ok(session.events.every((e) => e.event !== 'terminated'));
+  } finally {
+    other.close();
+  }
+});
+
 // A raw adapter that asks for the terminal; `answer` makes the editor's
 // response to the reverse request.
 async function terminalSession(folder, answer) {

@@ -167,3 +167,20 @@ test('a stop during a variables fetch: the fetch answers nothing found and the n
   assert.deepStrictEqual((await variables(map2)).map((v) => v.name), ['["k"]', '["j"]']);
   assert.deepStrictEqual(asked(folder), ['a@0', 'a[1]@0', 'a@0', 'a[1]@0']);
 });
+
+test('every query reaches the interpreter whole: each payload is there with its header', async () => {
+  const { folder, frames } = await stopAtLine4();
+  const [inner, outer] = frames;
+  // Frames in turn, so that each evaluation is asked anew; unknown names
+  // are asked each time.
+  for (let i = 0; i < 5; i++) {
+    assert.equal((await evaluate('x', i % 2 ? outer.id : inner.id)).result, i % 2 ? '"outer"' : '"inner"');
+    assert.equal((await evaluate(`none${i}`, inner.id)).result, 'unknow');
+  }
+  const items = await variables((await evaluate('a', inner.id)).variablesReference);
+  assert.equal((await variables(items[1].variablesReference)).length, 2);
+  await session.request('stackTrace', { threadId: 1 });
+  const received = folder.fakeLog().filter((e) => e.event === 'recv');
+  assert.ok(received.filter((e) => e.type === 'EVALUATE').length >= 12, JSON.stringify(received));
+  assert.deepStrictEqual(received.filter((e) => e.split), []);
+});

@@ -45,7 +45,7 @@ void Log::Event(const char* event, const char* type, const char* what) {
   Write(Json::CreateString(root));
 }
 
-void Log::Received(int type, const char* name, const std::string& payload) {
+void Log::Received(int type, const char* name, const std::string& payload, bool split) {
   JsonRoot root = Json::CreteEmptyJson();
   JsonObject* o = root.m_pRoot;
   o->AddString("event", "recv");
@@ -74,6 +74,7 @@ void Log::Received(int type, const char* name, const std::string& payload) {
       break;
   }
   o->AddInt("size", (int)payload.size());
+  if (split) o->AddBool("split", true);
   Write(Json::CreateString(root));
 }
 

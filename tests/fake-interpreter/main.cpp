@@ -10,6 +10,7 @@
 #include <netinet/tcp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,6 +108,8 @@ class Fake {
   int m_queries = 0;
   int m_stops = 0;
   bool m_done = false;
+  // The last frame received came in pieces: its payload after its header.
+  bool m_split = false;
   // A reply held back, sent ahead of the next one.
   bool m_holding = false;
   int m_heldType = 0;
@@ -167,6 +170,10 @@ bool Fake::Receive(int& type, std::string& payload) {
   for (int i = 0; i < 4; ++i) length |= (uint32_t)header[i] << (8 * i);
   type = (int)(header[4] | header[5] << 8 | header[6] << 16 | (uint32_t)header[7] << 24);
   if (length > (64u << 20)) return false;
+  // A frame sent whole has its payload here with its header; one sent in
+  // two pieces may have it still on its way.
+  int here = 0;
+  m_split = length > 0 && (ioctl(m_fd, FIONREAD, &here) != 0 || (uint32_t)here < length);
   payload.assign(length, '\0');
   return length == 0 || fill(&payload[0], length);
 }
@@ -176,7 +183,7 @@ bool Fake::Handshake() {
     m_log.Event("fault", "no-hello");
     int type;
     std::string payload;
-    while (Receive(type, payload)) m_log.Received(type, TypeName(type), payload);
+    while (Receive(type, payload)) m_log.Received(type, TypeName(type), payload, m_split);
     return End("peer closed");
   }
   std::string text;
@@ -194,7 +201,7 @@ bool Fake::Handshake() {
     // What the adapter makes of it: the fake only listens on.
     int type;
     std::string payload;
-    while (Receive(type, payload)) m_log.Received(type, TypeName(type), payload);
+    while (Receive(type, payload)) m_log.Received(type, TypeName(type), payload, m_split);
     return End("peer closed");
   }
   if (!SendRaw(Frame(HELLO, hello))) return End("peer closed");
@@ -202,7 +209,7 @@ bool Fake::Handshake() {
     int type;
     std::string payload;
     if (!Receive(type, payload)) return End("peer closed");
-    m_log.Received(type, TypeName(type), payload);
+    m_log.Received(type, TypeName(type), payload, m_split);
     if (type == HELLO) break;
   }
   m_log.Event("send", "READY");
@@ -237,7 +244,7 @@ int Fake::Serve(int port) {
   int type;
   std::string payload;
   while (!m_done && Receive(type, payload)) {
-    m_log.Received(type, TypeName(type), payload);
+    m_log.Received(type, TypeName(type), payload, m_split);
     if (!OnMessage(type, payload)) break;
   }
   if (!m_done) End("peer closed");
