@@ -164,7 +164,10 @@ test('a reply beyond the frame bound (a 100 MB string) is refused and said, then
   const big = await session.request('evaluate', { expression: 'big', frameId });
   assert.deepStrictEqual(big.body, { result: 'unknow', variablesReference: 0 });
   await terminated;
-  assert.deepStrictEqual(said(), [
+  // Building 100 MB can take the fake longer than the reply's deadline on a
+  // loaded machine: the evaluate is then also said to have missed it.
+  const missed = /^ovdebug: no reply to evaluate "big" within \d+ ms\n$/;
+  assert.deepStrictEqual(said().filter((line) => !missed.test(line)), [
     'ovdebug: refused a value reply of 100000013 bytes from the interpreter (type 14): ' +
       'the bound of a frame is 67108864 bytes (64 MiB); the connection is closed\n',
   ]);
