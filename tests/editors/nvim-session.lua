@@ -2,7 +2,8 @@
 -- configuration the README shows (ovls.lua), opens main.ov of a copy of the
 -- project, and checks what the client received against expected.json:
 -- the diagnostics, the hover of a user function and of a built-in class,
--- the diagnostics after a fix, the members offered after a dot, the text
+-- the diagnostics after a fix, the members offered after a dot, hover and
+-- definition on a member whatever was asked before, the text
 -- formatting gives (also for a document it makes longer, grows.ov), and
 -- the server's own exit status after shutdown and exit. Every wait has a
 -- deadline; a failure prints what was received and quits with status 1.
@@ -156,6 +157,47 @@ local function by_hand(case, main)
   vim.cmd('close')
 end
 
+-- Hover and definition on a method of a variable whose class only
+-- inference knows, in `case.file` beside `main`: the same card and place in
+-- a server that has not been asked about the variable, after a hover on
+-- it, and after an edit of the file.
+local function lookup(case, main)
+  local folder = vim.fn.fnamemodify(main, ':h')
+  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.file))
+  local bufnr = vim.api.nvim_get_current_buf()
+  attached(bufnr, 'no ovls client on ' .. case.file)
+  local seen = next_diagnostics(bufnr, 0)
+  local target = case.target
+  local target_file = folder .. '/' .. target.file
+  local target_line, target_col
+  for row, line in ipairs(vim.split(read(target_file), '\n', { plain = true })) do
+    if line == target.line then target_line, target_col = row - 1, line:find(target.word, 1, true) - 1 end
+  end
+  check(target_line ~= nil, 'not in ' .. target.file .. ': ' .. target.line, nil)
+  local function hover_at(text)
+    local row, col = find(bufnr, text)
+    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+    return request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+  end
+  local function ask(when)
+    local card = hover_at(case.member)
+    check(card and card.contents and card.contents.value == case.card, 'hover of ' .. case.member .. ' ' .. when, card)
+    local places = request(bufnr, 'textDocument/definition', vim.lsp.util.make_position_params())
+    local start = places and places[1] and places[1].range.start
+    check(places and #places == 1 and vim.uri_to_fname(places[1].uri) == target_file
+      and start.line == target_line and start.character == target_col,
+      'definition of ' .. case.member .. ' ' .. when, places)
+  end
+  ask('at first')
+  check(hover_at(case.variable) ~= nil, 'hover of ' .. case.variable, nil)
+  ask('after a hover on ' .. case.variable)
+  vim.api.nvim_buf_set_lines(bufnr, -1, -1, true, { '' })
+  next_diagnostics(bufnr, seen)
+  ask('after an edit')
+  vim.bo[bufnr].modified = false
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   dofile(config)
@@ -190,6 +232,7 @@ local function session()
   -- omnifunc) right after a dot, in another file of the project: the
   -- members are listed, and the one picked is inserted as plain text.
   by_hand(expected.byHand, main)
+  lookup(expected.lookup, main)
 
   -- Members after a dot typed on a new line, as the omni completion lists them.
   local case = expected.complete
