@@ -4,6 +4,7 @@
 // The member chains need the classes of their first variable, which only
 // inference gives here (nothing records them when the file is read).
 #include "Annotated.h"
+#include "LocationText.h"
 #include "WorkSpaceFixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ struct Case {
   Request request;
   const char* at;
   const char* answer;  // a hover's card
-  const char* file;    // a definition's document, "" for none
+  const char* file;    // a definition's document
   const char* target;
 };
 
@@ -106,18 +107,12 @@ class EarlierRequests : public InferringWorkSpaceTest {
     }
     std::vector<Location> locations;
     ws->OnTextDocumentDefinition(params, locations);
-    std::string out;
-    for (const Location& l : locations)
-      out += l.uri + " " + std::to_string(l.range.start.line) + ":" +
-             std::to_string(l.range.start.character) + "-" + std::to_string(l.range.end.line) +
-             ":" + std::to_string(l.range.end.character);
-    return out;
+    return LocationText(locations);
   }
 
   // What `c` is to answer, in Ask's terms.
   std::string Expected(const Case& c) {
     if (c.request == kHover) return c.answer;
-    if (!*c.file) return "";
     const std::string text = std::string(c.file) == "bank.ov" ? kBank : kMain;
     Annotated target(c.target);
     const size_t found = text.find(target.text);
@@ -127,9 +122,8 @@ class EarlierRequests : public InferringWorkSpaceTest {
                         .insert(found + piece.end.byte, "]]")
                         .insert(found + piece.start.byte, "[["));
     const Annotated::Span& span = whole.ranges.at(0);
-    return Uri(c.file) + " " + std::to_string(span.start.line) + ":" +
-           std::to_string(span.start.utf16) + "-" + std::to_string(span.end.line) + ":" +
-           std::to_string(span.end.utf16);
+    return LocationText(Uri(c.file), Range{Position{span.start.line, span.start.utf16},
+                                           Position{span.end.line, span.end.utf16}});
   }
 
   static const char* Name(const Case& c) { return c.request == kHover ? "hover" : "definition"; }

@@ -9,6 +9,7 @@
 // class «A» with its method and the function «a» are always there, so that
 // neither the class nor the function of the line is a module's copy.
 #include "Annotated.h"
+#include "LocationText.h"
 #include "WorkSpaceFixture.h"
 
 namespace {
@@ -832,9 +833,7 @@ class LookupOrders : public InferringWorkSpaceTest {
       default: {
         std::vector<Location> places;
         ws->OnTextDocumentDefinition(params, places);
-        std::string out;
-        for (const Location& l : places) out += Place(l.uri, l.range);
-        return out;
+        return LocationText(places);
       }
     }
   }
@@ -847,14 +846,9 @@ class LookupOrders : public InferringWorkSpaceTest {
         {"a.ov", row.text}, {"lib.ov", row.lib}, {"0.ov", row.other}};
     for (const auto& doc : docs)
       for (const Annotated::Span& s : Annotated(doc.second).ranges)
-        out += Place(Uri(doc.first), Range{Position{s.start.line, s.start.utf16},
-                                           Position{s.end.line, s.end.utf16}});
+        out += LocationText(Uri(doc.first), Range{Position{s.start.line, s.start.utf16},
+                                                  Position{s.end.line, s.end.utf16}});
     return out;
-  }
-
-  static std::string Place(const std::string& uri, const Range& r) {
-    return uri + " " + std::to_string(r.start.line) + ":" + std::to_string(r.start.character) +
-           "-" + std::to_string(r.end.line) + ":" + std::to_string(r.end.character) + "\n";
   }
 };
 
