@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "UniqueNames.h"
+#include "VariableTypes.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ void AppendNew(UniqueNames& to, const std::vector<std::string>& from) {
 
 void DropEmpty(std::vector<std::string>& names) {
   names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
-}
-
-// Appends each name of `from` that `to` does not hold yet (empty ones too).
-void AppendMissing(std::vector<std::string>& to, const std::vector<std::string>& from) {
-  UniqueNames(to).AppendAll(from);
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
@@ -126,23 +122,8 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
   return true;
 }
 
-bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover& hover) {
-  if (pro.classNames.empty() && pro.baseTypes.empty() && !pro.name.empty()) {
-    std::vector<std::string> classes, bases;
-    types.ClearTypeFindSet();
-    types.FindProStructType(pro.name, classes, &bases);
-    pro.classNames.insert(pro.classNames.end(), classes.begin(), classes.end());
-    pro.baseTypes.insert(pro.baseTypes.end(), bases.begin(), bases.end());
-    int index = owner.func ? owner.func->IsParm(pro.name) : -1;
-    if (index >= 0) {
-      classes.clear();
-      bases.clear();
-      types.ClearTypeFindSet();
-      types.FindFuncParmType(owner.func->name, index, classes, &bases);
-      AppendMissing(pro.classNames, classes);
-      AppendMissing(pro.baseTypes, bases);
-    }
-  }
+bool Variable(const ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover& hover) {
+  const VariableTypes found = TypesOfVariable(pro, owner.func, types);
 
   std::string prefix;
   if (!owner.local) {
@@ -152,10 +133,10 @@ bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover&
   const char* scope = owner.local ? "local" : prefix.empty() ? "global" : "member";
 
   std::string typeText;
-  if (!pro.baseTypes.empty())
-    typeText = MergeBaseTypes(pro.baseTypes);
-  else if (!pro.classNames.empty())
-    typeText = pro.classNames[0];
+  if (!found.baseTypes.empty())
+    typeText = MergeBaseTypes(found.baseTypes);
+  else if (!found.classNames.empty())
+    typeText = found.classNames[0];
 
   std::string signature = (pro.isConst ? "const " : "var ") + prefix + pro.name;
   if (pro.isConst && !pro.constValue.empty()) signature += " = " + pro.constValue;

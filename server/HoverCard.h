@@ -36,8 +36,8 @@ struct Owner {
   std::string moduleName;
   FuncStruct* func = nullptr;
 };
-// A variable without recorded types gets the types inferred for its name,
-// stored in its own record for later hovers and member chains.
-bool Variable(ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover& hover);
+// A variable without recorded types shows the types inferred for its name
+// (TypesOfVariable); its record is left as it is.
+bool Variable(const ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, Hover& hover);
 
 }  // namespace HoverCard

@@ -1,13 +1,14 @@
 // Go to definition: where the name under the cursor is declared, in the
 // document, its imports or any document of the workspace; on an import line,
-// the imported document.  The built-in catalog has no place to go to, and
-// nothing is inferred: the classes recorded for a variable are used as they
-// stand.
+// the imported document.  The built-in catalog has no place to go to.  A
+// member chain goes through the classes of its first variable as hover
+// finds them: recorded, else inferred.
 #include <set>
 
 #include "BaseWalk.h"
 #include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
+#include "VariableTypes.h"
 #include "WordParts.h"
 
 namespace {
@@ -155,8 +156,8 @@ class DefinitionSearch {
     return Add(*modules[0]);
   }
 
-  // A member chain: one place for each recorded class of its first variable
-  // that leads to one.
+  // A member chain: one place for each class of its first variable that
+  // leads to one.
   bool Chain(const std::vector<std::string>& parts, bool call) {
     // The variable the chain starts from, and the document its classes are
     // looked up from: that of the base that has it, else this one.
@@ -165,8 +166,8 @@ class DefinitionSearch {
     if (!start) return false;
     CodeFile* from = first.file ? first.file : &m_file;
     const size_t before = m_locations.size();
-    const std::vector<std::string> classNames = start->classNames;
-    for (const std::string& className : classNames) {
+    const VariableTypes types = TypesOfVariable(*start, first.func, m_ws);
+    for (const std::string& className : types.classNames) {
       CodeFile* file = nullptr;
       ClassStruct* cls = FindClass(from, className, file);
       if (!cls) continue;

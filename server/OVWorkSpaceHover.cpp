@@ -8,6 +8,7 @@
 #include "HoverCard.h"
 #include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
+#include "VariableTypes.h"
 #include "WordParts.h"
 
 namespace {
@@ -190,13 +191,13 @@ class HoverSearch {
     return Card(*v.pro, OwnerOf(v));
   }
 
-  // A member chain: only the classes already recorded for its first
-  // variable are followed (a hover on that variable may have stored them).
+  // A member chain: through the classes of its first variable, recorded
+  // or inferred now, as its own card shows them.
   bool Chain(const std::vector<std::string>& parts, bool call) {
-    ProStruct* start = ScopeLookup::HoverChainStart(m_file, m_scope, parts[0]).pro;
-    if (!start) return false;
-    const std::vector<std::string> classNames = start->classNames;
-    for (const std::string& className : classNames) {
+    ScopedVariable start = ScopeLookup::HoverChainStart(m_file, m_scope, parts[0]);
+    if (!start.pro) return false;
+    const VariableTypes types = TypesOfVariable(*start.pro, start.func, m_ws);
+    for (const std::string& className : types.classNames) {
       ClassStruct* cls = FindClass(className, true);
       if (cls && ChainFrom(cls, parts, call)) return true;
     }
@@ -217,7 +218,7 @@ class HoverSearch {
       if (!pro) return false;
       if (last) return Card(*pro, Owner());
       ClassStruct* next = nullptr;
-      for (const std::string& name : pro->classNames)
+      for (const std::string& name : TypesOfVariable(*pro, nullptr, m_ws).classNames)
         if ((next = FindClass(name, true))) break;
       if (!next) return Card(*pro, Owner());
       cls = next;

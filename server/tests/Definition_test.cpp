@@ -1,6 +1,7 @@
 // Go to definition: the places of the declarations of the name under the
 // cursor ("^"), marked "[[...]]" in the document they are in.
 #include "Annotated.h"
+#include "LocationText.h"
 #include "WorkSpaceFixture.h"
 
 namespace {
@@ -42,12 +43,7 @@ class DefinitionTest : public WorkSpaceTest {
   }
 
   static std::string Text(const std::vector<Location>& locations) {
-    std::string out;
-    for (const Location& l : locations)
-      out += l.uri + " " + std::to_string(l.range.start.line) + ":" +
-             std::to_string(l.range.start.character) + "-" + std::to_string(l.range.end.line) +
-             ":" + std::to_string(l.range.end.character) + "\n";
-    return out;
+    return LocationText(locations);
   }
   std::string Text(const std::string& rel, size_t index = 0) {
     return Text(std::vector<Location>{Marked(rel, index)});

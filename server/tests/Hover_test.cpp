@@ -101,12 +101,11 @@ TEST_F(HoverTest, NamesOfOtherDocuments) {
               "@global\n\n```orvane\nfunction work(a, b): int\n```\n\n```\nDoes the "
               "work.\n```");
 
-  // The type of «p» comes from make.ov; the hover stores it in p's record,
-  // and the member chain then goes through the class it names.
+  // The type of «p» comes from make.ov; the hover leaves p's record as it
+  // is, and the member chain infers the class it goes through itself.
   EXPECT_EQ(HoverAt("b.ov", "import lib/geo;\nvar p^ = make();\nfunction f() { return p.x; }\n"),
             "@global\n\n```orvane\nvar p: Point\n```");
-  EXPECT_EQ(File("b.ov")->m_compile.GetGlobeProperty("p")->classNames,
-            std::vector<std::string>{"Point"});
+  EXPECT_TRUE(File("b.ov")->m_compile.GetGlobeProperty("p")->classNames.empty());
   Hover chain;
   TextDocumentPositionParams params;
   params.uri = Uri("b.ov");
@@ -114,12 +113,12 @@ TEST_F(HoverTest, NamesOfOtherDocuments) {
   ASSERT_TRUE(ws->OnTextDocumentHover(params, chain));
   EXPECT_EQ(chain.contents.value, "@global\n\n```orvane\nvar x: Coord\n```");
 
-  // Stored: a later hover does not ask the other documents again.
+  // Inferred afresh: a later hover sees what the other document says now.
   Change(Uri("make.ov"), "function make() { return new Other(); }\n");
   Hover again;
   params.position = Position{1, 4};
   ASSERT_TRUE(ws->OnTextDocumentHover(params, again));
-  EXPECT_EQ(again.contents.value, "@global\n\n```orvane\nvar p: Point\n```");
+  EXPECT_EQ(again.contents.value, "@global\n\n```orvane\nvar p: Other\n```");
 }
 
 // A class that extends itself, directly or through a class of another file,

@@ -109,3 +109,49 @@ test('an imported file on disk whose comment is not valid UTF-8: the hover card 
     await server.dispose();
   }
 });
+
+test('a member of a variable whose class only inference knows: the same answers fresh, after a hover on the variable, and after an edit', async () => {
+  const root = tempFolder();
+  const bankText = [
+    'module bank {',
+    '    class Account {',
+    '    public:',
+    '        // Puts money in.',
+    '        function deposit(amount) {}',
+    '    }',
+    '    function open() {',
+    '        return new bank::Account();',
+    '    }',
+    '}',
+    '',
+  ].join('\n');
+  const bank = write(root, 'bank.ov', bankText);
+  const mainText = 'import bank;\n\nfunction pay() {\n    var acc = bank::open();\n    acc.deposit(250);\n}\n';
+  const main = write(root, 'main.ov', mainText);
+
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  await s.open(uriOf(main), mainText);
+  const textDocument = { uri: uriOf(main) };
+  const line = mainText.split('\n')[4];
+  const onMember = { textDocument, position: { line: 4, character: line.indexOf('deposit') + 2 } };
+  const card = {
+    contents: { kind: 'markdown', value: '@member\n\n```orvane\nfunction bank::Account.deposit(amount)\n```\n\n```\n Puts money in.\n```' },
+  };
+  const at = bankText.split('\n')[4].indexOf('deposit');
+  const place = [{ uri: uriOf(bank), range: range(4, at, 4, at + 'deposit'.length) }];
+  const both = async (when) => {
+    assert.deepEqual(await s.request(HoverRequest.type, onMember), card, `hover ${when}`);
+    assert.deepEqual(await s.request(DefinitionRequest.type, onMember), place, `definition ${when}`);
+  };
+
+  await both('in a fresh server');
+  const onVariable = { textDocument, position: { line: 4, character: line.indexOf('acc') + 1 } };
+  assert.deepEqual(await s.request(HoverRequest.type, onVariable), {
+    contents: { kind: 'markdown', value: '@local\n\n```orvane\nvar acc: bank::Account\n```' },
+  });
+  await both('after a hover on the variable');
+  await s.change(uriOf(main), mainText);
+  await both('after an edit');
+  await s.close();
+});

@@ -5,9 +5,10 @@
 ;; built-in class, the diagnostics after a fix, the members offered after a
 ;; dot (also asked for by hand, in parentheses, within a name), the
 ;; libraries of the home folder the configuration gives after "import ",
-;; library paths after "import " from a server given a home folder, the
-;; text formatting gives (also for a document it makes longer, grows.ov),
-;; and the server's own exit status after shutdown and exit.
+;; library paths after "import " from a server given a home folder, hover
+;; and definition on a member whatever was asked before, the text
+;; formatting gives (also for a document it makes longer, grows.ov), and
+;; the server's own exit status after shutdown and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
@@ -127,6 +128,57 @@ the line left: once typed after the trigger character, once asked for by
 hand."
   (ovt-pick-in (plist-get case :file) main (list case) (lambda (_) '(?. nil))))
 
+(defun ovt-lookup (case main)
+  "Hover and definition on the :member of CASE in its :file beside MAIN, a
+method of a variable whose class only inference knows: the same card and
+place at first, after a hover on its :variable, and after an edit."
+  (let* ((main-buffer (current-buffer))
+         (folder (file-name-directory main))
+         (target (plist-get case :target))
+         (target-file (expand-file-name (plist-get target :file) folder))
+         (target-place (with-temp-buffer
+                         (insert (ovt-read target-file))
+                         (ovt-find (plist-get target :line))
+                         (search-forward (plist-get target :word))
+                         (ovt-position (match-beginning 0)))))
+    (find-file (expand-file-name (plist-get case :file) folder))
+    (ovt-attached (plist-get case :file))
+    (let* ((server (eglot-current-server))
+           (uri (eglot--path-to-uri buffer-file-name))
+           (seen (ovt-next-diagnostics uri 0))
+           (ask-at (lambda (text method)
+                     (ovt-find text)
+                     (forward-char 1)
+                     (jsonrpc-request server method (eglot--TextDocumentPositionParams)
+                                      :timeout ovt-deadline)))
+           (ask (lambda (when)
+                  (let ((card (funcall ask-at (plist-get case :member) :textDocument/hover)))
+                    (ovt-check (equal (plist-get (plist-get card :contents) :value)
+                                      (plist-get case :card))
+                               (format "hover of %s %s" (plist-get case :member) when) card))
+                  (let* ((places (funcall ask-at (plist-get case :member)
+                                          :textDocument/definition))
+                         (place (and (= (length places) 1) (elt places 0)))
+                         (start (plist-get (plist-get place :range) :start)))
+                    (ovt-check (and place
+                                    (equal (file-truename (eglot--uri-to-path (plist-get place :uri)))
+                                           (file-truename target-file))
+                                    (equal (list (plist-get start :line) (plist-get start :character))
+                                           target-place))
+                               (format "definition of %s %s" (plist-get case :member) when)
+                               places)))))
+      (funcall ask "at first")
+      (ovt-check (funcall ask-at (plist-get case :variable) :textDocument/hover)
+                 (format "hover of %s" (plist-get case :variable)) nil)
+      (funcall ask (format "after a hover on %s" (plist-get case :variable)))
+      (goto-char (point-max))
+      (insert "\n")
+      (eglot--signal-textDocument/didChange)
+      (ovt-next-diagnostics uri seen)
+      (funcall ask "after an edit"))
+    (set-buffer-modified-p nil)
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
@@ -205,6 +257,7 @@ hand."
                     eglot-server-programs)))
         (ovt-pick-in (plist-get imports :file) main (plist-get imports :cases)
                      (lambda (_) '(nil))))
+      (ovt-lookup (plist-get expected :lookup) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

@@ -5,10 +5,11 @@
 -- the diagnostics after a fix, the members offered after a dot (also
 -- asked for by hand, in parentheses, within a name), the libraries of the
 -- home folder the configuration gives after "import ", library paths after
--- "import " from a server given a home folder, the text formatting gives
--- (also for a document it makes longer, grows.ov), and the server's own
--- exit status after shutdown and exit. Every wait has a deadline; a failure
--- prints what was received and quits with status 1.
+-- "import " from a server given a home folder, hover and definition on a
+-- member whatever was asked before, the text formatting gives (also for a
+-- document it makes longer, grows.ov), and the server's own exit status
+-- after shutdown and exit. Every wait has a deadline; a failure prints what
+-- was received and quits with status 1.
 --   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
 local DEADLINE_MS = 10000
 local config, expected_file, main = unpack(vim.fn.argv())
@@ -193,6 +194,47 @@ local function by_hand(case, main)
   vim.cmd('close')
 end
 
+-- Hover and definition on a method of a variable whose class only
+-- inference knows, in `case.file` beside `main`: the same card and place in
+-- a server that has not been asked about the variable, after a hover on
+-- it, and after an edit of the file.
+local function lookup(case, main)
+  local folder = vim.fn.fnamemodify(main, ':h')
+  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.file))
+  local bufnr = vim.api.nvim_get_current_buf()
+  attached(bufnr, 'no ovls client on ' .. case.file)
+  local seen = next_diagnostics(bufnr, 0)
+  local target = case.target
+  local target_file = folder .. '/' .. target.file
+  local target_line, target_col
+  for row, line in ipairs(vim.split(read(target_file), '\n', { plain = true })) do
+    if line == target.line then target_line, target_col = row - 1, line:find(target.word, 1, true) - 1 end
+  end
+  check(target_line ~= nil, 'not in ' .. target.file .. ': ' .. target.line, nil)
+  local function hover_at(text)
+    local row, col = find(bufnr, text)
+    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+    return request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+  end
+  local function ask(when)
+    local card = hover_at(case.member)
+    check(card and card.contents and card.contents.value == case.card, 'hover of ' .. case.member .. ' ' .. when, card)
+    local places = request(bufnr, 'textDocument/definition', vim.lsp.util.make_position_params())
+    local start = places and places[1] and places[1].range.start
+    check(places and #places == 1 and vim.uri_to_fname(places[1].uri) == target_file
+      and start.line == target_line and start.character == target_col,
+      'definition of ' .. case.member .. ' ' .. when, places)
+  end
+  ask('at first')
+  check(hover_at(case.variable) ~= nil, 'hover of ' .. case.variable, nil)
+  ask('after a hover on ' .. case.variable)
+  vim.api.nvim_buf_set_lines(bufnr, -1, -1, true, { '' })
+  next_diagnostics(bufnr, seen)
+  ask('after an edit')
+  vim.bo[bufnr].modified = false
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -229,6 +271,7 @@ local function session()
   -- omnifunc) right after a dot, in another file of the project: the
   -- members are listed, and the one picked is inserted as plain text.
   by_hand(expected.byHand, main)
+  lookup(expected.lookup, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
