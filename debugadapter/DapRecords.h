@@ -21,6 +21,12 @@ struct Source {
 struct Breakpoint {
   bool verified = false;
   int line = 0;
+  // Whether "line" is written: not for a requested line that was no line
+  // at all, which the editor then keeps where it was set.
+  bool hasLine = true;
+  // What the editor is told about this breakpoint; "message" is written
+  // only when it is not empty.
+  std::string message;
 
   void To(JsonObject* object) const;
 };

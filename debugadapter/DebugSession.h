@@ -13,6 +13,7 @@
 //                           runs, kill
 //   DebugSessionOutput.cpp  the interpreter's output forwarded as events
 //   DebugSessionStack.cpp   the call stack and its frame ids
+//   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references
 // OnReady, OnNotReady and the accessors are written inline, below.
@@ -103,8 +104,11 @@ struct DebugSessionState {
   std::string m_installPathError;
   // The "seq" of the next message the adapter writes, whatever its kind.
   int m_seq = 1;
+  // How the editor counts lines and names files ("linesStartAt1" and
+  // "pathFormat" of "initialize"); until it says otherwise, as the
+  // protocol has it: lines from 1, paths.
   bool m_linesStartAt1 = true;
-  bool m_pathFormatUri = true;
+  bool m_pathFormatUri = false;
   bool m_runInTerminal = false;
   // Why the last start of the interpreter failed, for the editor; empty
   // when it did not fail.
@@ -200,8 +204,9 @@ class DebugSession : private DebugSessionState {
   // in time: no frames, total 0.
   void GetStackTrace(int threadId, int startFrame, int levels, int& firstId, int& total);
   // Fills `frame` (its texts' room reused) as the answer shows the frame
-  // `received` at `level` under the id `id`.
-  static void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received);
+  // `received` at `level` under the id `id`: its line and path in the
+  // editor's form.
+  void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received) const;
   // Polls until a value, no-value or stack reply arrives: true then; false
   // at once with nothing connected, when the connection is lost, or when
   // kReplyDeadlineMs runs out (the reply still owed is dropped when it
@@ -277,6 +282,17 @@ class DebugSession : private DebugSessionState {
   void SetInstallPathError(const std::string& why) { m_installPathError = why; }
   bool HasInstallPath() const { return !m_installPath.empty(); }
   const std::string& InstallPathError() const { return m_installPathError; }
+
+  // Lines and paths between the editor's form and the interpreter's
+  // (lines from 1, paths of the file system). A line from 0 is counted on
+  // by one on the way in and back on the way out; a "file://" URI becomes
+  // the path it spells (percent-decoded) and a path a URI. Anything else,
+  // and everything for an editor that uses the interpreter's form, stays
+  // as it is.
+  int LineFromClient(int line) const;
+  int LineToClient(int line) const;
+  void PathFromClient(std::string& path) const;
+  void PathToClient(std::string& path) const;
 
   // What "initialize" and "launch" tell of the editor and the program.
   void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }
