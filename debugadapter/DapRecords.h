@@ -1,7 +1,8 @@
 // Records of the Debug Adapter Protocol, named after the protocol's own
 // types, each with the writer `To`, which adds the record's members to an
-// empty object made by the caller. Every member is always written: an empty
-// text as "", an empty list as [], 0 as 0, false as false. The records that
+// empty object made by the caller. Every member is always written (but for
+// a breakpoint's optional "message" and "line", below): an empty text as "",
+// an empty list as [], 0 as 0, false as false. The records that
 // come in long lists also have `Write`, which appends the very text the
 // JSON writer gives that object, without building it as a tree.
 #pragma once
