@@ -19,8 +19,9 @@ void Source::To(JsonObject* object) const {
 }
 
 void Breakpoint::To(JsonObject* object) const {
-  object->AddInt("line", line);
+  if (hasLine) object->AddInt("line", line);
   object->AddBool("verified", verified);
+  if (!message.empty()) object->AddString("message", message);
 }
 
 void Thread::To(JsonObject* object) const {

@@ -1,7 +1,8 @@
 // Records of the Debug Adapter Protocol, named after the protocol's own
 // types, each with the writer `To`, which adds the record's members to an
-// empty object made by the caller. Every member is always written: an empty
-// text as "", an empty list as [], 0 as 0, false as false. The records that
+// empty object made by the caller. Every member is always written (but for
+// a breakpoint's optional "message" and "line", below): an empty text as "",
+// an empty list as [], 0 as 0, false as false. The records that
 // come in long lists also have `Write`, which appends the very text the
 // JSON writer gives that object, without building it as a tree.
 #pragma once
@@ -21,6 +22,12 @@ struct Source {
 struct Breakpoint {
   bool verified = false;
   int line = 0;
+  // Whether "line" is written: not for a requested line that was no line
+  // at all, which the editor then keeps where it was set.
+  bool hasLine = true;
+  // What the editor is told about this breakpoint; "message" is written
+  // only when it is not empty.
+  std::string message;
 
   void To(JsonObject* object) const;
 };

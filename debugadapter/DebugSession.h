@@ -15,6 +15,7 @@
 //   DebugSessionOutput.cpp  the interpreter's output forwarded as events, and
 //                           what the adapter itself tells the user
 //   DebugSessionStack.cpp   the call stack and its frame ids
+//   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references
 // OnReady, OnNotReady and the accessors are written inline, below.
@@ -105,8 +106,11 @@ struct DebugSessionState {
   std::string m_installPathError;
   // The "seq" of the next message the adapter writes, whatever its kind.
   int m_seq = 1;
+  // How the editor counts lines and names files ("linesStartAt1" and
+  // "pathFormat" of "initialize"); until it says otherwise, as the
+  // protocol has it: lines from 1, paths.
   bool m_linesStartAt1 = true;
-  bool m_pathFormatUri = true;
+  bool m_pathFormatUri = false;
   bool m_runInTerminal = false;
   // Why the last start of the interpreter failed, for the editor; empty
   // when it did not fail.
@@ -204,8 +208,9 @@ class DebugSession : private DebugSessionState {
   // in time: no frames, total 0.
   void GetStackTrace(int threadId, int startFrame, int levels, int& firstId, int& total);
   // Fills `frame` (its texts' room reused) as the answer shows the frame
-  // `received` at `level` under the id `id`.
-  static void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received);
+  // `received` at `level` under the id `id`: its line and path in the
+  // editor's form.
+  void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received) const;
   // Sends a query of `kind` with `send` (false: not sent) and waits for its
   // reply, which the listener takes: true when it came. Before it goes out,
   // what has arrived is read (none of it answers this query), and when a
@@ -296,6 +301,17 @@ class DebugSession : private DebugSessionState {
   void SetInstallPathError(const std::string& why) { m_installPathError = why; }
   bool HasInstallPath() const { return !m_installPath.empty(); }
   const std::string& InstallPathError() const { return m_installPathError; }
+
+  // Lines and paths between the editor's form and the interpreter's
+  // (lines from 1, paths of the file system). A line from 0 is counted on
+  // by one on the way in and back on the way out; a "file://" URI becomes
+  // the path it spells (percent-decoded) and a path a URI. Anything else,
+  // and everything for an editor that uses the interpreter's form, stays
+  // as it is.
+  int LineFromClient(int line) const;
+  int LineToClient(int line) const;
+  void PathFromClient(std::string& path) const;
+  void PathToClient(std::string& path) const;
 
   // What "initialize" and "launch" tell of the editor and the program.
   void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }

@@ -147,10 +147,21 @@ int DebugSession::StartInterpreter() {
 
   // The interpreter reads nothing of the adapter's input, and what it
   // writes must not reach the adapter's output: /dev/null and two pipes.
+  // Without any of them (no descriptor left, say) the child would keep the
+  // adapter's own stream in its place, and its output would break the
+  // editor's messages: nothing is started then.
   int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int ioError = devNull < 0 ? errno : 0;
   int out[2], err[2];
-  OpenOutputPipe(out);
-  OpenOutputPipe(err);
+  if (!OpenOutputPipe(out) && ioError == 0) ioError = errno;
+  if (!OpenOutputPipe(err) && ioError == 0) ioError = errno;
+  if (ioError != 0) {
+    for (int fd : {devNull, out[0], out[1], err[0], err[1]})
+      if (fd >= 0) close(fd);
+    m_launchError = "cannot start " + command.executable +
+                    ": no input and output of its own: " + strerror(ioError);
+    return 0;
+  }
   Platform::StartupInfo info;
   info.stdIn = devNull;
   info.stdOut = out[1];

@@ -16,12 +16,13 @@ void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& 
 }
 
 void DebugSession::FillStackFrame(StackFrame& frame, int id, int level,
-                                  const DebugFrameView& received) {
+                                  const DebugFrameView& received) const {
   frame.id = id;
   frame.name = received.funcName;
   frame.source.name = received.sourceName;
   frame.source.path = received.sourcePath;
-  frame.line = received.line;
+  PathToClient(frame.source.path);
+  frame.line = LineToClient(received.line);
   frame.column = 0;
   frame.level = level;
   frame.presentationHint = "label";

@@ -6,7 +6,7 @@
 #include "DebugSession.h"
 #include "OVDebugThread.h"
 
-void InitializeHandle::Run(JsonObject* message) {
+void dap::InitializeHandle::Run(JsonObject* message) {
   static const char kCommand[] = "initialize";
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;

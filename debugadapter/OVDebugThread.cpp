@@ -62,7 +62,7 @@ void OVDebugThread::InitHandleMap() {
   // before the answer is written, and its effect (a stop) arrives later as
   // a "stopped" event. "launch" and the terminal's answer wait for the
   // connection.
-  static InitializeHandle initialize;
+  static dap::InitializeHandle initialize;
   static LaunchHandle launch;
   static RunInTerminalReverseResponse runInTerminal;
   static DisconnectHandle disconnect;

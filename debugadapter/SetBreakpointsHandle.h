@@ -1,5 +1,6 @@
-// "setBreakpoints": the lines of one source, each taken as it is, replace
-// that source's earlier breakpoints in the interpreter.
+// "setBreakpoints": the whole lines of one source, in the interpreter's
+// form, replace that source's earlier breakpoints in the interpreter; what
+// is not honoured is said in each breakpoint's answer.
 #pragma once
 
 #include "IHandle.h"

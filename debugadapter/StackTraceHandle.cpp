@@ -25,7 +25,7 @@ void StackTraceHandle::Run(JsonObject* message) {
   SendDapMessageWithList(response, "stackFrames", [&](DapListOut& out) {
     int level = 0;
     g_DebugSession.ReceivedStack().ForEach([&](const DebugFrameView& received) {
-      DebugSession::FillStackFrame(frame, firstId + level, level, received);
+      g_DebugSession.FillStackFrame(frame, firstId + level, level, received);
       ++level;
       frame.Write(out.Next());
     });

@@ -328,6 +328,22 @@ int JsonIntMember(JsonObject* object, const char* key) {
   return JsonInt(object ? object->GetValue(key) : nullptr);
 }
 
+bool JsonIsInt(JsonObject* value, int& out) {
+  if (!value || value->m_type != JSON_NUMBER) return false;
+  auto* number = static_cast<JsonObjectNumber*>(value);
+  if (number->IsDouble()) {
+    double d = number->AsDouble();
+    // Written so that NaN fails both tests.
+    if (!(d >= (double)INT_MIN && d <= (double)INT_MAX) || d != (double)(long long)d) return false;
+    out = (int)d;
+    return true;
+  }
+  long long i = number->AsLong();
+  if (i < INT_MIN || i > INT_MAX) return false;
+  out = (int)i;
+  return true;
+}
+
 JsonRoot Json::CreteEmptyJson() { return JsonRoot(new JsonObjectMap()); }
 
 JsonRoot Json::CreteEmptyArray() { return JsonRoot(new JsonObjectArr()); }

@@ -227,6 +227,10 @@ bool JsonTakeText(JsonObject* value, std::string& out);
 int JsonInt(JsonObject* value);
 // The same for the member `key` of `object` (which may be null).
 int JsonIntMember(JsonObject* object, const char* key);
+// Whether `value` is a number that is an integer within the range of int
+// (2.0 is, 2.9 and 1e10 are not); its value in `out` when it is, `out`
+// left as it was otherwise.
+bool JsonIsInt(JsonObject* value, int& out);
 
 class Json {
  public:

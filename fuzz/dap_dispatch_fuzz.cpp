@@ -99,7 +99,7 @@ void ResetSession() {
   s.m_installPath = "/opt/ov/";
   s.m_seq = 1;
   s.m_linesStartAt1 = true;
-  s.m_pathFormatUri = true;
+  s.m_pathFormatUri = false;
   s.m_runInTerminal = false;
   s.m_configurationOpen = false;
   s.m_sources.clear();

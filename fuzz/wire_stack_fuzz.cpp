@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         strcmp(k.funcName, frame.funcName) != 0 || strcmp(k.sourcePath, frame.sourcePath) != 0 ||
         k.line != frame.line)
       abort();
-    DebugSession::FillStackFrame(record, level + 1, level, k);
+    g_DebugSession.FillStackFrame(record, level + 1, level, k);
     text.clear();
     record.Write(text);
     if (text.size() < 2 || text.front() != '{' || text.back() != '}') abort();

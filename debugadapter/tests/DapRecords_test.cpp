@@ -30,6 +30,11 @@ TEST(DapRecords, EveryMemberIsWritten) {
   Breakpoint verified;
   verified.verified = true;
   verified.line = 3;
+  Breakpoint said = verified;
+  said.message = "said";
+  Breakpoint noLine;
+  noLine.hasLine = false;
+  noLine.message = "no line";
   Thread thread;
   thread.id = 1;
   thread.name = "thread";
@@ -38,6 +43,9 @@ TEST(DapRecords, EveryMemberIsWritten) {
       {"source", Written(Source{"a.ov", "/w/a.ov"}), R"({"path":"/w/a.ov","name":"a.ov"})"},
       {"unverified breakpoint", Written(Breakpoint()), R"({"verified":false,"line":0})"},
       {"breakpoint", Written(verified), R"({"verified":true,"line":3})"},
+      {"breakpoint with a message", Written(said),
+       R"({"verified":true,"message":"said","line":3})"},
+      {"breakpoint without a line", Written(noLine), R"({"verified":false,"message":"no line"})"},
       {"thread", Written(thread), R"({"name":"thread","id":1})"},
       {"stack frame with an empty path, without its level", Written(frame),
        R"({"source":{"path":"","name":"a.ov"},"presentationHint":"label","name":"main","line":12,"id":4,"column":0})"},

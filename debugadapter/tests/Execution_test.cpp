@@ -47,6 +47,8 @@ class Execution : public ::testing::Test {
     DebugSessionState& s = SessionState();
     s.m_debugPort = 4711;
     s.m_runInTerminal = false;
+    s.m_linesStartAt1 = true;
+    s.m_pathFormatUri = false;
     s.m_pid = 0;
     s.m_pidIsChild = false;
     s.m_terminalPending = false;
@@ -102,14 +104,22 @@ class Execution : public ::testing::Test {
   void (*m_savedEnd)(int) = nullptr;
 };
 
-TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
+TEST_F(Execution, SetBreakpointsSendsEachWholeLineAndAnswersEach) {
+  const std::string notALine =
+      R"({"verified":false,"message":"The line is not an integer: no breakpoint is set."})";
+  const std::string condition =
+      "Conditions are not supported: the adapter stops here whatever the condition.";
+  const std::string hitCount =
+      "Hit counts are not supported: the adapter stops here whatever the hit count.";
+  const std::string log =
+      "Log messages are not supported: the adapter stops here instead of logging the message.";
   const char* error =
       R"({"type":"response","success":false,"seq":1,"request_seq":5,"message":"setBreakpoints: property 'source' is empty or misformed","command":"setBreakpoints"})";
   struct Case {
     const char* name;
     const char* arguments;  // null: no "arguments"
     std::vector<std::string> ops;
-    const char* answer;  // the response's "body", or the error response whole
+    std::string answer;  // the response's "body", or the error response whole
   };
   const Case cases[] = {
       {"two lines",
@@ -124,8 +134,8 @@ TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
        R"({"source":{"path":"/a/b.ov"}})",
        {"clear /a/b.ov"},
        R"({"breakpoints":[]})"},
-      {"without \"lines\", the lines of \"breakpoints\" in order, conditions ignored",
-       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":4,"condition":"x > 1"},{"line":2,"column":5}]})",
+      {"without \"lines\", the lines of \"breakpoints\" in order",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":4},{"line":2,"column":5}]})",
        {"clear /a/b.ov", "add /a/b.ov 4", "add /a/b.ov 2"},
        R"({"breakpoints":[{"verified":true,"line":4},{"verified":true,"line":2}]})"},
       {"\"lines\" present wins over \"breakpoints\"",
@@ -136,23 +146,44 @@ TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
        R"({"source":{"path":"/a/b.ov"},"lines":[],"breakpoints":[{"line":4}]})",
        {"clear /a/b.ov"},
        R"({"breakpoints":[]})"},
-      {"breakpoints without a number for \"line\" are at 0",
-       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"column":3},5,{"line":"4"},{"line":2.9}]})",
-       {"clear /a/b.ov", "add /a/b.ov 0", "add /a/b.ov 0", "add /a/b.ov 0", "add /a/b.ov 2"},
-       R"({"breakpoints":[{"verified":true,"line":0},{"verified":true,"line":0},{"verified":true,"line":0},{"verified":true,"line":2}]})"},
+      {"breakpoints without a whole line are answered unverified and not sent",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"column":3},5,{"line":"7"},{"line":2.9},{"line":null},{"line":1e10},{"line":6.0}]})",
+       {"clear /a/b.ov", "add /a/b.ov 6"},
+       R"({"breakpoints":[)" + notALine + "," + notALine + "," + notALine + "," + notALine + "," +
+           notALine + "," + notALine + R"(,{"verified":true,"line":6}]})"},
       {"\"breakpoints\" that is no array",
        R"({"source":{"path":"/a/b.ov"},"breakpoints":{"line":4}})",
        {"clear /a/b.ov"},
        R"({"breakpoints":[]})"},
-      {"lines that are not numbers are 0",
-       R"({"source":{"path":"/a/b.ov"},"lines":["4",null,2.9,{"l":1},-3]})",
-       {"clear /a/b.ov", "add /a/b.ov 0", "add /a/b.ov 0", "add /a/b.ov 2", "add /a/b.ov 0",
-        "add /a/b.ov -3"},
-       R"({"breakpoints":[{"verified":true,"line":0},{"verified":true,"line":0},{"verified":true,"line":2},{"verified":true,"line":0},{"verified":true,"line":-3}]})"},
+      {"lines that are not integers are answered unverified and not sent",
+       R"({"source":{"path":"/a/b.ov"},"lines":["4",null,2.9,{"l":1},1e10,-3]})",
+       {"clear /a/b.ov", "add /a/b.ov -3"},
+       R"({"breakpoints":[)" + notALine + "," + notALine + "," + notALine + "," + notALine + "," +
+           notALine + R"(,{"verified":true,"line":-3}]})"},
       {"lines that are no array",
        R"({"source":{"path":"/a/b.ov"},"lines":{"0":3}})",
        {"clear /a/b.ov"},
        R"({"breakpoints":[]})"},
+      {"each option that is not honoured, from \"breakpoints\"",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":4,"condition":"x > 1"},{"line":5,"hitCondition":"3"},{"line":6,"logMessage":"x={x}"},{"line":7}]})",
+       {"clear /a/b.ov", "add /a/b.ov 4", "add /a/b.ov 5", "add /a/b.ov 6", "add /a/b.ov 7"},
+       R"({"breakpoints":[{"verified":true,"message":")" + condition +
+           R"(","line":4},{"verified":true,"message":")" + hitCount +
+           R"(","line":5},{"verified":true,"message":")" + log +
+           R"(","line":6},{"verified":true,"line":7}]})"},
+      {"options beside \"lines\" are read from \"breakpoints\", all of them said",
+       R"({"source":{"path":"/a/b.ov"},"lines":[4,5],"breakpoints":[{"line":4,"condition":"x","hitCondition":"2","logMessage":"m"},{"line":5}]})",
+       {"clear /a/b.ov", "add /a/b.ov 4", "add /a/b.ov 5"},
+       R"({"breakpoints":[{"verified":true,"message":")" + condition + " " + hitCount + " " + log +
+           R"(","line":4},{"verified":true,"line":5}]})"},
+      {"empty options and options that are no text are none",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":4,"condition":"","hitCondition":3,"logMessage":null}]})",
+       {"clear /a/b.ov", "add /a/b.ov 4"},
+       R"({"breakpoints":[{"verified":true,"line":4}]})"},
+      {"a line that is no integer is said as such, whatever its options",
+       R"({"source":{"path":"/a/b.ov"},"breakpoints":[{"line":"4","condition":"x"}]})",
+       {"clear /a/b.ov"},
+       R"({"breakpoints":[)" + notALine + "]}"},
       {"a name without a path", R"({"source":{"name":"b.ov"},"lines":[3]})", {}, error},
       {"an empty path", R"({"source":{"path":""},"lines":[3]})", {}, error},
       {"a path that is no string", R"({"source":{"path":7},"lines":[3]})", {}, error},
@@ -167,13 +198,13 @@ TEST_F(Execution, SetBreakpointsSendsEachLineAndAnswersItVerified) {
     std::vector<std::string> out = Request("setBreakpoints", c.arguments);
     ASSERT_EQ(out.size(), 1u) << c.name;
     EXPECT_EQ(m_session.client.ops, c.ops) << c.name;
-    if (c.answer == error) {
+    if (c.answer == std::string(error)) {
       EXPECT_EQ(out[0], error) << c.name;
     } else {
       EXPECT_EQ(
           out[0],
           R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"setBreakpoints","body":)" +
-              std::string(c.answer) + "}")
+              c.answer + "}")
           << c.name;
     }
   }
@@ -193,6 +224,83 @@ TEST_F(Execution, BreakpointsAreKeptPerFile) {
   // Nothing was connected: nothing was sent, and every answer was a
   // success.
   EXPECT_TRUE(m_session.client.ops.empty());
+}
+
+TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
+  // Until the editor says otherwise, lines count from 1 and files are paths.
+  DebugSession fresh;
+  EXPECT_TRUE(DebugSessionPeer::State(fresh).m_linesStartAt1);
+  EXPECT_FALSE(DebugSessionPeer::State(fresh).m_pathFormatUri);
+
+  struct Case {
+    const char* name;
+    const char* initialize;  // the arguments of "initialize"
+    const char* path;        // the source path the editor sends
+    const char* sent;        // the path the interpreter gets
+    bool fromZero;           // lines count from 0 for the editor
+    const char* mainPath;    // the path of the stack's first frame as the editor gets it
+  };
+  const Case cases[] = {
+      {"lines from 1, paths", R"({"linesStartAt1":true,"pathFormat":"path"})", "/w/my dir/a+b.ov",
+       "/w/my dir/a+b.ov", false, "/w/my dir/main.ov"},
+      {"nothing said: lines from 1, paths", "{}", "/w/my dir/a+b.ov", "/w/my dir/a+b.ov", false,
+       "/w/my dir/main.ov"},
+      {"lines from 0, URIs", R"({"linesStartAt1":false,"pathFormat":"uri"})",
+       "file:///w/my%20dir/a+b.ov", "/w/my dir/a+b.ov", true, "file:///w/my%20dir/main.ov"},
+      {"URIs in capitals, lines from 1", R"({"pathFormat":"URI"})", "FILE:///w/%C3%A9.ov",
+       "/w/\xC3\xA9.ov", false, "file:///w/my%20dir/main.ov"},
+      {"lines from 0, paths", R"({"linesStartAt1":false,"pathFormat":"path"})", "/w/x.ov",
+       "/w/x.ov", true, "/w/my dir/main.ov"},
+      {"a URI client's plain path goes as it is", R"({"pathFormat":"uri"})", "/w/x.ov", "/w/x.ov",
+       false, "file:///w/my%20dir/main.ov"},
+      {"a path client's URI goes as it is", R"({"pathFormat":"path"})", "file:///w/x.ov",
+       "file:///w/x.ov", false, "/w/my dir/main.ov"},
+  };
+  Launch();
+  for (const Case& c : cases) {
+    SessionState().m_linesStartAt1 = true;
+    SessionState().m_pathFormatUri = false;
+    Request("initialize", c.initialize);
+    m_session.client.ops.clear();
+    SessionState().m_seq = 1;
+    // The interpreter gets line 14 and answers a stop at line 4 whose second
+    // frame, at line 1, has a relative path.
+    const int line = c.fromZero ? 13 : 14;
+    const std::string args = std::string(R"({"source":{"name":"a.ov","path":")") + c.path +
+                             R"("},"lines":[)" + std::to_string(line) + "]}";
+    std::vector<std::string> out = Request("setBreakpoints", args.c_str());
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    const std::string sent = c.sent;
+    EXPECT_EQ(m_session.client.ops,
+              (std::vector<std::string>{"clear " + sent, "add " + sent + " 14"}))
+        << c.name;
+    // The answer is in the editor's form: its own line.
+    EXPECT_NE(
+        out[0].find(R"("breakpoints":[{"verified":true,"line":)" + std::to_string(line) + "}]"),
+        std::string::npos)
+        << c.name << out[0];
+    // What is kept is in the interpreter's form.
+    EXPECT_EQ(SessionState().m_breakpoints.at(sent).at(0).line, 14) << c.name;
+
+    m_session.client.replies.push_back([] {
+      DeliverStack({{"main.ov", "f", 4, "/w/my dir/main.ov"}, {"lib.ov", "g", 1, "lib.ov"}});
+    });
+    SessionState().m_seq = 1;
+    out = Request("stackTrace", R"({"threadId":1})");
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    const int shift = c.fromZero ? 1 : 0;
+    EXPECT_NE(out[0].find(R"({"source":{"path":")" + std::string(c.mainPath) +
+                          R"(","name":"main.ov"},"presentationHint":"label","name":"f","line":)" +
+                          std::to_string(4 - shift) + ","),
+              std::string::npos)
+        << c.name << out[0];
+    EXPECT_NE(
+        out[0].find(
+            R"({"source":{"path":"lib.ov","name":"lib.ov"},"presentationHint":"label","name":"g","line":)" +
+            std::to_string(1 - shift) + ","),
+        std::string::npos)
+        << c.name << out[0];
+  }
 }
 
 TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {

@@ -1,6 +1,7 @@
 // The interpreter's command line, "initialize", "launch" and the editor's
 // terminal, against a stub client and a stub process host.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -433,6 +434,53 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
   EXPECT_EQ(m_session.client.closes, 1);
   EXPECT_FALSE(m_session.client.connected);
+}
+
+// For as long as it lives, the process may open only `spare` descriptors
+// more: the limit is put just above the lowest number that is free (all
+// below it are taken).
+class FewDescriptors {
+ public:
+  explicit FewDescriptors(int spare) {
+    getrlimit(RLIMIT_NOFILE, &m_saved);
+    int lowest = dup(0);
+    close(lowest);
+    struct rlimit few = m_saved;
+    few.rlim_cur = (rlim_t)(lowest + spare);
+    setrlimit(RLIMIT_NOFILE, &few);
+  }
+  ~FewDescriptors() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+ private:
+  struct rlimit m_saved;
+};
+
+TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
+  // No /dev/null, no pipe for the output, no pipe for the errors: a child
+  // started all the same would write into the adapter's own stream.
+  for (int spare : {0, 1, 3}) {
+    SCOPED_TRACE(spare);
+    SessionState().m_seq = 1;
+    std::vector<std::string> out;
+    {
+      FewDescriptors few(spare);
+      out = Dispatch(
+          R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":4711}})");
+    }
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(
+        out[0],
+        R"x({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". (cannot start /opt/ov/orvane: no input and output of its own: Too many open files)","command":"launch"})x");
+    EXPECT_TRUE(m_session.host.starts.empty());
+    EXPECT_EQ(SessionState().m_stdoutPipe, -1);
+    EXPECT_EQ(SessionState().m_stderrPipe, -1);
+  }
+  // Nothing was left open: with the descriptors back, a launch works.
+  Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
+  EXPECT_EQ(m_session.host.starts.size(), 1u);
+  EXPECT_EQ(SessionState().m_launchError, "");
+  g_DebugSession.OnClose();
+  m_session.client.connected = false;
 }
 
 TEST_F(Launch, ArgumentsAndThePort) {

@@ -334,36 +334,40 @@ TEST(JsonValues, IntegersAreReadByValue) {
   struct Case {
     const char* value;
     int expected;
+    bool isInt;  // an integer within the range of int: JsonIsInt takes it
   };
   const Case cases[] = {
-      {"5", 5},
-      {"-7", -7},
-      {"5.0", 5},
-      {"1e2", 100},
-      {"2.9", 2},  // truncated toward zero
-      {"-2.9", -2},
-      {"1+2", 1},  // the lenient reader's double
-      {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},
-      {"2147483647.0", 2147483647},
-      {"2147483648", 0},  // out of range
-      {"-2147483649", 0},
-      {"4294967301", 0},  // 2^32 + 5: not its low bits
-      {"2147483648.0", 0},
-      {"1e300", 0},
-      {"-1e300", 0},
-      {"99999999999999999999", 0},  // saturated by the reader
-      {"\"5\"", 0},
-      {"true", 0},
-      {"null", 0},
-      {"{}", 0},
-      {"[1]", 0},
+      {"5", 5, true},
+      {"-7", -7, true},
+      {"5.0", 5, true},
+      {"1e2", 100, true},
+      {"2.9", 2, false},  // truncated toward zero
+      {"-2.9", -2, false},
+      {"1+2", 1, true},  // the lenient reader's double, 1.0
+      {"2147483647", 2147483647, true},
+      {"-2147483648", -2147483647 - 1, true},
+      {"2147483647.0", 2147483647, true},
+      {"2147483648", 0, false},  // out of range
+      {"-2147483649", 0, false},
+      {"4294967301", 0, false},  // 2^32 + 5: not its low bits
+      {"2147483648.0", 0, false},
+      {"1e300", 0, false},
+      {"-1e300", 0, false},
+      {"99999999999999999999", 0, false},  // saturated by the reader
+      {"\"5\"", 0, false},
+      {"true", 0, false},
+      {"null", 0, false},
+      {"{}", 0, false},
+      {"[1]", 0, false},
   };
   for (const Case& c : cases) {
     std::string text = std::string("{\"n\":") + c.value + "}";
     JsonRoot root = Json::CreateJson(text.c_str());
     EXPECT_EQ(JsonIntMember(root.m_pRoot, "n"), c.expected) << c.value;
     EXPECT_EQ(JsonInt(root.m_pRoot->GetValue("n")), c.expected) << c.value;
+    int exact = -1;
+    EXPECT_EQ(JsonIsInt(root.m_pRoot->GetValue("n"), exact), c.isInt) << c.value;
+    EXPECT_EQ(exact, c.isInt ? c.expected : -1) << c.value;
   }
   JsonRoot root = Json::CreateJson("{}");
   EXPECT_EQ(JsonIntMember(root.m_pRoot, "n"), 0);  // absent
@@ -377,6 +381,8 @@ TEST(JsonValues, IntegersAreReadByValue) {
   for (double d : odd) {
     n.SetDouble(d);
     EXPECT_EQ(JsonInt(&n), 0) << d;
+    int exact = -1;
+    EXPECT_FALSE(JsonIsInt(&n, exact)) << d;
   }
 }
 

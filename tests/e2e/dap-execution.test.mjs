@@ -4,6 +4,7 @@
 // comes or comes late.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { ClientSession, DEADLINE_MS, FakeDebugFolder, RawAdapter, within } from './dap-session.mjs';
 
 // Line 2 calls f (lines 6 and 7); line 3 runs after it.
@@ -17,6 +18,10 @@ const SCRIPT = [
   '  return y', // 7
   '}', // 8
 ].join('\n');
+
+// What a breakpoint with a condition is answered: the adapter stops there all
+// the same.
+const CONDITION_SAID = 'Conditions are not supported: the adapter stops here whatever the condition.';
 
 const IN_F = [{ func: 'f' }, { func: 'main', line: 2 }];
 const SCENARIO = {
@@ -105,7 +110,7 @@ test('the breakpoints reach the interpreter as set; the script is let run once',
     breakpoints: [{ line: 7, condition: 'x > 1' }, { line: 6 }],
   });
   assert.deepStrictEqual(set.body.breakpoints, [
-    { verified: true, line: 7 },
+    { verified: true, line: 7, message: CONDITION_SAID },
     { verified: true, line: 6 },
   ]);
   await session.request('setBreakpoints', { source: { path: program }, lines: [6] });
@@ -144,7 +149,7 @@ test('a client that sends only "breakpoints" (no "lines") stops at them, in the 
   );
   assert.deepStrictEqual(set.body.breakpoints, [
     { verified: true, line: 7 },
-    { verified: true, line: 6 },
+    { verified: true, line: 6, message: CONDITION_SAID },
   ]);
   await Promise.all([dc.waitForEvent('stopped'), dc.configurationDoneRequest()]);
   const trace = await session.request('stackTrace', { threadId: 1 });
@@ -153,6 +158,44 @@ test('a client that sends only "breakpoints" (no "lines") stops at them, in the 
   assert.deepStrictEqual(adds.map((e) => e.line), [7, 6]);
   await Promise.all([dc.waitForEvent('stopped'), dc.continueRequest({ threadId: 1 })]);
   assert.equal((await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].line, 7);
+});
+
+test('a client that counts lines from 0 and names files by URI stops where it asked and sees the stack in its own form', async () => {
+  const folder = new FakeDebugFolder({ script: SCRIPT, scenario: SCENARIO, name: '\u00e9+1.ov' });
+  session = new ClientSession({ folder });
+  await session.start();
+  const { dc } = session;
+  const program = folder.program;
+  const uri = pathToFileURL(program).href;
+  assert.equal((await session.request('initialize', { adapterID: 'orvane', linesStartAt1: false, pathFormat: 'uri' })).success, true);
+  await Promise.all([dc.waitForEvent('initialized'), session.request('launch', { program })]);
+  // Line 5 from 0 is the script's line 6; a line that is no integer is not
+  // sent, and a logpoint stops all the same.
+  const set = await session.request('setBreakpoints', {
+    source: { path: uri },
+    breakpoints: [{ line: 5, logMessage: 'y={y}' }, { line: 2.5 }],
+  });
+  assert.deepStrictEqual(set.body.breakpoints, [
+    {
+      verified: true,
+      line: 5,
+      message: 'Log messages are not supported: the adapter stops here instead of logging the message.',
+    },
+    { verified: false, message: 'The line is not an integer: no breakpoint is set.' },
+  ]);
+
+  await Promise.all([dc.waitForEvent('stopped'), session.request('configurationDone')]);
+  const adds = folder.fakeLog().filter((e) => e.event === 'recv' && e.type === 'ADD_BREAKPOINT');
+  assert.deepStrictEqual(adds.map((e) => [e.path, e.line]), [[program, 6]]);
+  const trace = await session.request('stackTrace', { threadId: 1 });
+  assert.deepStrictEqual(
+    trace.body.stackFrames.map((f) => [f.name, f.line, fileURLToPath(f.source.path)]),
+    [
+      ['f', 5, program],
+      ['main', 1, program],
+    ],
+  );
+  assert.ok(trace.body.stackFrames.every((f) => f.source.path.startsWith('file:///')));
 });
 
 test('frame ids are new at every stackTrace, numbered from 1 in the order of the stack', async () => {
