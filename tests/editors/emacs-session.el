@@ -4,7 +4,9 @@
 ;; expected.json: the diagnostics, the hover of a user function and of a
 ;; built-in class, the diagnostics after a fix, the members offered after a
 ;; dot, the text formatting gives (also for a document it makes longer,
-;; grows.ov), and the server's own exit status after shutdown and exit.
+;; grows.ov) and the files it saves with their line ends (LF, CR LF, lone
+;; CR), a formatted file of 10,000 lines left unmodified, and the server's
+;; own exit status after shutdown and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
@@ -26,6 +28,25 @@
   (goto-char (point-min))
   (ovt-check (search-forward text nil t) (format "not in the buffer: %s" text) (buffer-string))
   (goto-char (match-beginning 0)))
+
+(defun ovt-bytes (file)
+  "The bytes of FILE, line ends as they are."
+  (with-temp-buffer
+    (set-buffer-multibyte nil)
+    (insert-file-contents-literally file)
+    (buffer-string)))
+
+(defun ovt-visit (file text)
+  "Writes TEXT (bytes as they are) to FILE, visits it and waits for eglot."
+  (let ((coding-system-for-write 'no-conversion))
+    (write-region text nil file nil 'silent))
+  (find-file file)
+  (ovt-attached (file-name-nondirectory file)))
+
+(defun ovt-long-formatted ()
+  "A text of 10,000 lines in the house layout, LF line ends."
+  (mapconcat (lambda (i) (format "function f%d()\n{\n\treturn %d;\n}\n\n" i i))
+             (number-sequence 1 2000) ""))
 
 (defun ovt-position (pos)
   "The zero-based line and column of POS."
@@ -168,7 +189,42 @@ hand."
         (eglot-format-buffer)
         (let ((formatted (ovt-read (expand-file-name "grows.formatted.ov"
                                                      (file-name-directory expected-file)))))
-          (ovt-check (equal (buffer-string) formatted) "formatted text of grows.ov" (buffer-string)))
+          (ovt-check (equal (buffer-string) formatted) "formatted text of grows.ov" (buffer-string))
+          ;; Saved, a file keeps its line ends: LF, CR LF (which the buffer
+          ;; holds as LF), and lone CRs (which it holds as LF too).
+          (set-buffer main-buffer)
+          (save-buffer)
+          (ovt-check (equal (ovt-bytes buffer-file-name)
+                            (ovt-read (expand-file-name (plist-get expected :formatted)
+                                                        (file-name-directory expected-file))))
+                     "main.ov formatted and saved" (ovt-bytes buffer-file-name))
+          (ovt-visit (expand-file-name "crlf.ov" (file-name-directory main))
+                     (replace-regexp-in-string
+                      "\n" "\r\n" (ovt-read (expand-file-name "grows.ov" (file-name-directory main)))))
+          (ovt-check (eq (coding-system-eol-type buffer-file-coding-system) 1) "crlf.ov read as CR LF"
+                     buffer-file-coding-system)
+          (eglot-format-buffer)
+          (save-buffer)
+          (ovt-check (equal (ovt-bytes buffer-file-name) (replace-regexp-in-string "\n" "\r\n" formatted))
+                     "crlf.ov formatted and saved" (ovt-bytes buffer-file-name)))
+        (let ((lone-cr (plist-get expected :loneCr)))
+          (ovt-visit (expand-file-name "lone-cr.ov" (file-name-directory main)) (plist-get lone-cr :text))
+          (ovt-check (eq (coding-system-eol-type buffer-file-coding-system) 2) "lone-cr.ov read as CR"
+                     buffer-file-coding-system)
+          (eglot-format-buffer)
+          (save-buffer)
+          (let ((formatted (ovt-read (expand-file-name (plist-get lone-cr :formatted)
+                                                       (file-name-directory expected-file)))))
+            (ovt-check (equal (ovt-bytes buffer-file-name) (replace-regexp-in-string "\n" "\r" formatted))
+                       "lone-cr.ov formatted and saved" (ovt-bytes buffer-file-name))))
+
+        ;; A formatted file of 10,000 lines: formatting sends nothing, and the
+        ;; buffer stays unmodified, without a step to undo.
+        (ovt-visit (expand-file-name "long.ov" (file-name-directory main)) (ovt-long-formatted))
+        (let ((undo buffer-undo-list))
+          (eglot-format-buffer)
+          (ovt-check (not (buffer-modified-p)) "long.ov modified by formatting it" (buffer-modified-p))
+          (ovt-check (eq buffer-undo-list undo) "long.ov: a step to undo" (length buffer-undo-list)))
         (set-buffer main-buffer))
 
       ;; Shutdown and exit: the server ends by itself with status 0.
