@@ -4,9 +4,10 @@
 ;; expected.json: the diagnostics, the hover of a user function and of a
 ;; built-in class, the diagnostics after a fix, the members offered after a
 ;; dot, the text formatting gives (also for a document it makes longer,
-;; grows.ov) and the files it saves with their line ends (LF, CR LF, lone
-;; CR), a formatted file of 10,000 lines left unmodified, and the server's
-;; own exit status after shutdown and exit.
+;; grows.ov, and one whose buffer holds lone CRs) and the files it saves
+;; with their line ends (LF, CR LF, lone CR), a formatted file of 10,000
+;; lines left unmodified, and the server's own exit status after shutdown
+;; and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
@@ -217,6 +218,15 @@ hand."
                                                        (file-name-directory expected-file)))))
             (ovt-check (equal (ovt-bytes buffer-file-name) (replace-regexp-in-string "\n" "\r" formatted))
                        "lone-cr.ov formatted and saved" (ovt-bytes buffer-file-name))))
+        ;; LF first and lone CRs after: the buffer holds the CRs, which the
+        ;; server counts as line breaks and Emacs does not; the one edit over
+        ;; the whole text gives the formatted lines.
+        (let ((mixed (plist-get expected :mixedLoneCr)))
+          (ovt-visit (expand-file-name "mixed.ov" (file-name-directory main)) (plist-get mixed :text))
+          (ovt-check (string-search "\r" (buffer-string)) "mixed.ov holds its CRs" (buffer-string))
+          (eglot-format-buffer)
+          (ovt-check (equal (buffer-string) (plist-get mixed :formatted)) "formatted text of mixed.ov"
+                     (buffer-string)))
 
         ;; A formatted file of 10,000 lines: formatting sends nothing, and the
         ;; buffer stays unmodified, without a step to undo.
