@@ -27,6 +27,10 @@ class CodeFile {
   std::string m_dir;      // folder of its path, no trailing separator
   WideLines m_lines;      // one code point per element (m_lineTable's wide lines)
   std::string m_text;     // the whole text as last given, lone CRs read as LF
+  int m_version = 0;      // what a new version is compared with; nothing changes it
+  std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
+  std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
+  std::vector<std::string> m_importNames;  // their names as written
   // The text's own line break as the client sent it: the first one in it
   // ("\n", "\r\n" or a lone "\r"; "\r\n" when it has none). Formatting
   // ends its lines with it.
@@ -34,10 +38,6 @@ class CodeFile {
   // The text as the client sent it when it holds a lone CR (m_text reads
   // each as a line feed); empty otherwise, when m_text is that text.
   std::string m_sentText;
-  int m_version = 0;  // what a new version is compared with; nothing changes it
-  std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
-  std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
-  std::vector<std::string> m_importNames;  // their names as written
   Compile m_compile;
   // The document's one position model, built from m_text by Init: its lines
   // and the conversions between the client's UTF-16 columns, indexes into

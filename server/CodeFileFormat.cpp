@@ -34,14 +34,25 @@ std::string_view Line(const std::string& text, const std::vector<size_t>& starts
 
 void CodeFile::Foramt(std::vector<TextEdit>& edits) {
   m_format.Format(m_text.data(), m_text.size(), edits);
-  // The text the client is to hold.
+  // The text the client is to hold. A string literal that spans lines
+  // holds line breaks of the text in its output line: they become the
+  // document's line break as well, or the next format would find another
+  // line break first (a lone CR in a literal is read as a line feed).
   const size_t breakLen = strlen(m_lineBreak);
   size_t size = 0;
   for (const TextEdit& e : edits) size += e.newText.size() + breakLen;
   std::string next;
   next.reserve(size);
   for (const TextEdit& e : edits) {
-    next += e.newText;
+    const std::string& line = e.newText;
+    size_t from = 0;
+    for (size_t lf = line.find('\n'); lf != std::string::npos; lf = line.find('\n', from)) {
+      const size_t cr = lf > from && line[lf - 1] == '\r' ? 1 : 0;
+      next.append(line, from, lf - cr - from);
+      next += m_lineBreak;
+      from = lf + 1;
+    }
+    next.append(line, from, std::string::npos);
     next += m_lineBreak;
   }
   edits.clear();
@@ -62,8 +73,8 @@ void CodeFile::Foramt(std::vector<TextEdit>& edits) {
   }
 
   // Line i of the output stands for line i of the document. An output line
-  // holding a line break of its own (a string literal that spans lines
-  // keeps its break) counts as the lines the client will see.
+  // holding a line break of its own (a string literal that spans lines)
+  // counts as the lines the client will see.
   const std::vector<size_t> oldStarts = LineStarts(m_text);
   const std::vector<size_t> newStarts = LineStarts(next);
   const size_t oldLines = oldStarts.size() - 1;

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -138,6 +139,12 @@ TEST(FormattingEdits, ReplaceTheRunsOfChangedLinesInsideTheText) {
       {"formatted, CR LF", "function f()\r\n{\r\n\treturn 1;\r\n}\r\n\r\n", {}},
       {"formatted, lone CR", "function f()\r{\r\treturn 1;\r}\r\r", {}},
       {"formatted, a string literal holding a line break", "x = \"a\nb\";\n\n", {}},
+      {"a line break in a string literal is the document's too",
+       "// c\r\nx = \"a\nb\";\r\n",
+       {"1:0-2:0 \"x = \"a\\r\\n\"", "3:0-3:0 \"\\r\\n\""}},
+      {"a lone CR in a string literal stays one",
+       "var x = \"a\rb\";\r",
+       {"0:0-2:0 \"var x = \"a\\rb\";\\r\\r\""}},
       {"lone CRs: one edit over the whole text, ended by lone CRs",
        "// a\rfunction f(){}\r",
        {"0:0-2:0 \"// a\\rfunction f()\\r{\\r}\\r\\r\""}},
@@ -150,13 +157,14 @@ TEST(FormattingEdits, ReplaceTheRunsOfChangedLinesInsideTheText) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Edits(c.text), c.edits) << c.name;
-    // A strict client takes them all, and gets the output lines, each ended
-    // by the text's first line break; formatting that gives no edit.
+    // A strict client takes them all, and gets the output lines with every
+    // line break the text's first; formatting that gives no edit.
     std::string analysed = c.text;
     LoneCrToLf(analysed);
-    std::string expected;
-    for (const std::string& line : FormatLines(analysed))
-      expected += line + FirstLineBreak(c.text.data(), c.text.size());
+    std::string lines;
+    for (const std::string& line : FormatLines(analysed)) lines += line + "\n";
+    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+    const std::string expected = WithLineEnds(lines, FirstLineBreak(c.text.data(), c.text.size()));
     const std::string formatted = FormatDocument(c.text);
     EXPECT_EQ(formatted, expected) << c.name;
     EXPECT_EQ(Edits(formatted), std::vector<std::string>()) << c.name;
