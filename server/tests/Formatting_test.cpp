@@ -1,6 +1,7 @@
-// "textDocument/formatting" as the client sees it: the edits of a document,
-// their application by a client, the request's answer, and formatting that
-// is stable (formatting the result changes nothing) for every fixture of the
+// "textDocument/formatting" as the client sees it: the edits of a document
+// (the runs of lines that change, the document's own line break), their
+// application by a client, the request's answer, and formatting that is
+// stable (formatting the result gives no edit) for every fixture of the
 // project, whatever its line ends, for long gaps and for deep nesting.
 
 #include <dirent.h>
