@@ -5,9 +5,11 @@
 // access labels («public:») are left out: the formatter copies everything
 // after one unchanged, which would measure copying instead of layout.
 //
-// The request as the server answers it, for documents of 1, 10 and 20 MB:
-// the edits of a document and the text of the answer that carries them.
-// Its time must grow in step with the text.
+// The request as the server answers it, for documents of 1, 5, 10 and 20
+// MB: the edits of a document and the text of the answer that carries them.
+// Its time must grow in step with the text. For a formatted document of 5
+// MB the answer is empty ([]), and takes the time of the layout and the
+// comparison of the lines.
 
 #include <benchmark/benchmark.h>
 
@@ -37,10 +39,16 @@ std::string Script(int lines, int firstUnit = 0) {
   return text;
 }
 
-std::string Joined(const std::vector<TextEdit>& lines) {
-  std::string text;
-  for (const TextEdit& line : lines) text += line.newText + "\r\n";
-  return text;
+// The text in the house layout: its output lines with LF line ends, as the
+// generated scripts have them.
+std::string Formatted(const std::string& text) {
+  Compile compile(nullptr);
+  CompileFormat format(&compile);
+  std::vector<TextEdit> lines;
+  format.Format(text.data(), text.size(), lines);
+  std::string formatted;
+  for (const TextEdit& line : lines) formatted += line.newText + "\n";
+  return formatted;
 }
 
 void Format(benchmark::State& state, const std::string& text) {
@@ -62,12 +70,7 @@ void BM_FormatScript(benchmark::State& state) {
 BENCHMARK(BM_FormatScript)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_FormatFormatted(benchmark::State& state) {
-  Compile compile(nullptr);
-  CompileFormat format(&compile);
-  const std::string text = Script(static_cast<int>(state.range(0)));
-  std::vector<TextEdit> lines;
-  format.Format(text.data(), text.size(), lines);
-  Format(state, Joined(lines));
+  Format(state, Formatted(Script(static_cast<int>(state.range(0)))));
 }
 BENCHMARK(BM_FormatFormatted)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
@@ -80,28 +83,44 @@ std::string ScriptOfMegabytes(int megabytes) {
   return text;
 }
 
-void BM_FormatRequest(benchmark::State& state) {
+void FormatRequest(benchmark::State& state, const std::string& text) {
   KeepFreedMemory();  // as ovls does
-  const std::string text = ScriptOfMegabytes(static_cast<int>(state.range(0)));
   CodeFile file;
   file.Init(text, 1);
   JsonRoot message = Json::CreateJson(R"({"id":1})");
   size_t answerSize = 0;
+  size_t editCount = 0;
   for (auto _ : state) {
     std::vector<TextEdit> edits;
     file.Foramt(edits);
     answerSize = textDocument::formatting::Answer(message.m_pRoot, edits).size();
+    editCount = edits.size();
     benchmark::DoNotOptimize(answerSize);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
   state.counters["answer MB"] = static_cast<double>(answerSize) / 1e6;
+  state.counters["edits"] = static_cast<double>(editCount);
   state.counters["text MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_FormatRequest(benchmark::State& state) {
+  FormatRequest(state, ScriptOfMegabytes(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FormatRequest)
     ->Arg(1)
+    ->Arg(5)
     ->Arg(10)
     ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_FormatRequestFormatted(benchmark::State& state) {
+  FormatRequest(state, Formatted(ScriptOfMegabytes(static_cast<int>(state.range(0)))));
+}
+BENCHMARK(BM_FormatRequestFormatted)
+    ->Arg(5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -1,8 +1,9 @@
 // Takes arbitrary bytes as a document's text and formats it as the server
-// does: the edits must replace whole lines, stay inside the text and be
-// applicable by a strict client, the text they give must hold the same
-// tokens (a stray ";" aside, which the formatter drops), and formatting it
-// must give it again.
+// does: the edits must stay inside the text, replace runs of whole lines
+// (or the whole text) and be applicable by a strict client, which then holds
+// the output lines each ended by the text's own first line break; the text
+// must hold the same tokens (a stray ";" aside, which the formatter drops)
+// and the same words in its comments, and formatting it must give no edit.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,40 +15,54 @@
 #include "ClientEdits.h"
 #include "CodeFile.h"
 #include "ConvertString.h"
+#include "LexerTables.h"
 #include "LineEnds.h"
 
 namespace {
 
-// The client's text after one formatting request on `text`.
-std::string FormatOnce(CodeFile& file, const std::string& text) {
+// The text with every line end (LF, CR LF, lone CR) as a line feed.
+std::string LineFeeds(std::string text) {
+  LoneCrToLf(text);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// The client's text after one formatting request on `text`; `edits` gets
+// the request's edits.
+std::string FormatOnce(CodeFile& file, const std::string& text, std::vector<TextEdit>& edits) {
   file.Init(text.data(), text.size(), 1);
-  std::vector<TextEdit> edits;
   file.Foramt(edits);
-  std::string joined;
-  for (size_t i = 0; i < edits.size(); ++i) {
-    const TextEdit& e = edits[i];
+  for (const TextEdit& e : edits)
     if (e.range.start.character != 0) abort();
-    if (e.range.start.line != static_cast<int>(i)) abort();
-    if (!e.newText.empty() && e.newText.compare(e.newText.size() - 2, 2, "\r\n") != 0) abort();
-    joined += e.newText;
-  }
   std::string formatted = text;
   if (!ClientEdits::Apply(formatted, edits)) abort();
-  if (formatted != joined) abort();
+  // The output lines, as the formatter made them from the text it read,
+  // every line break of the text the document's own.
+  std::vector<TextEdit> lines;
+  file.m_format.Format(file.m_text.data(), file.m_text.size(), lines);
+  std::string joined;
+  for (const TextEdit& line : lines) joined += line.newText + "\n";
+  std::string expected;
+  for (char c : LineFeeds(joined)) {
+    if (c == '\n')
+      expected += file.m_lineBreak;
+    else
+      expected += c;
+  }
+  if (formatted != expected) abort();
   return formatted;
 }
 
 // The tokens of a text as the formatter reads it, every line end read as a
 // line feed, comments and ";" left out, each as its code and its text, up
-// to the first malformed one.
-std::vector<std::string> Tokens(std::string text) {
+// to the first malformed one; `words` gets the words of the comments before
+// it (what stands between blanks and line breaks).
+std::vector<std::string> Tokens(std::string text, std::vector<std::string>& words) {
   static Compile* compile = new Compile(nullptr);
   static CompileFormat* reader = new CompileFormat(compile);
-  // Every line end as a line feed: the fallback copies lines with CR LF
-  // ends, also the line break of a literal that spans lines. Once lone
-  // carriage returns are line feeds, every one left begins a CR LF.
-  LoneCrToLf(text);
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  // Every line end as a line feed: the output's line break is the text's
+  // first, also in a literal that spans lines.
+  text = LineFeeds(text);
   reader->m_text = text.data();
   reader->m_cur = text.data() + Utf8BomLength(text.data(), text.size());
   reader->m_end = text.data() + text.size();
@@ -61,6 +76,15 @@ std::vector<std::string> Tokens(std::string text) {
     if (code == CS_END) break;
     if (code == CS_NOTE || code == CS_MUL_NOTE || code == CS_MUL_NOTE_LINE) {
       reader->m_cur = reader->CommentEnd(reader->m_start);
+      std::string word;
+      for (const char* p = reader->m_start; p <= reader->m_cur; ++p) {
+        if (p < reader->m_cur && !OrvaneLexer::IsBlank(*p)) {
+          word += *p;
+        } else if (!word.empty()) {
+          words.push_back(word);
+          word.clear();
+        }
+      }
       continue;
     }
     if (code == CS_SEMICOLON) continue;
@@ -81,8 +105,13 @@ std::vector<std::string> Tokens(std::string text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CodeFile* file = new CodeFile();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string once = FormatOnce(*file, text);
-  if (Tokens(once) != Tokens(text)) abort();
-  if (FormatOnce(*file, once) != once) abort();
+  std::vector<TextEdit> edits;
+  const std::string once = FormatOnce(*file, text, edits);
+  std::vector<std::string> words;
+  std::vector<std::string> wordsOnce;
+  if (Tokens(once, wordsOnce) != Tokens(text, words)) abort();
+  if (wordsOnce != words) abort();
+  // Formatted: no edit.
+  if (FormatOnce(*file, once, edits) != once || !edits.empty()) abort();
   return 0;
 }

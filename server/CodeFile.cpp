@@ -33,7 +33,12 @@ void CodeFile::Init(std::string text, int version) {
   // A lone CR ends a line for the client; the analyzer knows only LF and
   // CRLF, so it is read as LF (byte for byte, so every column stays).
   m_text = std::move(text);
-  LoneCrToLf(m_text);
+  m_lineBreak = FirstLineBreak(m_text.data(), m_text.size());
+  m_sentText.clear();
+  if (HasLoneCr(m_text)) {
+    m_sentText = m_text;
+    LoneCrToLf(m_text);
+  }
 
   // The lines are those of the position model; a text that ends in a line
   // end has no empty line after it, and an empty text has none.

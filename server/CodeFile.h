@@ -26,11 +26,18 @@ class CodeFile {
   std::string m_uri;      // as the client last sent it, undecoded
   std::string m_dir;      // folder of its path, no trailing separator
   WideLines m_lines;      // one code point per element (m_lineTable's wide lines)
-  std::string m_text;     // the whole text as last given
+  std::string m_text;     // the whole text as last given, lone CRs read as LF
   int m_version = 0;      // what a new version is compared with; nothing changes it
   std::vector<std::string> m_importPaths;  // absolute paths of resolved imports
   std::vector<CodeFile*> m_importFiles;    // their documents (not owned)
   std::vector<std::string> m_importNames;  // their names as written
+  // The text's own line break as the client sent it: the first one in it
+  // ("\n", "\r\n" or a lone "\r"; "\r\n" when it has none). Formatting
+  // ends its lines with it.
+  const char* m_lineBreak = "\r\n";
+  // The text as the client sent it when it holds a lone CR (m_text reads
+  // each as a line feed); empty otherwise, when m_text is that text.
+  std::string m_sentText;
   Compile m_compile;
   // The document's one position model, built from m_text by Init: its lines
   // and the conversions between the client's UTF-16 columns, indexes into
@@ -106,11 +113,14 @@ class CodeFile {
   // `importName`, in this document or one it reaches.
   CodeFile* GetImportCodeFile(const std::string& importName, std::set<CodeFile*>& visited);
 
-  // The edits that re-print the whole text in the house layout: output
-  // line i, ended by CR LF, replaces line i of the document (range (i, 0) to
-  // (i + 1, 0)); when the output is shorter, one more edit deletes the
-  // remaining lines. No range reaches past the end of the text: the output
-  // from the document's last line on is one edit, from that line to the end.
+  // The edits that re-print the whole text in the house layout, each
+  // output line ended by the document's line break (m_lineBreak). Output
+  // line i stands for line i of the document: each run of consecutive lines
+  // whose text or line break changes is one edit, from the start of its
+  // first line to the start of the line after it (to the end of the text
+  // for a run that reaches the last line), and unchanged lines get none, so
+  // a formatted document gets no edit. A text with a lone CR gets one edit
+  // over the whole text instead (see CodeFileFormat.cpp).
   void Foramt(std::vector<TextEdit>& edits);
 
  private:

@@ -4,7 +4,10 @@
 
 #include "CompileFormat.h"
 
+#include <cstring>
+
 #include "ConvertString.h"
+#include "LineEnds.h"
 
 CompileFormat::CompileFormat(Compile* compile) : m_token(compile->m_token), m_compile(compile) {}
 
@@ -25,6 +28,7 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
   m_tokenLen = 0;
   m_reportNewLine = true;
   m_gap = 0;
+  m_lineBreakLen = static_cast<int>(strlen(FirstLineBreak(text, len)));
   m_lastCode = CS_NONE;
   m_lineClosed = false;
   m_afterWord = false;

@@ -46,6 +46,9 @@ class CompileFormat {
   // the output puts there, so that formatting the output measures no less
   // where a break was kept and no more where one was dropped.
   int m_gap = 0;
+  // Bytes of the line break that will end the output lines: the text's own
+  // (its first, CR LF when it has none), which a kept line break costs.
+  int m_lineBreakLen = 2;
   std::vector<TextEdit>* m_edits = nullptr;  // the output lines; the last is the current one
   COMPILE_STATE m_lastCode = CS_NONE;        // the terminator that ended the last expression
   // The owning analyzer. Its nesting depth, idle while no parse runs,

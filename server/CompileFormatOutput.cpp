@@ -141,9 +141,10 @@ void CompileFormat::AppendMulNote() {
     }
     p += lineBreak;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    // A "*" that ended a line and a "/" that began the next would close
-    // the comment there once joined: one blank stays between them.
-    if (!joined.empty() && joined.back() == '*' && p < end && *p == '/') joined += ' ';
+    // The words on either side of the line break stay apart: a blank takes
+    // its place unless one ends the line already. (A "*" that ended a line
+    // and a "/" that began the next would otherwise close the comment.)
+    if (joined.back() != ' ' && joined.back() != '\t') joined += ' ';
   }
   Append(joined);
   m_cur = end;

@@ -195,14 +195,14 @@ COMPILE_STATE CompileFormat::PeekStatement(int c) {
   return code;
 }
 
-// The output puts CR LF and c TABs where a line break is kept and nothing
-// of its own where blanks stand within a line, so a run of blanks and line
-// breaks counts as no more than that: min(its length, 2 + c) with a line
-// break in it, 0 without. Inside a block comment a run without a line break
-// is copied as it is and counts its length. Everything else counts its
-// bytes; the token counts the bytes it is printed with.
+// The output puts its line break and c TABs where a line break is kept and
+// nothing of its own where blanks stand within a line, so a run of blanks
+// and line breaks counts as no more than that: min(its length, break + c)
+// with a line break in it, 0 without. Inside a block comment a run without
+// a line break is copied as it is and counts its length. Everything else
+// counts its bytes; the token counts the bytes it is printed with.
 int CompileFormat::MeasureGap(const char* from, const char* tokenStart, int tokenLen, int c) const {
-  const int brokenRun = 2 + c;
+  const int brokenRun = m_lineBreakLen + c;
   int gap = 0;
   const char* p = from;
   // A word passes over the carriage return of its line end; it belongs to

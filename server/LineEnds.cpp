@@ -14,3 +14,17 @@ void LoneCrToLf(std::string& text) {
     p = cr + 1;
   }
 }
+
+bool HasLoneCr(const std::string& text) {
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') return true;
+  return false;
+}
+
+const char* FirstLineBreak(const char* text, size_t len) {
+  for (const char* p = text; p < text + len; ++p) {
+    if (*p == '\n') return "\n";
+    if (*p == '\r') return p + 1 < text + len && p[1] == '\n' ? "\r\n" : "\r";
+  }
+  return "\r\n";
+}

@@ -4,7 +4,15 @@
 // every byte column stays where it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Replaces every CR that is not followed by LF with LF, in place.
 void LoneCrToLf(std::string& text);
+
+// Whether a CR that is not followed by LF ends a line of the text.
+bool HasLoneCr(const std::string& text);
+
+// The line break a text writes its lines with: the first one in it, "\n",
+// "\r\n" or a lone "\r"; "\r\n" when it has none.
+const char* FirstLineBreak(const char* text, size_t len);

@@ -10,9 +10,9 @@
 namespace textDocument {
 
 std::string formatting::Answer(JsonObject* message, const std::vector<TextEdit>& edits) {
-  // One edit per line of a large document makes an answer several times the
-  // size of its text: reserving it whole spares the copies, and the peak of
-  // resident memory, of growing it step by step. Each edit is about 80 bytes
+  // The edits of a large document that changes throughout make an answer
+  // larger than its text: reserving it whole spares the copies, and the peak
+  // of resident memory, of growing it step by step. Each edit is about 80 bytes
   // of range and quotes around its text, and an escape takes two bytes for one
   // (a rarer control character more, which only grows the string once).
   size_t room = 64;

@@ -126,9 +126,15 @@ TEST(Formatter, Comments) {
       {"inside an expression",
        "function f(){a = b + // note\nc;}",
        {"function f()", "{", "\ta = b + // note", "\tc;", "}", ""}},
-      {"a short block comment is joined",
+      {"a short block comment is joined, a blank for each line break",
        "x = a + /* one\n   two */ b;",
-       {"x = a + /* onetwo */b;", ""}},
+       {"x = a + /* one two */b;", ""}},
+      {"the words of a joined comment stay apart",
+       "var x = 1 + /* first\n       second */ 2;",
+       {"var x = 1 + /* first second */2;", ""}},
+      {"a joined comment: one blank for blanks, tabs and empty lines around a line break",
+       "x = a + /*one  \n\n\t\ttwo\n\tthree\n*/ b;",
+       {"x = a + /*one  two three */b;", ""}},
       {"top level comments",
        "// head\n/* a\n   b */\n/* c */\nvar x;",
        {"// head", "/* a", "b */", "/* c */", "var x;", ""}},
@@ -141,7 +147,7 @@ TEST(Formatter, Comments) {
       {"CR LF line comment", "x = 1; // c\r\ny = 2;\r\n", {"x = 1;\t// c", "y = 2;", ""}},
       {"a block comment with CR LF is joined into one line",
        "x = a /* p\r\n q */ + b;",
-       {"x = a /* pq */+ b;", ""}},
+       {"x = a /* p q */+ b;", ""}},
   };
   ExpectGolden(cases, sizeof cases / sizeof cases[0]);
 }

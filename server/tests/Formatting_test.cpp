@@ -1,11 +1,13 @@
-// "textDocument/formatting" as the client sees it: the edits of a document,
-// their application by a client, the request's answer, and formatting that
-// is stable (formatting the result changes nothing) for every fixture of the
+// "textDocument/formatting" as the client sees it: the edits of a document
+// (the runs of lines that change, the document's own line break), their
+// application by a client, the request's answer, and formatting that is
+// stable (formatting the result gives no edit) for every fixture of the
 // project, whatever its line ends, for long gaps and for deep nesting.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "FormatText.h"
 #include "Json.h"
+#include "LineEnds.h"
 #include "OVWorkSpace.h"
 #include "ServerOutput.h"
 #include "TempDir.h"
@@ -66,7 +69,7 @@ void ExpectStable(const std::string& name, const std::string& lfText) {
   for (const char* end : {"\n", "\r\n", "\r"}) {
     const std::string text = WithLineEnds(lfText, end);
     const std::string once = FormatDocument(text);
-    EXPECT_EQ(FormatDocument(once), once)
+    EXPECT_EQ(Edits(once), std::vector<std::string>())
         << name << " with line ends " << testing::PrintToString(end);
   }
 }
@@ -96,69 +99,87 @@ void CollectFixtures(const std::string& dir, std::vector<std::string>& paths) {
 
 }  // namespace
 
-TEST(FormattingEdits, ReplaceWholeLinesAndStayInsideTheText) {
+TEST(FormattingEdits, ReplaceTheRunsOfChangedLinesInsideTheText) {
   struct Case {
     const char* name;
     std::string text;
     std::vector<std::string> edits;
   } cases[] = {
-      {"a document that shrinks",
+      {"a document that shrinks: its unchanged lines get no edit",
        "var a;\n\n\n",
-       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"\\r\\n\"", "2:0-3:0 \"\""}},
+       {"2:0-3:0 \"\""}},
       {"a document that grows: the output from its last line on replaces that line",
        "// one\nfunction f() { if (x) { return 1; } }\n",
-       {"0:0-1:0 \"// one\\r\\n\"",
-        "1:0-2:0 \"function f()\\r\\n{\\r\\n\\tif (x)\\r\\n\\t{\\r\\n\\t\\treturn "
-        "1;\\r\\n\\t}\\r\\n}\\r\\n\\r\\n\""}},
-      {"one that grows without a final line break: up to the end of its last line",
+       {"1:0-2:0 \"function f()\\n{\\n\\tif (x)\\n\\t{\\n\\t\\treturn 1;\\n\\t}\\n}\\n\\n\""}},
+      {"one that grows without a line break: CR LF, up to the end of its last line",
        "var a;function f(){}",
        {"0:0-0:20 \"var a;\\r\\n\\r\\nfunction f()\\r\\n{\\r\\n}\\r\\n\\r\\n\""}},
       {"CR LF line ends",
        "// one\r\nfunction f() { }\r\n// two",
-       {"0:0-1:0 \"// one\\r\\n\"", "1:0-2:0 \"function f()\\r\\n\"",
-        "2:0-2:6 \"{\\r\\n}\\r\\n\\r\\n// two\\r\\n\""}},
-      {"lone CRs, and a document that grows",
-       "// a\rfunction f(){}\r",
-       {"0:0-1:0 \"// a\\r\\n\"", "1:0-2:0 \"function f()\\r\\n{\\r\\n}\\r\\n\\r\\n\""}},
+       {"1:0-2:6 \"function f()\\r\\n{\\r\\n}\\r\\n\\r\\n// two\\r\\n\""}},
       {"a last line without a line break ends at the end of the text",
        "// a\n// b",
-       {"0:0-1:0 \"// a\\r\\n\"", "1:0-1:4 \"// b\\r\\n\""}},
-      {"the rest of a text without a final line break",
-       "// a\n;\n;",
-       {"0:0-1:0 \"// a\\r\\n\"", "1:0-2:1 \"\""}},
+       {"1:0-1:4 \"// b\\n\""}},
+      {"the rest of a text without a final line break", "// a\n;\n;", {"1:0-2:1 \"\""}},
       {"a text that formats to nothing deletes every line", ";\n\n;\n", {"0:0-3:0 \"\""}},
       {"an empty text", "", {}},
-      {"no line after a final line break",
-       "x = 1; // c\n",
-       {"0:0-1:0 \"x = 1;\\t// c\\r\\n\\r\\n\""}},
-      {"lone CRs that end empty lines",
-       "var a;\r\r\rvar b;\r\r",
-       {"0:0-1:0 \"var a;\\r\\n\"", "1:0-2:0 \"var b;\\r\\n\"", "2:0-3:0 \"\\r\\n\"",
-        "3:0-5:0 \"\""}},
+      {"no line after a final line break", "x = 1; // c\n", {"0:0-1:0 \"x = 1;\\t// c\\n\\n\""}},
       {"the byte-order mark is dropped, and counted as the client counts it",
        "\xEF\xBB\xBFvar a;",
        {"0:0-0:7 \"var a;\\r\\n\\r\\n\""}},
       {"the end of a last line in UTF-16 units",
        "// a\n// \xC3\xA9\xF0\x9F\x98\x80",
-       {"0:0-1:0 \"// a\\r\\n\"", "1:0-1:6 \"// \xC3\xA9\xF0\x9F\x98\x80\\r\\n\""}},
+       {"1:0-1:6 \"// \xC3\xA9\xF0\x9F\x98\x80\\n\""}},
+      {"one edit for each run of changed lines, none between them",
+       "var a=1;\nvar b = 2;\nvar c=3;\n",
+       {"0:0-1:0 \"var a = 1;\\n\"", "2:0-3:0 \"var c = 3;\\n\\n\""}},
+      {"a line whose line break alone changes",
+       "var a;\r\nvar b;\nvar c;\r\n\r\n",
+       {"1:0-2:0 \"var b;\\r\\n\""}},
+      {"formatted, LF", "function f()\n{\n\treturn 1;\n}\n\n", {}},
+      {"formatted, CR LF", "function f()\r\n{\r\n\treturn 1;\r\n}\r\n\r\n", {}},
+      {"formatted, lone CR", "function f()\r{\r\treturn 1;\r}\r\r", {}},
+      {"formatted, a string literal holding a line break", "x = \"a\nb\";\n\n", {}},
+      {"a line break in a string literal is the document's too",
+       "// c\r\nx = \"a\nb\";\r\n",
+       {"1:0-2:0 \"x = \"a\\r\\n\"", "3:0-3:0 \"\\r\\n\""}},
+      {"a lone CR in a string literal stays one",
+       "var x = \"a\rb\";\r",
+       {"0:0-2:0 \"var x = \"a\\rb\";\\r\\r\""}},
+      {"lone CRs: one edit over the whole text, ended by lone CRs",
+       "// a\rfunction f(){}\r",
+       {"0:0-2:0 \"// a\\rfunction f()\\r{\\r}\\r\\r\""}},
+      {"lone CRs that end empty lines",
+       "var a;\r\r\rvar b;\r\r",
+       {"0:0-5:0 \"var a;\\rvar b;\\r\\r\""}},
+      {"a lone CR after an LF: the whole text, ended by LF",
+       "var a;\nvar b;\r",
+       {"0:0-2:0 \"var a;\\nvar b;\\n\\n\""}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Edits(c.text), c.edits) << c.name;
-    // A strict client takes them all, and gets their texts in order.
-    CodeFile file;
-    file.Init(c.text, 1);
-    std::vector<TextEdit> edits;
-    file.Foramt(edits);
-    std::string expected;
-    for (const TextEdit& e : edits) expected += e.newText;
-    EXPECT_EQ(FormatDocument(c.text), expected) << c.name;
+    // A strict client takes them all, and gets the output lines with every
+    // line break the text's first; formatting that gives no edit.
+    std::string analysed = c.text;
+    LoneCrToLf(analysed);
+    std::string lines;
+    for (const std::string& line : FormatLines(analysed)) lines += line + "\n";
+    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+    const std::string expected = WithLineEnds(lines, FirstLineBreak(c.text.data(), c.text.size()));
+    const std::string formatted = FormatDocument(c.text);
+    EXPECT_EQ(formatted, expected) << c.name;
+    EXPECT_EQ(Edits(formatted), std::vector<std::string>()) << c.name;
   }
 }
 
-TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
+TEST(FormattingEdits, AClientGetsTheOutputLinesWithTheDocumentsLineBreak) {
+  // The first line break of the text, whatever follows; CR LF without one.
   EXPECT_EQ(FormatDocument("function f(a,b=1){return a+b;}\n"),
-            "function f(a,b = 1)\r\n{\r\n\treturn a + b;\r\n}\r\n\r\n");
+            "function f(a,b = 1)\n{\n\treturn a + b;\n}\n\n");
   EXPECT_EQ(FormatDocument("x=1;\r\n\r\n\r\n// end\r\n"), "x = 1;\r\n\r\n// end\r\n");
+  EXPECT_EQ(FormatDocument("var x=1;\rvar y=2;\r\n"), "var x = 1;\rvar y = 2;\r\r");
+  EXPECT_EQ(FormatDocument("var x=1;\r\nvar y=2;\n"), "var x = 1;\r\nvar y = 2;\r\n\r\n");
+  EXPECT_EQ(FormatDocument("x=1;"), "x = 1;\r\n\r\n");
   // A mark that begins the first token is no byte-order mark: one stays
   // before it.
   EXPECT_EQ(FormatDocument("\xEF\xBB\xBF\xEF\xBB\xBFx=1;"),
@@ -168,15 +189,15 @@ TEST(FormattingEdits, AClientGetsTheOutputLinesWithCrLf) {
 TEST(FormattingEdits, KeepTheTokensOfAnyLineEnds) {
   // A lone CR ends a line: the integer and the point on two lines are two
   // tokens, which the formatted text keeps apart.
-  for (const char* text : {"3\r.\"\"", "3\n.\"\"", "3\r\n.\"\""}) {
+  for (const char* end : {"\r", "\n", "\r\n"}) {
+    const std::string text = std::string("3") + end + ".\"\"";
     const std::string once = FormatDocument(text);
-    EXPECT_EQ(once, "3\r\n.\"\"\r\n") << testing::PrintToString(text);
+    EXPECT_EQ(once, text + end) << testing::PrintToString(text);
     EXPECT_EQ(FormatDocument(once), once) << testing::PrintToString(text);
   }
-  EXPECT_EQ(FormatDocument("var a = 3 .b;\nvar c = 3.5.d;\n"),
-            "var a = 3\r\n.b;\r\nvar c = 3.5.d;\r\n");
+  EXPECT_EQ(FormatDocument("var a = 3 .b;\nvar c = 3.5.d;\n"), "var a = 3\n.b;\nvar c = 3.5.d;\n");
   // Not after a number with its point, or a word.
-  EXPECT_EQ(FormatDocument("var c = 3.5 .d + e .f;\n"), "var c = 3.5.d + e.f;\r\n\r\n");
+  EXPECT_EQ(FormatDocument("var c = 3.5 .d + e .f;\n"), "var c = 3.5.d + e.f;\n\n");
 }
 
 TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
@@ -186,15 +207,11 @@ TEST(FormattingRequest, AnswersTheEditsOfTheDocument) {
   g_WorkSpace.OnTextDocumentDidOpen(uri, 1, "var a;\n\n\n");
   textDocument::formatting handler;
   auto run = [&](const std::string& json) { return output.Run(handler, json); };
-  EXPECT_NE(
-      run(R"({"id":4,"method":"textDocument/formatting","params":{"textDocument":{"uri":")" + uri +
-          R"("},"options":{"tabSize":2,"insertSpaces":true}}})")
-          .find(R"({"result":[{"range":{"start":{"line":0,"character":0},"end":{"line":1,)"
-                R"("character":0}},"newText":"var a;\r\n"},{"range":{"start":{"line":1,)"
-                R"("character":0},"end":{"line":2,"character":0}},"newText":"\r\n"},)"
-                R"({"range":{"start":{"line":2,"character":0},"end":{"line":3,"character":0}},)"
-                R"("newText":""}],"jsonrpc":"2.0","id":4})"),
-      std::string::npos);
+  EXPECT_NE(run(R"({"id":4,"method":"textDocument/formatting","params":{"textDocument":{"uri":")" +
+                uri + R"("},"options":{"tabSize":2,"insertSpaces":true}}})")
+                .find(R"({"result":[{"range":{"start":{"line":2,"character":0},"end":{"line":3,)"
+                      R"("character":0}},"newText":""}],"jsonrpc":"2.0","id":4})"),
+            std::string::npos);
   // An unknown document: no edits. Without "params", "textDocument" or a
   // string "uri": no answer (the request loop then answers Invalid params).
   EXPECT_NE(run(R"({"id":5,"params":{"textDocument":{"uri":"file:///nowhere.ov"}}})")

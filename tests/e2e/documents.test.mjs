@@ -132,7 +132,7 @@ test('"orvane.cnf" is written beside the executable with the absolute home folde
 });
 
 // The document's text as formatting shows it: the edits applied to `text`
-// (all of whose lines they replace) give the server's text, formatted.
+// (the text the server holds) give the server's text, formatted.
 async function formattedBy(s, uri, text) {
   const edits = await s.request(DocumentFormattingRequest.type,
     { textDocument: { uri }, options: { tabSize: 4, insertSpaces: false } });

@@ -7,8 +7,10 @@
 ;; libraries of the home folder the configuration gives after "import ",
 ;; library paths after "import " from a server given a home folder, hover
 ;; and definition on a member whatever was asked before, the text
-;; formatting gives (also for a document it makes longer, grows.ov), and
-;; the server's own exit status after shutdown and exit.
+;; formatting gives (also for a document it makes longer, grows.ov, and one
+;; whose buffer holds lone CRs) and the files it saves with their line ends
+;; (LF, CR LF, lone CR), a formatted file of 10,000 lines left unmodified,
+;; and the server's own exit status after shutdown and exit.
 ;; Every wait has a deadline; a failure prints what was received and ends
 ;; Emacs with status 1.
 ;;   emacs --batch -l emacs-session.el <config> <expected.json> <main.ov>
@@ -30,6 +32,25 @@
   (goto-char (point-min))
   (ovt-check (search-forward text nil t) (format "not in the buffer: %s" text) (buffer-string))
   (goto-char (match-beginning 0)))
+
+(defun ovt-bytes (file)
+  "The bytes of FILE, line ends as they are."
+  (with-temp-buffer
+    (set-buffer-multibyte nil)
+    (insert-file-contents-literally file)
+    (buffer-string)))
+
+(defun ovt-visit (file text)
+  "Writes TEXT (bytes as they are) to FILE, visits it and waits for eglot."
+  (let ((coding-system-for-write 'no-conversion))
+    (write-region text nil file nil 'silent))
+  (find-file file)
+  (ovt-attached (file-name-nondirectory file)))
+
+(defun ovt-long-formatted ()
+  "A text of 10,000 lines in the house layout, LF line ends."
+  (mapconcat (lambda (i) (format "function f%d()\n{\n\treturn %d;\n}\n\n" i i))
+             (number-sequence 1 2000) ""))
 
 (defun ovt-position (pos)
   "The zero-based line and column of POS."
@@ -298,7 +319,51 @@ place at first, after a hover on its :variable, and after an edit."
         (eglot-format-buffer)
         (let ((formatted (ovt-read (expand-file-name "grows.formatted.ov"
                                                      (file-name-directory expected-file)))))
-          (ovt-check (equal (buffer-string) formatted) "formatted text of grows.ov" (buffer-string)))
+          (ovt-check (equal (buffer-string) formatted) "formatted text of grows.ov" (buffer-string))
+          ;; Saved, a file keeps its line ends: LF, CR LF (which the buffer
+          ;; holds as LF), and lone CRs (which it holds as LF too).
+          (set-buffer main-buffer)
+          (save-buffer)
+          (ovt-check (equal (ovt-bytes buffer-file-name)
+                            (ovt-read (expand-file-name (plist-get expected :formatted)
+                                                        (file-name-directory expected-file))))
+                     "main.ov formatted and saved" (ovt-bytes buffer-file-name))
+          (ovt-visit (expand-file-name "crlf.ov" (file-name-directory main))
+                     (replace-regexp-in-string
+                      "\n" "\r\n" (ovt-read (expand-file-name "grows.ov" (file-name-directory main)))))
+          (ovt-check (eq (coding-system-eol-type buffer-file-coding-system) 1) "crlf.ov read as CR LF"
+                     buffer-file-coding-system)
+          (eglot-format-buffer)
+          (save-buffer)
+          (ovt-check (equal (ovt-bytes buffer-file-name) (replace-regexp-in-string "\n" "\r\n" formatted))
+                     "crlf.ov formatted and saved" (ovt-bytes buffer-file-name)))
+        (let ((lone-cr (plist-get expected :loneCr)))
+          (ovt-visit (expand-file-name "lone-cr.ov" (file-name-directory main)) (plist-get lone-cr :text))
+          (ovt-check (eq (coding-system-eol-type buffer-file-coding-system) 2) "lone-cr.ov read as CR"
+                     buffer-file-coding-system)
+          (eglot-format-buffer)
+          (save-buffer)
+          (let ((formatted (ovt-read (expand-file-name (plist-get lone-cr :formatted)
+                                                       (file-name-directory expected-file)))))
+            (ovt-check (equal (ovt-bytes buffer-file-name) (replace-regexp-in-string "\n" "\r" formatted))
+                       "lone-cr.ov formatted and saved" (ovt-bytes buffer-file-name))))
+        ;; LF first and lone CRs after: the buffer holds the CRs, which the
+        ;; server counts as line breaks and Emacs does not; the one edit over
+        ;; the whole text gives the formatted lines.
+        (let ((mixed (plist-get expected :mixedLoneCr)))
+          (ovt-visit (expand-file-name "mixed.ov" (file-name-directory main)) (plist-get mixed :text))
+          (ovt-check (string-search "\r" (buffer-string)) "mixed.ov holds its CRs" (buffer-string))
+          (eglot-format-buffer)
+          (ovt-check (equal (buffer-string) (plist-get mixed :formatted)) "formatted text of mixed.ov"
+                     (buffer-string)))
+
+        ;; A formatted file of 10,000 lines: formatting sends nothing, and the
+        ;; buffer stays unmodified, without a step to undo.
+        (ovt-visit (expand-file-name "long.ov" (file-name-directory main)) (ovt-long-formatted))
+        (let ((undo buffer-undo-list))
+          (eglot-format-buffer)
+          (ovt-check (not (buffer-modified-p)) "long.ov modified by formatting it" (buffer-modified-p))
+          (ovt-check (eq buffer-undo-list undo) "long.ov: a step to undo" (length buffer-undo-list)))
         (set-buffer main-buffer))
 
       ;; Shutdown and exit: the server ends by itself with status 0.

@@ -7,9 +7,10 @@
 -- home folder the configuration gives after "import ", library paths after
 -- "import " from a server given a home folder, hover and definition on a
 -- member whatever was asked before, the text formatting gives (also for a
--- document it makes longer, grows.ov), and the server's own exit status
--- after shutdown and exit. Every wait has a deadline; a failure prints what
--- was received and quits with status 1.
+-- document it makes longer, grows.ov, and a file of lone CRs, saved), a
+-- formatted file of 10,000 lines left unmodified, and the server's own exit
+-- status after shutdown and exit. Every wait has a deadline; a failure
+-- prints what was received and quits with status 1.
 --   nvim --headless --clean -c 'luafile nvim-session.lua' <config> <expected.json> <main.ov>
 local DEADLINE_MS = 10000
 local config, expected_file, main = unpack(vim.fn.argv())
@@ -114,6 +115,28 @@ end
 local function attached(bufnr, what)
   check(vim.wait(DEADLINE_MS, function() return vim.tbl_count(vim.lsp.buf_get_clients(bufnr)) == 1 end, 10),
     what, vim.lsp.get_active_clients())
+end
+
+-- Writes `text` (bytes as they are) to the file `name` beside `main` and
+-- edits it, hiding the current buffer; returns the buffer and the path.
+local function visit(main, name, text)
+  local path = vim.fn.fnamemodify(main, ':h') .. '/' .. name
+  local f = assert(io.open(path, 'wb'))
+  f:write(text)
+  f:close()
+  vim.cmd('hide edit ' .. vim.fn.fnameescape(path))
+  local bufnr = vim.api.nvim_get_current_buf()
+  attached(bufnr, 'no ovls client on ' .. name)
+  return bufnr, path
+end
+
+-- A text of 10,000 lines in the house layout, LF line ends.
+local function long_formatted()
+  local parts = {}
+  for i = 1, 2000 do
+    table.insert(parts, ('function f%d()\n{\n\treturn %d;\n}\n\n'):format(i, i))
+  end
+  return table.concat(parts)
 end
 
 -- Opens `file` (beside `main`) in a window of its own, once its ovls client
@@ -318,9 +341,8 @@ local function session()
   -- Formatting, applied by the client.
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
   local text = table.concat(vim.api.nvim_buf_get_lines(bufnr, 0, -1, false), '\n') .. '\n'
-  local formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/' .. expected.formatted)
-  -- The server's text, each CR LF of an edit being the buffer's line end.
-  formatted = formatted:gsub('\r\n', '\n')
+  local here = vim.fn.fnamemodify(expected_file, ':h')
+  local formatted = read(here .. '/' .. expected.formatted)
   check(text == formatted, 'formatted text', text)
 
   -- A document whose formatted text has more lines than it: the edits
@@ -330,8 +352,27 @@ local function session()
   attached(grows, 'no ovls client on grows.ov')
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
   text = table.concat(vim.api.nvim_buf_get_lines(grows, 0, -1, false), '\n') .. '\n'
-  formatted = read(vim.fn.fnamemodify(expected_file, ':h') .. '/grows.formatted.ov'):gsub('\r\n', '\n')
+  formatted = read(here .. '/grows.formatted.ov')
   check(text == formatted, 'formatted text of grows.ov', text)
+
+  -- A file of lone CRs, which Neovim reads as one line holding them: the
+  -- answer loses nothing of it, and the file saved holds the formatted
+  -- lines (with the buffer's line ends).
+  local lone, lone_path = visit(main, 'lone-cr.ov', expected.loneCr.text)
+  check(vim.api.nvim_buf_line_count(lone) == 1, 'lone-cr.ov read as one line',
+    vim.api.nvim_buf_get_lines(lone, 0, -1, false))
+  vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
+  vim.cmd('silent write')
+  check(read(lone_path) == read(here .. '/' .. expected.loneCr.formatted), 'lone-cr.ov formatted and saved',
+    read(lone_path))
+
+  -- A formatted file of 10,000 lines: formatting sends nothing, and the
+  -- buffer stays unmodified, without a change to undo.
+  local long = visit(main, 'long.ov', long_formatted())
+  local tick = vim.api.nvim_buf_get_changedtick(long)
+  vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
+  check(not vim.bo[long].modified and vim.api.nvim_buf_get_changedtick(long) == tick,
+    'long.ov changed by formatting it', { modified = vim.bo[long].modified, undo = vim.fn.undotree().seq_last })
 
   -- Shutdown and exit: the server ends by itself with status 0.
   local client = vim.lsp.buf_get_clients(bufnr)[next(vim.lsp.buf_get_clients(bufnr))]
