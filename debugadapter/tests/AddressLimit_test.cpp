@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AdapterProcess.h"
@@ -88,7 +89,8 @@ TEST(AddressLimit, EightMiBRepliesAreAnsweredWithin512MB) {
       at = answer.find(c.expected.substr(from, to - from), at);
       ASSERT_NE(at, std::string::npos)
           << c.expected.substr(from, to - from) << "\n"
-          << answer.substr(0, 200) << "..." << answer.substr(answer.size() - 200);
+          << answer.substr(0, 200) << "..."
+          << answer.substr(answer.size() - std::min<size_t>(answer.size(), 200));
     }
     // Still serving, and it ends as usual.
     ASSERT_TRUE(adapter.Response(adapter.Request("threads"), answer, kDeadlineMs));
