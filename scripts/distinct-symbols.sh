@@ -26,7 +26,9 @@ join -t $'\t' -1 2 -2 2 <(symbols "$a" | sort -t $'\t' -k2,2) <(symbols "$b" | s
       if (name ~ /^DW\.ref\./) next
       if (!strong && match(name, /^(vtable|typeinfo|typeinfo name) for /)) {
         cls = substr(name, RLENGTH + 1)
-        if (cls ~ /^(std|__gnu_cxx|__cxxabiv1)::/ || cls in ours) next
+        # Function types: the sanitizers' checks emit their type information
+        # in every library that calls through a pointer of that type.
+        if (cls ~ /^(std|__gnu_cxx|__cxxabiv1)::/ || cls ~ /\(/ || cls in ours) next
         strong = 1
       }
       if (strong) { print "defined in both: " name; bad = 1 }

@@ -11,15 +11,7 @@
 #include <string>
 
 #include "AdapterProcess.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OV_UNDER_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define OV_UNDER_SANITIZER 1
-#endif
+#include "Sanitizer.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "DebugSessionPeer.h"
 #include "OVDebugThread.h"
 #include "Platform.h"
+#include "Sanitizer.h"
 #include "SessionStubs.h"
 #include "TempDir.h"
 
@@ -456,6 +457,9 @@ class FewDescriptors {
 };
 
 TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
+#ifdef OV_UNDER_SANITIZER
+  GTEST_SKIP() << "the sanitizer's checks need descriptors of their own";
+#endif
   // No /dev/null, no pipe for the output, no pipe for the errors: a child
   // started all the same would write into the adapter's own stream.
   for (int spare : {0, 1, 3}) {
