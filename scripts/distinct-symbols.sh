@@ -26,7 +26,7 @@ join -t $'\t' -1 2 -2 2 <(symbols "$a" | sort -t $'\t' -k2,2) <(symbols "$b" | s
       if (name ~ /^DW\.ref\./) next
       if (!strong && match(name, /^(vtable|typeinfo|typeinfo name) for /)) {
         cls = substr(name, RLENGTH + 1)
-        # Function types: the sanitizers' checks emit their type information
+        # Function types: the checks of the sanitizers emit their type information
         # in every library that calls through a pointer of that type.
         if (cls ~ /^(std|__gnu_cxx|__cxxabiv1)::/ || cls ~ /\(/ || cls in ours) next
         strong = 1
