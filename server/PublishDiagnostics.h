@@ -14,8 +14,6 @@ class publishDiagnostics : public INotification {
   std::string uri;  // as the client sent it
   std::vector<Diagnostic> diagnostics;
 
-  // The notification: no "id"; "diagnostics" always present.
-  JsonRoot ToJson() const;
   // The notification's text, what Send sends: no "id"; "diagnostics"
   // always present.
   std::string ToText() const;
