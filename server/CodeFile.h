@@ -54,6 +54,9 @@ class CodeFile {
   void Init(const char* text, size_t len, int version);
   // The same, taking the text itself instead of a copy.
   void Init(std::string text, int version);
+  // The whole text as the client sent it, its lone CRs kept: what the
+  // client's next changes apply to.
+  const std::string& SentText() const { return m_sentText.empty() ? m_text : m_sentText; }
 
   // The line just after the last import statement; 0 without one.
   int GetAddImportLine();
