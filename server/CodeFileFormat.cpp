@@ -88,8 +88,11 @@ void CodeFile::Foramt(std::vector<TextEdit>& edits) {
       ++i;
       continue;
     }
-    const size_t first = i;
+    size_t first = i;
     while (i < lines && changed(i)) ++i;
+    // Output lines past the document's last line alone: they go into the
+    // edit of that line, so that no edit starts after it.
+    if (first == oldLines && first > 0) --first;
     // Lines from `first` up to `i` change: the output's lines there (none
     // past its last) replace them. A run that reaches the document's last
     // line ends at the end of the text and also takes any output beyond.
