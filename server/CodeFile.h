@@ -121,9 +121,10 @@ class CodeFile {
   // line i stands for line i of the document: each run of consecutive lines
   // whose text or line break changes is one edit, from the start of its
   // first line to the start of the line after it (to the end of the text
-  // for a run that reaches the last line), and unchanged lines get none, so
-  // a formatted document gets no edit. A text with a lone CR gets one edit
-  // over the whole text instead (see CodeFileFormat.cpp).
+  // for a run that reaches the last line, which also takes the output past
+  // that line), and unchanged lines get none, so a formatted document gets
+  // no edit. A text with a lone CR gets one edit over the whole text
+  // instead (see CodeFileFormat.cpp).
   void Foramt(std::vector<TextEdit>& edits);
 
  private:
