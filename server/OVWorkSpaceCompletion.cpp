@@ -224,14 +224,12 @@ bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items
 // built-in module; «::|» alone: the globals of the document and its imports.
 bool ModuleCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
   std::string name = file->GetModuleName(position);
-  std::set<CodeFile*> visited;
   if (name.empty()) {
+    std::set<CodeFile*> visited;
     file->AddGlobeCompletion(items, visited);
     return !items.empty();
   }
-  std::vector<ModuleStruct*> modules;
-  file->GetImportModule(name, modules, visited);
-  if (modules.empty()) ws.FindModuleInAllFile(name, modules, visited);
+  const std::vector<ModuleStruct*> modules = ws.ScriptModules(*file, name);
   for (ModuleStruct* module : modules) module->AddToCompletion(items, file);
   ModuleStruct* builtIn = ws.m_normalModule.GetModule(name);
   if (builtIn) builtIn->AddToCompletion(items, file);

@@ -138,10 +138,7 @@ class DefinitionSearch {
   // else those of every document.  The first one that declares the member
   // is the answer, else the first declaration's name.
   bool ModuleMember(const std::string& module, const std::string& member, WORLD_TYPE type) {
-    std::vector<ModuleStruct*> modules;
-    std::set<CodeFile*> visited;
-    m_file.GetImportModule(module, modules, visited);
-    if (modules.empty()) m_ws.FindModuleInAllFile(module, modules, visited);
+    std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
     if (modules.empty()) return false;
     for (ModuleStruct* m : modules) {
       if (!m->file) continue;

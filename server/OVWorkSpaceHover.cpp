@@ -131,21 +131,11 @@ class HoverSearch {
     return cls && Card(*cls);
   }
 
-  // The script modules named `name`: those of the document and its imports,
-  // else those of every document.
-  std::vector<ModuleStruct*> ScriptModules(const std::string& name) {
-    std::vector<ModuleStruct*> modules;
-    std::set<CodeFile*> visited;
-    m_file.GetImportModule(name, modules, visited);
-    if (modules.empty()) m_ws.FindModuleInAllFile(name, modules, visited);
-    return modules;
-  }
-
   bool ModuleCall(const std::string& module, const std::string& name) {
     if (ModuleStruct* builtIn = m_ws.m_normalModule.GetModule(module)) {
       if (FuncStruct* func = builtIn->GetNameFunc(name)) return Card(*func, module + "::");
     }
-    for (ModuleStruct* m : ScriptModules(module))
+    for (ModuleStruct* m : m_ws.ScriptModules(m_file, module))
       if (FuncStruct* func = m->GetNameFunc(name)) return Card(*func, module + "::");
     return false;
   }
@@ -153,14 +143,14 @@ class HoverSearch {
   bool ModuleName(const std::string& word) {
     ModuleStruct* module = m_ws.m_normalModule.GetModule(word);
     if (!module) {
-      std::vector<ModuleStruct*> modules = ScriptModules(word);
+      std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, word);
       if (!modules.empty()) module = modules[0];
     }
     return module && HoverCard::Module(*module, m_hover);
   }
 
   bool ModuleClass(const std::string& module, const std::string& name) {
-    for (ModuleStruct* m : ScriptModules(module))
+    for (ModuleStruct* m : m_ws.ScriptModules(m_file, module))
       if (ClassStruct* cls = m->GetCls(name)) return Card(*cls);
     return false;
   }
