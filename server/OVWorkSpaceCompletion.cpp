@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "BaseWalk.h"
 #include "CompletionItems.h"
 #include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
@@ -169,8 +170,7 @@ bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
 bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   if (!cls) return false;
   auto findInImports = [file](const std::string& className) {
-    std::set<CodeFile*> visited;
-    return file->GetImportClass(className, visited);
+    return FindImportClass(*file, className, nullptr);
   };
   AddClassAndBases(cls, false, findInImports, items);
   return true;
