@@ -279,8 +279,7 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
   CodeFile* file = GetCodeFile(uri, true);
   if (!file) return false;
   // The client counts UTF-16 units; the scans index the line's code points.
-  if (position.line >= 0 && position.line < (int)file->m_lines.size())
-    position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
+  position = file->CodePointPosition(position);
   switch (context.triggerKind) {
     case kInvoked:
     case kIncompleteRetrigger:
