@@ -356,35 +356,31 @@ class ReferenceLexer {
     while (m_cur < close + 2) Advance();
   }
 
+  // The comment after a declaration, read from the rules: after the blanks
+  // and tabs, only the rest of the line counts (up to a line feed, a carriage
+  // return or the end). "//" takes all of it, even when that is nothing; "/*"
+  // takes its body when "*/" closes it within the rest and is otherwise left
+  // unread; anything else gives "". The result loses its trailing blanks.
   std::string ReadTrailingNote() {
     while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
-    std::string result;
-    if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {
-      if (m_cur + 2 < m_end && m_cur[2] != '\n' && m_cur[2] != '\r') {
-        Advance();
-        Advance();
-        const char* from = m_cur;
-        while (m_cur < m_end && *m_cur != '\n' && *m_cur != '\r') Advance();
-        result.assign(from, static_cast<size_t>(m_cur - from));
-      } else {
-        Advance();
-        Advance();
-      }
-    } else if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '*') {
-      const char* close = nullptr;
-      for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p) {
-        if (p[0] == '*' && p + 1 < m_end && p[1] == '/') {
-          close = p;
-          break;
-        }
-      }
-      if (close) {
-        result.assign(m_cur + 2, static_cast<size_t>(close - (m_cur + 2)));
-        while (m_cur < close + 2) Advance();
+    size_t restLen = 0;
+    while (m_cur + restLen < m_end && m_cur[restLen] != '\n' && m_cur[restLen] != '\r') ++restLen;
+    const std::string rest(m_cur, restLen);
+    std::string note;
+    size_t consumed = 0;
+    if (rest.compare(0, 2, "//") == 0) {
+      note = rest.substr(2);
+      consumed = rest.size();
+    } else if (rest.compare(0, 2, "/*") == 0) {
+      const size_t close = rest.find("*/", 2);
+      if (close != std::string::npos) {
+        note = rest.substr(2, close - 2);
+        consumed = close + 2;
       }
     }
-    while (!result.empty() && (result.back() == ' ' || result.back() == '\t')) result.pop_back();
-    return result;
+    for (; consumed > 0; --consumed) Advance();
+    note.erase(note.find_last_not_of(" \t") + 1);
+    return note;
   }
 
   COMPILE_STATE ReadCommandNoNotes() {
