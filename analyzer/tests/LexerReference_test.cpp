@@ -401,8 +401,9 @@ class ReferenceLexer {
 };
 
 // Pieces that random texts are made of: every operator and its prefixes,
-// comment and literal openers and closers, escapes, keywords and near
-// keywords, numbers, qualified names, line breaks and lone carriage returns.
+// comment and literal openers and closers, a declaration's end with a comment
+// opened after it, escapes, keywords and near keywords, numbers, qualified
+// names, line breaks and lone carriage returns.
 const char* const kPieces[] = {";",
                                ",",
                                "(",
@@ -449,6 +450,8 @@ const char* const kPieces[] = {";",
                                "//",
                                "/*",
                                "*/",
+                               "; //",
+                               ";\t/*",
                                "/=",
                                ".",
                                "\"",
@@ -569,6 +572,12 @@ TEST(LexerReference, RandomTextsAndReadSequences) {
         const COMPILE_STATE got = c.ReadCommandNoNotes();
         ASSERT_EQ(got, r.ReadCommandNoNotes()) << what;
         if (got == CS_END && percent(rng) < 50) break;
+        // A ";" is where a declaration reader looks for a comment on the
+        // rest of its line.
+        if (got == CS_SEMICOLON && percent(rng) < 50) {
+          ExpectSame(c, r, buf.get(), what);
+          ASSERT_EQ(c.ReadTrailingNote(), r.ReadTrailingNote()) << what << " after \";\"";
+        }
       }
       ExpectSame(c, r, buf.get(), what);
     }
