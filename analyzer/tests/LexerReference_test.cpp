@@ -285,36 +285,35 @@ class ReferenceLexer {
     }
   }
 
+  // A character literal after its quote, read from the rules: one byte, or a
+  // backslash and one of the letters n r t b f and a backslash, both kept as
+  // they stand, then the closing quote. Anything else is malformed: what was
+  // read stays consumed, and the error is raised once for the literal, even
+  // when it is given back and read again.
   COMPILE_STATE ReadChar() {
     m_tokenLen = 0;
-    bool ok = false;
-    if (m_cur < m_end) {
-      const char body = *m_cur;
-      StoreByte(body);
+    if (m_cur == m_end) return MalformedChar();
+    const char body = *m_cur;
+    StoreByte(body);
+    Advance();
+    if (body == '\\') {
+      if (m_cur == m_end) return MalformedChar();
+      const char letter = *m_cur;
       Advance();
-      bool bodyOk = true;
-      if (body == '\\') {
-        bodyOk = false;
-        if (m_cur < m_end) {
-          const char e = *m_cur;
-          if (e == 'n' || e == 'r' || e == 't' || e == 'b' || e == 'f' || e == '\\') {
-            StoreByte(e);
-            bodyOk = true;
-          }
-          Advance();
-        }
-      }
-      if (bodyOk && m_cur < m_end && *m_cur == '\'') {
-        Advance();
-        ok = true;
-      }
+      if (std::string("nrtbf\\").find(letter) == std::string::npos) return MalformedChar();
+      StoreByte(letter);
     }
+    if (m_cur == m_end || *m_cur != '\'') return MalformedChar();
+    Advance();
     m_token[m_tokenLen] = '\0';
-    if (ok) return CS_CHAR;
+    return CS_CHAR;
+  }
+
+  COMPILE_STATE MalformedChar() {
+    m_token[m_tokenLen] = '\0';
     if (m_tokenStart != m_charErrorAt) {
       m_charErrorAt = m_tokenStart;
-      int start = m_tokenColumn;
-      if (start < 0) start = 0;
+      const int start = m_tokenColumn < 0 ? 0 : m_tokenColumn;
       m_errors.push_back(ErrorStruct(m_line, start, m_column < start ? start : m_column,
                                      "single quoted can only contain one char"));
     }
@@ -402,8 +401,9 @@ class ReferenceLexer {
 
 // Pieces that random texts are made of: every operator and its prefixes,
 // comment and literal openers and closers, a declaration's end with a comment
-// opened after it, escapes, keywords and near keywords, numbers, qualified
-// names, line breaks and lone carriage returns.
+// opened after it, escapes (an escaped quote in a character literal too),
+// keywords and near keywords, numbers, qualified names, line breaks and lone
+// carriage returns.
 const char* const kPieces[] = {";",
                                ",",
                                "(",
@@ -505,7 +505,8 @@ const char* const kPieces[] = {";",
                                "#",
                                "$",
                                "`",
-                               "@"};
+                               "@",
+                               "'\\''"};
 
 std::string RandomText(std::mt19937& rng) {
   std::uniform_int_distribution<int> count(0, 40);
