@@ -320,39 +320,39 @@ class ReferenceLexer {
     return CS_ERROR;
   }
 
+  // Documentation comments, read from the rules over the rest of the text:
+  // a "//" comment is its line up to the line feed, which it consumes, less
+  // one carriage return at its end, and adds nothing when no line feed
+  // follows; a "/*" comment is its body up to "*/", and swallows the rest of
+  // the text when none follows. A comment of some bytes becomes a line of the
+  // documentation, even when nothing is left of them.
   void ReadNotes() {
-    const char* lf = m_cur;
-    while (lf < m_end && *lf != '\n') ++lf;
-    if (lf == m_end) {
-      while (m_cur < m_end) Advance();
-      return;
+    const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
+    const size_t lf = rest.find('\n');
+    if (lf == std::string::npos) return Consume(rest.size());
+    std::string line = rest.substr(0, lf);
+    if (!line.empty()) {
+      if (line.back() == '\r') line.pop_back();
+      AddNoteLine(line);
     }
-    size_t len = static_cast<size_t>(lf - m_cur);
-    if (len > 0) {
-      if (m_cur[len - 1] == '\r') --len;
-      if (!m_notes.empty()) m_notes += '\n';
-      m_notes.append(m_cur, len);
-    }
-    while (m_cur <= lf) Advance();
+    Consume(lf + 1);
   }
 
   void ReadNotesMulLine() {
-    const char* close = nullptr;
-    for (const char* p = m_cur; p + 1 < m_end; ++p) {
-      if (p[0] == '*' && p[1] == '/') {
-        close = p;
-        break;
-      }
-    }
-    if (!close) {
-      while (m_cur < m_end) Advance();
-      return;
-    }
-    if (close > m_cur) {
-      if (!m_notes.empty()) m_notes += '\n';
-      m_notes.append(m_cur, static_cast<size_t>(close - m_cur));
-    }
-    while (m_cur < close + 2) Advance();
+    const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
+    const size_t close = rest.find("*/");
+    if (close == std::string::npos) return Consume(rest.size());
+    if (close > 0) AddNoteLine(rest.substr(0, close));
+    Consume(close + 2);
+  }
+
+  void AddNoteLine(const std::string& line) {
+    if (!m_notes.empty()) m_notes += '\n';
+    m_notes += line;
+  }
+
+  void Consume(size_t bytes) {
+    for (; bytes > 0; --bytes) Advance();
   }
 
   // The comment after a declaration, read from the rules: after the blanks
@@ -377,7 +377,7 @@ class ReferenceLexer {
         consumed = close + 2;
       }
     }
-    for (; consumed > 0; --consumed) Advance();
+    Consume(consumed);
     note.erase(note.find_last_not_of(" \t") + 1);
     return note;
   }
@@ -400,10 +400,10 @@ class ReferenceLexer {
 };
 
 // Pieces that random texts are made of: every operator and its prefixes,
-// comment and literal openers and closers, a declaration's end with a comment
-// opened after it, escapes (an escaped quote in a character literal too),
-// keywords and near keywords, numbers, qualified names, line breaks and lone
-// carriage returns.
+// comment and literal openers and closers, whole comments (an empty one
+// among them), a declaration's end with a comment opened after it, escapes
+// (an escaped quote in a character literal too), keywords and near keywords,
+// numbers, qualified names, line breaks and lone carriage returns.
 const char* const kPieces[] = {";",
                                ",",
                                "(",
@@ -506,7 +506,9 @@ const char* const kPieces[] = {";",
                                "$",
                                "`",
                                "@",
-                               "'\\''"};
+                               "'\\''",
+                               "// doc\n",
+                               "/**/"};
 
 std::string RandomText(std::mt19937& rng) {
   std::uniform_int_distribution<int> count(0, 40);
