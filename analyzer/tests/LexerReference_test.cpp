@@ -1,5 +1,7 @@
 // The lexer against a plain reference: the byte-at-a-time tokenizer it
-// replaced, kept here as it was, reads random texts (operators, words,
+// replaced, with its comments, character literals and the numbers that take
+// a point read again from the rules, so that it shares no reading code with
+// the lexer (only the keyword list), reads random texts (operators, words,
 // literals, comments, line breaks, lone carriage returns, non-ASCII and NUL
 // bytes, cut anywhere) under random sequences of reads, path-mode reads and
 // tokens given back; after every step both must agree on the token, its
@@ -223,6 +225,21 @@ class ReferenceLexer {
     }
   }
 
+  // A word so far that takes a following "." as its own: a decimal integer,
+  // digits after an optional "-" (not alone), or nothing yet.
+  static bool IsDecimalInteger(const std::string& word) {
+    const size_t digitsFrom = word.size() > 1 && word[0] == '-' ? 1 : 0;
+    return word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
+  }
+
+  // The keywords whose documentation the comments before them are.
+  static bool StartsDeclaration(COMPILE_STATE st) {
+    for (COMPILE_STATE d :
+         {CS_IMPORT, CS_FUNCTION, CS_VAR, CS_CONST, CS_CLASS, CS_JIT, CS_LOGGER, CS_MODULE})
+      if (st == d) return true;
+    return false;
+  }
+
   COMPILE_STATE ReadWord(bool pathMode) {
     const int start = m_tokenLen;
     while (m_cur < m_end && m_tokenLen < kMaxWord) {
@@ -240,8 +257,8 @@ class ReferenceLexer {
       }
       if (!pathMode) {
         if (c == '/') break;
-        if (c == '.' &&
-            Compile::CheckNum(m_token + start, static_cast<size_t>(m_tokenLen - start)) != 1)
+        if (c == '.' && !IsDecimalInteger(
+                            std::string(m_token + start, static_cast<size_t>(m_tokenLen - start))))
           break;
       }
       if (c == '\r') {
@@ -392,7 +409,7 @@ class ReferenceLexer {
       else
         ReadNotesMulLine();
       st = ReadCommand(false);
-      if (st != CS_NOTE && st != CS_MUL_NOTE && !Compile::IsDeclarationKeyword(st)) m_notes.clear();
+      if (st != CS_NOTE && st != CS_MUL_NOTE && !StartsDeclaration(st)) m_notes.clear();
     }
     m_token[m_tokenLen] = '\0';
     return st;
