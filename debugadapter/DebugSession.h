@@ -149,7 +149,8 @@ struct DebugSessionState {
   long long m_disconnectDeadline = 0;
   // Per kind of query: a query of that kind missed its deadline, so its
   // reply may still come, to be taken for the next one's. The next query of
-  // that kind first brings the link back in step.
+  // that kind first brings the link back in step, unless a query of another
+  // kind has had its reply since (which came after the one owed).
   bool m_replyOwed[QUERY_KINDS] = {};
   // The read ends of the interpreter's output pipes; -1 when none.
   int m_stdoutPipe = -1;
