@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "CodeFile.h"
 #include "ModelStruct.h"
-
-class CodeFile;
+#include "NormalClass.h"
 
 // Calls `visit(cls, file)` on `start` (declared in `startFile`) and then on
 // each base in turn until it returns true; `findBase(baseName, file)`
@@ -28,4 +28,32 @@ bool WalkBases(ClassStruct* start, CodeFile* startFile, FindBase findBase, Visit
     file = baseFile;
   }
   return false;
+}
+
+// The class named `name` through the import graph of `from`, its document
+// through `file` (left alone when none); else, when `builtIn` is given, the
+// built-in class of that name, which has no document.
+inline ClassStruct* FindImportClass(CodeFile& from, const std::string& name, CodeFile*& file,
+                                    NormalClass* builtIn = nullptr) {
+  std::set<CodeFile*> visited;
+  if (ClassStruct* cls = from.GetImportClass(name, file, visited)) return cls;
+  return builtIn ? builtIn->GetClass(name) : nullptr;
+}
+
+// The same without the document.
+inline ClassStruct* FindImportClass(CodeFile& from, const std::string& name, NormalClass* builtIn) {
+  CodeFile* file = nullptr;
+  return FindImportClass(from, name, file, builtIn);
+}
+
+// WalkBases with each base found as FindImportClass finds it from `from`.
+template <class Visit>
+bool WalkImportBases(ClassStruct* start, CodeFile* startFile, CodeFile& from, NormalClass* builtIn,
+                     Visit visit) {
+  return WalkBases(
+      start, startFile,
+      [&](const std::string& base, CodeFile*& baseFile) {
+        return FindImportClass(from, base, baseFile, builtIn);
+      },
+      visit);
 }

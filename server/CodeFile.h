@@ -97,7 +97,6 @@ class CodeFile {
   // cycles end.  A hit names the document it was found in through `file`,
   // which is left alone otherwise.
   FuncStruct* GetImportFunc(const std::string& name, CodeFile*& file, std::set<CodeFile*>& visited);
-  ClassStruct* GetImportClass(const std::string& name, std::set<CodeFile*>& visited);
   ClassStruct* GetImportClass(const std::string& name, CodeFile*& file,
                               std::set<CodeFile*>& visited);
   // A global variable, else a global constant.

@@ -54,11 +54,6 @@ FuncStruct* CodeFile::GetImportFunc(const std::string& name, CodeFile*& file,
                                 [&](Compile& c) { return c.GetGlobeFunc(name); });
 }
 
-ClassStruct* CodeFile::GetImportClass(const std::string& name, std::set<CodeFile*>& visited) {
-  CodeFile* file = nullptr;
-  return GetImportClass(name, file, visited);
-}
-
 ClassStruct* CodeFile::GetImportClass(const std::string& name, CodeFile*& file,
                                       std::set<CodeFile*>& visited) {
   return FirstFound<ClassStruct>(this, file, visited, [&](Compile& c) { return c.GetClass(name); });

@@ -66,13 +66,8 @@ class ScopeSearch {
   // The property of the class of the line, else of its bases, each base
   // found through the import graph of the document.
   bool ClassOrBaseProperty() {
-    return WalkBases(
-        m_scope.cls, nullptr,
-        [&](const std::string& base, CodeFile*& baseFile) {
-          std::set<CodeFile*> visited;
-          return m_file.GetImportClass(base, baseFile, visited);
-        },
-        [&](ClassStruct& c, CodeFile* file) {
+    return WalkImportBases(
+        m_scope.cls, nullptr, m_file, nullptr, [&](ClassStruct& c, CodeFile* file) {
           ProStruct* pro = c.GetProperty(m_name);
           return pro &&
                  Take(ScopedVariable{ScopedVariable::kClassProperty, pro, nullptr, &c, file});

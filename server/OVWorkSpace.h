@@ -78,6 +78,9 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // Collects every declaration of the module in the workspace.
   void FindModuleInAllFile(const std::string& name, std::vector<ModuleStruct*>& modules,
                            std::set<CodeFile*>& visited);
+  // The script declarations of the module `name` that `file` sees: those of
+  // the document and its imports, else those of every document.
+  std::vector<ModuleStruct*> ScriptModules(CodeFile& file, const std::string& name);
 
   // Completion at a position of the document (its character in the
   // client's UTF-16 units): the list the text left of the cursor asks for,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "BaseWalk.h"
 #include "CompletionItems.h"
 #include "LineScopeLookups.h"
 #include "OVWorkSpace.h"
@@ -169,8 +170,7 @@ bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
 bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   if (!cls) return false;
   auto findInImports = [file](const std::string& className) {
-    std::set<CodeFile*> visited;
-    return file->GetImportClass(className, visited);
+    return FindImportClass(*file, className, nullptr);
   };
   AddClassAndBases(cls, false, findInImports, items);
   return true;
@@ -224,14 +224,12 @@ bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items
 // built-in module; «::|» alone: the globals of the document and its imports.
 bool ModuleCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
   std::string name = file->GetModuleName(position);
-  std::set<CodeFile*> visited;
   if (name.empty()) {
+    std::set<CodeFile*> visited;
     file->AddGlobeCompletion(items, visited);
     return !items.empty();
   }
-  std::vector<ModuleStruct*> modules;
-  file->GetImportModule(name, modules, visited);
-  if (modules.empty()) ws.FindModuleInAllFile(name, modules, visited);
+  const std::vector<ModuleStruct*> modules = ws.ScriptModules(*file, name);
   for (ModuleStruct* module : modules) module->AddToCompletion(items, file);
   ModuleStruct* builtIn = ws.m_normalModule.GetModule(name);
   if (builtIn) builtIn->AddToCompletion(items, file);
@@ -281,8 +279,7 @@ bool OVWorkSpace::OnTextDocumentCompletion(const std::string& uri, Position& pos
   CodeFile* file = GetCodeFile(uri, true);
   if (!file) return false;
   // The client counts UTF-16 units; the scans index the line's code points.
-  if (position.line >= 0 && position.line < (int)file->m_lines.size())
-    position.character = file->m_lineTable.Utf16ToIndex(position.line, position.character);
+  position = file->CodePointPosition(position);
   switch (context.triggerKind) {
     case kInvoked:
     case kIncompleteRetrigger:

@@ -86,24 +86,6 @@ class DefinitionSearch {
            Add(module.file, module.startLine, module.nameStartCol, module.nameEndCol);
   }
 
-  // A class through the import graph of `from`, with its document.
-  static ClassStruct* FindClass(CodeFile* from, const std::string& name, CodeFile*& file) {
-    std::set<CodeFile*> visited;
-    return from->GetImportClass(name, file, visited);
-  }
-
-  // `visit(cls, file)` on `cls` (declared in `file`, null for the requested
-  // document) and then on its bases, found from `from`.
-  template <class Visit>
-  static bool WalkClass(ClassStruct* cls, CodeFile* file, CodeFile* from, Visit visit) {
-    return WalkBases(
-        cls, file,
-        [&](const std::string& base, CodeFile*& baseFile) {
-          return FindClass(from, base, baseFile);
-        },
-        visit);
-  }
-
   bool Word(const std::string& word) {
     ScopedVariable v = ScopeLookup::DefinitionWord(m_ws, m_file, m_scope, word);
     if (!v.pro) return false;
@@ -115,7 +97,7 @@ class DefinitionSearch {
 
   bool Call(const std::string& word) {
     if (m_scope.cls &&
-        WalkClass(m_scope.cls, nullptr, &m_file, [&](ClassStruct& c, CodeFile* file) {
+        WalkImportBases(m_scope.cls, nullptr, m_file, nullptr, [&](ClassStruct& c, CodeFile* file) {
           FuncStruct* method = c.GetNameFunc(word);
           return method && Add(file, *method);
         }))
@@ -138,10 +120,7 @@ class DefinitionSearch {
   // else those of every document.  The first one that declares the member
   // is the answer, else the first declaration's name.
   bool ModuleMember(const std::string& module, const std::string& member, WORLD_TYPE type) {
-    std::vector<ModuleStruct*> modules;
-    std::set<CodeFile*> visited;
-    m_file.GetImportModule(module, modules, visited);
-    if (modules.empty()) m_ws.FindModuleInAllFile(module, modules, visited);
+    std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
     if (modules.empty()) return false;
     for (ModuleStruct* m : modules) {
       if (!m->file) continue;
@@ -169,7 +148,7 @@ class DefinitionSearch {
     const VariableTypes types = TypesOfVariable(*start, first.func, m_ws);
     for (const std::string& className : types.classNames) {
       CodeFile* file = nullptr;
-      ClassStruct* cls = FindClass(from, className, file);
+      ClassStruct* cls = FindImportClass(*from, className, file);
       if (!cls) continue;
       if (call)
         MethodIn(*cls, file, from, parts);
@@ -187,7 +166,8 @@ class DefinitionSearch {
     for (size_t k = 1; k < parts.size(); ++k) {
       if ((pro = cls.GetProperty(parts[k]))) continue;
       CodeFile* baseFile = nullptr;
-      ClassStruct* base = cls.baseName.empty() ? nullptr : FindClass(from, cls.baseName, baseFile);
+      ClassStruct* base =
+          cls.baseName.empty() ? nullptr : FindImportClass(*from, cls.baseName, baseFile);
       if (ProStruct* inBase = base ? base->GetProperty(parts[k]) : nullptr) Add(baseFile, *inBase);
       return;
     }
@@ -201,7 +181,7 @@ class DefinitionSearch {
     for (size_t k = 1; k + 1 < parts.size(); ++k)
       if (!cls.GetProperty(parts[k])) return;
     const std::string& name = parts.back();
-    WalkClass(&cls, file, from, [&](ClassStruct& c, CodeFile* in) {
+    WalkImportBases(&cls, file, *from, nullptr, [&](ClassStruct& c, CodeFile* in) {
       FuncStruct* method = c.GetNameFunc(name);
       return method && Add(in, *method);
     });

@@ -1,5 +1,6 @@
 // The workspace's documents: lookup by path or URI, and the client's open
 // and change notifications.
+#include <map>
 #include <utility>
 
 #include "ContentChanges.h"
@@ -8,6 +9,24 @@
 #include "StringTools.h"
 
 OVWorkSpace g_WorkSpace;
+
+namespace {
+
+using Documents = std::map<std::string, CodeFile*>;
+
+// The entry of the document a URI names: the one held under its document
+// key (a later URI of the file), else the one under its file's path; end()
+// when neither is held.
+Documents::iterator FindUriDocument(Documents& files, const std::string& key,
+                                    const std::string& path) {
+  if (key != path) {
+    auto own = files.find(key);
+    if (own != files.end()) return own;
+  }
+  return files.find(path);
+}
+
+}  // namespace
 
 OVWorkSpace::OVWorkSpace() {}
 
@@ -31,25 +50,18 @@ CodeFile* OVWorkSpace::GetCodeFile(const std::string& text, bool isUri) {
   }
   std::string path = DocumentUri::ToPath(text);
   if (path.empty()) return nullptr;
-  const std::string key = DocumentUri::DocumentKey(text);
-  if (key != path) {
-    auto own = m_files.find(key);
-    if (own != m_files.end()) return own->second;
-  }
-  auto it = m_files.find(path);
+  auto it = FindUriDocument(m_files, DocumentUri::DocumentKey(text), path);
   return it == m_files.end() ? nullptr : it->second;
 }
 
 CodeFile* OVWorkSpace::ClientDocument(const std::string& uri, const std::string& path,
                                       bool create) {
   const std::string key = DocumentUri::DocumentKey(uri);
-  if (key != path) {
-    auto own = m_files.find(key);
-    if (own != m_files.end()) return own->second;
-  }
-  auto it = m_files.find(path);
+  auto it = FindUriDocument(m_files, key, path);
   if (it != m_files.end()) {
     CodeFile* file = it->second;
+    // The URI's own document.
+    if (it->first != path) return file;
     if (!file->m_opened || DocumentUri::DocumentKey(file->m_uri) == key) return file;
     // Another URI's text: this one gets a document of its own.
     if (!create) return nullptr;

@@ -70,22 +70,6 @@ class HoverSearch {
   static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
   static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
 
-  // A class through the document's import graph, else among the built-in
-  // classes when `builtIn` is set.
-  ClassStruct* FindClass(const std::string& name, bool builtIn) {
-    std::set<CodeFile*> visited;
-    if (ClassStruct* cls = m_file.GetImportClass(name, visited)) return cls;
-    return builtIn ? m_ws.m_normalClass.GetClass(name) : nullptr;
-  }
-
-  // `visit` on the class and its bases, found as FindClass finds them.
-  template <class Visit>
-  bool WalkClass(ClassStruct* cls, bool builtIn, Visit visit) {
-    return WalkBases(
-        cls, nullptr, [&](const std::string& base, CodeFile*&) { return FindClass(base, builtIn); },
-        [&](ClassStruct& c, CodeFile*) { return visit(c); });
-  }
-
   // Whose a variable found in the scope of the line is: a local with its
   // function, a property with its class, a module's variable with the
   // module; a global has no owner.
@@ -111,7 +95,9 @@ class HoverSearch {
   }
 
   bool Call(const std::string& word) {
-    if (m_scope.cls && WalkClass(m_scope.cls, false, [&](ClassStruct& c) {
+    // The class's own methods and those of its script bases, no built-in one.
+    if (m_scope.cls &&
+        WalkImportBases(m_scope.cls, nullptr, m_file, nullptr, [&](ClassStruct& c, CodeFile*) {
           FuncStruct* method = c.GetNameFunc(word);
           return method && Card(*method);
         }))
@@ -127,25 +113,15 @@ class HoverSearch {
   }
 
   bool NewClass(const std::string& word) {
-    ClassStruct* cls = FindClass(word, true);
+    ClassStruct* cls = FindImportClass(m_file, word, &m_ws.m_normalClass);
     return cls && Card(*cls);
-  }
-
-  // The script modules named `name`: those of the document and its imports,
-  // else those of every document.
-  std::vector<ModuleStruct*> ScriptModules(const std::string& name) {
-    std::vector<ModuleStruct*> modules;
-    std::set<CodeFile*> visited;
-    m_file.GetImportModule(name, modules, visited);
-    if (modules.empty()) m_ws.FindModuleInAllFile(name, modules, visited);
-    return modules;
   }
 
   bool ModuleCall(const std::string& module, const std::string& name) {
     if (ModuleStruct* builtIn = m_ws.m_normalModule.GetModule(module)) {
       if (FuncStruct* func = builtIn->GetNameFunc(name)) return Card(*func, module + "::");
     }
-    for (ModuleStruct* m : ScriptModules(module))
+    for (ModuleStruct* m : m_ws.ScriptModules(m_file, module))
       if (FuncStruct* func = m->GetNameFunc(name)) return Card(*func, module + "::");
     return false;
   }
@@ -153,14 +129,14 @@ class HoverSearch {
   bool ModuleName(const std::string& word) {
     ModuleStruct* module = m_ws.m_normalModule.GetModule(word);
     if (!module) {
-      std::vector<ModuleStruct*> modules = ScriptModules(word);
+      std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, word);
       if (!modules.empty()) module = modules[0];
     }
     return module && HoverCard::Module(*module, m_hover);
   }
 
   bool ModuleClass(const std::string& module, const std::string& name) {
-    for (ModuleStruct* m : ScriptModules(module))
+    for (ModuleStruct* m : m_ws.ScriptModules(m_file, module))
       if (ClassStruct* cls = m->GetCls(name)) return Card(*cls);
     return false;
   }
@@ -198,7 +174,7 @@ class HoverSearch {
     if (!start.pro) return false;
     const VariableTypes types = TypesOfVariable(*start.pro, start.func, m_ws);
     for (const std::string& className : types.classNames) {
-      ClassStruct* cls = FindClass(className, true);
+      ClassStruct* cls = FindImportClass(m_file, className, &m_ws.m_normalClass);
       if (cls && ChainFrom(cls, parts, call)) return true;
     }
     return false;
@@ -210,16 +186,18 @@ class HoverSearch {
       const bool last = k + 1 == parts.size();
       if (last && call) {
         FuncStruct* method = nullptr;
-        WalkClass(cls, true, [&](ClassStruct& c) { return (method = c.GetNameFunc(part)); });
+        WalkImportBases(cls, nullptr, m_file, &m_ws.m_normalClass,
+                        [&](ClassStruct& c, CodeFile*) { return (method = c.GetNameFunc(part)); });
         return method && Card(*method);
       }
       ProStruct* pro = nullptr;
-      WalkClass(cls, true, [&](ClassStruct& c) { return (pro = c.GetProperty(part)); });
+      WalkImportBases(cls, nullptr, m_file, &m_ws.m_normalClass,
+                      [&](ClassStruct& c, CodeFile*) { return (pro = c.GetProperty(part)); });
       if (!pro) return false;
       if (last) return Card(*pro, Owner());
       ClassStruct* next = nullptr;
       for (const std::string& name : TypesOfVariable(*pro, nullptr, m_ws).classNames)
-        if ((next = FindClass(name, true))) break;
+        if ((next = FindImportClass(m_file, name, &m_ws.m_normalClass))) break;
       if (!next) return Card(*pro, Owner());
       cls = next;
     }

@@ -21,3 +21,11 @@ void OVWorkSpace::FindModuleInAllFile(const std::string& name, std::vector<Modul
                                       std::set<CodeFile*>& visited) {
   for (auto& entry : m_files) entry.second->GetImportModule(name, modules, visited);
 }
+
+std::vector<ModuleStruct*> OVWorkSpace::ScriptModules(CodeFile& file, const std::string& name) {
+  std::vector<ModuleStruct*> modules;
+  std::set<CodeFile*> visited;
+  file.GetImportModule(name, modules, visited);
+  if (modules.empty()) FindModuleInAllFile(name, modules, visited);
+  return modules;
+}

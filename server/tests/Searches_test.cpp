@@ -83,6 +83,23 @@ TEST_F(Searches, EveryDeclarationOfAModuleInSearchOrder) {
   EXPECT_NE(modules[3]->GetProperty("d"), nullptr);
 }
 
+// Hover, definition and completion of «M::…» read a module's declarations
+// from the document's imports; only a module none of them declares is
+// looked for in every document.
+TEST_F(Searches, AModuleOfTheImportsElseOfEveryDocument) {
+  dir.Write("lib.ov", "module util { var c; }\n");
+  Open("main.ov", "import lib;\n");
+  Open("other.ov", "module util { var d; }\nmodule solo { var e; }\n");
+  CodeFile* main = File("main.ov");
+  std::vector<ModuleStruct*> util = ws->ScriptModules(*main, "util");
+  ASSERT_EQ(util.size(), 1u);
+  EXPECT_EQ(util[0]->file, File("lib.ov"));
+  std::vector<ModuleStruct*> solo = ws->ScriptModules(*main, "solo");
+  ASSERT_EQ(solo.size(), 1u);
+  EXPECT_EQ(solo[0]->file, File("other.ov"));
+  EXPECT_TRUE(ws->ScriptModules(*main, "none").empty());
+}
+
 TEST_F(Searches, TheDocumentOfAnImportName) {
   dir.Write("x.ov", "");
   dir.Write("y.ov", "");
