@@ -1,5 +1,7 @@
 // The lexer against a plain reference: the byte-at-a-time tokenizer it
-// replaced, kept here as it was, reads random texts (operators, words,
+// replaced, with its comments, character literals and the numbers that take
+// a point read again from the rules, so that it shares no reading code with
+// the lexer (only the keyword list), reads random texts (operators, words,
 // literals, comments, line breaks, lone carriage returns, non-ASCII and NUL
 // bytes, cut anywhere) under random sequences of reads, path-mode reads and
 // tokens given back; after every step both must agree on the token, its
@@ -223,6 +225,21 @@ class ReferenceLexer {
     }
   }
 
+  // A word so far that takes a following "." as its own: a decimal integer,
+  // digits after an optional "-" (not alone), or nothing yet.
+  static bool IsDecimalInteger(const std::string& word) {
+    const size_t digitsFrom = word.size() > 1 && word[0] == '-' ? 1 : 0;
+    return word.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
+  }
+
+  // The keywords whose documentation the comments before them are.
+  static bool StartsDeclaration(COMPILE_STATE st) {
+    for (COMPILE_STATE d :
+         {CS_IMPORT, CS_FUNCTION, CS_VAR, CS_CONST, CS_CLASS, CS_JIT, CS_LOGGER, CS_MODULE})
+      if (st == d) return true;
+    return false;
+  }
+
   COMPILE_STATE ReadWord(bool pathMode) {
     const int start = m_tokenLen;
     while (m_cur < m_end && m_tokenLen < kMaxWord) {
@@ -240,8 +257,8 @@ class ReferenceLexer {
       }
       if (!pathMode) {
         if (c == '/') break;
-        if (c == '.' &&
-            Compile::CheckNum(m_token + start, static_cast<size_t>(m_tokenLen - start)) != 1)
+        if (c == '.' && !IsDecimalInteger(
+                            std::string(m_token + start, static_cast<size_t>(m_tokenLen - start))))
           break;
       }
       if (c == '\r') {
@@ -285,106 +302,101 @@ class ReferenceLexer {
     }
   }
 
+  // A character literal after its quote, read from the rules: one byte, or a
+  // backslash and one of the letters n r t b f and a backslash, both kept as
+  // they stand, then the closing quote. Anything else is malformed: what was
+  // read stays consumed, and the error is raised once for the literal, even
+  // when it is given back and read again.
   COMPILE_STATE ReadChar() {
     m_tokenLen = 0;
-    bool ok = false;
-    if (m_cur < m_end) {
-      const char body = *m_cur;
-      StoreByte(body);
+    if (m_cur == m_end) return MalformedChar();
+    const char body = *m_cur;
+    StoreByte(body);
+    Advance();
+    if (body == '\\') {
+      if (m_cur == m_end) return MalformedChar();
+      const char letter = *m_cur;
       Advance();
-      bool bodyOk = true;
-      if (body == '\\') {
-        bodyOk = false;
-        if (m_cur < m_end) {
-          const char e = *m_cur;
-          if (e == 'n' || e == 'r' || e == 't' || e == 'b' || e == 'f' || e == '\\') {
-            StoreByte(e);
-            bodyOk = true;
-          }
-          Advance();
-        }
-      }
-      if (bodyOk && m_cur < m_end && *m_cur == '\'') {
-        Advance();
-        ok = true;
-      }
+      if (std::string("nrtbf\\").find(letter) == std::string::npos) return MalformedChar();
+      StoreByte(letter);
     }
+    if (m_cur == m_end || *m_cur != '\'') return MalformedChar();
+    Advance();
     m_token[m_tokenLen] = '\0';
-    if (ok) return CS_CHAR;
+    return CS_CHAR;
+  }
+
+  COMPILE_STATE MalformedChar() {
+    m_token[m_tokenLen] = '\0';
     if (m_tokenStart != m_charErrorAt) {
       m_charErrorAt = m_tokenStart;
-      int start = m_tokenColumn;
-      if (start < 0) start = 0;
+      const int start = m_tokenColumn < 0 ? 0 : m_tokenColumn;
       m_errors.push_back(ErrorStruct(m_line, start, m_column < start ? start : m_column,
                                      "single quoted can only contain one char"));
     }
     return CS_ERROR;
   }
 
+  // Documentation comments, read from the rules over the rest of the text:
+  // a "//" comment is its line up to the line feed, which it consumes, less
+  // one carriage return at its end, and adds nothing when no line feed
+  // follows; a "/*" comment is its body up to "*/", and swallows the rest of
+  // the text when none follows. A comment of some bytes becomes a line of the
+  // documentation, even when nothing is left of them.
   void ReadNotes() {
-    const char* lf = m_cur;
-    while (lf < m_end && *lf != '\n') ++lf;
-    if (lf == m_end) {
-      while (m_cur < m_end) Advance();
-      return;
+    const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
+    const size_t lf = rest.find('\n');
+    if (lf == std::string::npos) return Consume(rest.size());
+    std::string line = rest.substr(0, lf);
+    if (!line.empty()) {
+      if (line.back() == '\r') line.pop_back();
+      AddNoteLine(line);
     }
-    size_t len = static_cast<size_t>(lf - m_cur);
-    if (len > 0) {
-      if (m_cur[len - 1] == '\r') --len;
-      if (!m_notes.empty()) m_notes += '\n';
-      m_notes.append(m_cur, len);
-    }
-    while (m_cur <= lf) Advance();
+    Consume(lf + 1);
   }
 
   void ReadNotesMulLine() {
-    const char* close = nullptr;
-    for (const char* p = m_cur; p + 1 < m_end; ++p) {
-      if (p[0] == '*' && p[1] == '/') {
-        close = p;
-        break;
-      }
-    }
-    if (!close) {
-      while (m_cur < m_end) Advance();
-      return;
-    }
-    if (close > m_cur) {
-      if (!m_notes.empty()) m_notes += '\n';
-      m_notes.append(m_cur, static_cast<size_t>(close - m_cur));
-    }
-    while (m_cur < close + 2) Advance();
+    const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
+    const size_t close = rest.find("*/");
+    if (close == std::string::npos) return Consume(rest.size());
+    if (close > 0) AddNoteLine(rest.substr(0, close));
+    Consume(close + 2);
   }
 
+  void AddNoteLine(const std::string& line) {
+    if (!m_notes.empty()) m_notes += '\n';
+    m_notes += line;
+  }
+
+  void Consume(size_t bytes) {
+    for (; bytes > 0; --bytes) Advance();
+  }
+
+  // The comment after a declaration, read from the rules: after the blanks
+  // and tabs, only the rest of the line counts (up to a line feed, a carriage
+  // return or the end). "//" takes all of it, even when that is nothing; "/*"
+  // takes its body when "*/" closes it within the rest and is otherwise left
+  // unread; anything else gives "". The result loses its trailing blanks.
   std::string ReadTrailingNote() {
     while (m_cur < m_end && (*m_cur == ' ' || *m_cur == '\t')) Advance();
-    std::string result;
-    if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '/') {
-      if (m_cur + 2 < m_end && m_cur[2] != '\n' && m_cur[2] != '\r') {
-        Advance();
-        Advance();
-        const char* from = m_cur;
-        while (m_cur < m_end && *m_cur != '\n' && *m_cur != '\r') Advance();
-        result.assign(from, static_cast<size_t>(m_cur - from));
-      } else {
-        Advance();
-        Advance();
-      }
-    } else if (m_cur + 1 < m_end && m_cur[0] == '/' && m_cur[1] == '*') {
-      const char* close = nullptr;
-      for (const char* p = m_cur + 2; p < m_end && *p != '\n' && *p != '\r'; ++p) {
-        if (p[0] == '*' && p + 1 < m_end && p[1] == '/') {
-          close = p;
-          break;
-        }
-      }
-      if (close) {
-        result.assign(m_cur + 2, static_cast<size_t>(close - (m_cur + 2)));
-        while (m_cur < close + 2) Advance();
+    size_t restLen = 0;
+    while (m_cur + restLen < m_end && m_cur[restLen] != '\n' && m_cur[restLen] != '\r') ++restLen;
+    const std::string rest(m_cur, restLen);
+    std::string note;
+    size_t consumed = 0;
+    if (rest.compare(0, 2, "//") == 0) {
+      note = rest.substr(2);
+      consumed = rest.size();
+    } else if (rest.compare(0, 2, "/*") == 0) {
+      const size_t close = rest.find("*/", 2);
+      if (close != std::string::npos) {
+        note = rest.substr(2, close - 2);
+        consumed = close + 2;
       }
     }
-    while (!result.empty() && (result.back() == ' ' || result.back() == '\t')) result.pop_back();
-    return result;
+    Consume(consumed);
+    note.erase(note.find_last_not_of(" \t") + 1);
+    return note;
   }
 
   COMPILE_STATE ReadCommandNoNotes() {
@@ -397,7 +409,7 @@ class ReferenceLexer {
       else
         ReadNotesMulLine();
       st = ReadCommand(false);
-      if (st != CS_NOTE && st != CS_MUL_NOTE && !Compile::IsDeclarationKeyword(st)) m_notes.clear();
+      if (st != CS_NOTE && st != CS_MUL_NOTE && !StartsDeclaration(st)) m_notes.clear();
     }
     m_token[m_tokenLen] = '\0';
     return st;
@@ -405,8 +417,10 @@ class ReferenceLexer {
 };
 
 // Pieces that random texts are made of: every operator and its prefixes,
-// comment and literal openers and closers, escapes, keywords and near
-// keywords, numbers, qualified names, line breaks and lone carriage returns.
+// comment and literal openers and closers, whole comments (an empty one
+// among them), a declaration's end with a comment opened after it, escapes
+// (an escaped quote in a character literal too), keywords and near keywords,
+// numbers, qualified names, line breaks and lone carriage returns.
 const char* const kPieces[] = {";",
                                ",",
                                "(",
@@ -453,6 +467,8 @@ const char* const kPieces[] = {";",
                                "//",
                                "/*",
                                "*/",
+                               "; //",
+                               ";\t/*",
                                "/=",
                                ".",
                                "\"",
@@ -506,7 +522,10 @@ const char* const kPieces[] = {";",
                                "#",
                                "$",
                                "`",
-                               "@"};
+                               "@",
+                               "'\\''",
+                               "// doc\n",
+                               "/**/"};
 
 std::string RandomText(std::mt19937& rng) {
   std::uniform_int_distribution<int> count(0, 40);
@@ -573,6 +592,12 @@ TEST(LexerReference, RandomTextsAndReadSequences) {
         const COMPILE_STATE got = c.ReadCommandNoNotes();
         ASSERT_EQ(got, r.ReadCommandNoNotes()) << what;
         if (got == CS_END && percent(rng) < 50) break;
+        // A ";" is where a declaration reader looks for a comment on the
+        // rest of its line.
+        if (got == CS_SEMICOLON && percent(rng) < 50) {
+          ExpectSame(c, r, buf.get(), what);
+          ASSERT_EQ(c.ReadTrailingNote(), r.ReadTrailingNote()) << what << " after \";\"";
+        }
       }
       ExpectSame(c, r, buf.get(), what);
     }
