@@ -39,7 +39,7 @@ void StackFrame::To(JsonObject* object) const {
 }
 
 // The writer puts an object's members in descending order of their names.
-void StackFrame::Write(std::string& out) const {
+void StackFrame::AppendJson(std::string& out) const {
   out += "{\"source\":{\"path\":";
   Json::WriteString(out, source.path);
   out += ",\"name\":";
@@ -71,7 +71,7 @@ void Variable::To(JsonObject* object) const {
   object->AddInt("variablesReference", variablesReference);
 }
 
-void Variable::Write(std::string& out) const {
+void Variable::AppendJson(std::string& out) const {
   out += "{\"variablesReference\":";
   Int(out, variablesReference);
   out += ",\"value\":";

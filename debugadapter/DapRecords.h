@@ -3,7 +3,7 @@
 // empty object made by the caller. Every member is always written (but for
 // a breakpoint's optional "message" and "line", below): an empty text as "",
 // an empty list as [], 0 as 0, false as false. The records that
-// come in long lists also have `Write`, which appends the very text the
+// come in long lists also have `AppendJson`, which appends the very text the
 // JSON writer gives that object, without building it as a tree.
 #pragma once
 
@@ -51,7 +51,7 @@ struct StackFrame {
   std::string presentationHint;
 
   void To(JsonObject* object) const;
-  void Write(std::string& out) const;
+  void AppendJson(std::string& out) const;
 };
 
 struct VariablePresentationHint {
@@ -69,5 +69,5 @@ struct Variable {
   int variablesReference = 0;
 
   void To(JsonObject* object) const;
-  void Write(std::string& out) const;
+  void AppendJson(std::string& out) const;
 };

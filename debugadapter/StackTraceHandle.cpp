@@ -27,7 +27,7 @@ void StackTraceHandle::Run(JsonObject* message) {
     g_DebugSession.ReceivedStack().ForEach([&](const DebugFrameView& received) {
       g_DebugSession.FillStackFrame(frame, firstId + level, level, received);
       ++level;
-      frame.Write(out.Next());
+      frame.AppendJson(out.Next());
     });
   });
 }

@@ -16,6 +16,6 @@ void VariablesHandle::Run(JsonObject* message) {
   SendDapMessageWithList(response, "variables", [&](DapListOut& out) {
     if (listed)
       g_DebugSession.ListVariables(ref, out.Measuring(),
-                                   [&out](const Variable& v) { v.Write(out.Next()); });
+                                   [&out](const Variable& v) { v.AppendJson(out.Next()); });
   });
 }

@@ -92,11 +92,6 @@ void Location::AppendJson(std::string& out) const {
   out += '}';
 }
 
-void TextEdit::To(JsonObject* object) const {
-  range.To(object->AddObject("range"));
-  object->AddString("newText", newText);
-}
-
 void TextEdit::AppendJson(std::string& out) const {
   out += "{\"range\":";
   range.AppendJson(out);
@@ -105,28 +100,12 @@ void TextEdit::AppendJson(std::string& out) const {
   out += '}';
 }
 
-void DiagnosticRelatedInformation::To(JsonObject* object) const {
-  location.To(object->AddObject("location"));
-  object->AddString("message", message);
-}
-
 void DiagnosticRelatedInformation::AppendJson(std::string& out) const {
   out += "{\"message\":";
   Json::WriteString(out, message);
   out += ",\"location\":";
   location.AppendJson(out);
   out += '}';
-}
-
-void Diagnostic::To(JsonObject* object) const {
-  range.To(object->AddObject("range"));
-  if (severity != kNone) object->AddInt("severity", severity);
-  if (!source.empty()) object->AddString("source", source);
-  if (!message.empty()) object->AddString("message", message);
-  if (!relatedInformation.empty()) {
-    JsonObject* list = object->AddArray("relatedInformation");
-    for (const DiagnosticRelatedInformation& info : relatedInformation) info.To(list->PushObject());
-  }
 }
 
 void Diagnostic::AppendJson(std::string& out) const {
@@ -194,21 +173,6 @@ void MarkupContent::To(JsonObject* object) const {
 void Hover::To(JsonObject* object) const {
   contents.To(object->AddObject("contents"));
   if (hasRange) range.To(object->AddObject("range"));
-}
-
-void CompletionItem::To(JsonObject* object) const {
-  object->AddString("label", label);
-  object->AddInt("kind", kind);
-  object->AddString("detail", detail);
-  object->AddString("documentation", documentation);
-  object->AddBool("deprecated", deprecated);
-  object->AddString("insertText", insertText);
-  object->AddString("sortText", sortText);
-  object->AddInt("insertTextFormat", insertTextFormat);
-  if (hasTextEdit) textEdit.To(object->AddObject("textEdit"));
-  if (additionalTextEdits.empty()) return;
-  JsonObject* edits = object->AddArray("additionalTextEdits");
-  for (const TextEdit& edit : additionalTextEdits) edit.To(edits->PushObject());
 }
 
 size_t CompletionItem::JsonRoom() const {

@@ -18,11 +18,11 @@ class JsonObject;
 //
 // The records of answers that may hold thousands of them (an edit per line
 // of a document, an item per member of hundreds of classes, a diagnostic per
-// error) also write themselves as text (`AppendJson`, appended to `out`): a
-// JSON tree of them, several objects per record, costs more time and memory
-// than finding them. The text is exactly what the tree's writer gives for
-// the object `To` fills (compact, members in descending key order), so a
-// client sees no difference.
+// error) write themselves as text instead (`AppendJson`, appended to `out`):
+// a JSON tree of them, several objects per record, costs more time and
+// memory than finding them. The text is in the JSON writer's own form
+// (compact, members in descending key order), as every other answer is.
+// Position, Range and Location, parts of both kinds of answer, have both.
 
 struct Position {
   int line = 0;
@@ -53,7 +53,6 @@ struct TextEdit {
   Range range;
   std::string newText;
 
-  void To(JsonObject* object) const;
   void AppendJson(std::string& out) const;
 };
 
@@ -61,7 +60,6 @@ struct DiagnosticRelatedInformation {
   Location location;
   std::string message;
 
-  void To(JsonObject* object) const;
   void AppendJson(std::string& out) const;
 };
 
@@ -77,7 +75,6 @@ struct Diagnostic {
   std::string message;
   std::vector<DiagnosticRelatedInformation> relatedInformation;
 
-  void To(JsonObject* object) const;
   void AppendJson(std::string& out) const;
 };
 
@@ -134,7 +131,6 @@ struct CompletionItem {
   std::string sortText;
   int insertTextFormat = 0;
 
-  void To(JsonObject* object) const;
   void AppendJson(std::string& out) const;
   // The most bytes AppendJson writes, its edits left out.
   size_t JsonRoom() const;

@@ -105,10 +105,9 @@ std::string RequestIdText(JsonObject* message) {
   return text;
 }
 
-void SendMessage(JsonRoot& message) {
-  std::string text = Json::CreateString(message);
-  LSResponse(text.c_str(), g_pServerOutput);
-}
+void SendMessage(JsonRoot& message) { SendText(Json::CreateString(message)); }
+
+void SendText(const std::string& text) { LSResponse(text.c_str(), g_pServerOutput); }
 
 void SendNullResult(JsonObject* message) {
   JsonRoot response = NewResponse(message);

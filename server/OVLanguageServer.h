@@ -68,6 +68,35 @@ void SendResult(JsonObject* message, const std::vector<Record>& records) {
   for (const Record& record : records) record.To(result->PushObject());
   SendMessage(response);
 }
+// The answer written as text, for results of thousands of records that a
+// tree would cost more to build than to find: `writeResult(out)` appends the
+// result's text; the envelope around it is the one NewResponse makes, in the
+// tree writer's order, so the text is what SendResult would send. `room` is
+// reserved beforehand (about the answer's length).
+template <class WriteResult>
+std::string ResultText(JsonObject* message, size_t room, WriteResult&& writeResult) {
+  std::string out;
+  out.reserve(room);
+  out += "{\"result\":";
+  writeResult(out);
+  out += ",\"jsonrpc\":\"2.0\",\"id\":";
+  out += RequestIdText(message);
+  out += '}';
+  return out;
+}
+// The notification of `method` written as text: `writeParams(out)` appends
+// its "params".
+template <class WriteParams>
+std::string NotificationText(const char* method, WriteParams&& writeParams) {
+  std::string out = "{\"params\":";
+  writeParams(out);
+  out += ",\"method\":";
+  Json::WriteString(out, method);
+  out += ",\"jsonrpc\":\"2.0\"}";
+  return out;
+}
+// Sends a message written as text.
+void SendText(const std::string& text);
 // The answer with "result" null.
 void SendNullResult(JsonObject* message);
 // The answer with "error" {"code", "message"}.

@@ -14,10 +14,8 @@ class publishDiagnostics : public INotification {
   std::string uri;  // as the client sent it
   std::vector<Diagnostic> diagnostics;
 
-  // The notification: no "id"; "diagnostics" always present.
-  JsonRoot ToJson() const;
-  // Its text, as Json::CreateString of ToJson() gives it, written without
-  // the tree; what Send sends.
+  // The notification's text, what Send sends: no "id"; "diagnostics"
+  // always present.
   std::string ToText() const;
   void Send() override;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Json.h"
-#include "LSResponse.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
 #include "SnippetText.h"
@@ -63,7 +62,7 @@ void completion::Run(JsonObject* message) {
   params.Init(message ? message->GetValue("params") : nullptr);
   std::vector<CompletionItem> items;
   if (g_WorkSpace.OnTextDocumentCompletion(params.uri, params.position, params.context, items)) {
-    LSResponse(Answer(message, items, g_WorkSpace.m_snippetSupport).c_str(), g_pServerOutput);
+    SendText(Answer(message, items, g_WorkSpace.m_snippetSupport));
     return;
   }
   // Nothing found: a client that reads "items" still finds an array.
@@ -76,30 +75,27 @@ void completion::Run(JsonObject* message) {
 
 std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>& items,
                                bool snippets) {
-  std::string out;
-  out.reserve(AnswerSizeHint(items));
-  out += "{\"result\":[";
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += ',';
-    // Each item made ready as it is written: one pass over a long list.
-    CompletionItem& item = items[i];
-    item.sortText = GetStorString((int)i);
-    item.insertTextFormat = snippets ? kSnippet : kPlainText;
-    // Copied into the snippet's room (the plain text is never longer), so
-    // that the plain text's own memory, freed at once, is used again for
-    // the next item. (Assigning the returned string would move it in and
-    // free the snippet's memory instead, which costs more.)
-    if (!snippets) {
-      const std::string plain = SnippetToPlainText(item.insertText);
-      item.insertText.assign(plain.data(), plain.size());
-      if (item.hasTextEdit) item.textEdit.newText = SnippetToPlainText(item.textEdit.newText);
+  return ResultText(message, AnswerSizeHint(items), [&](std::string& out) {
+    out += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) out += ',';
+      // Each item made ready as it is written: one pass over a long list.
+      CompletionItem& item = items[i];
+      item.sortText = GetStorString((int)i);
+      item.insertTextFormat = snippets ? kSnippet : kPlainText;
+      // Copied into the snippet's room (the plain text is never longer), so
+      // that the plain text's own memory, freed at once, is used again for
+      // the next item. (Assigning the returned string would move it in and
+      // free the snippet's memory instead, which costs more.)
+      if (!snippets) {
+        const std::string plain = SnippetToPlainText(item.insertText);
+        item.insertText.assign(plain.data(), plain.size());
+        if (item.hasTextEdit) item.textEdit.newText = SnippetToPlainText(item.textEdit.newText);
+      }
+      item.AppendJson(out);
     }
-    item.AppendJson(out);
-  }
-  out += "],\"jsonrpc\":\"2.0\",\"id\":";
-  out += RequestIdText(message);
-  out += '}';
-  return out;
+    out += ']';
+  });
 }
 
 }  // namespace textDocument

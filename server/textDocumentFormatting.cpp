@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "Json.h"
-#include "LSResponse.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
 #include "textDocumentHandle.h"
@@ -17,14 +16,7 @@ std::string formatting::Answer(JsonObject* message, const std::vector<TextEdit>&
   // (a rarer control character more, which only grows the string once).
   size_t room = 64;
   for (const TextEdit& e : edits) room += 96 + 2 * e.newText.size();
-  std::string out;
-  out.reserve(room);
-  out += "{\"result\":";
-  AppendJsonList(out, edits);
-  out += ",\"jsonrpc\":\"2.0\",\"id\":";
-  out += RequestIdText(message);
-  out += '}';
-  return out;
+  return ResultText(message, room, [&](std::string& out) { AppendJsonList(out, edits); });
 }
 
 void formatting::Run(JsonObject* message) {
@@ -34,7 +26,7 @@ void formatting::Run(JsonObject* message) {
   if (!document || !JsonText(document->GetValue("uri"), uri)) return;
   std::vector<TextEdit> edits;
   g_WorkSpace.OnTextDocumentFormatting(uri, edits);
-  LSResponse(Answer(message, edits).c_str(), g_pServerOutput);
+  SendText(Answer(message, edits));
 }
 
 }  // namespace textDocument

@@ -82,12 +82,12 @@ TEST(DapRecords, WrittenAsTextAsTheTreeWritesThem) {
   variable.variablesReference = -1;
   for (const StackFrame& f : {StackFrame(), frame}) {
     std::string text;
-    f.Write(text);
+    f.AppendJson(text);
     EXPECT_EQ(text, Written(f));
   }
   for (const Variable& v : {Variable(), variable}) {
     std::string text = "[";  // appended to what is there
-    v.Write(text);
+    v.AppendJson(text);
     EXPECT_EQ(text, "[" + Written(v));
   }
 }

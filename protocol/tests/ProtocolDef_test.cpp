@@ -132,7 +132,7 @@ TEST(ProtocolDef, Writers) {
   d.range.start = {1, 2};
   d.range.end = {1, 5};
   EXPECT_EQ(
-      Written(d),
+      Appended(d),
       "{\"range\":{\"start\":{\"line\":1,\"character\":2},\"end\":{\"line\":1,\"character\":5}}}");
   d.message = "m";
   d.source = "s";
@@ -142,7 +142,7 @@ TEST(ProtocolDef, Writers) {
   info.message = "i";
   d.relatedInformation.push_back(info);
   EXPECT_EQ(
-      Written(d),
+      Appended(d),
       "{\"source\":\"s\",\"severity\":1,\"relatedInformation\":[{\"message\":\"i\",\"location\":{"
       "\"uri\":\"u\","
       "\"range\":"
@@ -152,7 +152,7 @@ TEST(ProtocolDef, Writers) {
 
   TextEdit edit;
   EXPECT_EQ(
-      Written(edit),
+      Appended(edit),
       "{\"range\":{\"start\":{\"line\":0,\"character\":0},\"end\":{\"line\":0,\"character\":0}},"
       "\"newText\":\"\"}");
 

@@ -19,9 +19,8 @@ TEST_F(WorkSpaceTest, DiagnosticsAreErrorsOfOvlsWithRangeAndMessageInUtf16Units)
   ASSERT_EQ(note.diagnostics.size(), 2u);
   EXPECT_EQ(note.diagnostics[0].range.end.character, 3);
   EXPECT_EQ(note.diagnostics[1].range.end.character, 3);
-  JsonRoot json = note.ToJson();
   EXPECT_EQ(
-      Json::CreateString(json),
+      note.ToText(),
       "{\"params\":{\"uri\":\"file:///as/sent%20x.ov\",\"diagnostics\":["
       "{\"source\":\"ovls\",\"severity\":1,"
       "\"range\":{\"start\":{\"line\":1,\"character\":0},\"end\":{\"line\":1,\"character\":3}},"

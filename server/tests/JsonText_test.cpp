@@ -1,28 +1,31 @@
 // The texts written without a JSON tree, for answers that may carry
 // thousands of records: each record's AppendJson, and the notification and
-// the answers that carry lists of them. Each must be exactly the text the
-// tree's writer gives for the same values, whatever the texts hold (escapes,
-// NUL bytes, non-ASCII, ill-formed UTF-8), whatever the numbers and the
-// request's id, with lists empty or not. One table over all of them.
+// the answers that carry lists of them. Each must parse as JSON, read back
+// as the values written, and be in the form the JSON writer gives the tree it
+// parses into (compact, members in descending key order), whatever the texts
+// hold (escapes, NUL bytes, non-ASCII, ill-formed UTF-8), whatever the
+// numbers and the request's id, with lists empty or not. One table over all
+// of them.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Json.h"
 #include "PublishDiagnostics.h"
-#include "RecordJson.h"
 #include "SnippetText.h"
 #include "textDocumentHandle.h"
 
 namespace {
 
+// A text written straight out, and what it must hold once parsed.
 struct TextCase {
   std::string name;
-  std::string text;  // written straight out
-  std::string tree;  // written through the JSON tree
+  std::string text;
+  std::function<void(JsonObject*)> expect;
 };
 
 const std::string kTexts[] = {"",
@@ -35,13 +38,163 @@ const std::string kTexts[] = {"",
                               "bad \xFF\xC3 utf-8"};
 const int kNumbers[] = {0, 1, 7, 4096, -1, INT_MAX, INT_MIN};
 
-// The record appended behind text already in the string, against the
-// record's tree.
+// A text as a client reads it back: each ill-formed UTF-8 sequence arrives
+// as U+FFFD, everything else byte for byte.
+std::string Received(const std::string& text) {
+  std::string json = "[";
+  Json::WriteString(json, text);
+  json += ']';
+  JsonRoot root = Json::CreateJson(json.c_str());
+  JsonObject* value = root.m_pRoot ? root.m_pRoot->GetArrayValue(0) : nullptr;
+  return value && value->m_type == JSON_STRING ? static_cast<JsonObjectString*>(value)->m_string
+                                               : "(not a string)";
+}
+
+void ExpectText(JsonObject* object, const char* key, const std::string& want) {
+  JsonObject* value = object->GetValue(key);
+  ASSERT_TRUE(value && value->m_type == JSON_STRING) << key;
+  EXPECT_EQ(static_cast<JsonObjectString*>(value)->m_string, Received(want)) << key;
+}
+
+void ExpectInt(JsonObject* object, const char* key, int want) {
+  JsonObject* value = object->GetValue(key);
+  ASSERT_TRUE(value && value->m_type == JSON_NUMBER) << key;
+  EXPECT_FALSE(static_cast<JsonObjectNumber*>(value)->IsDouble()) << key;
+  EXPECT_EQ(value->AsLong(), want) << key;
+}
+
+// An object of exactly `members` members.
+void ExpectObject(JsonObject* object, int members) {
+  ASSERT_TRUE(object && object->m_type == JSON_MAP);
+  EXPECT_EQ(object->Size(), members);
+}
+
+// Whether an optional member is written exactly when it should be; counts it.
+bool Optional(JsonObject* object, const char* key, bool written, int& members) {
+  EXPECT_EQ(object->GetValue(key) != nullptr, written) << key;
+  if (written) ++members;
+  return written && object->GetValue(key);
+}
+
+void Expect(JsonObject* object, const Position& p) {
+  ExpectObject(object, 2);
+  if (!object) return;
+  ExpectInt(object, "line", p.line);
+  ExpectInt(object, "character", p.character);
+}
+
+void Expect(JsonObject* object, const Range& r) {
+  ExpectObject(object, 2);
+  if (!object) return;
+  Expect(object->GetValue("start"), r.start);
+  Expect(object->GetValue("end"), r.end);
+}
+
+void Expect(JsonObject* object, const Location& l) {
+  ExpectObject(object, 2);
+  if (!object) return;
+  ExpectText(object, "uri", l.uri);
+  Expect(object->GetValue("range"), l.range);
+}
+
+void Expect(JsonObject* object, const TextEdit& e) {
+  ExpectObject(object, 2);
+  if (!object) return;
+  Expect(object->GetValue("range"), e.range);
+  ExpectText(object, "newText", e.newText);
+}
+
+void Expect(JsonObject* object, const DiagnosticRelatedInformation& info) {
+  ExpectObject(object, 2);
+  if (!object) return;
+  Expect(object->GetValue("location"), info.location);
+  ExpectText(object, "message", info.message);
+}
+
+void Expect(JsonObject* object, const Diagnostic& d);
+void Expect(JsonObject* object, const CompletionItem& item);
+
+template <class Record>
+void ExpectList(JsonObject* list, const std::vector<Record>& records) {
+  ASSERT_TRUE(list && list->m_type == JSON_ARR);
+  ASSERT_EQ(list->Size(), (int)records.size());
+  for (size_t i = 0; i < records.size(); ++i) Expect(list->GetArrayValue((unsigned)i), records[i]);
+}
+
+void Expect(JsonObject* object, const Diagnostic& d) {
+  ASSERT_TRUE(object && object->m_type == JSON_MAP);
+  int members = 1;
+  Expect(object->GetValue("range"), d.range);
+  if (Optional(object, "severity", d.severity != Diagnostic::kNone, members))
+    ExpectInt(object, "severity", d.severity);
+  if (Optional(object, "source", !d.source.empty(), members))
+    ExpectText(object, "source", d.source);
+  if (Optional(object, "message", !d.message.empty(), members))
+    ExpectText(object, "message", d.message);
+  if (Optional(object, "relatedInformation", !d.relatedInformation.empty(), members))
+    ExpectList(object->GetValue("relatedInformation"), d.relatedInformation);
+  EXPECT_EQ(object->Size(), members);
+}
+
+void Expect(JsonObject* object, const CompletionItem& item) {
+  ASSERT_TRUE(object && object->m_type == JSON_MAP);
+  int members = 8;
+  ExpectText(object, "label", item.label);
+  ExpectInt(object, "kind", item.kind);
+  ExpectText(object, "detail", item.detail);
+  ExpectText(object, "documentation", item.documentation);
+  JsonObject* deprecated = object->GetValue("deprecated");
+  ASSERT_TRUE(deprecated && deprecated->m_type == JSON_BOOL);
+  EXPECT_EQ(deprecated->AsBool(), item.deprecated);
+  ExpectText(object, "insertText", item.insertText);
+  ExpectText(object, "sortText", item.sortText);
+  ExpectInt(object, "insertTextFormat", item.insertTextFormat);
+  if (Optional(object, "textEdit", item.hasTextEdit, members))
+    Expect(object->GetValue("textEdit"), item.textEdit);
+  if (Optional(object, "additionalTextEdits", !item.additionalTextEdits.empty(), members))
+    ExpectList(object->GetValue("additionalTextEdits"), item.additionalTextEdits);
+  EXPECT_EQ(object->Size(), members);
+}
+
+// The answer's envelope: "jsonrpc" "2.0" and the id of `message` as it was
+// received (a number as that number, a string as that string), 0 when it
+// has none to echo; "result" beside them.
+void ExpectAnswer(JsonObject* answer, JsonObject* message) {
+  ExpectObject(answer, 3);
+  if (!answer) return;
+  ExpectText(answer, "jsonrpc", "2.0");
+  EXPECT_TRUE(answer->GetValue("result"));
+  JsonObject* got = answer->GetValue("id");
+  ASSERT_TRUE(got);
+  JsonObject* sent = message->GetValue("id");
+  if (!sent || (sent->m_type != JSON_NUMBER && sent->m_type != JSON_STRING)) {
+    ExpectInt(answer, "id", 0);
+    return;
+  }
+  ASSERT_EQ(got->m_type, sent->m_type);
+  if (sent->m_type == JSON_STRING) {
+    EXPECT_EQ(static_cast<JsonObjectString*>(got)->m_string,
+              static_cast<JsonObjectString*>(sent)->m_string);
+    return;
+  }
+  const bool isDouble = static_cast<JsonObjectNumber*>(sent)->IsDouble();
+  ASSERT_EQ(static_cast<JsonObjectNumber*>(got)->IsDouble(), isDouble);
+  if (isDouble)
+    EXPECT_EQ(got->AsDouble(), sent->AsDouble());
+  else
+    EXPECT_EQ(got->AsLong(), sent->AsLong());
+}
+
+// The record appended behind text already in the string.
 template <class Record>
 void AddRecord(std::vector<TextCase>& cases, const std::string& name, const Record& record) {
   std::string text = "[";
   record.AppendJson(text);
-  cases.push_back({name, text, "[" + Written(record)});
+  text += ']';
+  cases.push_back({name, text, [record](JsonObject* list) {
+                     ASSERT_EQ(list->Size(), 1);
+                     Expect(list->GetArrayValue(0), record);
+                   }});
 }
 
 Range MakeRange(int a, int b, int c, int d) {
@@ -145,9 +298,17 @@ void AddNotifications(std::vector<TextCase>& cases) {
       }
       note.diagnostics.push_back(d);
     }
-    JsonRoot json = note.ToJson();
     cases.push_back({"publishDiagnostics round " + std::to_string(round), note.ToText(),
-                     Json::CreateString(json)});
+                     [note](JsonObject* sent) {
+                       ExpectObject(sent, 3);
+                       ExpectText(sent, "jsonrpc", "2.0");
+                       ExpectText(sent, "method", "textDocument/publishDiagnostics");
+                       JsonObject* params = sent->GetValue("params");
+                       ExpectObject(params, 2);
+                       if (!params) return;
+                       ExpectText(params, "uri", note.uri);
+                       ExpectList(params->GetValue("diagnostics"), note.diagnostics);
+                     }});
   }
 }
 
@@ -166,19 +327,20 @@ void AddFormattingAnswers(std::vector<TextCase>& cases) {
   for (const std::vector<TextEdit>& list : {edits, std::vector<TextEdit>()}) {
     for (const char* text : messages) {
       JsonRoot message = Json::CreateJson(text);
-      JsonRoot tree = NewResponse(message.m_pRoot);
-      JsonObject* result = tree.m_pRoot->AddArray("result");
-      for (const TextEdit& edit : list) edit.To(result->PushObject());
       cases.push_back({"formatting " + std::to_string(list.size()) + " edits " + text,
                        textDocument::formatting::Answer(message.m_pRoot, list),
-                       Json::CreateString(tree)});
+                       [text, list](JsonObject* answer) {
+                         JsonRoot message = Json::CreateJson(text);
+                         ExpectAnswer(answer, message.m_pRoot);
+                         ExpectList(answer->GetValue("result"), list);
+                       }});
     }
   }
 }
 
 // The completion answer of items as the workspace finds them, prepared and
-// written by the handler; the tree is built here member by member as the
-// handler built it before items wrote themselves.
+// written by the handler: each item with its place in the list as sort
+// text, and its insert text plain unless the client takes snippets.
 void AddCompletionAnswers(std::vector<TextCase>& cases) {
   std::vector<CompletionItem> items(3);
   items[0].label = "add(a,b)";
@@ -204,39 +366,39 @@ void AddCompletionAnswers(std::vector<TextCase>& cases) {
   for (bool snippets : {true, false})
     for (const char* text : messages) {
       JsonRoot message = Json::CreateJson(text);
-      JsonRoot tree = NewResponse(message.m_pRoot);
-      JsonObject* result = tree.m_pRoot->AddArray("result");
-      for (size_t i = 0; i < items.size(); ++i) {
-        const CompletionItem& item = items[i];
-        JsonObject* object = result->PushObject();
-        object->AddString("label", item.label);
-        object->AddInt("kind", item.kind);
-        object->AddString("detail", item.detail);
-        object->AddString("documentation", item.documentation);
-        object->AddBool("deprecated", item.deprecated);
-        object->AddString("insertText",
-                          snippets ? item.insertText : SnippetToPlainText(item.insertText));
-        object->AddString("sortText", textDocument::GetStorString((int)i));
-        object->AddInt("insertTextFormat", snippets ? 2 : 1);
-        if (item.additionalTextEdits.empty()) continue;
-        JsonObject* edits = object->AddArray("additionalTextEdits");
-        for (const TextEdit& edit : item.additionalTextEdits) edit.To(edits->PushObject());
+      std::vector<CompletionItem> want = items;
+      for (size_t i = 0; i < want.size(); ++i) {
+        want[i].sortText = textDocument::GetStorString((int)i);
+        want[i].insertTextFormat = snippets ? 2 : 1;
+        if (!snippets) want[i].insertText = SnippetToPlainText(want[i].insertText);
       }
       std::vector<CompletionItem> sent = items;
       cases.push_back(
           {std::string("completion ") + text + (snippets ? " with snippets" : " as plain text"),
            textDocument::completion::Answer(message.m_pRoot, sent, snippets),
-           Json::CreateString(tree)});
+           [text, want](JsonObject* answer) {
+             JsonRoot message = Json::CreateJson(text);
+             ExpectAnswer(answer, message.m_pRoot);
+             ExpectList(answer->GetValue("result"), want);
+           }});
     }
 }
 
-TEST(JsonText, IsWhatTheJsonTreeWrites) {
+TEST(JsonText, ParsesBackAsWhatWasWrittenInTheJsonWritersForm) {
   std::vector<TextCase> cases;
   AddRecords(cases);
   AddNotifications(cases);
   AddFormattingAnswers(cases);
   AddCompletionAnswers(cases);
-  for (const TextCase& c : cases) EXPECT_EQ(c.text, c.tree) << c.name;
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonRoot parsed = Json::CreateJson(c.text.c_str());
+    ASSERT_TRUE(parsed.m_pRoot);
+    // The form a client has always been sent: the JSON writer's own, which
+    // the tree of these values would give.
+    EXPECT_EQ(Json::CreateString(parsed), c.text);
+    c.expect(parsed.m_pRoot);
+  }
 }
 
 }  // namespace

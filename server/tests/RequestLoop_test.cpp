@@ -236,6 +236,6 @@ TEST(SendResult, WritesARecordOrAListOfThem) {
             Frame(R"({"result":[{"uri":"file:///a.ov","range":{"start":{"line":0,"character":0},)"
                   R"("end":{"line":0,"character":3}}}],"jsonrpc":"2.0","id":"h1"})"));
 
-  SendResult(request.m_pRoot, std::vector<TextEdit>());
+  SendResult(request.m_pRoot, std::vector<Location>());
   EXPECT_EQ(output.Take(), Frame(R"({"result":[],"jsonrpc":"2.0","id":"h1"})"));
 }

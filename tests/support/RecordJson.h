@@ -1,5 +1,5 @@
-// The JSON text that a protocol record writes with its `To` into a fresh
-// object.
+// The JSON text that a protocol record writes: with its `To` into a fresh
+// object, or with its `AppendJson` into an empty string.
 #pragma once
 
 #include <string>
@@ -11,4 +11,11 @@ std::string Written(const Record& record) {
   JsonRoot root = Json::CreteEmptyJson();
   record.To(root.m_pRoot);
   return Json::CreateString(root);
+}
+
+template <class Record>
+std::string Appended(const Record& record) {
+  std::string text;
+  record.AppendJson(text);
+  return text;
 }
