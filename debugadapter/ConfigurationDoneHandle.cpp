@@ -6,5 +6,5 @@
 void ConfigurationDoneHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
   g_DebugSession.ConfigurationDone();
-  SendResponse(seq, "configurationDone");
+  SendResponse(seq, kCommand);
 }

@@ -6,5 +6,7 @@
 
 class ConfigurationDoneHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "configurationDone";
   void Run(JsonObject* message) override;
 };

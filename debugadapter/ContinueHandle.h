@@ -6,5 +6,7 @@
 
 class ContinueHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "continue";
   void Run(JsonObject* message) override;
 };

@@ -9,7 +9,7 @@ void DisconnectHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;
   session.KillInterpreter();
-  SendResponse(seq, "disconnect");
+  SendResponse(seq, kCommand);
   // The worker ends the adapter once the interpreter's connection has
   // closed.
   session.Disconnect();

@@ -6,5 +6,7 @@
 
 class DisconnectHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "disconnect";
   void Run(JsonObject* message) override;
 };

@@ -4,7 +4,6 @@
 #include "DebugSession.h"
 
 void EvaluateHandle::Run(JsonObject* message) {
-  static const char kCommand[] = "evaluate";
   int seq = RequestSeq(message);
   std::string expression;
   int frameId = 0;

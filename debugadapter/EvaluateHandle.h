@@ -5,5 +5,7 @@
 
 class EvaluateHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "evaluate";
   void Run(JsonObject* message) override;
 };

@@ -7,7 +7,6 @@
 #include "OVDebugThread.h"
 
 void dap::InitializeHandle::Run(JsonObject* message) {
-  static const char kCommand[] = "initialize";
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;
   if (!session.HasInstallPath()) {

@@ -11,6 +11,8 @@ namespace dap {
 
 class InitializeHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "initialize";
   void Run(JsonObject* message) override;
 };
 

@@ -6,7 +6,6 @@
 #include "OVDebugThread.h"
 
 void LaunchHandle::Run(JsonObject* message) {
-  static const char kCommand[] = "launch";
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;
   JsonObject* arguments = message->GetValue("arguments");

@@ -6,5 +6,7 @@
 
 class LaunchHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "launch";
   void Run(JsonObject* message) override;
 };

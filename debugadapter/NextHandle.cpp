@@ -2,4 +2,6 @@
 
 #include "StepRequest.h"
 
-void NextHandle::Run(JsonObject* message) { RunStepRequest(message, "next", &DebugSession::Next); }
+void NextHandle::Run(JsonObject* message) {
+  RunStepRequest(message, kCommand, &DebugSession::Next);
+}

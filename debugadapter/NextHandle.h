@@ -6,5 +6,7 @@
 
 class NextHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "next";
   void Run(JsonObject* message) override;
 };

@@ -46,6 +46,13 @@ bool IsWord(JsonObject* value, const char* word) {
          strcasecmp(text.c_str(), word) == 0;
 }
 
+// Enters one handler, under the command its class answers.
+template <class Handler>
+void Enter(std::map<std::string, IHandle*>& table) {
+  static Handler handler;
+  table[Handler::kCommand] = &handler;
+}
+
 }  // namespace
 
 void (*OVDebugThread::s_pEndProcess)(int status) = EndProcessNow;
@@ -55,45 +62,29 @@ OVDebugThread::OVDebugThread() : m_timerId(~0u) {}
 OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
 
 void OVDebugThread::InitHandleMap() {
-  // Each command's handler is entered here; a handler object holds no data
-  // and lives as long as the process. Each is declared and defined in the
-  // files of its class name. Once the interpreter runs, only "stackTrace",
-  // "evaluate" and "variables" wait for it; the others send their command
-  // before the answer is written, and its effect (a stop) arrives later as
-  // a "stopped" event. "launch" and the terminal's answer wait for the
-  // connection.
-  static dap::InitializeHandle initialize;
-  static LaunchHandle launch;
-  static RunInTerminalReverseResponse runInTerminal;
-  static DisconnectHandle disconnect;
-  static SetBreakpointsHandle setBreakpoints;
-  static SetExceptionBreakpointsHandle setExceptionBreakpoints;
-  static ConfigurationDoneHandle configurationDone;
-  static ThreadsHandle threads;
-  static StackTraceHandle stackTrace;
-  static ContinueHandle continueHandle;
-  static NextHandle next;
-  static StepInHandle stepIn;
-  static StepOutHandle stepOut;
-  static ScopesHandle scopes;
-  static EvaluateHandle evaluate;
-  static VariablesHandle variables;
-  m_handleMap["initialize"] = &initialize;
-  m_handleMap["disconnect"] = &disconnect;
-  m_handleMap["launch"] = &launch;
-  m_handleMap["setBreakpoints"] = &setBreakpoints;
-  m_handleMap["setExceptionBreakpoints"] = &setExceptionBreakpoints;
-  m_handleMap["configurationDone"] = &configurationDone;
-  m_handleMap["threads"] = &threads;
-  m_handleMap["stackTrace"] = &stackTrace;
-  m_handleMap["continue"] = &continueHandle;
-  m_handleMap["next"] = &next;
-  m_handleMap["stepIn"] = &stepIn;
-  m_handleMap["stepOut"] = &stepOut;
-  m_handleMap["scopes"] = &scopes;
-  m_handleMap["runInTerminal"] = &runInTerminal;
-  m_handleMap["evaluate"] = &evaluate;
-  m_handleMap["variables"] = &variables;
+  // Each command's handler is entered here under the command its class
+  // names (kCommand); a handler object holds no data and lives as long as
+  // the process. Each is declared and defined in the files of its class
+  // name. Once the interpreter runs, only "stackTrace", "evaluate" and
+  // "variables" wait for it; the others send their command before the
+  // answer is written, and its effect (a stop) arrives later as a "stopped"
+  // event. "launch" and the terminal's answer wait for the connection.
+  Enter<dap::InitializeHandle>(m_handleMap);
+  Enter<DisconnectHandle>(m_handleMap);
+  Enter<LaunchHandle>(m_handleMap);
+  Enter<SetBreakpointsHandle>(m_handleMap);
+  Enter<SetExceptionBreakpointsHandle>(m_handleMap);
+  Enter<ConfigurationDoneHandle>(m_handleMap);
+  Enter<ThreadsHandle>(m_handleMap);
+  Enter<StackTraceHandle>(m_handleMap);
+  Enter<ContinueHandle>(m_handleMap);
+  Enter<NextHandle>(m_handleMap);
+  Enter<StepInHandle>(m_handleMap);
+  Enter<StepOutHandle>(m_handleMap);
+  Enter<ScopesHandle>(m_handleMap);
+  Enter<RunInTerminalReverseResponse>(m_handleMap);
+  Enter<EvaluateHandle>(m_handleMap);
+  Enter<VariablesHandle>(m_handleMap);
 }
 
 void OVDebugThread::OnStart() {

@@ -13,7 +13,7 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
   if (strcasecmp(type.c_str(), "response") != 0) {
     // Only the editor's answer finishes a launch; asking the adapter to run
     // something in a terminal is not a request it serves.
-    OVDebugThread::SendErrorResponse(RequestSeq(message), "runInTerminal",
+    OVDebugThread::SendErrorResponse(RequestSeq(message), kCommand,
                                      "runInTerminal is a request of the adapter to the editor");
     return;
   }

@@ -6,5 +6,7 @@
 
 class RunInTerminalReverseResponse : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "runInTerminal";
   void Run(JsonObject* message) override;
 };

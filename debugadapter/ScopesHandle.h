@@ -6,5 +6,7 @@
 
 class ScopesHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "scopes";
   void Run(JsonObject* message) override;
 };

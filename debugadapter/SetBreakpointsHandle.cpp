@@ -37,7 +37,6 @@ std::string OptionsMessage(JsonObject* options) {
 }  // namespace
 
 void SetBreakpointsHandle::Run(JsonObject* message) {
-  static const char kCommand[] = "setBreakpoints";
   int seq = RequestSeq(message);
   JsonObject* arguments = message->GetValue("arguments");
   JsonObject* sourceValue = arguments ? arguments->GetValue("source") : nullptr;

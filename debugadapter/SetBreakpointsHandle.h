@@ -7,5 +7,7 @@
 
 class SetBreakpointsHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "setBreakpoints";
   void Run(JsonObject* message) override;
 };

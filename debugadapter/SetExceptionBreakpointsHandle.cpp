@@ -7,5 +7,5 @@ void SetExceptionBreakpointsHandle::Run(JsonObject* message) {
   // The filters are not read: the adapter announces none.
   int seq = RequestSeq(message);
   g_DebugSession.ConfigurationDone();
-  SendResponse(seq, "setExceptionBreakpoints");
+  SendResponse(seq, kCommand);
 }

@@ -6,5 +6,7 @@
 
 class SetExceptionBreakpointsHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "setExceptionBreakpoints";
   void Run(JsonObject* message) override;
 };

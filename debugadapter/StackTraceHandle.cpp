@@ -15,7 +15,7 @@ void StackTraceHandle::Run(JsonObject* message) {
   int total = 0;
   g_DebugSession.GetStackTrace(threadId, startFrame, levels, firstId, total);
 
-  JsonRoot response = NewResponse(seq, "stackTrace");
+  JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* body = response.m_pRoot->AddObject("body");
   body->AddArray("stackFrames");
   body->AddInt("totalFrames", total);

@@ -6,5 +6,7 @@
 
 class StackTraceHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "stackTrace";
   void Run(JsonObject* message) override;
 };

@@ -3,5 +3,5 @@
 #include "StepRequest.h"
 
 void StepInHandle::Run(JsonObject* message) {
-  RunStepRequest(message, "stepIn", &DebugSession::StepIn);
+  RunStepRequest(message, kCommand, &DebugSession::StepIn);
 }

@@ -6,5 +6,7 @@
 
 class StepInHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "stepIn";
   void Run(JsonObject* message) override;
 };

@@ -3,5 +3,5 @@
 #include "StepRequest.h"
 
 void StepOutHandle::Run(JsonObject* message) {
-  RunStepRequest(message, "stepOut", &DebugSession::StepOut);
+  RunStepRequest(message, kCommand, &DebugSession::StepOut);
 }

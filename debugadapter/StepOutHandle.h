@@ -6,5 +6,7 @@
 
 class StepOutHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "stepOut";
   void Run(JsonObject* message) override;
 };

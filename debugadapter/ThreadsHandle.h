@@ -6,5 +6,7 @@
 
 class ThreadsHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "threads";
   void Run(JsonObject* message) override;
 };

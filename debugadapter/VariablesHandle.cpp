@@ -4,7 +4,6 @@
 #include "DebugSession.h"
 
 void VariablesHandle::Run(JsonObject* message) {
-  static const char kCommand[] = "variables";
   int seq = RequestSeq(message);
   int reference = JsonIntMember(message->GetValue("arguments"), "variablesReference");
   VariableRef ref;

@@ -5,5 +5,7 @@
 
 class VariablesHandle : public IHandle {
  public:
+  // The command it answers, the key it is registered under.
+  static constexpr char kCommand[] = "variables";
   void Run(JsonObject* message) override;
 };
