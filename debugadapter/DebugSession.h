@@ -7,18 +7,19 @@
 //   DebugSession.cpp        object, execution commands, threads, queries
 //                           and the waits for their replies, stops, the
 //                           worker's poll, the end of the connection,
-//                           disconnect
+//                           disconnect, what the adapter itself tells the
+//                           user
 //   DebugSessionLaunch.cpp  port, command line, start of the interpreter
 //                           (directly or through the editor's terminal) and
 //                           what a failed one tells, connection, whether it
 //                           runs, kill
-//   DebugSessionOutput.cpp  the interpreter's output forwarded as events, and
-//                           what the adapter itself tells the user
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 //   DebugSessionFormat.cpp  value and type texts, variable references
-// OnReady, OnNotReady and the accessors are written inline, below.
+// OnReady, OnNotReady and the accessors are written inline, below. The
+// interpreter's process (its id, pipes and end) is an InterpreterProcess of
+// its own (InterpreterProcess.h, its output in InterpreterOutput.cpp).
 #pragma once
 
 #include <functional>
@@ -29,7 +30,7 @@
 #include "DapRecords.h"
 #include "FrameIds.h"
 #include "IDebugClient.h"
-#include "IProcessHost.h"
+#include "InterpreterProcess.h"
 #include "OVDebug.h"
 
 class DebugSession;
@@ -79,20 +80,12 @@ std::string InterpreterExecutable(const std::string& homeFolder);
 bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out);
 
-// The interpreter's standard output or error: a pipe whose both ends are
-// close-on-exec (the child's copies made by dup2 are not), whose read end
-// never blocks, and which holds up to kOutputPipeBytes where the system
-// allows it. False (both ends -1) when none could be made.
-constexpr int kOutputPipeBytes = 1 << 20;
-bool OpenOutputPipe(int ends[2]);
-
 // What the session holds. DebugSession keeps it to itself; its listener
 // (OVDebug, a part of the session that ends its waits) and DebugSessionPeer
 // (tests, fuzz targets and benchmarks, which set it up and inspect it)
 // reach it.
 struct DebugSessionState {
-  // The listener reports to `owner`; the process host and the client are
-  // the system's.
+  // The listener reports to `owner`; the client is the system's.
   explicit DebugSessionState(DebugSession* owner);
 
   int m_debugPort = 0;
@@ -131,13 +124,8 @@ struct DebugSessionState {
   // A listing is measuring its answer: references are counted, not made.
   bool m_measuring = false;
   bool m_ready = false;
-  // The interpreter's process: 0 none, -1 a failed start.
-  int m_pid = 0;
-  // Whether m_pid is the adapter's own child (a direct start), to be
-  // reaped; the editor's terminal process is not.
-  bool m_pidIsChild = false;
-  // A start through the editor's terminal awaits the editor's answer.
-  bool m_terminalPending = false;
+  // The interpreter's process, its output and its end.
+  InterpreterProcess m_process;
   // An interpreter's connection has closed at least once.
   bool m_connectionClosed = false;
   // A launch is making its connection: a loss now fails that launch and
@@ -151,18 +139,6 @@ struct DebugSessionState {
   // reply may still come, to be taken for the next one's. The next query of
   // that kind first brings the link back in step.
   bool m_replyOwed[QUERY_KINDS] = {};
-  // The read ends of the interpreter's output pipes; -1 when none.
-  int m_stdoutPipe = -1;
-  int m_stderrPipe = -1;
-  // The start of a character that the last read of each pipe cut off.
-  std::string m_stdoutTail;
-  std::string m_stderrTail;
-  // The connection has closed while the child still runs: it is to be
-  // reaped by m_reapDeadline (milliseconds of g_pClock).
-  bool m_reapPending = false;
-  long long m_reapDeadline = 0;
-  // Where processes are started, signalled and reaped; tests replace it.
-  IProcessHost* m_pHost;
   // Where the client comes from; tests replace it.
   IDebugClient* (*m_pGetClient)(IDebug* listener);
 };
@@ -269,11 +245,6 @@ class DebugSession : private DebugSessionState {
   // kFrameDeadlineMs to end (then killed) while the polls go on and
   // requests are answered; the rest follows once it is reaped.
   void OnClose();
-  // Forwards what the interpreter has written as "output" events, each cut
-  // after a whole character; without `toEnd`, until its pipes stay empty or
-  // a poll's share is spent; with `toEnd`, until they are empty, and closes
-  // them.
-  void DrainOutput(bool toEnd);
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();

@@ -109,13 +109,11 @@ void ResetSession() {
   s.m_debug.m_threadId = 0;
   s.m_pClient = nullptr;
   s.m_ready = false;
-  s.m_pid = 0;
-  s.m_pidIsChild = false;
-  s.m_terminalPending = false;
+  NoInterpreter();
   s.m_connectionClosed = false;
   s.m_disconnected = false;
   for (bool& owed : s.m_replyOwed) owed = false;
-  s.m_pHost = &g_host;
+  SessionProcess().SetHost(&g_host);
   s.m_pGetClient = GetClosingClient;
 }
 

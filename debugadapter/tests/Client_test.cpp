@@ -474,8 +474,7 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
     g_pLaunchClient = &client;
     SessionState().m_pGetClient = GetLaunchClient;
     SessionState().m_pClient = nullptr;
-    SessionState().m_pid = 0;
-    SessionState().m_terminalPending = false;
+    NoInterpreter();
     session.host.reapable = !c.fake;
     session.host.endStatus = 3 << 8;
 
@@ -527,9 +526,7 @@ class SessionWithFake : public ::testing::Test {
  protected:
   void SetUp() override {
     g_pClock = SystemClock();
-    SessionState().m_pid = 0;
-    SessionState().m_pidIsChild = false;
-    SessionState().m_terminalPending = false;
+    NoInterpreter();
     SessionState().m_debug.m_threadId = 0;
     SessionState().m_debug.m_frames.clear();
   }

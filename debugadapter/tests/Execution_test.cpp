@@ -49,9 +49,7 @@ class Execution : public ::testing::Test {
     s.m_runInTerminal = false;
     s.m_linesStartAt1 = true;
     s.m_pathFormatUri = false;
-    s.m_pid = 0;
-    s.m_pidIsChild = false;
-    s.m_terminalPending = false;
+    NoInterpreter();
     s.m_pClient = nullptr;
     s.m_configurationOpen = false;
     s.m_connectionClosed = false;
@@ -583,8 +581,7 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   // Started in the editor's terminal without a known process: nothing to
   // signal, and the connection stays open.
   Launch();
-  SessionState().m_pid = 0;
-  SessionState().m_pidIsChild = false;
+  SessionProcess().Adopt(0, false);
   Request("disconnect");
   m_worker.OnTimer(m_worker.m_timerId, 1);
   EXPECT_EQ(g_endStatus, -1);

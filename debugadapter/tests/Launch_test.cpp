@@ -78,9 +78,7 @@ class Launch : public ::testing::Test {
     SessionState().m_debugPort = 0;
     SessionState().m_program.clear();
     SessionState().m_runInTerminal = false;
-    SessionState().m_pid = 0;
-    SessionState().m_pidIsChild = false;
-    SessionState().m_terminalPending = false;
+    NoInterpreter();
     SessionState().m_pClient = nullptr;
   }
   std::vector<std::string> Dispatch(const std::string& text) {
@@ -164,7 +162,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_EQ(m_session.host.starts[0],
             "/opt/ov/orvane -run -rootpath=\"/w\" -code=a.ov -debugport=4711");
   EXPECT_TRUE(m_session.host.stdinGiven);
-  EXPECT_EQ(SessionState().m_pid, 4242);
+  EXPECT_EQ(SessionProcess().Pid(), 4242);
 
   // A second launch while it runs starts nothing.
   out = Dispatch(launch);
@@ -172,7 +170,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
   EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
   EXPECT_EQ(m_session.host.starts.size(), 1u);
-  EXPECT_EQ(SessionState().m_pid, 4242);
+  EXPECT_EQ(SessionProcess().Pid(), 4242);
 
   // Once it has ended, launching works again; without the ready message
   // the answer is the version error with its cause.
@@ -180,7 +178,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.client.connected = false;
   m_session.client.ready = false;
   m_session.host.reapable = false;
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
   out = Dispatch(launch);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
@@ -208,7 +206,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
       std::string::npos)
       << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
 }
 
 TEST_F(Launch, EachFailedStartNamesItsCause) {
@@ -249,7 +247,7 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
         R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
             std::string(c.cause) + R"(","command":"launch"})")
         << c.name;
-    EXPECT_EQ(SessionState().m_pid, c.pid > 0 ? 0 : c.pid) << c.name;
+    EXPECT_EQ(SessionProcess().Pid(), c.pid > 0 ? 0 : c.pid) << c.name;
     SessionState().m_seq = 1;
   }
 
@@ -396,7 +394,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     EXPECT_FALSE(m_session.client.connected);
     EXPECT_EQ(m_session.client.closes, c.lostInHandshake ? 0 : 1);
     EXPECT_EQ(m_session.host.kills, c.kills);
-    EXPECT_EQ(SessionState().m_pid, 0);
+    EXPECT_EQ(SessionProcess().Pid(), 0);
     // Nothing to end: "disconnect" is answered and the adapter serves on;
     // a later launch starts and connects anew.
     out = Dispatch(R"({"seq":3,"type":"request","command":"disconnect"})");
@@ -476,8 +474,8 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
         out[0],
         R"x({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". (cannot start /opt/ov/orvane: no input and output of its own: Too many open files)","command":"launch"})x");
     EXPECT_TRUE(m_session.host.starts.empty());
-    EXPECT_EQ(SessionState().m_stdoutPipe, -1);
-    EXPECT_EQ(SessionState().m_stderrPipe, -1);
+    EXPECT_EQ(SessionProcess().StdoutPipe(), -1);
+    EXPECT_EQ(SessionProcess().StderrPipe(), -1);
   }
   // Nothing was left open: with the descriptors back, a launch works.
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
@@ -559,7 +557,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
       std::string::npos)
       << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
-  EXPECT_EQ(SessionState().m_pid, 321);
+  EXPECT_EQ(SessionProcess().Pid(), 321);
   EXPECT_GE(m_session.clock.slept, kStartPauseMs);
   EXPECT_FALSE(m_session.client.ports.empty());
 
@@ -578,7 +576,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   Dispatch(R"({"seq":6,"type":"request","command":"launch","arguments":{"program":"a.ov"}})");
   out = Dispatch(
       R"({"seq":7,"type":"response","command":"runInTerminal","body":{"shellProcessId":-3}})");
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find("initialized"), std::string::npos);
 }
@@ -606,7 +604,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
     std::vector<std::string> out = Dispatch(answer + "}");
     ASSERT_EQ(out.size(), 1u) << answer;
     EXPECT_NE(out[0].find(R"("event":"initialized")"), std::string::npos) << answer;
-    EXPECT_EQ(SessionState().m_pid, c.pid) << answer;
+    EXPECT_EQ(SessionProcess().Pid(), c.pid) << answer;
     // The end of the adapter's input signals the named process alone.
     m_session.host.kills.clear();
     g_DebugSession.EndInterpreter();

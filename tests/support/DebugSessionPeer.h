@@ -11,3 +11,13 @@ struct DebugSessionPeer {
 
 // The state of the one session, g_DebugSession.
 inline DebugSessionState& SessionState() { return DebugSessionPeer::State(g_DebugSession); }
+
+// The one session's interpreter process.
+inline InterpreterProcess& SessionProcess() { return SessionState().m_process; }
+
+// No interpreter is known and no start through the editor's terminal awaits
+// its answer.
+inline void NoInterpreter() {
+  SessionProcess().TakeTerminalAnswer(0);
+  SessionProcess().Adopt(0, false);
+}
