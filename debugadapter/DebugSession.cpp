@@ -4,7 +4,6 @@
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
 #include "OVDebugClient.h"
-#include "StoredValue.h"
 
 DebugSession g_DebugSession;
 
@@ -106,9 +105,7 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
 }
 
 void DebugSession::ClearStopState() {
-  for (auto& entry : m_evaluateCache) FreeStoredValue(entry.second.tree);
-  m_evaluateCache.clear();
-  m_variables.clear();
+  m_values.Clear();
   // The node a fetch would fill may have just been freed.
   PendingQuery& query = m_debug.m_query;
   query.into = nullptr;

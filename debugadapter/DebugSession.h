@@ -16,10 +16,11 @@
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
-//   DebugSessionFormat.cpp  value and type texts, variable references
 // OnReady, OnNotReady and the accessors are written inline, below. The
 // interpreter's process (its id, pipes and end) is an InterpreterProcess of
-// its own (InterpreterProcess.h, its output in InterpreterOutput.cpp).
+// its own (InterpreterProcess.h, its output in InterpreterOutput.cpp), and so
+// are the values of the current stop: a ValueStore (ValueStore.h: the
+// evaluations, the variable references, value and type texts).
 #pragma once
 
 #include <functional>
@@ -32,23 +33,10 @@
 #include "IDebugClient.h"
 #include "InterpreterProcess.h"
 #include "OVDebug.h"
+#include "ValueStore.h"
 
 class DebugSession;
 struct StoredValue;
-
-// The access path of a node of a value tree behind one variablesReference.
-struct VariableRef {
-  std::string path;
-  StoredValue* node = nullptr;
-};
-
-// One evaluated expression of the current frame: its value tree (owned by
-// the session) and the reference given to it, 0 for a value that does not
-// expand.
-struct EvaluateEntry {
-  StoredValue* tree = nullptr;
-  int variablesReference = 0;
-};
 
 // What an "evaluate" request answers: the value text, the type text (in the
 // hint's kind; the hint is not sent) and the reference.
@@ -114,15 +102,11 @@ struct DebugSessionState {
   std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
   int m_nextFrameId = 1;
   FrameIds m_frames;
-  int m_nextVariablesRef = 1;
-  std::map<int, VariableRef> m_variables;
-  std::map<std::string, EvaluateEntry> m_evaluateCache;
-  int m_evalLevel = 0;
-  int m_evalFrameId = 0;
+  // The values of the current stop: evaluations of one frame and the
+  // variable references.
+  ValueStore m_values;
   OVDebug m_debug;
   IDebugClient* m_pClient = nullptr;
-  // A listing is measuring its answer: references are counted, not made.
-  bool m_measuring = false;
   bool m_ready = false;
   // The interpreter's process, its output and its end.
   InterpreterProcess m_process;
@@ -209,13 +193,6 @@ class DebugSession : private DebugSessionState {
   // or gave up waiting for.
   void Tell(const std::string& what);
 
-  // The value text and type text of `node`; for a value that expands, a new
-  // reference under which `path` and the node are remembered, unless
-  // `noReference`. Returns the reference or 0.
-  int FormatVariable(StoredValue* node, std::string& type, std::string& value,
-                     const std::string& path, bool noReference);
-  // The text of a Map key.
-  std::string FormatValueText(StoredValue* node);
   // The value of `expression` in the frame `frameId`, cached until the stop
   // or the frame changes.
   void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
@@ -318,9 +295,6 @@ class DebugSession : private DebugSessionState {
   // Why the handshake on the connection just made failed, kept for the
   // editor, and the connection closed.
   void FailHandshake();
-  // A new reference to `node` under `path` (only counted while a listing
-  // measures).
-  int NewReference(const std::string& path, StoredValue* node);
   // A query of `kind` missed its reply: one of the other kind is sent and
   // answered first. Replies come in the order of their queries, so the one
   // owed has then come (and been dropped) or never will. True when the link

@@ -156,8 +156,6 @@ class SessionScope : public AdapterOutput {
     s.m_breakpoints = m_saved.breakpoints;
     s.m_nextFrameId = m_saved.nextFrameId;
     s.m_frames = m_saved.frames;
-    // No listing is being measured.
-    s.m_measuring = false;
     s.m_pGetClient = m_saved.getClient;
     g_pStubClient = nullptr;
   }

@@ -21,3 +21,6 @@ inline void NoInterpreter() {
   SessionProcess().TakeTerminalAnswer(0);
   SessionProcess().Adopt(0, false);
 }
+
+// The one session's values of the current stop.
+inline ValueStore& SessionValues() { return SessionState().m_values; }
