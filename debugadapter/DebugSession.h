@@ -138,15 +138,8 @@ class DebugSession : private DebugSessionState {
   // 2 connected without the ready message, 0 failed (nothing left running),
   // also while an interpreter runs already.
   int StartInterpreter();
-  // Connects the client to the interpreter's port, trying until the
-  // connection deadline: 0, 1 or 2 as above. After a failed handshake (2)
-  // the connection is closed again, its cause kept for the editor.
-  int ConnectInterpreter();
   // SIGKILL to the interpreter, when one is known.
   void KillInterpreter();
-  // Whether an interpreter started here has not ended, one is connected,
-  // or a start through the editor's terminal awaits its answer.
-  bool InterpreterRunning();
 
   // Remembers the breakpoints of `source` and sends them to the interpreter
   // in place of its earlier ones.
@@ -179,12 +172,6 @@ class DebugSession : private DebugSessionState {
   // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
   // "output" event that names `what`).
   bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
-  // Polls until the reply of `kind` to the query just sent arrives: true
-  // then; false at once with nothing connected, when the connection is
-  // lost, or when kReplyDeadlineMs runs out (said, as above, and the kind
-  // left owing a reply). Replies of other kinds, and later ones, are
-  // dropped.
-  bool WaitReply(QueryKind kind, const std::string& what);
   // Frees the evaluation results and forgets the variable references. A
   // fetch in progress is overtaken: its node may be freed here, so nothing
   // is merged into it and the fetch answers nothing found.
@@ -228,11 +215,6 @@ class DebugSession : private DebugSessionState {
   // The same for the interpreter started here only: a process that the
   // editor's terminal started is left to the editor (an end signal).
   void EndStartedInterpreter();
-  // While a closed connection's child is awaited: reaps it once it has
-  // ended, or kills it at the deadline, and finishes the close.
-  void ReapClosed();
-  // The child is gone: its output forwarded to the end, "terminated" sent.
-  void FinishClose();
   // After the answer to "disconnect": once an interpreter has been
   // connected, the adapter is to end when its connection has closed (or
   // kDisconnectDeadlineMs later); before that, it goes on serving.
@@ -285,6 +267,24 @@ class DebugSession : private DebugSessionState {
   friend class OVDebug;
   friend struct DebugSessionPeer;
 
+  // Connects the client to the interpreter's port, trying until the
+  // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
+  // the connection is closed again, its cause kept for the editor.
+  int ConnectInterpreter();
+  // Whether an interpreter started here has not ended, one is connected,
+  // or a start through the editor's terminal awaits its answer.
+  bool InterpreterRunning();
+  // Polls until the reply of `kind` to the query just sent arrives: true
+  // then; false at once with nothing connected, when the connection is
+  // lost, or when kReplyDeadlineMs runs out (said, as Ask says it, and the kind
+  // left owing a reply). Replies of other kinds, and later ones, are
+  // dropped.
+  bool WaitReply(QueryKind kind, const std::string& what);
+  // While a closed connection's child is awaited: reaps it once it has
+  // ended, or kills it at the deadline, and finishes the close.
+  void ReapClosed();
+  // The child is gone: its output forwarded to the end, "terminated" sent.
+  void FinishClose();
   // Asks the interpreter for the value of `expression` at the stack level
   // `level` and waits for the reply. Without `into`, returns the value's
   // copy, which the caller owns; with `into` (an unloaded node of a value
