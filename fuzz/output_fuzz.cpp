@@ -106,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   at.push_back(text.size());
 
   InstantClock clock;
-  DebugSessionState& s = SessionState();
-  s.m_seq = 1;
+  RestartSeq();
   MemoryOutput output;
   int ends[2];
   Check(OpenOutputPipe(ends));

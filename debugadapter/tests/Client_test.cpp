@@ -472,8 +472,8 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
     worker.InitHandleMap();
     OVDebugClient client(&SessionState().m_debug);
     g_pLaunchClient = &client;
-    SessionState().m_pGetClient = GetLaunchClient;
-    SessionState().m_pClient = nullptr;
+    UseClientSource(GetLaunchClient);
+    UseClient(nullptr);
     NoInterpreter();
     session.host.reapable = !c.fake;
     session.host.endStatus = 3 << 8;
@@ -543,7 +543,7 @@ class SessionWithFake : public ::testing::Test {
     ASSERT_TRUE(m_fake->WaitListening());
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
     ASSERT_TRUE(SessionState().m_ready);
-    SessionState().m_pClient = &m_client;
+    UseClient(&m_client);
     // As a launch leaves it: the script may be let run once.
     SessionState().m_configurationOpen = true;
   }

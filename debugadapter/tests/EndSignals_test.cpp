@@ -58,12 +58,11 @@ TEST(EndSignals, TheWorkerEndsOnlyTheInterpreterItStartedThenTheProcess) {
   OVDebugThread::s_pEndProcess = RecordEnd;
   for (const Case& c : cases) {
     SessionScope session;
-    DebugSessionState& s = SessionState();
-    s.m_debugPort = 4711;
-    s.m_program.clear();
-    s.m_runInTerminal = false;
+    g_DebugSession.SetDebugPort(4711);
+    g_DebugSession.SetProgram("");
+    g_DebugSession.SetRunInTerminal(false);
     NoInterpreter();
-    s.m_pClient = nullptr;
+    UseClient(nullptr);
     OVDebugThread worker;
     worker.InitHandleMap();
     worker.DispatchText(

@@ -75,11 +75,11 @@ class Launch : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    SessionState().m_debugPort = 0;
-    SessionState().m_program.clear();
-    SessionState().m_runInTerminal = false;
+    g_DebugSession.SetDebugPort(0);
+    g_DebugSession.SetProgram("");
+    g_DebugSession.SetRunInTerminal(false);
     NoInterpreter();
-    SessionState().m_pClient = nullptr;
+    UseClient(nullptr);
   }
   std::vector<std::string> Dispatch(const std::string& text) {
     m_worker.DispatchText(text.c_str());
@@ -115,9 +115,9 @@ TEST_F(Launch, Initialize) {
       {"long pathFormat", longArgs.c_str(), longAnswer.c_str(), true, true, false},
   };
   for (const Case& c : cases) {
-    SessionState().m_linesStartAt1 = true;
-    SessionState().m_pathFormatUri = true;
-    SessionState().m_runInTerminal = false;
+    g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetPathFormatUri(true);
+    g_DebugSession.SetRunInTerminal(false);
     std::string request = R"({"seq":4,"type":"request","command":"initialize")";
     if (c.arguments) request += std::string(R"(,"arguments":)") + c.arguments;
     std::vector<std::string> out = Dispatch(request + "}");
@@ -128,18 +128,18 @@ TEST_F(Launch, Initialize) {
       EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
     EXPECT_EQ(SessionState().m_linesStartAt1, c.linesStartAt1) << c.name;
     EXPECT_EQ(SessionState().m_pathFormatUri, c.pathFormatUri) << c.name;
-    EXPECT_EQ(SessionState().m_runInTerminal, c.runInTerminal) << c.name;
+    EXPECT_EQ(g_DebugSession.RunInTerminal(), c.runInTerminal) << c.name;
   }
   // Without a home folder nothing else counts; the answer names
   // what was wrong with orvane.cnf, when that is known.
-  SessionState().m_installPath.clear();
-  SessionState().m_installPathError.clear();
+  g_DebugSession.SetInstallPath("");
+  g_DebugSession.SetInstallPathError("");
   std::vector<std::string> out = Dispatch(
       R"({"seq":5,"type":"request","command":"initialize","arguments":{"pathFormat":"x"}})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("message":"settings -> Extensions -> Orvane -> orvane is null")"),
             std::string::npos);
-  SessionState().m_installPathError = "/d/orvane.cnf: No such file or directory";
+  g_DebugSession.SetInstallPathError("/d/orvane.cnf: No such file or directory");
   out = Dispatch(R"({"seq":6,"type":"request","command":"initialize"})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(
@@ -248,7 +248,7 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
             std::string(c.cause) + R"(","command":"launch"})")
         << c.name;
     EXPECT_EQ(SessionProcess().Pid(), c.pid > 0 ? 0 : c.pid) << c.name;
-    SessionState().m_seq = 1;
+    RestartSeq();
   }
 
   // A launch that works leaves no cause behind; one while it runs names it.
@@ -291,9 +291,9 @@ TEST_F(Launch, NothingRunsWithoutAHomeFolderOrOnAScriptThatIsNoFile) {
   };
   for (bool terminal : {false, true}) {
     for (const Case& c : cases) {
-      SessionState().m_runInTerminal = terminal;
-      SessionState().m_installPath = c.homeFolder;
-      SessionState().m_installPathError = c.homeFolderError;
+      g_DebugSession.SetRunInTerminal(terminal);
+      g_DebugSession.SetInstallPath(c.homeFolder);
+      g_DebugSession.SetInstallPathError(c.homeFolderError);
       m_session.host.scriptProblem = c.scriptProblem;
       std::vector<std::string> out = Dispatch(
           R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
@@ -303,7 +303,7 @@ TEST_F(Launch, NothingRunsWithoutAHomeFolderOrOnAScriptThatIsNoFile) {
           R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
               std::string(c.cause) + R"(","command":"launch"})")
           << c.name << terminal;
-      SessionState().m_seq = 1;
+      RestartSeq();
     }
   }
   EXPECT_TRUE(m_session.host.starts.empty());
@@ -378,7 +378,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     m_session.host.endStatus = c.endStatus;
     m_session.host.kills.clear();
     m_session.client.closes = 0;
-    SessionState().m_seq = 1;
+    RestartSeq();
     // As in a fresh adapter: no connection has closed yet.
     SessionState().m_connectionClosed = false;
     SessionState().m_disconnected = false;
@@ -417,7 +417,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
 
   // Through the editor's terminal "launch" has been answered already: the
   // failure reaches the console, then "terminated"; no "initialized".
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   m_session.client.ready = false;
   m_session.client.closes = 0;
   Dispatch(launch);
@@ -462,7 +462,7 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
   // started all the same would write into the adapter's own stream.
   for (int spare : {0, 1, 3}) {
     SCOPED_TRACE(spare);
-    SessionState().m_seq = 1;
+    RestartSeq();
     std::vector<std::string> out;
     {
       FewDescriptors few(spare);
@@ -524,7 +524,7 @@ TEST_F(Launch, ArgumentsAndThePort) {
 }
 
 TEST_F(Launch, ThroughTheEditorsTerminal) {
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   std::vector<std::string> out = Dispatch(
       R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/my dir/a.ov","debugport":99}})");
   ASSERT_EQ(out.size(), 2u);
@@ -582,7 +582,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
 }
 
 TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   struct Case {
     const char* body;  // null: no "body"
     int pid;

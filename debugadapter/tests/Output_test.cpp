@@ -213,7 +213,7 @@ class LingeringChild : public OutputTest {
     m_worker.InitHandleMap();
     SessionProcess().Adopt(4242, true);
     SessionState().m_connectionClosed = false;
-    SessionState().m_pClient = nullptr;
+    UseClient(nullptr);
     m_session.host.reapable = false;
   }
   std::vector<std::string> Dispatch(const std::string& text) {

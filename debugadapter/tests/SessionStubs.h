@@ -128,18 +128,18 @@ class SessionScope : public AdapterOutput {
   SessionScope() : m_saved(Save()) {
     SessionProcess().SetHost(&host);
     g_pStubClient = &client;
-    SessionState().m_pGetClient = GetStubClient;
-    SessionState().m_installPath = "/opt/ov/";
-    SessionState().m_seq = 1;
+    UseClientSource(GetStubClient);
+    g_DebugSession.SetInstallPath("/opt/ov/");
+    RestartSeq();
   }
   ~SessionScope() {
     DebugSessionState& s = SessionState();
-    s.m_debugPort = m_saved.port;
-    s.m_program = m_saved.program;
-    s.m_linesStartAt1 = m_saved.linesStartAt1;
-    s.m_pathFormatUri = m_saved.pathFormatUri;
-    s.m_runInTerminal = m_saved.runInTerminal;
-    s.m_pClient = m_saved.client;
+    g_DebugSession.SetDebugPort(m_saved.port);
+    g_DebugSession.SetProgram(m_saved.program);
+    g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
+    g_DebugSession.SetPathFormatUri(m_saved.pathFormatUri);
+    g_DebugSession.SetRunInTerminal(m_saved.runInTerminal);
+    UseClient(m_saved.client);
     // What an ended interpreter's session leaves: no child awaited, no
     // character waiting for its rest.
     s.m_process = m_saved.process;
@@ -156,7 +156,7 @@ class SessionScope : public AdapterOutput {
     s.m_breakpoints = m_saved.breakpoints;
     s.m_nextFrameId = m_saved.nextFrameId;
     s.m_frames = m_saved.frames;
-    s.m_pGetClient = m_saved.getClient;
+    UseClientSource(m_saved.getClient);
     g_pStubClient = nullptr;
   }
 
@@ -193,7 +193,7 @@ class SessionScope : public AdapterOutput {
             s.m_program,
             s.m_linesStartAt1,
             s.m_pathFormatUri,
-            s.m_runInTerminal,
+            g_DebugSession.RunInTerminal(),
             s.m_pClient,
             s.m_process,
             s.m_ready,

@@ -120,7 +120,7 @@ class Values : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    SessionState().m_pClient = &m_client;
+    UseClient(&m_client);
     SessionState().m_debug.m_threadId = 0;
     // Two frames of a stack trace: ids 1 and 2 at levels 0 and 1.
     SessionState().m_frames.Add(SessionState().m_nextFrameId, 2);
@@ -253,7 +253,7 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   m_client.connected = false;
   EXPECT_EQ(Evaluate("b", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
-  SessionState().m_pClient = nullptr;
+  UseClient(nullptr);
   EXPECT_EQ(Evaluate("c", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
