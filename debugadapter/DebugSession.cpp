@@ -101,6 +101,13 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
     g_pClock->Sleep(10);
   }
   query.awaited = QUERY_NONE;
+  // Replies keep the order of their queries: a reply owed to an earlier
+  // query of another kind has come before this one (and was dropped), so
+  // the next query of that kind needs nothing sent ahead of it.
+  if (query.answered) {
+    for (int other = 0; other < QUERY_KINDS; ++other)
+      if (other != kind) m_replyOwed[other] = false;
+  }
   return query.answered;
 }
 

@@ -121,7 +121,8 @@ struct DebugSessionState {
   long long m_disconnectDeadline = 0;
   // Per kind of query: a query of that kind missed its deadline, so its
   // reply may still come, to be taken for the next one's. The next query of
-  // that kind first brings the link back in step.
+  // that kind first brings the link back in step, unless a query of another
+  // kind has had its reply since (which came after the one owed).
   bool m_replyOwed[QUERY_KINDS] = {};
   // Where the client comes from; tests replace it.
   IDebugClient* (*m_pGetClient)(IDebug* listener);

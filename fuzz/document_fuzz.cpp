@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t.Utf16ToOffset(t.LineCount(), 0) != text.size() || t.Utf16ToOffset(-1, 5) != 0) abort();
 
   // A change of a range the input's first bytes choose replaces exactly
-  // the bytes between its two offsets.
+  // the bytes between its two offsets in the text as the client sent it,
+  // whose lone CRs stay (they are one byte in either text).
   if (size >= 4) {
     std::vector<TextDocumentContentChangeEvent> changes(1);
     changes[0].hasRange = true;
@@ -95,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t from = t.Utf16ToOffset(data[0] % 8, data[1] % 16);
     size_t to = t.Utf16ToOffset(data[2] % 8, data[3] % 16);
     if (to < from) std::swap(from, to);
-    std::string expected = text;
+    std::string expected = file->SentText();
     expected.replace(from, to - from, "<>");
-    if (ApplyContentChanges(text, changes) != expected) abort();
+    if (ApplyContentChanges(file->SentText(), changes) != expected) abort();
   }
   return 0;
 }

@@ -32,8 +32,12 @@ std::string LineFeeds(std::string text) {
 std::string FormatOnce(CodeFile& file, const std::string& text, std::vector<TextEdit>& edits) {
   file.Init(text.data(), text.size(), 1);
   file.Foramt(edits);
+  // Edits start at the start of a line the document has: output past its
+  // last line goes into the edit of that line.
+  const int documentLines = static_cast<int>(file.m_lines.size());
   for (const TextEdit& e : edits)
-    if (e.range.start.character != 0) abort();
+    if (e.range.start.character != 0 || (documentLines > 0 && e.range.start.line >= documentLines))
+      abort();
   std::string formatted = text;
   if (!ClientEdits::Apply(formatted, edits)) abort();
   // The output lines, as the formatter made them from the text it read,

@@ -54,6 +54,9 @@ class CodeFile {
   void Init(const char* text, size_t len, int version);
   // The same, taking the text itself instead of a copy.
   void Init(std::string text, int version);
+  // The whole text as the client sent it, its lone CRs kept: what the
+  // client's next changes apply to.
+  const std::string& SentText() const { return m_sentText.empty() ? m_text : m_sentText; }
 
   // The line just after the last import statement; 0 without one.
   int GetAddImportLine();
@@ -118,9 +121,10 @@ class CodeFile {
   // line i stands for line i of the document: each run of consecutive lines
   // whose text or line break changes is one edit, from the start of its
   // first line to the start of the line after it (to the end of the text
-  // for a run that reaches the last line), and unchanged lines get none, so
-  // a formatted document gets no edit. A text with a lone CR gets one edit
-  // over the whole text instead (see CodeFileFormat.cpp).
+  // for a run that reaches the last line, which also takes the output past
+  // that line), and unchanged lines get none, so a formatted document gets
+  // no edit. A text with a lone CR gets one edit over the whole text
+  // instead (see CodeFileFormat.cpp).
   void Foramt(std::vector<TextEdit>& edits);
 
  private:

@@ -80,8 +80,12 @@ void CodeFile::Foramt(std::vector<TextEdit>& edits) {
   const size_t oldLines = oldStarts.size() - 1;
   const size_t newLines = newStarts.size() - 1;
   const size_t lines = std::max(oldLines, newLines);
+  // Output past the document's last line goes into the edit of that line,
+  // so that no edit starts after it: that line then counts as changed.
+  const bool grows = newLines > oldLines;
   auto changed = [&](size_t i) {
-    return i >= oldLines || i >= newLines || Line(m_text, oldStarts, i) != Line(next, newStarts, i);
+    return i >= oldLines || i >= newLines || (grows && i + 1 == oldLines) ||
+           Line(m_text, oldStarts, i) != Line(next, newStarts, i);
   };
   for (size_t i = 0; i < lines;) {
     if (!changed(i)) {

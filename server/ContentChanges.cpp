@@ -20,11 +20,18 @@ std::string ApplyContentChanges(const std::string& current,
     if (unchanged) {
       text = current;
       unchanged = false;
-    } else {
-      // The lines are the client's: a lone CR ends one.
-      LoneCrToLf(text);
     }
-    const PositionEncoding::LineTable lines(text.data(), text.size());
+    // The lines are the client's: a lone CR ends one. The table reads a
+    // copy with each lone CR as a line feed (byte for byte, so every offset
+    // stays); the text keeps the client's line ends, which formatting writes.
+    std::string lineFeeds;
+    const std::string* read = &text;
+    if (HasLoneCr(text)) {
+      lineFeeds = text;
+      LoneCrToLf(lineFeeds);
+      read = &lineFeeds;
+    }
+    const PositionEncoding::LineTable lines(read->data(), read->size());
     size_t from = lines.Utf16ToOffset(change.range.start.line, change.range.start.character);
     size_t to = lines.Utf16ToOffset(change.range.end.line, change.range.end.character);
     if (to < from) std::swap(from, to);

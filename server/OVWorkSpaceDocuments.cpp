@@ -83,7 +83,7 @@ void OVWorkSpace::OnTextDocumentDidChange(const std::string& uri, int version,
   // change to a URI never opened, whose file another URI holds, is ignored.
   CodeFile* file = ClientDocument(uri, path, false);
   if (!file) return;
-  file->Init(ApplyContentChanges(file->m_text, changes), version);
+  file->Init(ApplyContentChanges(file->SentText(), changes), version);
   file->m_uri = uri;
   file->m_opened = true;
   LoadFileImport(file);

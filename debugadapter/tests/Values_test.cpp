@@ -491,4 +491,28 @@ TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
   }
 }
 
+// A reply of the other kind that answers its own query shows that the missed
+// reply, sent before it, can no longer come: the next query of the missed
+// kind goes out alone, with nothing sent ahead of it.
+TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
+  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  m_session.Messages();
+  m_client.ops.clear();
+  EXPECT_EQ(Evaluate("total", 1), "unknow #0");
+  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+  // The late value comes before the stack that answers the stack query.
+  m_client.Value(Int(99));
+  m_client.Stack();
+  std::vector<std::string> out =
+      Dispatch(R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":1}})");
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("totalFrames":0)"), std::string::npos) << out[0];
+  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+  m_client.Value(Int(10));
+  EXPECT_EQ(Evaluate("total", 1), "10 #0");
+  std::vector<std::string> sent = {"evaluate total @0", "stack", "evaluate total @0"};
+  EXPECT_EQ(m_client.ops, sent);
+  EXPECT_TRUE(m_client.replies.empty());
+}
+
 }  // namespace

@@ -357,3 +357,25 @@ TEST_F(WorkSpaceTest, AChangeOfSeveralPartsLeavesWhatTheLastGives) {
   EXPECT_EQ(Count(sent, kNote), 1);
   EXPECT_EQ(Count(sent, "\"diagnostics\":[]"), 1);
 }
+
+TEST_F(WorkSpaceTest, ARangedChangeKeepsTheLoneCrsTheClientSent) {
+  // The client's text keeps its lone CRs after a change of one range, so
+  // formatting still writes them and answers the whole text in one edit.
+  Open("a.ov", "var a=1;\rvar b=2;\r");
+  std::vector<TextDocumentContentChangeEvent> changes(1);
+  changes[0].hasRange = true;
+  changes[0].range.start = changes[0].range.end = Position{1, 0};
+  changes[0].text = "// x\r";
+  ws->OnTextDocumentDidChange(Uri("a.ov"), 2, changes);
+  CodeFile* file = File("a.ov");
+  EXPECT_EQ(file->SentText(), "var a=1;\r// x\rvar b=2;\r");
+  EXPECT_EQ(file->m_text, "var a=1;\n// x\nvar b=2;\n");
+  std::vector<TextEdit> edits;
+  file->Foramt(edits);
+  ASSERT_EQ(edits.size(), 1u);
+  const Range& range = edits[0].range;
+  EXPECT_EQ(std::vector<int>(
+                {range.start.line, range.start.character, range.end.line, range.end.character}),
+            std::vector<int>({0, 0, 3, 0}));
+  EXPECT_EQ(edits[0].newText, "var a = 1;\r// x\rvar b = 2;\r\r");
+}

@@ -57,8 +57,9 @@ function said() {
     .map((m) => m.body.output);
 }
 
-// The requests of one stop at `line`, each checked, each answered without
-// waiting for a deadline.
+// The requests of one stop at `line`, each checked. That none of them
+// waited for a deadline the callers check in what the adapter said: a
+// missed deadline is said, whatever the machine's load made of the times.
 async function inspectStop(line) {
   const stack = await timed('stackTrace', { threadId: 1 });
   assert.deepStrictEqual(
@@ -76,7 +77,6 @@ async function inspectStop(line) {
     entries.body.variables.map((v) => `${v.name}=${v.value}`),
     [`["apple"]=${line}`, `["pear"]=${line + 1}`],
   );
-  for (const { ms } of [stack, total, basket, entries]) assert.ok(ms < REPLY_DEADLINE_MS, `${ms} ms at line ${line}`);
 }
 
 // Every stop after the first, each inspected in full.

@@ -155,6 +155,20 @@ test('a text of lone CRs gets one edit over the whole text, which loses nothing'
   assert.deepEqual(await editsOf(change(doc, formatted)), []);
 });
 
+test('a text of lone CRs changed by a range keeps them: still one edit, ended by lone CRs', async () => {
+  await start();
+  const doc = open('untitled:lone-cr-ranged', 'var a=1;\rvar b=2;\r');
+  const at = { line: 1, character: 0 };
+  const contentChanges = [{ range: { start: at, end: at }, text: '// x\r' }];
+  server.connection.sendNotification(DidChangeTextDocumentNotification.type,
+    { textDocument: { uri: doc.uri, version: 2 }, contentChanges });
+  const changed = TextDocument.update(doc, contentChanges, 2);
+  assert.equal(changed.getText(), 'var a=1;\r// x\rvar b=2;\r');
+  const answer = await editsOf(changed);
+  assert.equal(answer.length, 1);
+  assert.equal(await format(changed), 'var a = 1;\r// x\rvar b = 2;\r\r');
+});
+
 test('the words of a comment stay apart', async () => {
   await start();
   const doc = open('untitled:comment-words', 'var x = 1 + /* first\n       second */ 2;\n');

@@ -370,6 +370,10 @@ local function session()
   -- buffer stays unmodified, without a change to undo.
   local long = visit(main, 'long.ov', long_formatted())
   local tick = vim.api.nvim_buf_get_changedtick(long)
+  -- The answer itself: formatting_sync leaves the buffer as it is also
+  -- when no answer comes in time.
+  local answer = request(long, 'textDocument/formatting', vim.lsp.util.make_formatting_params())
+  check(type(answer) == 'table' and next(answer) == nil, 'formatting answer for long.ov', answer)
   vim.lsp.buf.formatting_sync(nil, DEADLINE_MS)
   check(not vim.bo[long].modified and vim.api.nvim_buf_get_changedtick(long) == tick,
     'long.ov changed by formatting it', { modified = vim.bo[long].modified, undo = vim.fn.undotree().seq_last })
