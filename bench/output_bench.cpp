@@ -62,7 +62,7 @@ class Worker : public MsgThread {
   void OnTimer(unsigned, int) override {
     g_DebugSession.Poll();
     // Every writer has closed and all was forwarded: the pipe is closed.
-    if (SessionState().m_stdoutPipe < 0 && !forwarded) {
+    if (SessionProcess().StdoutPipe() < 0 && !forwarded) {
       fflush(g_pAdapterOutput);
       forwarded = true;
     }
@@ -120,8 +120,7 @@ Result Run(const Row& row, size_t total) {
     _exit(0);
   }
   close(child[1]);
-  SessionState().m_stdoutPipe = child[0];
-  SessionState().m_stderrPipe = -1;
+  SessionProcess().AttachOutput(child[0], -1);
 
   Worker worker;
   worker.Start();

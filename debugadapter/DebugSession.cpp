@@ -4,12 +4,11 @@
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
 #include "OVDebugClient.h"
-#include "StoredValue.h"
 
 DebugSession g_DebugSession;
 
 DebugSessionState::DebugSessionState(DebugSession* owner)
-    : m_debug(owner), m_pHost(SystemProcessHost()), m_pGetClient(GetDebugClient) {}
+    : m_debug(owner), m_pGetClient(GetDebugClient) {}
 
 DebugSession::DebugSession() : DebugSessionState(this) {}
 
@@ -90,7 +89,7 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
   for (;;) {
     m_pClient->Poll();
     if (query.answered) break;
-    DrainOutput(false);
+    m_process.DrainOutput(false);
     // The end of the connection brings no reply.
     if (!m_pClient->IsConnected()) break;
     if (g_pClock->NowMs() >= deadline) {
@@ -113,9 +112,7 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
 }
 
 void DebugSession::ClearStopState() {
-  for (auto& entry : m_evaluateCache) FreeStoredValue(entry.second.tree);
-  m_evaluateCache.clear();
-  m_variables.clear();
+  m_values.Clear();
   // The node a fetch would fill may have just been freed.
   PendingQuery& query = m_debug.m_query;
   query.into = nullptr;
@@ -124,7 +121,7 @@ void DebugSession::ClearStopState() {
 
 void DebugSession::Poll() {
   if (m_pClient) m_pClient->Poll();
-  DrainOutput(false);
+  m_process.DrainOutput(false);
   ReapClosed();
 }
 
@@ -147,50 +144,34 @@ void DebugSession::OnClose() {
   // session stays as it was before that launch.
   if (m_handshaking) return;
   m_connectionClosed = true;
-  if (m_pid > 0 && m_pidIsChild && !m_pHost->Reap(m_pid, false)) {
-    // The interpreter closes its link as it ends: it is given a little time
-    // to end, so that its output is complete and no zombie stays behind.
-    // The polls reap it; requests are answered meanwhile.
-    m_reapPending = true;
-    m_reapDeadline = g_pClock->NowMs() + kFrameDeadlineMs;
-    return;
-  }
+  // The interpreter closes its link as it ends: it is given a little time
+  // to end, so that its output is complete and no zombie stays behind.
+  // The polls reap it; requests are answered meanwhile.
+  if (m_process.AwaitEnd(g_pClock->NowMs() + kFrameDeadlineMs)) return;
   FinishClose();
 }
 
 void DebugSession::ReapClosed() {
-  if (!m_reapPending) return;
-  if (!m_pHost->Reap(m_pid, false)) {
-    if (g_pClock->NowMs() < m_reapDeadline) return;
-    m_pHost->Kill(m_pid);
-    m_pHost->Reap(m_pid, true);
-  }
+  if (!m_process.Reaping() || !m_process.ReapAwaited()) return;
   FinishClose();
 }
 
 void DebugSession::FinishClose() {
-  m_reapPending = false;
-  // A reaped id may soon name another process: it is forgotten.
-  m_pid = 0;
-  m_pidIsChild = false;
-  DrainOutput(true);
+  m_process.Forget();
+  m_process.DrainOutput(true);
   TerminatedEvent().Send();
 }
 
 void DebugSession::EndInterpreter() {
-  if (m_pid > 0) {
-    m_pHost->Kill(m_pid);
-    if (m_pidIsChild) m_pHost->Reap(m_pid, true);
-  }
+  m_process.End();
   // A child whose link had closed was still awaited: what it wrote last and
   // its end reach the editor before the adapter goes.
-  if (m_reapPending) FinishClose();
-  m_pid = 0;
-  m_pidIsChild = false;
+  if (m_process.Reaping()) FinishClose();
+  m_process.Forget();
 }
 
 void DebugSession::EndStartedInterpreter() {
-  if (!m_pidIsChild) m_pid = 0;
+  if (!m_process.IsChild()) m_process.Forget();
   EndInterpreter();
 }
 
@@ -207,4 +188,11 @@ bool DebugSession::SessionOver() {
   // An interpreter that the kill did not reach (one in the editor's
   // terminal, whose process is the shell's) does not keep the adapter.
   return !(m_pClient && m_pClient->IsConnected()) || g_pClock->NowMs() >= m_disconnectDeadline;
+}
+
+void DebugSession::Tell(const std::string& what) {
+  OutputEvent event;
+  event.category = "stderr";
+  event.output = "ovdebug: " + what + "\n";
+  event.Send();
 }

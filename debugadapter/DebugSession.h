@@ -7,18 +7,20 @@
 //   DebugSession.cpp        object, execution commands, threads, queries
 //                           and the waits for their replies, stops, the
 //                           worker's poll, the end of the connection,
-//                           disconnect
+//                           disconnect, what the adapter itself tells the
+//                           user
 //   DebugSessionLaunch.cpp  port, command line, start of the interpreter
 //                           (directly or through the editor's terminal) and
 //                           what a failed one tells, connection, whether it
 //                           runs, kill
-//   DebugSessionOutput.cpp  the interpreter's output forwarded as events, and
-//                           what the adapter itself tells the user
 //   DebugSessionStack.cpp   the call stack and its frame ids
 //   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
-//   DebugSessionFormat.cpp  value and type texts, variable references
-// OnReady, OnNotReady and the accessors are written inline, below.
+// OnReady, OnNotReady and the accessors are written inline, below. The
+// interpreter's process (its id, pipes and end) is an InterpreterProcess of
+// its own (InterpreterProcess.h, its output in InterpreterOutput.cpp), and so
+// are the values of the current stop: a ValueStore (ValueStore.h: the
+// evaluations, the variable references, value and type texts).
 #pragma once
 
 #include <functional>
@@ -29,25 +31,12 @@
 #include "DapRecords.h"
 #include "FrameIds.h"
 #include "IDebugClient.h"
-#include "IProcessHost.h"
+#include "InterpreterProcess.h"
 #include "OVDebug.h"
+#include "ValueStore.h"
 
 class DebugSession;
 struct StoredValue;
-
-// The access path of a node of a value tree behind one variablesReference.
-struct VariableRef {
-  std::string path;
-  StoredValue* node = nullptr;
-};
-
-// One evaluated expression of the current frame: its value tree (owned by
-// the session) and the reference given to it, 0 for a value that does not
-// expand.
-struct EvaluateEntry {
-  StoredValue* tree = nullptr;
-  int variablesReference = 0;
-};
 
 // What an "evaluate" request answers: the value text, the type text (in the
 // hint's kind; the hint is not sent) and the reference.
@@ -79,20 +68,12 @@ std::string InterpreterExecutable(const std::string& homeFolder);
 bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out);
 
-// The interpreter's standard output or error: a pipe whose both ends are
-// close-on-exec (the child's copies made by dup2 are not), whose read end
-// never blocks, and which holds up to kOutputPipeBytes where the system
-// allows it. False (both ends -1) when none could be made.
-constexpr int kOutputPipeBytes = 1 << 20;
-bool OpenOutputPipe(int ends[2]);
-
 // What the session holds. DebugSession keeps it to itself; its listener
 // (OVDebug, a part of the session that ends its waits) and DebugSessionPeer
 // (tests, fuzz targets and benchmarks, which set it up and inspect it)
 // reach it.
 struct DebugSessionState {
-  // The listener reports to `owner`; the process host and the client are
-  // the system's.
+  // The listener reports to `owner`; the client is the system's.
   explicit DebugSessionState(DebugSession* owner);
 
   int m_debugPort = 0;
@@ -121,23 +102,14 @@ struct DebugSessionState {
   std::map<std::string, std::vector<Breakpoint>> m_breakpoints;
   int m_nextFrameId = 1;
   FrameIds m_frames;
-  int m_nextVariablesRef = 1;
-  std::map<int, VariableRef> m_variables;
-  std::map<std::string, EvaluateEntry> m_evaluateCache;
-  int m_evalLevel = 0;
-  int m_evalFrameId = 0;
+  // The values of the current stop: evaluations of one frame and the
+  // variable references.
+  ValueStore m_values;
   OVDebug m_debug;
   IDebugClient* m_pClient = nullptr;
-  // A listing is measuring its answer: references are counted, not made.
-  bool m_measuring = false;
   bool m_ready = false;
-  // The interpreter's process: 0 none, -1 a failed start.
-  int m_pid = 0;
-  // Whether m_pid is the adapter's own child (a direct start), to be
-  // reaped; the editor's terminal process is not.
-  bool m_pidIsChild = false;
-  // A start through the editor's terminal awaits the editor's answer.
-  bool m_terminalPending = false;
+  // The interpreter's process, its output and its end.
+  InterpreterProcess m_process;
   // An interpreter's connection has closed at least once.
   bool m_connectionClosed = false;
   // A launch is making its connection: a loss now fails that launch and
@@ -152,18 +124,6 @@ struct DebugSessionState {
   // that kind first brings the link back in step, unless a query of another
   // kind has had its reply since (which came after the one owed).
   bool m_replyOwed[QUERY_KINDS] = {};
-  // The read ends of the interpreter's output pipes; -1 when none.
-  int m_stdoutPipe = -1;
-  int m_stderrPipe = -1;
-  // The start of a character that the last read of each pipe cut off.
-  std::string m_stdoutTail;
-  std::string m_stderrTail;
-  // The connection has closed while the child still runs: it is to be
-  // reaped by m_reapDeadline (milliseconds of g_pClock).
-  bool m_reapPending = false;
-  long long m_reapDeadline = 0;
-  // Where processes are started, signalled and reaped; tests replace it.
-  IProcessHost* m_pHost;
   // Where the client comes from; tests replace it.
   IDebugClient* (*m_pGetClient)(IDebug* listener);
 };
@@ -179,15 +139,8 @@ class DebugSession : private DebugSessionState {
   // 2 connected without the ready message, 0 failed (nothing left running),
   // also while an interpreter runs already.
   int StartInterpreter();
-  // Connects the client to the interpreter's port, trying until the
-  // connection deadline: 0, 1 or 2 as above. After a failed handshake (2)
-  // the connection is closed again, its cause kept for the editor.
-  int ConnectInterpreter();
   // SIGKILL to the interpreter, when one is known.
   void KillInterpreter();
-  // Whether an interpreter started here has not ended, one is connected,
-  // or a start through the editor's terminal awaits its answer.
-  bool InterpreterRunning();
 
   // Remembers the breakpoints of `source` and sends them to the interpreter
   // in place of its earlier ones.
@@ -220,12 +173,6 @@ class DebugSession : private DebugSessionState {
   // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
   // "output" event that names `what`).
   bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
-  // Polls until the reply of `kind` to the query just sent arrives: true
-  // then; false at once with nothing connected, when the connection is
-  // lost, or when kReplyDeadlineMs runs out (said, as above, and the kind
-  // left owing a reply). Replies of other kinds, and later ones, are
-  // dropped.
-  bool WaitReply(QueryKind kind, const std::string& what);
   // Frees the evaluation results and forgets the variable references. A
   // fetch in progress is overtaken: its node may be freed here, so nothing
   // is merged into it and the fetch answers nothing found.
@@ -234,13 +181,6 @@ class DebugSession : private DebugSessionState {
   // or gave up waiting for.
   void Tell(const std::string& what);
 
-  // The value text and type text of `node`; for a value that expands, a new
-  // reference under which `path` and the node are remembered, unless
-  // `noReference`. Returns the reference or 0.
-  int FormatVariable(StoredValue* node, std::string& type, std::string& value,
-                     const std::string& path, bool noReference);
-  // The text of a Map key.
-  std::string FormatValueText(StoredValue* node);
   // The value of `expression` in the frame `frameId`, cached until the stop
   // or the frame changes.
   void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
@@ -270,22 +210,12 @@ class DebugSession : private DebugSessionState {
   // kFrameDeadlineMs to end (then killed) while the polls go on and
   // requests are answered; the rest follows once it is reaped.
   void OnClose();
-  // Forwards what the interpreter has written as "output" events, each cut
-  // after a whole character; without `toEnd`, until its pipes stay empty or
-  // a poll's share is spent; with `toEnd`, until they are empty, and closes
-  // them.
-  void DrainOutput(bool toEnd);
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();
   // The same for the interpreter started here only: a process that the
   // editor's terminal started is left to the editor (an end signal).
   void EndStartedInterpreter();
-  // While a closed connection's child is awaited: reaps it once it has
-  // ended, or kills it at the deadline, and finishes the close.
-  void ReapClosed();
-  // The child is gone: its output forwarded to the end, "terminated" sent.
-  void FinishClose();
   // After the answer to "disconnect": once an interpreter has been
   // connected, the adapter is to end when its connection has closed (or
   // kDisconnectDeadlineMs later); before that, it goes on serving.
@@ -338,6 +268,24 @@ class DebugSession : private DebugSessionState {
   friend class OVDebug;
   friend struct DebugSessionPeer;
 
+  // Connects the client to the interpreter's port, trying until the
+  // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
+  // the connection is closed again, its cause kept for the editor.
+  int ConnectInterpreter();
+  // Whether an interpreter started here has not ended, one is connected,
+  // or a start through the editor's terminal awaits its answer.
+  bool InterpreterRunning();
+  // Polls until the reply of `kind` to the query just sent arrives: true
+  // then; false at once with nothing connected, when the connection is
+  // lost, or when kReplyDeadlineMs runs out (said, as Ask says it, and the kind
+  // left owing a reply). Replies of other kinds, and later ones, are
+  // dropped.
+  bool WaitReply(QueryKind kind, const std::string& what);
+  // While a closed connection's child is awaited: reaps it once it has
+  // ended, or kills it at the deadline, and finishes the close.
+  void ReapClosed();
+  // The child is gone: its output forwarded to the end, "terminated" sent.
+  void FinishClose();
   // Asks the interpreter for the value of `expression` at the stack level
   // `level` and waits for the reply. Without `into`, returns the value's
   // copy, which the caller owns; with `into` (an unloaded node of a value
@@ -348,9 +296,6 @@ class DebugSession : private DebugSessionState {
   // Why the handshake on the connection just made failed, kept for the
   // editor, and the connection closed.
   void FailHandshake();
-  // A new reference to `node` under `path` (only counted while a listing
-  // measures).
-  int NewReference(const std::string& path, StoredValue* node);
   // A query of `kind` missed its reply: one of the other kind is sent and
   // answered first. Replies come in the order of their queries, so the one
   // owed has then come (and been dropped) or never will. True when the link

@@ -1,7 +1,6 @@
 // Choosing the port, building the interpreter's command, starting it
 // directly or through the editor's terminal, and connecting to it.
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,26 +21,6 @@ std::string WorkingFolder() {
   if (getcwd(buffer, sizeof buffer)) return buffer;
   return ".";
 }
-
-}  // namespace
-
-bool OpenOutputPipe(int ends[2]) {
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-    ends[0] = ends[1] = -1;
-    return false;
-  }
-  // Only the adapter's end must not block; the interpreter writes as usual.
-  int flags = fcntl(ends[1], F_GETFL);
-  if (flags >= 0) fcntl(ends[1], F_SETFL, flags & ~O_NONBLOCK);
-#ifdef F_SETPIPE_SZ
-  // Room for what the interpreter writes between two polls, so that it
-  // seldom waits for the adapter; the system's default stays when refused.
-  fcntl(ends[0], F_SETPIPE_SZ, kOutputPipeBytes);
-#endif
-  return true;
-}
-
-namespace {
 
 // How a child that has ended ended, as a phrase.
 std::string EndOfProcess(int status) {
@@ -92,7 +71,7 @@ int DebugSession::GetFreePort() {
 }
 
 bool DebugSession::InterpreterRunning() {
-  return (m_pid > 0 && m_pidIsChild) || m_terminalPending ||
+  return m_process.ChildKnown() || m_process.TerminalPending() ||
          (m_pClient && m_pClient->IsConnected());
 }
 
@@ -126,7 +105,7 @@ int DebugSession::StartInterpreter() {
                               std::to_string(kMaxProgramPath);
     return 0;
   }
-  std::string problem = m_pHost->ScriptProblem(m_program);
+  std::string problem = m_process.Host()->ScriptProblem(m_program);
   if (!problem.empty()) {
     m_launchError = m_program + ": " + problem;
     return 0;
@@ -141,52 +120,18 @@ int DebugSession::StartInterpreter() {
     else
       request.cwd = command.folder.empty() ? m_program.substr(0, 1) : command.folder;
     request.Send();
-    m_terminalPending = true;
+    m_process.AwaitTerminal();
     return 1;
   }
 
-  // The interpreter reads nothing of the adapter's input, and what it
-  // writes must not reach the adapter's output: /dev/null and two pipes.
-  // Without any of them (no descriptor left, say) the child would keep the
-  // adapter's own stream in its place, and its output would break the
-  // editor's messages: nothing is started then.
-  int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int ioError = devNull < 0 ? errno : 0;
-  int out[2], err[2];
-  if (!OpenOutputPipe(out) && ioError == 0) ioError = errno;
-  if (!OpenOutputPipe(err) && ioError == 0) ioError = errno;
-  if (ioError != 0) {
-    for (int fd : {devNull, out[0], out[1], err[0], err[1]})
-      if (fd >= 0) close(fd);
-    m_launchError = "cannot start " + command.executable +
-                    ": no input and output of its own: " + strerror(ioError);
-    return 0;
-  }
-  Platform::StartupInfo info;
-  info.stdIn = devNull;
-  info.stdOut = out[1];
-  info.stdErr = err[1];
-  int pid = m_pHost->Start(command.executable.c_str(), command.argLine.c_str(), &info);
-  int startError = errno;
-  if (devNull >= 0) close(devNull);
-  if (out[1] >= 0) close(out[1]);
-  if (err[1] >= 0) close(err[1]);
-  m_stdoutPipe = out[0];
-  m_stderrPipe = err[0];
-  m_pid = pid;
-  m_pidIsChild = pid > 0;
-  if (pid <= 0) {
-    m_launchError = "cannot start " + command.executable + ": " + strerror(startError);
-    DrainOutput(true);
-    return 0;
-  }
+  if (!m_process.Start(command.executable, command.argLine, m_launchError)) return 0;
   g_pClock->Sleep(kStartPauseMs);
   int result = ConnectInterpreter();
   if (result != 1) {
     // Nothing is left running after a failed launch: a later one may try
     // again.
     EndInterpreter();
-    DrainOutput(true);
+    m_process.DrainOutput(true);
   }
   return result;
 }
@@ -204,7 +149,7 @@ int DebugSession::ConnectInterpreter() {
     m_handshaking = false;
     if (connected) return m_ready ? 1 : 2;
     int error = errno;
-    DrainOutput(false);
+    m_process.DrainOutput(false);
     if (m_pClient->IsConnected()) {
       m_launchError = "the connection to an interpreter is open already";
       break;
@@ -217,11 +162,9 @@ int DebugSession::ConnectInterpreter() {
     }
     // A started interpreter that has ended will never listen.
     int status = 0;
-    if (m_pid > 0 && m_pidIsChild && m_pHost->ReapEnded(m_pid, &status)) {
+    if (m_process.ReapEnded(&status)) {
       m_launchError = InterpreterExecutable(m_installPath) + " " + EndOfProcess(status) +
                       " before it opened port " + port;
-      m_pid = 0;
-      m_pidIsChild = false;
       break;
     }
     g_pClock->Sleep(50);
@@ -237,30 +180,23 @@ void DebugSession::FailHandshake() {
   std::string cause = open ? "no handshake on " + link + " within " + waited
                            : "the connection to " + link + " closed during the handshake";
   int status = 0;
-  if (m_pid > 0 && m_pidIsChild && m_pHost->ReapEnded(m_pid, &status)) {
+  if (m_process.ReapEnded(&status)) {
     std::string ended = InterpreterExecutable(m_installPath) + " " + EndOfProcess(status);
     // What kept the connection open was not the interpreter started here:
     // that one could not listen on a port already taken.
     cause = open ? "another program listens on " + link + ": it completed no handshake within " +
                        waited + ", and " + ended
                  : cause + ", and " + ended;
-    m_pid = 0;
-    m_pidIsChild = false;
   }
   m_launchError = cause;
   m_pClient->Close();
 }
 
-void DebugSession::KillInterpreter() {
-  if (m_pid > 0) m_pHost->Kill(m_pid);
-}
+void DebugSession::KillInterpreter() { m_process.Kill(); }
 
 int DebugSession::FinishTerminalStart(int shellProcessId) {
-  if (!m_terminalPending) return -1;
-  m_terminalPending = false;
+  if (!m_process.TakeTerminalAnswer(shellProcessId)) return -1;
   g_pClock->Sleep(kStartPauseMs);
-  m_pid = shellProcessId > 0 ? shellProcessId : 0;
-  m_pidIsChild = false;
   return ConnectInterpreter();
 }
 

@@ -94,29 +94,27 @@ void RecordEnd(int) { ++g_ends; }
 void ResetSession() {
   DebugSessionState& s = SessionState();
   g_DebugSession.ClearStopState();
-  s.m_debugPort = 0;
-  s.m_program.clear();
-  s.m_installPath = "/opt/ov/";
-  s.m_seq = 1;
-  s.m_linesStartAt1 = true;
-  s.m_pathFormatUri = false;
-  s.m_runInTerminal = false;
+  g_DebugSession.SetDebugPort(0);
+  g_DebugSession.SetProgram("");
+  g_DebugSession.SetInstallPath("/opt/ov/");
+  RestartSeq();
+  g_DebugSession.SetLinesStartAt1(true);
+  g_DebugSession.SetPathFormatUri(false);
+  g_DebugSession.SetRunInTerminal(false);
   s.m_configurationOpen = false;
   s.m_sources.clear();
   s.m_breakpoints.clear();
   s.m_frames.clear();
   s.m_debug.m_frames.clear();
   s.m_debug.m_threadId = 0;
-  s.m_pClient = nullptr;
+  UseClient(nullptr);
   s.m_ready = false;
-  s.m_pid = 0;
-  s.m_pidIsChild = false;
-  s.m_terminalPending = false;
+  NoInterpreter();
   s.m_connectionClosed = false;
   s.m_disconnected = false;
   for (bool& owed : s.m_replyOwed) owed = false;
-  s.m_pHost = &g_host;
-  s.m_pGetClient = GetClosingClient;
+  SessionProcess().SetHost(&g_host);
+  UseClientSource(GetClosingClient);
 }
 
 // Whether `value` is a string equal to `word` in any letter case, whole.

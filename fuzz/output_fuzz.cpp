@@ -106,15 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   at.push_back(text.size());
 
   InstantClock clock;
-  DebugSessionState& s = SessionState();
-  s.m_seq = 1;
-  s.m_stdoutTail.clear();
-  s.m_stderrTail.clear();
-  s.m_stderrPipe = -1;
+  RestartSeq();
   MemoryOutput output;
   int ends[2];
   Check(OpenOutputPipe(ends));
-  s.m_stdoutPipe = ends[0];
+  SessionProcess().AttachOutput(ends[0], -1);
   // Each piece goes whole into the pipe whatever room the system gave it:
   // when the pipe is full, the adapter's poll empties it, as the
   // interpreter's writes wait for the adapter.
@@ -128,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         continue;
       }
       Check(n < 0 && errno == EAGAIN);
-      g_DebugSession.DrainOutput(false);
+      SessionProcess().DrainOutput(false);
     }
-    g_DebugSession.DrainOutput(false);
+    SessionProcess().DrainOutput(false);
   }
   close(ends[1]);
-  g_DebugSession.DrainOutput(false);
-  Check(s.m_stdoutPipe == -1 && s.m_stdoutTail.empty());
+  SessionProcess().DrainOutput(false);
+  Check(SessionProcess().StdoutPipe() == -1 && SessionProcess().NoTailWaits());
   Check(Outputs(output.Take()) == WrittenText(text));
   return 0;
 }

@@ -21,25 +21,25 @@ namespace {
 // every node is rendered, none twice, and nothing recurses on the depth.
 void RenderAndList(StoredValue* tree) {
   DebugSession& session = g_DebugSession;
-  DebugSessionState& state = SessionState();
+  ValueStore& values = SessionValues();
   std::string type, text;
-  int first = state.m_nextVariablesRef;
-  session.FormatVariable(tree, type, text, "v", true);
-  if (state.m_nextVariablesRef != first) abort();
-  session.FormatVariable(tree, type, text, "v", false);
+  int first = values.NextReference();
+  values.FormatVariable(tree, type, text, "v", true);
+  if (values.NextReference() != first) abort();
+  values.FormatVariable(tree, type, text, "v", false);
   if (type.empty()) abort();
   std::vector<Variable> children;
-  for (int reference = first; reference < state.m_nextVariablesRef; ++reference) {
+  for (int reference = first; reference < values.NextReference(); ++reference) {
     children.clear();
     // Measured first, as the answer is: the measuring pass hands out no
     // reference and writes what the listing for real writes.
     VariableRef ref;
     std::string measured, written;
     if (session.FindVariables(reference, ref)) {
-      int next = state.m_nextVariablesRef;
-      size_t known = state.m_variables.size();
+      int next = values.NextReference();
+      size_t known = values.References();
       session.ListVariables(ref, true, [&](const Variable& v) { v.Write(measured); });
-      if (state.m_nextVariablesRef != next || state.m_variables.size() != known) abort();
+      if (values.NextReference() != next || values.References() != known) abort();
       session.ListVariables(ref, false, [&](const Variable& v) {
         v.Write(written);
         children.push_back(v);
@@ -48,11 +48,10 @@ void RenderAndList(StoredValue* tree) {
     }
     for (const Variable& child : children) {
       if (child.type.empty()) abort();
-      if (child.variablesReference != 0 && !state.m_variables.count(child.variablesReference))
-        abort();
+      if (child.variablesReference != 0 && !values.Find(child.variablesReference)) abort();
     }
   }
-  state.m_variables.clear();
+  values.Clear();
 }
 
 // Unloaded nodes to merge into: a Map, an Array and a List announcing two

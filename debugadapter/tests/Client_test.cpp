@@ -472,10 +472,9 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
     worker.InitHandleMap();
     OVDebugClient client(&SessionState().m_debug);
     g_pLaunchClient = &client;
-    SessionState().m_pGetClient = GetLaunchClient;
-    SessionState().m_pClient = nullptr;
-    SessionState().m_pid = 0;
-    SessionState().m_terminalPending = false;
+    UseClientSource(GetLaunchClient);
+    UseClient(nullptr);
+    NoInterpreter();
     session.host.reapable = !c.fake;
     session.host.endStatus = 3 << 8;
 
@@ -527,9 +526,7 @@ class SessionWithFake : public ::testing::Test {
  protected:
   void SetUp() override {
     g_pClock = SystemClock();
-    SessionState().m_pid = 0;
-    SessionState().m_pidIsChild = false;
-    SessionState().m_terminalPending = false;
+    NoInterpreter();
     SessionState().m_debug.m_threadId = 0;
     SessionState().m_debug.m_frames.clear();
   }
@@ -546,7 +543,7 @@ class SessionWithFake : public ::testing::Test {
     ASSERT_TRUE(m_fake->WaitListening());
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
     ASSERT_TRUE(SessionState().m_ready);
-    SessionState().m_pClient = &m_client;
+    UseClient(&m_client);
     // As a launch leaves it: the script may be let run once.
     SessionState().m_configurationOpen = true;
   }

@@ -71,7 +71,7 @@ class Dispatch : public ::testing::Test {
     m_worker.InitHandleMap();
     m_worker.m_handleMap["echo"] = &g_echo;
     m_worker.m_handleMap["kinds"] = &g_kinds;
-    SessionState().m_seq = 1;
+    RestartSeq();
   }
 
   AdapterOutput m_output;
@@ -129,7 +129,7 @@ TEST_F(Dispatch, MessageToExactOutput) {
        R"({"type":"response","success":false,"seq":1,"request_seq":3,"message":"unknown command: a\u0000b","command":"a\u0000b"})"},
   };
   for (const Case& c : cases) {
-    SessionState().m_seq = 1;
+    RestartSeq();
     m_worker.DispatchText(c.message);
     std::string expected = *c.written ? Frame(c.written) : "";
     EXPECT_EQ(m_output.Take(), expected) << c.name;

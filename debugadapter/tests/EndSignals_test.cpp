@@ -58,22 +58,18 @@ TEST(EndSignals, TheWorkerEndsOnlyTheInterpreterItStartedThenTheProcess) {
   OVDebugThread::s_pEndProcess = RecordEnd;
   for (const Case& c : cases) {
     SessionScope session;
-    DebugSessionState& s = SessionState();
-    s.m_debugPort = 4711;
-    s.m_program.clear();
-    s.m_runInTerminal = false;
-    s.m_pid = 0;
-    s.m_pidIsChild = false;
-    s.m_terminalPending = false;
-    s.m_pClient = nullptr;
+    g_DebugSession.SetDebugPort(4711);
+    g_DebugSession.SetProgram("");
+    g_DebugSession.SetRunInTerminal(false);
+    NoInterpreter();
+    UseClient(nullptr);
     OVDebugThread worker;
     worker.InitHandleMap();
     worker.DispatchText(
         R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
     ASSERT_TRUE(session.client.connected) << c.name;
     if (!c.startedHere) {
-      s.m_pid = 777;
-      s.m_pidIsChild = false;
+      SessionProcess().Adopt(777, false);
     }
     g_endStatus = -1;
     {
@@ -86,7 +82,7 @@ TEST(EndSignals, TheWorkerEndsOnlyTheInterpreterItStartedThenTheProcess) {
     EXPECT_EQ(g_endStatus, 128 + c.signal) << c.name;
     EXPECT_EQ(session.host.kills, c.startedHere ? std::vector<int>{4242} : std::vector<int>{})
         << c.name;
-    EXPECT_EQ(s.m_pid, 0) << c.name;
+    EXPECT_EQ(SessionProcess().Pid(), 0) << c.name;
     // Whole messages only: the launch's answer and "initialized".
     EXPECT_EQ(session.Messages().size(), 2u) << c.name;
     session.client.connected = false;

@@ -45,14 +45,12 @@ class Execution : public ::testing::Test {
   void SetUp() override {
     m_worker.InitHandleMap();
     DebugSessionState& s = SessionState();
-    s.m_debugPort = 4711;
-    s.m_runInTerminal = false;
-    s.m_linesStartAt1 = true;
-    s.m_pathFormatUri = false;
-    s.m_pid = 0;
-    s.m_pidIsChild = false;
-    s.m_terminalPending = false;
-    s.m_pClient = nullptr;
+    g_DebugSession.SetDebugPort(4711);
+    g_DebugSession.SetRunInTerminal(false);
+    g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetPathFormatUri(false);
+    NoInterpreter();
+    UseClient(nullptr);
     s.m_configurationOpen = false;
     s.m_connectionClosed = false;
     s.m_disconnected = false;
@@ -194,7 +192,7 @@ TEST_F(Execution, SetBreakpointsSendsEachWholeLineAndAnswersEach) {
   Launch();
   for (const Case& c : cases) {
     m_session.client.ops.clear();
-    SessionState().m_seq = 1;
+    RestartSeq();
     std::vector<std::string> out = Request("setBreakpoints", c.arguments);
     ASSERT_EQ(out.size(), 1u) << c.name;
     EXPECT_EQ(m_session.client.ops, c.ops) << c.name;
@@ -258,11 +256,11 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
   };
   Launch();
   for (const Case& c : cases) {
-    SessionState().m_linesStartAt1 = true;
-    SessionState().m_pathFormatUri = false;
+    g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetPathFormatUri(false);
     Request("initialize", c.initialize);
     m_session.client.ops.clear();
-    SessionState().m_seq = 1;
+    RestartSeq();
     // The interpreter gets line 14 and answers a stop at line 4 whose second
     // frame, at line 1, has a relative path.
     const int line = c.fromZero ? 13 : 14;
@@ -285,7 +283,7 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
     m_session.client.replies.push_back([] {
       DeliverStack({{"main.ov", "f", 4, "/w/my dir/main.ov"}, {"lib.ov", "g", 1, "lib.ov"}});
     });
-    SessionState().m_seq = 1;
+    RestartSeq();
     out = Request("stackTrace", R"({"threadId":1})");
     ASSERT_EQ(out.size(), 1u) << c.name;
     const int shift = c.fromZero ? 1 : 0;
@@ -328,7 +326,7 @@ TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {
     if (connected) Launch();
     for (const Case& c : cases) {
       m_session.client.ops.clear();
-      SessionState().m_seq = 1;
+      RestartSeq();
       std::vector<std::string> out = Request(c.command, c.arguments);
       ASSERT_EQ(out.size(), 1u) << c.command;
       EXPECT_EQ(out[0], c.answer) << c.command;
@@ -341,7 +339,7 @@ TEST_F(Execution, ControlRequestsAnswerAtOnceWithTheirOwnNames) {
 
 TEST_F(Execution, ThreadsListTheLastStopsThread) {
   auto threads = [&] {
-    SessionState().m_seq = 1;
+    RestartSeq();
     std::vector<std::string> out = Request("threads");
     EXPECT_EQ(out.size(), 1u);
     return out.empty() ? std::string() : out[0];
@@ -379,7 +377,7 @@ TEST_F(Execution, TheScriptIsLetRunOncePerLaunch) {
     for (const std::string& command : order) Request(command, R"({"filters":["all"]})");
     Launch();
     for (const std::string& command : order) {
-      SessionState().m_seq = 1;
+      RestartSeq();
       std::vector<std::string> out = Request(command, R"({"filters":["all"]})");
       ASSERT_EQ(out.size(), 1u);
       EXPECT_EQ(out[0], R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":")" +
@@ -428,7 +426,7 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   for (const Case& c : cases) {
     m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
     m_session.client.ops.clear();
-    SessionState().m_seq = 1;
+    RestartSeq();
     std::vector<std::string> out = Request("stackTrace", c.arguments);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], expected(c.firstId));
@@ -461,7 +459,7 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   m_session.host.reapable = true;
   Request("launch", R"({"program":"/w/main.ov"})");
   m_session.Messages();
-  SessionState().m_seq = 1;
+  RestartSeq();
   out = Request("stackTrace");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], none);
@@ -472,7 +470,7 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   m_session.client.accept = true;
   Launch();
   m_session.client.replies.push_back([] { DeliverStack({}); });
-  SessionState().m_seq = 1;
+  RestartSeq();
   out = Request("stackTrace");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], none);
@@ -502,7 +500,7 @@ TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
   };
   for (const auto& c : cases) {
     Launch();
-    SessionState().m_seq = 1;
+    RestartSeq();
     SessionState().m_nextFrameId = 1;
     // A value does not answer a stack query.
     if (std::string(c.name) == "of another kind")
@@ -550,7 +548,7 @@ TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed
   // While the interpreter is connected: killed before the answer; the end
   // comes with the closed connection, at the next poll.
   Launch();
-  SessionState().m_seq = 1;
+  RestartSeq();
   out = Request("disconnect");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], answer);
@@ -583,8 +581,7 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   // Started in the editor's terminal without a known process: nothing to
   // signal, and the connection stays open.
   Launch();
-  SessionState().m_pid = 0;
-  SessionState().m_pidIsChild = false;
+  SessionProcess().Adopt(0, false);
   Request("disconnect");
   m_worker.OnTimer(m_worker.m_timerId, 1);
   EXPECT_EQ(g_endStatus, -1);

@@ -34,7 +34,7 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
   TempDir dir;
   std::string file = dir / "orvane.cnf";
   for (const Case& c : cases) {
-    SessionState().m_installPath = "kept/";
+    g_DebugSession.SetInstallPath("kept/");
     remove(file.c_str());
     if (c.content) dir.Write("orvane.cnf", c.content);
     std::string problem = ReadHomeFolderFrom(file);
@@ -49,7 +49,7 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
     EXPECT_EQ(ReadHomeFolderFrom(file), "") << written;
     EXPECT_EQ(SessionState().m_installPath, dir.path() + "/" + written) << written;
   }
-  SessionState().m_installPath = "kept/";
+  g_DebugSession.SetInstallPath("kept/");
   // A folder, not a file.
   EXPECT_EQ(ReadHomeFolderFrom(dir.path()), dir.path() + ": not a regular file");
   EXPECT_EQ(SessionState().m_installPath, "kept/");

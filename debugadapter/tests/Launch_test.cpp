@@ -75,13 +75,11 @@ class Launch : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    SessionState().m_debugPort = 0;
-    SessionState().m_program.clear();
-    SessionState().m_runInTerminal = false;
-    SessionState().m_pid = 0;
-    SessionState().m_pidIsChild = false;
-    SessionState().m_terminalPending = false;
-    SessionState().m_pClient = nullptr;
+    g_DebugSession.SetDebugPort(0);
+    g_DebugSession.SetProgram("");
+    g_DebugSession.SetRunInTerminal(false);
+    NoInterpreter();
+    UseClient(nullptr);
   }
   std::vector<std::string> Dispatch(const std::string& text) {
     m_worker.DispatchText(text.c_str());
@@ -117,9 +115,9 @@ TEST_F(Launch, Initialize) {
       {"long pathFormat", longArgs.c_str(), longAnswer.c_str(), true, true, false},
   };
   for (const Case& c : cases) {
-    SessionState().m_linesStartAt1 = true;
-    SessionState().m_pathFormatUri = true;
-    SessionState().m_runInTerminal = false;
+    g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetPathFormatUri(true);
+    g_DebugSession.SetRunInTerminal(false);
     std::string request = R"({"seq":4,"type":"request","command":"initialize")";
     if (c.arguments) request += std::string(R"(,"arguments":)") + c.arguments;
     std::vector<std::string> out = Dispatch(request + "}");
@@ -130,18 +128,18 @@ TEST_F(Launch, Initialize) {
       EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
     EXPECT_EQ(SessionState().m_linesStartAt1, c.linesStartAt1) << c.name;
     EXPECT_EQ(SessionState().m_pathFormatUri, c.pathFormatUri) << c.name;
-    EXPECT_EQ(SessionState().m_runInTerminal, c.runInTerminal) << c.name;
+    EXPECT_EQ(g_DebugSession.RunInTerminal(), c.runInTerminal) << c.name;
   }
   // Without a home folder nothing else counts; the answer names
   // what was wrong with orvane.cnf, when that is known.
-  SessionState().m_installPath.clear();
-  SessionState().m_installPathError.clear();
+  g_DebugSession.SetInstallPath("");
+  g_DebugSession.SetInstallPathError("");
   std::vector<std::string> out = Dispatch(
       R"({"seq":5,"type":"request","command":"initialize","arguments":{"pathFormat":"x"}})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("message":"settings -> Extensions -> Orvane -> orvane is null")"),
             std::string::npos);
-  SessionState().m_installPathError = "/d/orvane.cnf: No such file or directory";
+  g_DebugSession.SetInstallPathError("/d/orvane.cnf: No such file or directory");
   out = Dispatch(R"({"seq":6,"type":"request","command":"initialize"})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(
@@ -164,7 +162,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_EQ(m_session.host.starts[0],
             "/opt/ov/orvane -run -rootpath=\"/w\" -code=a.ov -debugport=4711");
   EXPECT_TRUE(m_session.host.stdinGiven);
-  EXPECT_EQ(SessionState().m_pid, 4242);
+  EXPECT_EQ(SessionProcess().Pid(), 4242);
 
   // A second launch while it runs starts nothing.
   out = Dispatch(launch);
@@ -172,7 +170,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
   EXPECT_NE(out[0].find(R"(launch.json: Missing property \"debugport\".)"), std::string::npos);
   EXPECT_EQ(m_session.host.starts.size(), 1u);
-  EXPECT_EQ(SessionState().m_pid, 4242);
+  EXPECT_EQ(SessionProcess().Pid(), 4242);
 
   // Once it has ended, launching works again; without the ready message
   // the answer is the version error with its cause.
@@ -180,7 +178,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.client.connected = false;
   m_session.client.ready = false;
   m_session.host.reapable = false;
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
   out = Dispatch(launch);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
@@ -208,7 +206,7 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
       std::string::npos)
       << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
 }
 
 TEST_F(Launch, EachFailedStartNamesItsCause) {
@@ -249,8 +247,8 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
         R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
             std::string(c.cause) + R"(","command":"launch"})")
         << c.name;
-    EXPECT_EQ(SessionState().m_pid, c.pid > 0 ? 0 : c.pid) << c.name;
-    SessionState().m_seq = 1;
+    EXPECT_EQ(SessionProcess().Pid(), c.pid > 0 ? 0 : c.pid) << c.name;
+    RestartSeq();
   }
 
   // A launch that works leaves no cause behind; one while it runs names it.
@@ -293,9 +291,9 @@ TEST_F(Launch, NothingRunsWithoutAHomeFolderOrOnAScriptThatIsNoFile) {
   };
   for (bool terminal : {false, true}) {
     for (const Case& c : cases) {
-      SessionState().m_runInTerminal = terminal;
-      SessionState().m_installPath = c.homeFolder;
-      SessionState().m_installPathError = c.homeFolderError;
+      g_DebugSession.SetRunInTerminal(terminal);
+      g_DebugSession.SetInstallPath(c.homeFolder);
+      g_DebugSession.SetInstallPathError(c.homeFolderError);
       m_session.host.scriptProblem = c.scriptProblem;
       std::vector<std::string> out = Dispatch(
           R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
@@ -305,7 +303,7 @@ TEST_F(Launch, NothingRunsWithoutAHomeFolderOrOnAScriptThatIsNoFile) {
           R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". )" +
               std::string(c.cause) + R"(","command":"launch"})")
           << c.name << terminal;
-      SessionState().m_seq = 1;
+      RestartSeq();
     }
   }
   EXPECT_TRUE(m_session.host.starts.empty());
@@ -380,7 +378,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     m_session.host.endStatus = c.endStatus;
     m_session.host.kills.clear();
     m_session.client.closes = 0;
-    SessionState().m_seq = 1;
+    RestartSeq();
     // As in a fresh adapter: no connection has closed yet.
     SessionState().m_connectionClosed = false;
     SessionState().m_disconnected = false;
@@ -396,7 +394,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     EXPECT_FALSE(m_session.client.connected);
     EXPECT_EQ(m_session.client.closes, c.lostInHandshake ? 0 : 1);
     EXPECT_EQ(m_session.host.kills, c.kills);
-    EXPECT_EQ(SessionState().m_pid, 0);
+    EXPECT_EQ(SessionProcess().Pid(), 0);
     // Nothing to end: "disconnect" is answered and the adapter serves on;
     // a later launch starts and connects anew.
     out = Dispatch(R"({"seq":3,"type":"request","command":"disconnect"})");
@@ -419,7 +417,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
 
   // Through the editor's terminal "launch" has been answered already: the
   // failure reaches the console, then "terminated"; no "initialized".
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   m_session.client.ready = false;
   m_session.client.closes = 0;
   Dispatch(launch);
@@ -464,7 +462,7 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
   // started all the same would write into the adapter's own stream.
   for (int spare : {0, 1, 3}) {
     SCOPED_TRACE(spare);
-    SessionState().m_seq = 1;
+    RestartSeq();
     std::vector<std::string> out;
     {
       FewDescriptors few(spare);
@@ -476,8 +474,8 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
         out[0],
         R"x({"type":"response","success":false,"seq":1,"request_seq":2,"message":"launch.json: Missing property \"debugport\". (cannot start /opt/ov/orvane: no input and output of its own: Too many open files)","command":"launch"})x");
     EXPECT_TRUE(m_session.host.starts.empty());
-    EXPECT_EQ(SessionState().m_stdoutPipe, -1);
-    EXPECT_EQ(SessionState().m_stderrPipe, -1);
+    EXPECT_EQ(SessionProcess().StdoutPipe(), -1);
+    EXPECT_EQ(SessionProcess().StderrPipe(), -1);
   }
   // Nothing was left open: with the descriptors back, a launch works.
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
@@ -526,7 +524,7 @@ TEST_F(Launch, ArgumentsAndThePort) {
 }
 
 TEST_F(Launch, ThroughTheEditorsTerminal) {
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   std::vector<std::string> out = Dispatch(
       R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/my dir/a.ov","debugport":99}})");
   ASSERT_EQ(out.size(), 2u);
@@ -559,7 +557,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
       std::string::npos)
       << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
-  EXPECT_EQ(SessionState().m_pid, 321);
+  EXPECT_EQ(SessionProcess().Pid(), 321);
   EXPECT_GE(m_session.clock.slept, kStartPauseMs);
   EXPECT_FALSE(m_session.client.ports.empty());
 
@@ -578,13 +576,13 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   Dispatch(R"({"seq":6,"type":"request","command":"launch","arguments":{"program":"a.ov"}})");
   out = Dispatch(
       R"({"seq":7,"type":"response","command":"runInTerminal","body":{"shellProcessId":-3}})");
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find("initialized"), std::string::npos);
 }
 
 TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
-  SessionState().m_runInTerminal = true;
+  g_DebugSession.SetRunInTerminal(true);
   struct Case {
     const char* body;  // null: no "body"
     int pid;
@@ -606,7 +604,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
     std::vector<std::string> out = Dispatch(answer + "}");
     ASSERT_EQ(out.size(), 1u) << answer;
     EXPECT_NE(out[0].find(R"("event":"initialized")"), std::string::npos) << answer;
-    EXPECT_EQ(SessionState().m_pid, c.pid) << answer;
+    EXPECT_EQ(SessionProcess().Pid(), c.pid) << answer;
     // The end of the adapter's input signals the named process alone.
     m_session.host.kills.clear();
     g_DebugSession.EndInterpreter();
@@ -619,7 +617,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
 TEST_F(Launch, SessionOperationsAndStops) {
   // Nothing connected: nothing sent, and a wait ends at once.
   g_DebugSession.ConfigurationDone();
-  EXPECT_FALSE(g_DebugSession.WaitReply(QUERY_STACK, "the stack query"));
+  EXPECT_FALSE(g_DebugSession.Ask(QUERY_STACK, "the stack query", [] { return true; }));
   Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   Source source;
   source.path = "/a/b.ov";

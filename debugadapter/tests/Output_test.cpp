@@ -23,20 +23,13 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DebugSessionState& s = SessionState();
-    m_saved[0] = s.m_stdoutPipe;
-    m_saved[1] = s.m_stderrPipe;
-    s.m_stdoutPipe = s.m_stderrPipe = -1;
+    m_saved = SessionProcess();
+    SessionProcess().AttachOutput(-1, -1);
   }
   void TearDown() override {
-    DebugSessionState& s = SessionState();
-    for (int fd : {s.m_stdoutPipe, s.m_stderrPipe, m_writer})
+    for (int fd : {SessionProcess().StdoutPipe(), SessionProcess().StderrPipe(), m_writer})
       if (fd >= 0) close(fd);
-    s.m_stdoutPipe = m_saved[0];
-    s.m_stderrPipe = m_saved[1];
-    s.m_stdoutTail.clear();
-    s.m_stderrTail.clear();
-    s.m_reapPending = false;
+    SessionProcess() = m_saved;
   }
 
   // A fresh pipe as the adapter makes it, its read end the session's pipe
@@ -44,7 +37,11 @@ class OutputTest : public ::testing::Test {
   void OpenPipe(const std::string& category) {
     int ends[2];
     ASSERT_TRUE(OpenOutputPipe(ends));
-    (category == "stdout" ? SessionState().m_stdoutPipe : SessionState().m_stderrPipe) = ends[0];
+    InterpreterProcess& process = SessionProcess();
+    if (category == "stdout")
+      process.AttachOutput(ends[0], process.StderrPipe());
+    else
+      process.AttachOutput(process.StdoutPipe(), ends[0]);
     m_writer = ends[1];
   }
   void Write(const std::string& bytes) {
@@ -71,7 +68,7 @@ class OutputTest : public ::testing::Test {
 
   SessionScope m_session;
   int m_writer = -1;
-  int m_saved[2] = {-1, -1};
+  InterpreterProcess m_saved;
 };
 
 TEST_F(OutputTest, EventsEndBetweenCharactersWhereverTheReadsCut) {
@@ -105,13 +102,13 @@ TEST_F(OutputTest, EventsEndBetweenCharactersWhereverTheReadsCut) {
           Write(c.writes[i]);
         else
           CloseWriter();
-        g_DebugSession.DrainOutput(false);
+        SessionProcess().DrainOutput(false);
         std::vector<std::string> expected;
         for (const std::string& text : c.events[i]) expected.push_back(category + (":" + text));
         EXPECT_EQ(Outputs(), expected) << "after write " << i;
       }
-      EXPECT_EQ(SessionState().m_stdoutPipe, -1);
-      EXPECT_EQ(SessionState().m_stderrPipe, -1);
+      EXPECT_EQ(SessionProcess().StdoutPipe(), -1);
+      EXPECT_EQ(SessionProcess().StderrPipe(), -1);
     }
   }
 }
@@ -124,7 +121,7 @@ TEST_F(OutputTest, ManyReadsOfCutCharactersGiveTheTextWhole) {
   text += "\xE2\x82";
   OpenPipe("stdout");
   Write(text);
-  g_DebugSession.DrainOutput(true);
+  SessionProcess().DrainOutput(true);
   std::vector<std::string> outputs = Outputs();
   std::string whole;
   for (const std::string& o : outputs) {
@@ -134,7 +131,7 @@ TEST_F(OutputTest, ManyReadsOfCutCharactersGiveTheTextWhole) {
   }
   EXPECT_GT(outputs.size(), 7u);
   EXPECT_EQ(whole, text.substr(0, text.size() - 2) + kReplacement);
-  EXPECT_EQ(SessionState().m_stdoutPipe, -1);
+  EXPECT_EQ(SessionProcess().StdoutPipe(), -1);
 }
 
 TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
@@ -145,7 +142,7 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   ASSERT_TRUE(OpenOutputPipe(err));
   ASSERT_EQ(write(err[1], "err\n", 4), 4);
   close(err[1]);
-  SessionState().m_stderrPipe = err[0];
+  SessionProcess().AttachOutput(-1, err[0]);
   OpenPipe("stdout");
   std::atomic<bool> stop{false}, stopped{false};
   int writer = m_writer;
@@ -155,9 +152,9 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
       if (write(writer, chunk.data(), chunk.size()) < 0) break;
     stopped = true;
   });
-  struct pollfd readable = {SessionState().m_stdoutPipe, POLLIN, 0};
+  struct pollfd readable = {SessionProcess().StdoutPipe(), POLLIN, 0};
   EXPECT_EQ(poll(&readable, 1, 10000), 1);
-  g_DebugSession.DrainOutput(false);
+  SessionProcess().DrainOutput(false);
   size_t forwarded = 0;
   bool other = false;
   for (const std::string& o : Outputs()) {
@@ -171,7 +168,7 @@ TEST_F(OutputTest, AWriterThatNeverStopsDoesNotHoldThePoll) {
   EXPECT_LE(forwarded, (size_t)(8 << 20) + 65536);
   stop = true;
   // A write the writer is blocked in ends once the pipe has room.
-  while (!stopped) g_DebugSession.DrainOutput(false);
+  while (!stopped) SessionProcess().DrainOutput(false);
   child.join();
   Outputs();
 }
@@ -194,10 +191,10 @@ TEST_F(OutputTest, AtTheEndAWriterLeftBehindDoesNotHoldTheAdapter) {
     }
     stopped = true;
   });
-  struct pollfd readable = {SessionState().m_stdoutPipe, POLLIN, 0};
+  struct pollfd readable = {SessionProcess().StdoutPipe(), POLLIN, 0};
   EXPECT_EQ(poll(&readable, 1, 10000), 1);
-  g_DebugSession.DrainOutput(true);
-  EXPECT_EQ(SessionState().m_stdoutPipe, -1);
+  SessionProcess().DrainOutput(true);
+  EXPECT_EQ(SessionProcess().StdoutPipe(), -1);
   size_t forwarded = 0;
   for (const std::string& o : Outputs()) forwarded += o.size() - 7;
   EXPECT_GT(forwarded, 0u);
@@ -214,10 +211,9 @@ class LingeringChild : public OutputTest {
   void SetUp() override {
     OutputTest::SetUp();
     m_worker.InitHandleMap();
-    SessionState().m_pid = 4242;
-    SessionState().m_pidIsChild = true;
+    SessionProcess().Adopt(4242, true);
     SessionState().m_connectionClosed = false;
-    SessionState().m_pClient = nullptr;
+    UseClient(nullptr);
     m_session.host.reapable = false;
   }
   std::vector<std::string> Dispatch(const std::string& text) {
@@ -239,7 +235,7 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
   Write("last words\n");
   g_DebugSession.Poll();
   EXPECT_EQ(Outputs(), std::vector<std::string>{"stdout:last words\n"});
-  EXPECT_EQ(SessionState().m_pid, 4242);
+  EXPECT_EQ(SessionProcess().Pid(), 4242);
 
   // Once it has ended: reaped, the rest of its output, then "terminated".
   Write("bye\n");
@@ -250,7 +246,7 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_NE(out[0].find(R"("output":"bye\n")"), std::string::npos) << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
   EXPECT_TRUE(m_session.host.kills.empty());
   g_DebugSession.Poll();
   EXPECT_TRUE(m_session.Messages().empty());
@@ -268,7 +264,7 @@ TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos);
-  EXPECT_EQ(SessionState().m_pid, 0);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
 }
 
 TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
@@ -289,8 +285,8 @@ TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
   EXPECT_NE(out[1].find(R"("output":"last words\n")"), std::string::npos) << out[1];
   EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   EXPECT_EQ(m_session.host.kills, (std::vector<int>{4242, 4242}));
-  EXPECT_EQ(SessionState().m_pid, 0);
-  EXPECT_FALSE(SessionState().m_reapPending);
+  EXPECT_EQ(SessionProcess().Pid(), 0);
+  EXPECT_FALSE(SessionProcess().Reaping());
   SessionState().m_disconnected = false;
 }
 

@@ -126,23 +126,23 @@ inline IDebugClient* GetStubClient(IDebug*) { return g_pStubClient; }
 class SessionScope : public AdapterOutput {
  public:
   SessionScope() : m_saved(Save()) {
-    SessionState().m_pHost = &host;
+    SessionProcess().SetHost(&host);
     g_pStubClient = &client;
-    SessionState().m_pGetClient = GetStubClient;
-    SessionState().m_installPath = "/opt/ov/";
-    SessionState().m_seq = 1;
+    UseClientSource(GetStubClient);
+    g_DebugSession.SetInstallPath("/opt/ov/");
+    RestartSeq();
   }
   ~SessionScope() {
     DebugSessionState& s = SessionState();
-    s.m_debugPort = m_saved.port;
-    s.m_program = m_saved.program;
-    s.m_linesStartAt1 = m_saved.linesStartAt1;
-    s.m_pathFormatUri = m_saved.pathFormatUri;
-    s.m_runInTerminal = m_saved.runInTerminal;
-    s.m_pClient = m_saved.client;
-    s.m_pid = m_saved.pid;
-    s.m_pidIsChild = m_saved.pidIsChild;
-    s.m_terminalPending = m_saved.terminalPending;
+    g_DebugSession.SetDebugPort(m_saved.port);
+    g_DebugSession.SetProgram(m_saved.program);
+    g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
+    g_DebugSession.SetPathFormatUri(m_saved.pathFormatUri);
+    g_DebugSession.SetRunInTerminal(m_saved.runInTerminal);
+    UseClient(m_saved.client);
+    // What an ended interpreter's session leaves: no child awaited, no
+    // character waiting for its rest.
+    s.m_process = m_saved.process;
     s.m_ready = m_saved.ready;
     for (bool& owed : s.m_replyOwed) owed = false;
     FreeStoredValue(s.m_debug.m_query.value);
@@ -156,14 +156,7 @@ class SessionScope : public AdapterOutput {
     s.m_breakpoints = m_saved.breakpoints;
     s.m_nextFrameId = m_saved.nextFrameId;
     s.m_frames = m_saved.frames;
-    // What an ended interpreter's session leaves: no child awaited, no
-    // character waiting for its rest, no listing being measured.
-    s.m_reapPending = false;
-    s.m_stdoutTail.clear();
-    s.m_stderrTail.clear();
-    s.m_measuring = false;
-    s.m_pHost = m_saved.host;
-    s.m_pGetClient = m_saved.getClient;
+    UseClientSource(m_saved.getClient);
     g_pStubClient = nullptr;
   }
 
@@ -184,10 +177,9 @@ class SessionScope : public AdapterOutput {
     std::string program;
     bool linesStartAt1, pathFormatUri, runInTerminal;
     IDebugClient* client;
-    int pid;
-    bool pidIsChild, terminalPending, ready;
+    InterpreterProcess process;
+    bool ready;
     int threadId;
-    IProcessHost* host;
     IDebugClient* (*getClient)(IDebug*);
     bool configurationOpen, connectionClosed, disconnected;
     std::map<std::string, Source> sources;
@@ -201,14 +193,11 @@ class SessionScope : public AdapterOutput {
             s.m_program,
             s.m_linesStartAt1,
             s.m_pathFormatUri,
-            s.m_runInTerminal,
+            g_DebugSession.RunInTerminal(),
             s.m_pClient,
-            s.m_pid,
-            s.m_pidIsChild,
-            s.m_terminalPending,
+            s.m_process,
             s.m_ready,
             s.m_debug.m_threadId,
-            s.m_pHost,
             s.m_pGetClient,
             s.m_configurationOpen,
             s.m_connectionClosed,

@@ -61,19 +61,12 @@ class ValueStateScope {
   ValueStateScope() {
     DebugSessionState& s = SessionState();
     m_frames.swap(s.m_frames);
-    m_variables.swap(s.m_variables);
-    m_cache.swap(s.m_evaluateCache);
+    std::swap(m_values, s.m_values);
     m_listenerFrames.swap(s.m_debug.m_frames);
     m_nextFrameId = s.m_nextFrameId;
-    m_nextVariablesRef = s.m_nextVariablesRef;
-    m_evalLevel = s.m_evalLevel;
-    m_evalFrameId = s.m_evalFrameId;
     m_query = s.m_debug.m_query;
     m_threadId = s.m_debug.m_threadId;
     s.m_nextFrameId = 1;
-    s.m_nextVariablesRef = 1;
-    s.m_evalLevel = 0;
-    s.m_evalFrameId = 0;
     s.m_debug.m_query = PendingQuery();
   }
   ~ValueStateScope() {
@@ -81,22 +74,17 @@ class ValueStateScope {
     g_DebugSession.ClearStopState();
     FreeStoredValue(s.m_debug.m_query.value);
     s.m_frames.swap(m_frames);
-    s.m_variables.swap(m_variables);
-    s.m_evaluateCache.swap(m_cache);
+    std::swap(s.m_values, m_values);
     s.m_debug.m_frames.swap(m_listenerFrames);
     s.m_nextFrameId = m_nextFrameId;
-    s.m_nextVariablesRef = m_nextVariablesRef;
-    s.m_evalLevel = m_evalLevel;
-    s.m_evalFrameId = m_evalFrameId;
     s.m_debug.m_query = m_query;
     s.m_debug.m_threadId = m_threadId;
   }
 
  private:
   FrameIds m_frames;
-  std::map<int, VariableRef> m_variables;
-  std::map<std::string, EvaluateEntry> m_cache;
+  ValueStore m_values;
   ReceivedFrames m_listenerFrames;
-  int m_nextFrameId, m_nextVariablesRef, m_evalLevel, m_evalFrameId, m_threadId;
+  int m_nextFrameId, m_threadId;
   PendingQuery m_query;
 };

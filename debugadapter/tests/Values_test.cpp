@@ -79,28 +79,29 @@ TEST(FormatVariable, RendersEveryKind) {
   };
   for (const Case& c : cases) {
     StoredValue* node = Stored(c.bytes);
-    int next = SessionState().m_nextVariablesRef;
+    int next = SessionValues().NextReference();
     std::string type, value;
-    int reference = g_DebugSession.FormatVariable(node, type, value, "p", false);
+    int reference = SessionValues().FormatVariable(node, type, value, "p", false);
     EXPECT_EQ(type, "property") << c.name;
     EXPECT_EQ(value, c.value) << c.name;
-    EXPECT_EQ(g_DebugSession.FormatValueText(node), c.key) << c.name;
+    EXPECT_EQ(ValueStore::FormatValueText(node), c.key) << c.name;
     if (c.expands) {
       EXPECT_EQ(reference, next) << c.name;
-      EXPECT_EQ(SessionState().m_nextVariablesRef, next + 1) << c.name;
-      ASSERT_EQ(SessionState().m_variables.count(reference), 1u) << c.name;
-      EXPECT_EQ(SessionState().m_variables[reference].path, "p") << c.name;
-      EXPECT_EQ(SessionState().m_variables[reference].node, node) << c.name;
+      EXPECT_EQ(SessionValues().NextReference(), next + 1) << c.name;
+      const VariableRef* ref = SessionValues().Find(reference);
+      ASSERT_NE(ref, nullptr) << c.name;
+      EXPECT_EQ(ref->path, "p") << c.name;
+      EXPECT_EQ(ref->node, node) << c.name;
       // Rendered again: a fresh number; with the flag: the texts, no number.
-      EXPECT_EQ(g_DebugSession.FormatVariable(node, type, value, "p", false), next + 1) << c.name;
-      EXPECT_EQ(g_DebugSession.FormatVariable(node, type, value, "p", true), 0) << c.name;
+      EXPECT_EQ(SessionValues().FormatVariable(node, type, value, "p", false), next + 1) << c.name;
+      EXPECT_EQ(SessionValues().FormatVariable(node, type, value, "p", true), 0) << c.name;
       EXPECT_EQ(value, c.value) << c.name;
-      EXPECT_EQ(SessionState().m_nextVariablesRef, next + 2) << c.name;
+      EXPECT_EQ(SessionValues().NextReference(), next + 2) << c.name;
     } else {
       EXPECT_EQ(reference, 0) << c.name;
-      EXPECT_EQ(SessionState().m_nextVariablesRef, next) << c.name;
+      EXPECT_EQ(SessionValues().NextReference(), next) << c.name;
     }
-    SessionState().m_variables.clear();
+    SessionValues().Clear();
     FreeStoredValue(node);
   }
 }
@@ -119,7 +120,7 @@ class Values : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    SessionState().m_pClient = &m_client;
+    UseClient(&m_client);
     SessionState().m_debug.m_threadId = 0;
     // Two frames of a stack trace: ids 1 and 2 at levels 0 and 1.
     SessionState().m_frames.Add(SessionState().m_nextFrameId, 2);
@@ -178,8 +179,8 @@ class Values : public ::testing::Test {
   }
   // The path behind a reference.
   static std::string PathOf(int reference) {
-    auto found = SessionState().m_variables.find(reference);
-    return found == SessionState().m_variables.end() ? "(none)" : found->second.path;
+    const VariableRef* ref = SessionValues().Find(reference);
+    return ref ? ref->path : "(none)";
   }
 
   SessionScope m_session;
@@ -203,9 +204,9 @@ TEST_F(Values, EvaluateInAFrame) {
   // Asked once in a frame, then answered from the cache.
   m_client.Value(Map(Entry(1, Str("k"), Int(2)), 1));
   EXPECT_EQ(Evaluate("m", 1), "Map (size=1) #1");
-  int next = SessionState().m_nextVariablesRef;
+  int next = SessionValues().NextReference();
   EXPECT_EQ(Evaluate("m", 1), "Map (size=1) #1");
-  EXPECT_EQ(SessionState().m_nextVariablesRef, next);
+  EXPECT_EQ(SessionValues().NextReference(), next);
   m_client.Value(Int(5));
   EXPECT_EQ(Evaluate("a", 1), "5 #0");
   EXPECT_EQ(Evaluate("a", 1), "5 #0");
@@ -252,7 +253,7 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   m_client.connected = false;
   EXPECT_EQ(Evaluate("b", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
-  SessionState().m_pClient = nullptr;
+  UseClient(nullptr);
   EXPECT_EQ(Evaluate("c", 1), "unknow #0");
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
@@ -314,12 +315,13 @@ TEST_F(Values, ListingsNameAndPathEveryChild) {
     // Each case is its own stop.
     SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
     m_session.Messages();
-    SessionState().m_nextVariablesRef = 1;
+    // A fresh store: the references are numbered from 1 again.
+    SessionValues() = ValueStore();
     m_client.Value(c.bytes);
     ASSERT_EQ(Reference(Evaluate("e", 1)), 1) << c.name;
     EXPECT_EQ(Variables(1), c.children) << c.name;
     std::vector<std::string> paths;
-    for (int r = 2; r < SessionState().m_nextVariablesRef; ++r) paths.push_back(PathOf(r));
+    for (int r = 2; r < SessionValues().NextReference(); ++r) paths.push_back(PathOf(r));
     EXPECT_EQ(paths, c.paths) << c.name;
     EXPECT_EQ(m_client.ops.size(), 1u) << c.name;
     m_client.ops.clear();
@@ -422,15 +424,15 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       EXPECT_EQ(Variables(map), std::vector<std::string>{"unknow = unknow (unknow) #0"}) << c.name;
     } else {
       EXPECT_EQ(Evaluate("b", 1), "unknow #0") << c.name;
-      EXPECT_EQ(SessionState().m_evaluateCache.count("b"), 0u) << c.name;
+      EXPECT_EQ(SessionValues().Cached("b"), nullptr) << c.name;
     }
     EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr) << c.name;
     EXPECT_EQ(SessionState().m_debug.m_query.value, nullptr) << c.name;
     if (c.stop) {
       // The stop was announced, and the old references are gone; the value
       // came and was dropped.
-      EXPECT_TRUE(SessionState().m_variables.empty()) << c.name;
-      EXPECT_TRUE(SessionState().m_evaluateCache.empty()) << c.name;
+      EXPECT_EQ(SessionValues().References(), 0u) << c.name;
+      EXPECT_EQ(SessionValues().Cached("a"), nullptr) << c.name;
       EXPECT_TRUE(m_client.replies.empty()) << c.name;
       EXPECT_TRUE(Variables(map).empty()) << c.name;
       // The next fetch is not overtaken.

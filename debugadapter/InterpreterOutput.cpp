@@ -1,7 +1,6 @@
 // The interpreter's output, read from its pipes without blocking and
 // forwarded to the editor as "output" events, as fast as the interpreter
-// writes it, each event cut only between characters; and what the adapter
-// itself tells the user, on the same way.
+// writes it, each event cut only between characters.
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
@@ -13,7 +12,7 @@
 #include "ConvertString.h"
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
-#include "DebugSession.h"
+#include "InterpreterProcess.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ bool WaitForOutput(int stdoutPipe, int stderrPipe, int ms) {
 
 }  // namespace
 
-void DebugSession::DrainOutput(bool toEnd) {
+void InterpreterProcess::DrainOutput(bool toEnd) {
   if (toEnd) {
     // What an ended interpreter left fits in its pipe; a process it left
     // behind that goes on writing does not hold the adapter beyond a poll's
@@ -107,9 +106,4 @@ void DebugSession::DrainOutput(bool toEnd) {
     if (got == 0 || left == 0 || g_pClock->NowMs() >= end) return;
     if (!WaitForOutput(m_stdoutPipe, m_stderrPipe, kMoreOutputWaitMs)) return;
   }
-}
-
-void DebugSession::Tell(const std::string& what) {
-  std::string text = "ovdebug: " + what + "\n";
-  SendOutput("stderr", text.data(), text.size());
 }
