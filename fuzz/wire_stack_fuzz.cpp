@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       abort();
     g_DebugSession.FillStackFrame(record, level + 1, level, k);
     text.clear();
-    record.Write(text);
+    record.AppendJson(text);
     if (text.size() < 2 || text.front() != '{' || text.back() != '}') abort();
     ++level;
   });

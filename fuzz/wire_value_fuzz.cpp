@@ -38,10 +38,10 @@ void RenderAndList(StoredValue* tree) {
     if (session.FindVariables(reference, ref)) {
       int next = values.NextReference();
       size_t known = values.References();
-      session.ListVariables(ref, true, [&](const Variable& v) { v.Write(measured); });
+      session.ListVariables(ref, true, [&](const Variable& v) { v.AppendJson(measured); });
       if (values.NextReference() != next || values.References() != known) abort();
       session.ListVariables(ref, false, [&](const Variable& v) {
-        v.Write(written);
+        v.AppendJson(written);
         children.push_back(v);
       });
       if (measured != written) abort();
