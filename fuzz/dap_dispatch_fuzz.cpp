@@ -104,15 +104,15 @@ void ResetSession() {
   s.m_configurationOpen = false;
   s.m_sources.clear();
   s.m_breakpoints.clear();
-  s.m_frames.clear();
-  s.m_debug.m_frames.clear();
-  s.m_debug.m_threadId = 0;
+  RestartFrameIds();
+  ForgetReceivedFrames();
+  NoStopYet();
   UseClient(nullptr);
   s.m_ready = false;
   NoInterpreter();
   s.m_connectionClosed = false;
   s.m_disconnected = false;
-  for (bool& owed : s.m_replyOwed) owed = false;
+  OweNoReplies();
   SessionProcess().SetHost(&g_host);
   UseClientSource(GetClosingClient);
 }
@@ -192,8 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       Check(responses == 0);
     // Nothing is connected: nothing can be waited for.
-    Check(SessionState().m_debug.m_query.awaited == QUERY_NONE &&
-          !SessionState().m_replyOwed[QUERY_STACK] && !SessionState().m_replyOwed[QUERY_VALUE]);
+    Check(SessionQuery().awaited == QUERY_NONE && !ReplyOwed(QUERY_STACK) &&
+          !ReplyOwed(QUERY_VALUE));
   }
   ResetSession();
   return 0;

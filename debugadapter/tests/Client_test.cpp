@@ -470,7 +470,7 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
     SessionScope session;
     OVDebugThread worker;
     worker.InitHandleMap();
-    OVDebugClient client(&SessionState().m_debug);
+    OVDebugClient client(&SessionListener());
     g_pLaunchClient = &client;
     UseClientSource(GetLaunchClient);
     UseClient(nullptr);
@@ -527,14 +527,13 @@ class SessionWithFake : public ::testing::Test {
   void SetUp() override {
     g_pClock = SystemClock();
     NoInterpreter();
-    SessionState().m_debug.m_threadId = 0;
-    SessionState().m_debug.m_frames.clear();
+    NoStopYet();
+    ForgetReceivedFrames();
   }
   void TearDown() override {
     m_client.Close();
-    FreeStoredValue(SessionState().m_debug.m_query.value);
-    SessionState().m_debug.m_query.value = nullptr;
-    SessionState().m_debug.m_frames.clear();
+    FreeStoredValue(TakeQueryValue());
+    ForgetReceivedFrames();
   }
 
   // Starts the fake and connects the session's client to it.
@@ -567,8 +566,7 @@ class SessionWithFake : public ::testing::Test {
     return g_DebugSession.Ask(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
   }
   std::string TakenValue() {
-    StoredValue* value = SessionState().m_debug.m_query.value;
-    SessionState().m_debug.m_query.value = nullptr;
+    StoredValue* value = TakeQueryValue();
     std::string text = value ? Dump(value) : "none taken";
     FreeStoredValue(value);
     return text;
@@ -576,7 +574,7 @@ class SessionWithFake : public ::testing::Test {
 
   SessionScope m_session;
   std::unique_ptr<FakeInterpreter> m_fake;
-  OVDebugClient m_client{&SessionState().m_debug};
+  OVDebugClient m_client{&SessionListener()};
   std::vector<std::string> m_messages;
 };
 
@@ -595,7 +593,7 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
   // The replaced breakpoint at line 3 is gone: the script stops at line 5.
   g_DebugSession.ConfigurationDone();
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  EXPECT_EQ(SessionState().m_debug.m_stopN, 5);
+  EXPECT_EQ(LastStopLine(), 5);
   const std::string& path = m_fake->script();
   std::vector<std::string> expected = {
       "HELLO 0",
@@ -625,7 +623,7 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
     // At the deadline, not before and not past it.
     EXPECT_EQ(clock.NowMs() - start, kReplyDeadlineMs);
   }
-  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_TRUE(ReplyOwed(QUERY_VALUE));
   EXPECT_EQ(TakenValue(), "none taken");
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
@@ -638,7 +636,7 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
   long long start = NowMs();
   EXPECT_TRUE(AskValue("b"));
   EXPECT_LT(NowMs() - start, kReplyDeadlineMs);
-  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   EXPECT_EQ(TakenValue(), "int 2");
   EXPECT_TRUE(AskValue("a"));
   EXPECT_EQ(TakenValue(), "int 1");
@@ -664,7 +662,7 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
   EXPECT_FALSE(AskStack());
   EXPECT_FALSE(m_client.IsConnected());
-  EXPECT_TRUE(SessionState().m_debug.m_frames.empty());
+  EXPECT_TRUE(g_DebugSession.ReceivedStack().empty());
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];

@@ -636,12 +636,12 @@ TEST_F(Launch, SessionOperationsAndStops) {
   EXPECT_EQ(m_session.client.ops, expected);
 
   std::vector<Thread> threads;
-  SessionState().m_debug.m_threadId = 0;
+  NoStopYet();
   g_DebugSession.GetThreads(threads);
   EXPECT_TRUE(threads.empty());
   m_session.Messages();
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
   std::vector<std::string> out = m_session.Messages();
   const char* stopped =
       R"("event":"stopped","body":{"threadId":3,"text":"thread3","reason":"breakpoint","preserveFocusHint":false,"description":"thread3","allThreadsStopped":true}})";

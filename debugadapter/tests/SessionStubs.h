@@ -63,7 +63,7 @@ class StubClient : public IDebugClient {
     connected = true;
     if (lostInHandshake) {
       connected = false;
-      SessionState().m_debug.OnClose();
+      SessionListener().OnClose();
     } else if (ready) {
       g_DebugSession.OnReady();
     }
@@ -95,7 +95,7 @@ class StubClient : public IDebugClient {
     if (!connected) return;
     connected = false;
     ++closes;
-    SessionState().m_debug.OnClose();
+    SessionListener().OnClose();
   }
 
   bool Record(const std::string& op) {
@@ -144,7 +144,7 @@ class SessionScope : public AdapterOutput {
     // character waiting for its rest.
     s.m_process = m_saved.process;
     s.m_ready = m_saved.ready;
-    for (bool& owed : s.m_replyOwed) owed = false;
+    OweNoReplies();
     FreeStoredValue(s.m_debug.m_query.value);
     s.m_debug.m_query = PendingQuery();
     s.m_debug.m_threadId = m_saved.threadId;

@@ -28,7 +28,7 @@ class ReplyClient : public StubClient {
     replies.push_back([bytes] {
       BufferReader reader(bytes.data(), (int)bytes.size());
       DebugValue* value = ReadDebugValue(reader);
-      SessionState().m_debug.OnValue(value);
+      SessionListener().OnValue(value);
       FreeDebugValue(value);
     });
   }
@@ -38,15 +38,14 @@ class ReplyClient : public StubClient {
       std::string none(4, '\0');
       BufferReader reader(none.data(), (int)none.size());
       DebugStack stack(reader);
-      SessionState().m_debug.OnStack(&stack);
+      SessionListener().OnStack(&stack);
     });
   }
   void NoValue() {
-    replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+    replies.push_back([] { SessionListener().OnNoValue(); });
   }
   void Stop() {
-    replies.push_back(
-        [] { SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
+    replies.push_back([] { SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
   }
   void Lost() {
     replies.push_back([this] { connected = false; });

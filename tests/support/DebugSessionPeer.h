@@ -22,6 +22,49 @@ inline void NoInterpreter() {
   SessionProcess().Adopt(0, false);
 }
 
+// The one session's listener, as the interpreter's client sees it: what a
+// test hands it arrives as if read from the connection.
+inline IDebug& SessionListener() { return SessionState().m_debug; }
+
+// No stop has come yet: the listener knows no thread.
+inline void NoStopYet() { SessionState().m_debug.m_threadId = 0; }
+// The line of the last stop.
+inline int LastStopLine() { return SessionState().m_debug.m_stopN; }
+// The listener forgets the frames it has received.
+inline void ForgetReceivedFrames() { SessionState().m_debug.m_frames.clear(); }
+// The query out, if any, as the listener holds it.
+inline const PendingQuery& SessionQuery() { return SessionState().m_debug.m_query; }
+// The copy of a value answer, taken from the listener: the caller owns it
+// (null: none came).
+inline StoredValue* TakeQueryValue() {
+  StoredValue* value = SessionState().m_debug.m_query.value;
+  SessionState().m_debug.m_query.value = nullptr;
+  return value;
+}
+
+// The frame ids the stack traces have given out, and the next one.
+inline const FrameIds& SessionFrameIds() { return SessionState().m_frames; }
+inline int NextFrameId() { return SessionState().m_nextFrameId; }
+// No frame id given out: the next is 1.
+inline void RestartFrameIds() {
+  SessionState().m_frames.clear();
+  SessionState().m_nextFrameId = 1;
+}
+// Gives out ids to `count` frames, as a stack trace does: the first id.
+inline int GiveFrameIds(int count) {
+  int first = SessionState().m_nextFrameId;
+  SessionState().m_frames.Add(first, count);
+  SessionState().m_nextFrameId += count;
+  return first;
+}
+
+// Whether a query of `kind` missed its reply, which is still owed; the
+// session owing none.
+inline bool ReplyOwed(QueryKind kind) { return SessionState().m_replyOwed[kind]; }
+inline void OweNoReplies() {
+  for (bool& owed : SessionState().m_replyOwed) owed = false;
+}
+
 // The one session's values of the current stop.
 inline ValueStore& SessionValues() { return SessionState().m_values; }
 
