@@ -240,9 +240,7 @@ class DebugSession : private DebugSessionState {
   // and everything for an editor that uses the interpreter's form, stays
   // as it is.
   int LineFromClient(int line) const;
-  int LineToClient(int line) const;
   void PathFromClient(std::string& path) const;
-  void PathToClient(std::string& path) const;
 
   // What "initialize" and "launch" tell of the editor and the program.
   void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }
@@ -267,6 +265,11 @@ class DebugSession : private DebugSessionState {
  private:
   friend class OVDebug;
   friend struct DebugSessionPeer;
+
+  // A line and a path of the interpreter's in the editor's form, the way
+  // back of LineFromClient and PathFromClient.
+  int LineToClient(int line) const;
+  void PathToClient(std::string& path) const;
 
   // Connects the client to the interpreter's port, trying until the
   // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
