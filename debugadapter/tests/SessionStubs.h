@@ -131,6 +131,8 @@ class SessionScope : public AdapterOutput {
     UseClientSource(GetStubClient);
     g_DebugSession.SetInstallPath("/opt/ov/");
     RestartSeq();
+    SwapListenerStop(m_listener);
+    SwapFrameIds(m_frameIds);
   }
   ~SessionScope() {
     DebugSessionState& s = SessionState();
@@ -142,20 +144,17 @@ class SessionScope : public AdapterOutput {
     UseClient(m_saved.client);
     // What an ended interpreter's session leaves: no child awaited, no
     // character waiting for its rest.
-    s.m_process = m_saved.process;
+    SessionProcess() = m_saved.process;
     s.m_ready = m_saved.ready;
     OweNoReplies();
-    FreeStoredValue(s.m_debug.m_query.value);
-    s.m_debug.m_query = PendingQuery();
-    s.m_debug.m_threadId = m_saved.threadId;
-    s.m_debug.m_frames.clear();
+    SwapListenerStop(m_listener);
+    FreeStoredValue(m_listener.query.value);
     s.m_configurationOpen = m_saved.configurationOpen;
     s.m_connectionClosed = m_saved.connectionClosed;
     s.m_disconnected = m_saved.disconnected;
     s.m_sources = m_saved.sources;
     s.m_breakpoints = m_saved.breakpoints;
-    s.m_nextFrameId = m_saved.nextFrameId;
-    s.m_frames = m_saved.frames;
+    SwapFrameIds(m_frameIds);
     UseClientSource(m_saved.getClient);
     g_pStubClient = nullptr;
   }
@@ -179,13 +178,10 @@ class SessionScope : public AdapterOutput {
     IDebugClient* client;
     InterpreterProcess process;
     bool ready;
-    int threadId;
     IDebugClient* (*getClient)(IDebug*);
     bool configurationOpen, connectionClosed, disconnected;
     std::map<std::string, Source> sources;
     std::map<std::string, std::vector<Breakpoint>> breakpoints;
-    int nextFrameId;
-    FrameIds frames;
   };
   static Saved Save() {
     DebugSessionState& s = SessionState();
@@ -195,17 +191,18 @@ class SessionScope : public AdapterOutput {
             s.m_pathFormatUri,
             g_DebugSession.RunInTerminal(),
             s.m_pClient,
-            s.m_process,
+            SessionProcess(),
             s.m_ready,
-            s.m_debug.m_threadId,
             s.m_pGetClient,
             s.m_configurationOpen,
             s.m_connectionClosed,
             s.m_disconnected,
             s.m_sources,
-            s.m_breakpoints,
-            s.m_nextFrameId,
-            s.m_frames};
+            s.m_breakpoints};
   }
   Saved m_saved;
+  // The listener's stop and the frame ids, set aside: a test starts with
+  // none.
+  ListenerStop m_listener;
+  FrameIdState m_frameIds;
 };

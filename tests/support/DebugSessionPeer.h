@@ -3,6 +3,8 @@
 // reaches it only through the session's operations.
 #pragma once
 
+#include <utility>
+
 #include "DebugSession.h"
 
 struct DebugSessionPeer {
@@ -40,6 +42,33 @@ inline StoredValue* TakeQueryValue() {
   StoredValue* value = SessionState().m_debug.m_query.value;
   SessionState().m_debug.m_query.value = nullptr;
   return value;
+}
+
+// What the listener holds of the stops: the thread of the last, the query
+// out and the frames received; none of them at first.
+struct ListenerStop {
+  int threadId = 0;
+  PendingQuery query;
+  ReceivedFrames frames;
+};
+// Exchanges what the listener holds with `other`: a test sets the
+// session's aside and puts it back.
+inline void SwapListenerStop(ListenerStop& other) {
+  OVDebug& listener = SessionState().m_debug;
+  std::swap(listener.m_threadId, other.threadId);
+  std::swap(listener.m_query, other.query);
+  listener.m_frames.swap(other.frames);
+}
+
+// The frame ids given out and the next one; none given out at first.
+struct FrameIdState {
+  FrameIds ids;
+  int next = 1;
+};
+// Exchanges the session's frame ids with `other`.
+inline void SwapFrameIds(FrameIdState& other) {
+  SessionState().m_frames.swap(other.ids);
+  std::swap(SessionState().m_nextFrameId, other.next);
 }
 
 // The frame ids the stack traces have given out, and the next one.
