@@ -92,7 +92,6 @@ void RecordEnd(int) { ++g_ends; }
 
 // The session as the process starts it, with the stubs in place.
 void ResetSession() {
-  DebugSessionState& s = SessionState();
   g_DebugSession.ClearStopState();
   g_DebugSession.SetDebugPort(0);
   g_DebugSession.SetProgram("");
@@ -101,17 +100,15 @@ void ResetSession() {
   g_DebugSession.SetLinesStartAt1(true);
   g_DebugSession.SetPathFormatUri(false);
   g_DebugSession.SetRunInTerminal(false);
-  s.m_configurationOpen = false;
-  s.m_sources.clear();
-  s.m_breakpoints.clear();
+  SetConfigurationOpen(false);
+  ForgetBreakpoints();
   RestartFrameIds();
   ForgetReceivedFrames();
   NoStopYet();
   UseClient(nullptr);
-  s.m_ready = false;
+  g_DebugSession.OnNotReady();
   NoInterpreter();
-  s.m_connectionClosed = false;
-  s.m_disconnected = false;
+  NoConnectionEnded();
   OweNoReplies();
   SessionProcess().SetHost(&g_host);
   UseClientSource(GetClosingClient);

@@ -541,10 +541,10 @@ class SessionWithFake : public ::testing::Test {
     m_fake.reset(new FakeInterpreter(kScript, scenario));
     ASSERT_TRUE(m_fake->WaitListening());
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
-    ASSERT_TRUE(SessionState().m_ready);
+    ASSERT_TRUE(SessionReady());
     UseClient(&m_client);
     // As a launch leaves it: the script may be let run once.
-    SessionState().m_configurationOpen = true;
+    SetConfigurationOpen(true);
   }
   // Polls as the worker's timer does until the session has written a
   // message with this text.

@@ -44,19 +44,16 @@ class Execution : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    DebugSessionState& s = SessionState();
     g_DebugSession.SetDebugPort(4711);
     g_DebugSession.SetRunInTerminal(false);
     g_DebugSession.SetLinesStartAt1(true);
     g_DebugSession.SetPathFormatUri(false);
     NoInterpreter();
     UseClient(nullptr);
-    s.m_configurationOpen = false;
-    s.m_connectionClosed = false;
-    s.m_disconnected = false;
+    SetConfigurationOpen(false);
+    NoConnectionEnded();
     NoStopYet();
-    s.m_sources.clear();
-    s.m_breakpoints.clear();
+    ForgetBreakpoints();
     RestartFrameIds();
     m_savedEnd = OVDebugThread::s_pEndProcess;
     OVDebugThread::s_pEndProcess = RecordEnd;
@@ -211,13 +208,13 @@ TEST_F(Execution, BreakpointsAreKeptPerFile) {
   Request("setBreakpoints", R"({"source":{"name":"a.ov","path":"/w/a.ov"},"lines":[1,2]})");
   Request("setBreakpoints", R"({"source":{"name":"b.ov","path":"/w/b.ov"},"lines":[5]})");
   Request("setBreakpoints", R"({"source":{"name":"a2","path":"/w/a.ov"},"lines":[8]})");
-  const DebugSessionState& s = SessionState();
-  ASSERT_EQ(s.m_breakpoints.size(), 2u);
-  ASSERT_EQ(s.m_breakpoints.at("/w/a.ov").size(), 1u);
-  EXPECT_EQ(s.m_breakpoints.at("/w/a.ov")[0].line, 8);
-  EXPECT_EQ(s.m_sources.at("/w/a.ov").name, "a2");
-  ASSERT_EQ(s.m_breakpoints.at("/w/b.ov").size(), 1u);
-  EXPECT_EQ(s.m_breakpoints.at("/w/b.ov")[0].line, 5);
+  const auto& breakpoints = SessionBreakpoints();
+  ASSERT_EQ(breakpoints.size(), 2u);
+  ASSERT_EQ(breakpoints.at("/w/a.ov").size(), 1u);
+  EXPECT_EQ(breakpoints.at("/w/a.ov")[0].line, 8);
+  EXPECT_EQ(SessionSources().at("/w/a.ov").name, "a2");
+  ASSERT_EQ(breakpoints.at("/w/b.ov").size(), 1u);
+  EXPECT_EQ(breakpoints.at("/w/b.ov")[0].line, 5);
   // Nothing was connected: nothing was sent, and every answer was a
   // success.
   EXPECT_TRUE(m_session.client.ops.empty());

@@ -380,8 +380,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     m_session.client.closes = 0;
     RestartSeq();
     // As in a fresh adapter: no connection has closed yet.
-    SessionState().m_connectionClosed = false;
-    SessionState().m_disconnected = false;
+    NoConnectionEnded();
     std::vector<std::string> out = Dispatch(launch);
     // The answer alone: no "terminated", as after any failed launch.
     ASSERT_EQ(out.size(), 1u);

@@ -133,9 +133,10 @@ class SessionScope : public AdapterOutput {
     RestartSeq();
     SwapListenerStop(m_listener);
     SwapFrameIds(m_frameIds);
+    SwapStanding(m_standing);
+    SwapBreakpoints(m_breakpoints);
   }
   ~SessionScope() {
-    DebugSessionState& s = SessionState();
     g_DebugSession.SetDebugPort(m_saved.port);
     g_DebugSession.SetProgram(m_saved.program);
     g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
@@ -145,15 +146,11 @@ class SessionScope : public AdapterOutput {
     // What an ended interpreter's session leaves: no child awaited, no
     // character waiting for its rest.
     SessionProcess() = m_saved.process;
-    s.m_ready = m_saved.ready;
     OweNoReplies();
     SwapListenerStop(m_listener);
     FreeStoredValue(m_listener.query.value);
-    s.m_configurationOpen = m_saved.configurationOpen;
-    s.m_connectionClosed = m_saved.connectionClosed;
-    s.m_disconnected = m_saved.disconnected;
-    s.m_sources = m_saved.sources;
-    s.m_breakpoints = m_saved.breakpoints;
+    SwapStanding(m_standing);
+    SwapBreakpoints(m_breakpoints);
     SwapFrameIds(m_frameIds);
     UseClientSource(m_saved.getClient);
     g_pStubClient = nullptr;
@@ -177,11 +174,7 @@ class SessionScope : public AdapterOutput {
     bool linesStartAt1, pathFormatUri, runInTerminal;
     IDebugClient* client;
     InterpreterProcess process;
-    bool ready;
     IDebugClient* (*getClient)(IDebug*);
-    bool configurationOpen, connectionClosed, disconnected;
-    std::map<std::string, Source> sources;
-    std::map<std::string, std::vector<Breakpoint>> breakpoints;
   };
   static Saved Save() {
     DebugSessionState& s = SessionState();
@@ -192,17 +185,13 @@ class SessionScope : public AdapterOutput {
             g_DebugSession.RunInTerminal(),
             s.m_pClient,
             SessionProcess(),
-            s.m_ready,
-            s.m_pGetClient,
-            s.m_configurationOpen,
-            s.m_connectionClosed,
-            s.m_disconnected,
-            s.m_sources,
-            s.m_breakpoints};
+            s.m_pGetClient};
   }
   Saved m_saved;
-  // The listener's stop and the frame ids, set aside: a test starts with
-  // none.
+  // The listener's stop, the frame ids, the standing and the breakpoints,
+  // set aside: a test starts with none.
   ListenerStop m_listener;
   FrameIdState m_frameIds;
+  ConnectionStanding m_standing;
+  RememberedBreakpoints m_breakpoints;
 };

@@ -3,7 +3,10 @@
 // reaches it only through the session's operations.
 #pragma once
 
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "DebugSession.h"
 
@@ -92,6 +95,52 @@ inline int GiveFrameIds(int count) {
 inline bool ReplyOwed(QueryKind kind) { return SessionState().m_replyOwed[kind]; }
 inline void OweNoReplies() {
   for (bool& owed : SessionState().m_replyOwed) owed = false;
+}
+
+// The breakpoints remembered per file and the files' sources; none at
+// first.
+struct RememberedBreakpoints {
+  std::map<std::string, Source> sources;
+  std::map<std::string, std::vector<Breakpoint>> breakpoints;
+};
+// Exchanges the session's breakpoints with `other`.
+inline void SwapBreakpoints(RememberedBreakpoints& other) {
+  SessionState().m_sources.swap(other.sources);
+  SessionState().m_breakpoints.swap(other.breakpoints);
+}
+inline void ForgetBreakpoints() {
+  RememberedBreakpoints none;
+  SwapBreakpoints(none);
+}
+inline const std::map<std::string, std::vector<Breakpoint>>& SessionBreakpoints() {
+  return SessionState().m_breakpoints;
+}
+inline const std::map<std::string, Source>& SessionSources() { return SessionState().m_sources; }
+
+// Where the session stands with its connection: ready, its configuration
+// open, a connection closed, "disconnect" come; none at first.
+struct ConnectionStanding {
+  bool ready = false;
+  bool configurationOpen = false;
+  bool connectionClosed = false;
+  bool disconnected = false;
+};
+// Exchanges the session's standing with `other`.
+inline void SwapStanding(ConnectionStanding& other) {
+  DebugSessionState& s = SessionState();
+  std::swap(s.m_ready, other.ready);
+  std::swap(s.m_configurationOpen, other.configurationOpen);
+  std::swap(s.m_connectionClosed, other.connectionClosed);
+  std::swap(s.m_disconnected, other.disconnected);
+}
+inline bool SessionReady() { return SessionState().m_ready; }
+// As a launch leaves it (open: the script may be let run once) or as the
+// first request that ends the configuration does.
+inline void SetConfigurationOpen(bool open) { SessionState().m_configurationOpen = open; }
+// As in a fresh adapter: no connection has closed, no "disconnect" came.
+inline void NoConnectionEnded() {
+  SessionState().m_connectionClosed = false;
+  SessionState().m_disconnected = false;
 }
 
 // The one session's values of the current stop.
