@@ -274,7 +274,7 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
         std::string::npos)
         << c.name << out[0];
     // What is kept is in the interpreter's form.
-    EXPECT_EQ(SessionState().m_breakpoints.at(sent).at(0).line, 14) << c.name;
+    EXPECT_EQ(SessionBreakpoints().at(sent).at(0).line, 14) << c.name;
 
     m_session.client.replies.push_back([] {
       DeliverStack({{"main.ov", "f", 4, "/w/my dir/main.ov"}, {"lib.ov", "g", 1, "lib.ov"}});

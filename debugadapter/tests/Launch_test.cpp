@@ -126,8 +126,11 @@ TEST_F(Launch, Initialize) {
       EXPECT_NE(out[0].find(c.answer), std::string::npos) << c.name << out[0];
     else
       EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
-    EXPECT_EQ(SessionState().m_linesStartAt1, c.linesStartAt1) << c.name;
-    EXPECT_EQ(SessionState().m_pathFormatUri, c.pathFormatUri) << c.name;
+    // As the session now reads the editor's lines and paths.
+    EXPECT_EQ(g_DebugSession.LineFromClient(1), c.linesStartAt1 ? 1 : 2) << c.name;
+    std::string path = "file:///w/a.ov";
+    g_DebugSession.PathFromClient(path);
+    EXPECT_EQ(path, c.pathFormatUri ? "/w/a.ov" : "file:///w/a.ov") << c.name;
     EXPECT_EQ(g_DebugSession.RunInTerminal(), c.runInTerminal) << c.name;
   }
   // Without a home folder nothing else counts; the answer names
@@ -255,7 +258,7 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
   m_session.host.pid = 4242;
   m_session.client.accept = true;
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(SessionState().m_launchError, "");
+  EXPECT_EQ(LaunchError(), "");
   std::vector<std::string> out = Dispatch(
       R"({"seq":4,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   ASSERT_EQ(out.size(), 1u);
@@ -479,7 +482,7 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
   // Nothing was left open: with the descriptors back, a launch works.
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   EXPECT_EQ(m_session.host.starts.size(), 1u);
-  EXPECT_EQ(SessionState().m_launchError, "");
+  EXPECT_EQ(LaunchError(), "");
   g_DebugSession.OnClose();
   m_session.client.connected = false;
 }
@@ -489,14 +492,14 @@ TEST_F(Launch, ArgumentsAndThePort) {
   std::vector<std::string> out = Dispatch(
       R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":0}})");
   ASSERT_EQ(out.size(), 2u);
-  int port = SessionState().m_debugPort;
+  ASSERT_EQ(m_session.client.ports.size(), 1u);
+  int port = m_session.client.ports[0];
   EXPECT_GT(port, 0);
-  EXPECT_EQ(m_session.client.ports, std::vector<int>{port});
   g_DebugSession.OnClose();
   m_session.client.connected = false;
   m_session.Messages();
   Dispatch(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(SessionState().m_debugPort, port);
+  EXPECT_EQ(m_session.client.ports, (std::vector<int>{port, port}));
 
   struct Case {
     const char* request;

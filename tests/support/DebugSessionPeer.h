@@ -143,6 +143,11 @@ inline void NoConnectionEnded() {
   SessionState().m_disconnected = false;
 }
 
+// The home folder as read, and why the last start of the interpreter
+// failed (empty: it did not).
+inline const std::string& SessionInstallPath() { return SessionState().m_installPath; }
+inline const std::string& LaunchError() { return SessionState().m_launchError; }
+
 // The one session's values of the current stop.
 inline ValueStore& SessionValues() { return SessionState().m_values; }
 
