@@ -92,7 +92,7 @@ void RecordEnd(int) { ++g_ends; }
 
 // The session as the process starts it, with the stubs in place.
 void ResetSession() {
-  g_DebugSession.ClearStopState();
+  ClearStopState();
   g_DebugSession.SetDebugPort(0);
   g_DebugSession.SetProgram("");
   g_DebugSession.SetInstallPath("/opt/ov/");

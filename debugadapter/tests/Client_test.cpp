@@ -134,7 +134,7 @@ TEST(Client, OperationsBeforeConnectAnswerFalse) {
   OVDebugClient client(&listener);
   ExpectNothingSent(client, listener);
   // Nothing listens on a port just freed: no connection, still nothing sent.
-  int port = DebugSession::GetFreePort();
+  int port = FreePort();
   ASSERT_GT(port, 0);
   EXPECT_FALSE(client.Connect("127.0.0.1", port));
   ExpectNothingSent(client, listener);
@@ -559,11 +559,11 @@ class SessionWithFake : public ::testing::Test {
   }
   // A query as the session asks it.
   bool AskValue(const std::string& expression) {
-    return g_DebugSession.Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
-                              [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
+    return AskSession(QUERY_VALUE, "evaluate \"" + expression + "\"",
+                      [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
   }
   bool AskStack() {
-    return g_DebugSession.Ask(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
+    return AskSession(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
   }
   std::string TakenValue() {
     StoredValue* value = TakeQueryValue();

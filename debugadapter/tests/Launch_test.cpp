@@ -619,7 +619,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
 TEST_F(Launch, SessionOperationsAndStops) {
   // Nothing connected: nothing sent, and a wait ends at once.
   g_DebugSession.ConfigurationDone();
-  EXPECT_FALSE(g_DebugSession.Ask(QUERY_STACK, "the stack query", [] { return true; }));
+  EXPECT_FALSE(AskSession(QUERY_STACK, "the stack query", [] { return true; }));
   Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   Source source;
   source.path = "/a/b.ov";

@@ -63,7 +63,7 @@ class ValueStateScope {
     SwapListenerStop(m_listener);
   }
   ~ValueStateScope() {
-    g_DebugSession.ClearStopState();
+    ClearStopState();
     SwapListenerStop(m_listener);
     FreeStoredValue(m_listener.query.value);
     SwapFrameIds(m_frameIds);

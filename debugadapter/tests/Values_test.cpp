@@ -407,7 +407,7 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
   for (const Case& c : cases) {
     m_client.connected = true;
     m_client.replies.clear();
-    g_DebugSession.ClearStopState();
+    ClearStopState();
     m_client.Value(Array(Map("", 2, 0), 1));
     int root = Reference(Evaluate("a", 1));
     ASSERT_GT(root, 0) << c.name;

@@ -3,6 +3,7 @@
 // reaches it only through the session's operations.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,10 +13,25 @@
 
 struct DebugSessionPeer {
   static DebugSessionState& State(DebugSession& session) { return session; }
+  static int FreePort() { return DebugSession::GetFreePort(); }
+  static bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
+    return g_DebugSession.Ask(kind, what, send);
+  }
+  static void ClearStopState() { g_DebugSession.ClearStopState(); }
 };
 
 // The state of the one session, g_DebugSession.
 inline DebugSessionState& SessionState() { return DebugSessionPeer::State(g_DebugSession); }
+
+// A free TCP port on the loopback address, or 0.
+inline int FreePort() { return DebugSessionPeer::FreePort(); }
+// The one session's query of `kind` sent with `send`, and its wait for the
+// reply, as a request that needs the interpreter's answer asks it.
+inline bool AskSession(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
+  return DebugSessionPeer::Ask(kind, what, send);
+}
+// The values of the current stop freed, as a new stop frees them.
+inline void ClearStopState() { DebugSessionPeer::ClearStopState(); }
 
 // The one session's interpreter process.
 inline InterpreterProcess& SessionProcess() { return SessionState().m_process; }
