@@ -132,8 +132,6 @@ class DebugSession : private DebugSessionState {
  public:
   DebugSession();
 
-  // A free TCP port on the loopback address, or 0 with errno telling why.
-  static int GetFreePort();
   // Starts the interpreter on m_program: 1 started (when started directly:
   // connected and ready; through the editor's terminal: the request sent),
   // 2 connected without the ready message, 0 failed (nothing left running),
@@ -165,18 +163,6 @@ class DebugSession : private DebugSessionState {
   // `received` at `level` under the id `id`: its line and path in the
   // editor's form.
   void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received) const;
-  // Sends a query of `kind` with `send` (false: not sent) and waits for its
-  // reply, which the listener takes: true when it came. Before it goes out,
-  // what has arrived is read (none of it answers this query), and when a
-  // reply of this kind is owed, the link is brought back in step. False at
-  // once with nothing connected, when the query is not sent, when the
-  // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
-  // "output" event that names `what`).
-  bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
-  // Frees the evaluation results and forgets the variable references. A
-  // fetch in progress is overtaken: its node may be freed here, so nothing
-  // is merged into it and the fetch answers nothing found.
-  void ClearStopState();
   // Tells the user, in a stderr "output" event, what the adapter refused
   // or gave up waiting for.
   void Tell(const std::string& what);
@@ -240,9 +226,7 @@ class DebugSession : private DebugSessionState {
   // and everything for an editor that uses the interpreter's form, stays
   // as it is.
   int LineFromClient(int line) const;
-  int LineToClient(int line) const;
   void PathFromClient(std::string& path) const;
-  void PathToClient(std::string& path) const;
 
   // What "initialize" and "launch" tell of the editor and the program.
   void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }
@@ -267,6 +251,26 @@ class DebugSession : private DebugSessionState {
  private:
   friend class OVDebug;
   friend struct DebugSessionPeer;
+
+  // A free TCP port on the loopback address, or 0 with errno telling why.
+  static int GetFreePort();
+  // Sends a query of `kind` with `send` (false: not sent) and waits for its
+  // reply, which the listener takes: true when it came. Before it goes out,
+  // what has arrived is read (none of it answers this query), and when a
+  // reply of this kind is owed, the link is brought back in step. False at
+  // once with nothing connected, when the query is not sent, when the
+  // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
+  // "output" event that names `what`).
+  bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
+  // Frees the evaluation results and forgets the variable references. A
+  // fetch in progress is overtaken: its node may be freed here, so nothing
+  // is merged into it and the fetch answers nothing found.
+  void ClearStopState();
+
+  // A line and a path of the interpreter's in the editor's form, the way
+  // back of LineFromClient and PathFromClient.
+  int LineToClient(int line) const;
+  void PathToClient(std::string& path) const;
 
   // Connects the client to the interpreter's port, trying until the
   // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)

@@ -92,8 +92,7 @@ void RecordEnd(int) { ++g_ends; }
 
 // The session as the process starts it, with the stubs in place.
 void ResetSession() {
-  DebugSessionState& s = SessionState();
-  g_DebugSession.ClearStopState();
+  ClearStopState();
   g_DebugSession.SetDebugPort(0);
   g_DebugSession.SetProgram("");
   g_DebugSession.SetInstallPath("/opt/ov/");
@@ -101,18 +100,16 @@ void ResetSession() {
   g_DebugSession.SetLinesStartAt1(true);
   g_DebugSession.SetPathFormatUri(false);
   g_DebugSession.SetRunInTerminal(false);
-  s.m_configurationOpen = false;
-  s.m_sources.clear();
-  s.m_breakpoints.clear();
-  s.m_frames.clear();
-  s.m_debug.m_frames.clear();
-  s.m_debug.m_threadId = 0;
+  SetConfigurationOpen(false);
+  ForgetBreakpoints();
+  RestartFrameIds();
+  ForgetReceivedFrames();
+  NoStopYet();
   UseClient(nullptr);
-  s.m_ready = false;
+  g_DebugSession.OnNotReady();
   NoInterpreter();
-  s.m_connectionClosed = false;
-  s.m_disconnected = false;
-  for (bool& owed : s.m_replyOwed) owed = false;
+  NoConnectionEnded();
+  OweNoReplies();
   SessionProcess().SetHost(&g_host);
   UseClientSource(GetClosingClient);
 }
@@ -192,8 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       Check(responses == 0);
     // Nothing is connected: nothing can be waited for.
-    Check(SessionState().m_debug.m_query.awaited == QUERY_NONE &&
-          !SessionState().m_replyOwed[QUERY_STACK] && !SessionState().m_replyOwed[QUERY_VALUE]);
+    Check(SessionQuery().awaited == QUERY_NONE && !ReplyOwed(QUERY_STACK) &&
+          !ReplyOwed(QUERY_VALUE));
   }
   ResetSession();
   return 0;

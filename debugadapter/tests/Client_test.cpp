@@ -134,7 +134,7 @@ TEST(Client, OperationsBeforeConnectAnswerFalse) {
   OVDebugClient client(&listener);
   ExpectNothingSent(client, listener);
   // Nothing listens on a port just freed: no connection, still nothing sent.
-  int port = DebugSession::GetFreePort();
+  int port = FreePort();
   ASSERT_GT(port, 0);
   EXPECT_FALSE(client.Connect("127.0.0.1", port));
   ExpectNothingSent(client, listener);
@@ -470,7 +470,7 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
     SessionScope session;
     OVDebugThread worker;
     worker.InitHandleMap();
-    OVDebugClient client(&SessionState().m_debug);
+    OVDebugClient client(&SessionListener());
     g_pLaunchClient = &client;
     UseClientSource(GetLaunchClient);
     UseClient(nullptr);
@@ -527,14 +527,13 @@ class SessionWithFake : public ::testing::Test {
   void SetUp() override {
     g_pClock = SystemClock();
     NoInterpreter();
-    SessionState().m_debug.m_threadId = 0;
-    SessionState().m_debug.m_frames.clear();
+    NoStopYet();
+    ForgetReceivedFrames();
   }
   void TearDown() override {
     m_client.Close();
-    FreeStoredValue(SessionState().m_debug.m_query.value);
-    SessionState().m_debug.m_query.value = nullptr;
-    SessionState().m_debug.m_frames.clear();
+    FreeStoredValue(TakeQueryValue());
+    ForgetReceivedFrames();
   }
 
   // Starts the fake and connects the session's client to it.
@@ -542,10 +541,10 @@ class SessionWithFake : public ::testing::Test {
     m_fake.reset(new FakeInterpreter(kScript, scenario));
     ASSERT_TRUE(m_fake->WaitListening());
     ASSERT_TRUE(m_client.Connect("127.0.0.1", m_fake->port()));
-    ASSERT_TRUE(SessionState().m_ready);
+    ASSERT_TRUE(SessionReady());
     UseClient(&m_client);
     // As a launch leaves it: the script may be let run once.
-    SessionState().m_configurationOpen = true;
+    SetConfigurationOpen(true);
   }
   // Polls as the worker's timer does until the session has written a
   // message with this text.
@@ -560,15 +559,14 @@ class SessionWithFake : public ::testing::Test {
   }
   // A query as the session asks it.
   bool AskValue(const std::string& expression) {
-    return g_DebugSession.Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
-                              [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
+    return AskSession(QUERY_VALUE, "evaluate \"" + expression + "\"",
+                      [&] { return m_client.Evaluate(expression.c_str(), 0, true); });
   }
   bool AskStack() {
-    return g_DebugSession.Ask(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
+    return AskSession(QUERY_STACK, "the stack query", [&] { return m_client.GetStack(); });
   }
   std::string TakenValue() {
-    StoredValue* value = SessionState().m_debug.m_query.value;
-    SessionState().m_debug.m_query.value = nullptr;
+    StoredValue* value = TakeQueryValue();
     std::string text = value ? Dump(value) : "none taken";
     FreeStoredValue(value);
     return text;
@@ -576,7 +574,7 @@ class SessionWithFake : public ::testing::Test {
 
   SessionScope m_session;
   std::unique_ptr<FakeInterpreter> m_fake;
-  OVDebugClient m_client{&SessionState().m_debug};
+  OVDebugClient m_client{&SessionListener()};
   std::vector<std::string> m_messages;
 };
 
@@ -595,7 +593,7 @@ TEST_F(SessionWithFake, SetBreakpointsClearsThenAddsOnePerLine) {
   // The replaced breakpoint at line 3 is gone: the script stops at line 5.
   g_DebugSession.ConfigurationDone();
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
-  EXPECT_EQ(SessionState().m_debug.m_stopN, 5);
+  EXPECT_EQ(LastStopLine(), 5);
   const std::string& path = m_fake->script();
   std::vector<std::string> expected = {
       "HELLO 0",
@@ -625,7 +623,7 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
     // At the deadline, not before and not past it.
     EXPECT_EQ(clock.NowMs() - start, kReplyDeadlineMs);
   }
-  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_TRUE(ReplyOwed(QUERY_VALUE));
   EXPECT_EQ(TakenValue(), "none taken");
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
@@ -638,7 +636,7 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
   long long start = NowMs();
   EXPECT_TRUE(AskValue("b"));
   EXPECT_LT(NowMs() - start, kReplyDeadlineMs);
-  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   EXPECT_EQ(TakenValue(), "int 2");
   EXPECT_TRUE(AskValue("a"));
   EXPECT_EQ(TakenValue(), "int 1");
@@ -664,7 +662,7 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
   EXPECT_FALSE(AskStack());
   EXPECT_FALSE(m_client.IsConnected());
-  EXPECT_TRUE(SessionState().m_debug.m_frames.empty());
+  EXPECT_TRUE(g_DebugSession.ReceivedStack().empty());
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];

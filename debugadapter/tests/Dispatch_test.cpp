@@ -150,7 +150,7 @@ TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
       Frame(
           R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: nosuch","command":"nosuch"})");
   EXPECT_EQ(m_output.Take(), expected);
-  EXPECT_EQ(SessionState().m_seq, 7);
+  EXPECT_EQ(g_DebugSession.NextSeq(), 7);
 }
 
 TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {

@@ -31,7 +31,7 @@ void DeliverStack(const std::vector<WireFrame>& frames) {
     bytes += Text(f.source) + Text(f.func) + I32(f.line) + Text(f.path);
   BufferReader reader(bytes.data(), (int)bytes.size());
   DebugStack stack(reader);
-  SessionState().m_debug.OnStack(&stack);
+  SessionListener().OnStack(&stack);
 }
 
 const std::vector<WireFrame> kThreeFrames = {
@@ -44,21 +44,17 @@ class Execution : public ::testing::Test {
  protected:
   void SetUp() override {
     m_worker.InitHandleMap();
-    DebugSessionState& s = SessionState();
     g_DebugSession.SetDebugPort(4711);
     g_DebugSession.SetRunInTerminal(false);
     g_DebugSession.SetLinesStartAt1(true);
     g_DebugSession.SetPathFormatUri(false);
     NoInterpreter();
     UseClient(nullptr);
-    s.m_configurationOpen = false;
-    s.m_connectionClosed = false;
-    s.m_disconnected = false;
-    s.m_debug.m_threadId = 0;
-    s.m_sources.clear();
-    s.m_breakpoints.clear();
-    s.m_nextFrameId = 1;
-    s.m_frames.clear();
+    SetConfigurationOpen(false);
+    NoConnectionEnded();
+    NoStopYet();
+    ForgetBreakpoints();
+    RestartFrameIds();
     m_savedEnd = OVDebugThread::s_pEndProcess;
     OVDebugThread::s_pEndProcess = RecordEnd;
     g_endStatus = -1;
@@ -212,13 +208,13 @@ TEST_F(Execution, BreakpointsAreKeptPerFile) {
   Request("setBreakpoints", R"({"source":{"name":"a.ov","path":"/w/a.ov"},"lines":[1,2]})");
   Request("setBreakpoints", R"({"source":{"name":"b.ov","path":"/w/b.ov"},"lines":[5]})");
   Request("setBreakpoints", R"({"source":{"name":"a2","path":"/w/a.ov"},"lines":[8]})");
-  const DebugSessionState& s = SessionState();
-  ASSERT_EQ(s.m_breakpoints.size(), 2u);
-  ASSERT_EQ(s.m_breakpoints.at("/w/a.ov").size(), 1u);
-  EXPECT_EQ(s.m_breakpoints.at("/w/a.ov")[0].line, 8);
-  EXPECT_EQ(s.m_sources.at("/w/a.ov").name, "a2");
-  ASSERT_EQ(s.m_breakpoints.at("/w/b.ov").size(), 1u);
-  EXPECT_EQ(s.m_breakpoints.at("/w/b.ov")[0].line, 5);
+  const auto& breakpoints = SessionBreakpoints();
+  ASSERT_EQ(breakpoints.size(), 2u);
+  ASSERT_EQ(breakpoints.at("/w/a.ov").size(), 1u);
+  EXPECT_EQ(breakpoints.at("/w/a.ov")[0].line, 8);
+  EXPECT_EQ(SessionSources().at("/w/a.ov").name, "a2");
+  ASSERT_EQ(breakpoints.at("/w/b.ov").size(), 1u);
+  EXPECT_EQ(breakpoints.at("/w/b.ov")[0].line, 5);
   // Nothing was connected: nothing was sent, and every answer was a
   // success.
   EXPECT_TRUE(m_session.client.ops.empty());
@@ -278,7 +274,7 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
         std::string::npos)
         << c.name << out[0];
     // What is kept is in the interpreter's form.
-    EXPECT_EQ(SessionState().m_breakpoints.at(sent).at(0).line, 14) << c.name;
+    EXPECT_EQ(SessionBreakpoints().at(sent).at(0).line, 14) << c.name;
 
     m_session.client.replies.push_back([] {
       DeliverStack({{"main.ov", "f", 4, "/w/my dir/main.ov"}, {"lib.ov", "g", 1, "lib.ov"}});
@@ -349,14 +345,14 @@ TEST_F(Execution, ThreadsListTheLastStopsThread) {
   EXPECT_EQ(threads(), head + "[]}}");
   Launch();
   EXPECT_EQ(threads(), head + "[]}}");
-  SessionState().m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  SessionListener().OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
   // While the script runs, the last stop's thread stays listed; a later
   // stop of another thread replaces it.
   Request("continue");
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
-  SessionState().m_debug.OnStopped("step", "/w/main.ov", "main", 5, 12);
+  SessionListener().OnStopped("step", "/w/main.ov", "main", 5, 12);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread12","id":12}]}})");
 }
@@ -434,8 +430,8 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   }
   // Every frame ever answered is kept under its id with its level, also
   // across a stop.
-  SessionState().m_debug.OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
-  const FrameIds& table = SessionState().m_frames;
+  SessionListener().OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  const FrameIds& table = SessionFrameIds();
   for (int id = 1; id <= 12; ++id) {
     int level = -1;
     EXPECT_TRUE(table.Level(id, &level)) << id;
@@ -444,7 +440,7 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   int level = -1;
   EXPECT_FALSE(table.Level(0, &level));
   EXPECT_FALSE(table.Level(13, &level));
-  EXPECT_EQ(SessionState().m_nextFrameId, 13);
+  EXPECT_EQ(NextFrameId(), 13);
 }
 
 TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
@@ -474,7 +470,7 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
   out = Request("stackTrace");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], none);
-  EXPECT_EQ(SessionState().m_nextFrameId, 1);
+  EXPECT_EQ(NextFrameId(), 1);
 }
 
 // A stack query whose reply does not come is answered empty at the
@@ -501,17 +497,17 @@ TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
   for (const auto& c : cases) {
     Launch();
     RestartSeq();
-    SessionState().m_nextFrameId = 1;
+    RestartFrameIds();
     // A value does not answer a stack query.
     if (std::string(c.name) == "of another kind")
-      m_session.client.replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+      m_session.client.replies.push_back([] { SessionListener().OnNoValue(); });
     std::vector<std::string> out = Request("stackTrace");
     ASSERT_EQ(out.size(), 2u) << c.name;
     EXPECT_EQ(out[0], noReply) << c.name;
     EXPECT_NE(out[1].find(R"("totalFrames":0,"stackFrames":[])"), std::string::npos) << out[1];
-    EXPECT_TRUE(SessionState().m_replyOwed[QUERY_STACK]) << c.name;
+    EXPECT_TRUE(ReplyOwed(QUERY_STACK)) << c.name;
     for (const auto& reply : c.missed) m_session.client.replies.push_back(reply);
-    m_session.client.replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+    m_session.client.replies.push_back([] { SessionListener().OnNoValue(); });
     m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
     for (int stop = 0; stop < 3; ++stop) {
       if (stop > 0) m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
@@ -522,10 +518,10 @@ TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
       EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":)" + std::to_string(1 + 3 * stop) + ","),
                 std::string::npos)
           << out[0];
-      SessionState().m_debug.OnStopped("breakpoint", "main", "/w/main.ov", 4, 1);
+      SessionListener().OnStopped("breakpoint", "main", "/w/main.ov", 4, 1);
       m_session.Messages();
     }
-    EXPECT_FALSE(SessionState().m_replyOwed[QUERY_STACK]) << c.name;
+    EXPECT_FALSE(ReplyOwed(QUERY_STACK)) << c.name;
     std::vector<std::string> sent = {"stack", "evaluate ", "stack", "stack", "stack"};
     EXPECT_EQ(m_session.client.ops, sent) << c.name;
     EXPECT_TRUE(m_session.client.replies.empty()) << c.name;

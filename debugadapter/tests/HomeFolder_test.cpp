@@ -38,7 +38,7 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
     remove(file.c_str());
     if (c.content) dir.Write("orvane.cnf", c.content);
     std::string problem = ReadHomeFolderFrom(file);
-    EXPECT_EQ(SessionState().m_installPath, c.folder) << c.name;
+    EXPECT_EQ(SessionInstallPath(), c.folder) << c.name;
     EXPECT_EQ(problem, c.problem.empty() ? "" : file + ": " + c.problem) << c.name;
   }
   // A relative folder is read against the folder of orvane.cnf, whatever
@@ -47,11 +47,11 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
   for (const char* written : relative) {
     dir.Write("orvane.cnf", std::string(R"({"orvanepath":")") + written + "\"}");
     EXPECT_EQ(ReadHomeFolderFrom(file), "") << written;
-    EXPECT_EQ(SessionState().m_installPath, dir.path() + "/" + written) << written;
+    EXPECT_EQ(SessionInstallPath(), dir.path() + "/" + written) << written;
   }
   g_DebugSession.SetInstallPath("kept/");
   // A folder, not a file.
   EXPECT_EQ(ReadHomeFolderFrom(dir.path()), dir.path() + ": not a regular file");
-  EXPECT_EQ(SessionState().m_installPath, "kept/");
+  EXPECT_EQ(SessionInstallPath(), "kept/");
   EXPECT_EQ(output.Take(), "");
 }

@@ -126,8 +126,11 @@ TEST_F(Launch, Initialize) {
       EXPECT_NE(out[0].find(c.answer), std::string::npos) << c.name << out[0];
     else
       EXPECT_NE(out[0].find(ok), std::string::npos) << c.name << out[0];
-    EXPECT_EQ(SessionState().m_linesStartAt1, c.linesStartAt1) << c.name;
-    EXPECT_EQ(SessionState().m_pathFormatUri, c.pathFormatUri) << c.name;
+    // As the session now reads the editor's lines and paths.
+    EXPECT_EQ(g_DebugSession.LineFromClient(1), c.linesStartAt1 ? 1 : 2) << c.name;
+    std::string path = "file:///w/a.ov";
+    g_DebugSession.PathFromClient(path);
+    EXPECT_EQ(path, c.pathFormatUri ? "/w/a.ov" : "file:///w/a.ov") << c.name;
     EXPECT_EQ(g_DebugSession.RunInTerminal(), c.runInTerminal) << c.name;
   }
   // Without a home folder nothing else counts; the answer names
@@ -255,7 +258,7 @@ TEST_F(Launch, EachFailedStartNamesItsCause) {
   m_session.host.pid = 4242;
   m_session.client.accept = true;
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(SessionState().m_launchError, "");
+  EXPECT_EQ(LaunchError(), "");
   std::vector<std::string> out = Dispatch(
       R"({"seq":4,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   ASSERT_EQ(out.size(), 1u);
@@ -380,8 +383,7 @@ TEST_F(Launch, AFailedHandshakeNamesItsCauseAndClosesTheLink) {
     m_session.client.closes = 0;
     RestartSeq();
     // As in a fresh adapter: no connection has closed yet.
-    SessionState().m_connectionClosed = false;
-    SessionState().m_disconnected = false;
+    NoConnectionEnded();
     std::vector<std::string> out = Dispatch(launch);
     // The answer alone: no "terminated", as after any failed launch.
     ASSERT_EQ(out.size(), 1u);
@@ -480,7 +482,7 @@ TEST_F(Launch, WithoutItsOwnInputAndOutputNothingIsStarted) {
   // Nothing was left open: with the descriptors back, a launch works.
   Dispatch(R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   EXPECT_EQ(m_session.host.starts.size(), 1u);
-  EXPECT_EQ(SessionState().m_launchError, "");
+  EXPECT_EQ(LaunchError(), "");
   g_DebugSession.OnClose();
   m_session.client.connected = false;
 }
@@ -490,14 +492,14 @@ TEST_F(Launch, ArgumentsAndThePort) {
   std::vector<std::string> out = Dispatch(
       R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":0}})");
   ASSERT_EQ(out.size(), 2u);
-  int port = SessionState().m_debugPort;
+  ASSERT_EQ(m_session.client.ports.size(), 1u);
+  int port = m_session.client.ports[0];
   EXPECT_GT(port, 0);
-  EXPECT_EQ(m_session.client.ports, std::vector<int>{port});
   g_DebugSession.OnClose();
   m_session.client.connected = false;
   m_session.Messages();
   Dispatch(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
-  EXPECT_EQ(SessionState().m_debugPort, port);
+  EXPECT_EQ(m_session.client.ports, (std::vector<int>{port, port}));
 
   struct Case {
     const char* request;
@@ -617,7 +619,7 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
 TEST_F(Launch, SessionOperationsAndStops) {
   // Nothing connected: nothing sent, and a wait ends at once.
   g_DebugSession.ConfigurationDone();
-  EXPECT_FALSE(g_DebugSession.Ask(QUERY_STACK, "the stack query", [] { return true; }));
+  EXPECT_FALSE(AskSession(QUERY_STACK, "the stack query", [] { return true; }));
   Dispatch(R"({"seq":1,"type":"request","command":"launch","arguments":{"program":"/w/a.ov"}})");
   Source source;
   source.path = "/a/b.ov";
@@ -636,12 +638,12 @@ TEST_F(Launch, SessionOperationsAndStops) {
   EXPECT_EQ(m_session.client.ops, expected);
 
   std::vector<Thread> threads;
-  SessionState().m_debug.m_threadId = 0;
+  NoStopYet();
   g_DebugSession.GetThreads(threads);
   EXPECT_TRUE(threads.empty());
   m_session.Messages();
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 4, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 5, 3);
   std::vector<std::string> out = m_session.Messages();
   const char* stopped =
       R"("event":"stopped","body":{"threadId":3,"text":"thread3","reason":"breakpoint","preserveFocusHint":false,"description":"thread3","allThreadsStopped":true}})";

@@ -212,7 +212,7 @@ class LingeringChild : public OutputTest {
     OutputTest::SetUp();
     m_worker.InitHandleMap();
     SessionProcess().Adopt(4242, true);
-    SessionState().m_connectionClosed = false;
+    NoConnectionEnded();
     UseClient(nullptr);
     m_session.host.reapable = false;
   }
@@ -287,7 +287,7 @@ TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {
   EXPECT_EQ(m_session.host.kills, (std::vector<int>{4242, 4242}));
   EXPECT_EQ(SessionProcess().Pid(), 0);
   EXPECT_FALSE(SessionProcess().Reaping());
-  SessionState().m_disconnected = false;
+  NoConnectionEnded();
 }
 
 }  // namespace

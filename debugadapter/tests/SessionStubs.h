@@ -63,7 +63,7 @@ class StubClient : public IDebugClient {
     connected = true;
     if (lostInHandshake) {
       connected = false;
-      SessionState().m_debug.OnClose();
+      SessionListener().OnClose();
     } else if (ready) {
       g_DebugSession.OnReady();
     }
@@ -95,7 +95,7 @@ class StubClient : public IDebugClient {
     if (!connected) return;
     connected = false;
     ++closes;
-    SessionState().m_debug.OnClose();
+    SessionListener().OnClose();
   }
 
   bool Record(const std::string& op) {
@@ -131,9 +131,12 @@ class SessionScope : public AdapterOutput {
     UseClientSource(GetStubClient);
     g_DebugSession.SetInstallPath("/opt/ov/");
     RestartSeq();
+    SwapListenerStop(m_listener);
+    SwapFrameIds(m_frameIds);
+    SwapStanding(m_standing);
+    SwapBreakpoints(m_breakpoints);
   }
   ~SessionScope() {
-    DebugSessionState& s = SessionState();
     g_DebugSession.SetDebugPort(m_saved.port);
     g_DebugSession.SetProgram(m_saved.program);
     g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
@@ -142,20 +145,13 @@ class SessionScope : public AdapterOutput {
     UseClient(m_saved.client);
     // What an ended interpreter's session leaves: no child awaited, no
     // character waiting for its rest.
-    s.m_process = m_saved.process;
-    s.m_ready = m_saved.ready;
-    for (bool& owed : s.m_replyOwed) owed = false;
-    FreeStoredValue(s.m_debug.m_query.value);
-    s.m_debug.m_query = PendingQuery();
-    s.m_debug.m_threadId = m_saved.threadId;
-    s.m_debug.m_frames.clear();
-    s.m_configurationOpen = m_saved.configurationOpen;
-    s.m_connectionClosed = m_saved.connectionClosed;
-    s.m_disconnected = m_saved.disconnected;
-    s.m_sources = m_saved.sources;
-    s.m_breakpoints = m_saved.breakpoints;
-    s.m_nextFrameId = m_saved.nextFrameId;
-    s.m_frames = m_saved.frames;
+    SessionProcess() = m_saved.process;
+    OweNoReplies();
+    SwapListenerStop(m_listener);
+    FreeStoredValue(m_listener.query.value);
+    SwapStanding(m_standing);
+    SwapBreakpoints(m_breakpoints);
+    SwapFrameIds(m_frameIds);
     UseClientSource(m_saved.getClient);
     g_pStubClient = nullptr;
   }
@@ -178,14 +174,7 @@ class SessionScope : public AdapterOutput {
     bool linesStartAt1, pathFormatUri, runInTerminal;
     IDebugClient* client;
     InterpreterProcess process;
-    bool ready;
-    int threadId;
     IDebugClient* (*getClient)(IDebug*);
-    bool configurationOpen, connectionClosed, disconnected;
-    std::map<std::string, Source> sources;
-    std::map<std::string, std::vector<Breakpoint>> breakpoints;
-    int nextFrameId;
-    FrameIds frames;
   };
   static Saved Save() {
     DebugSessionState& s = SessionState();
@@ -195,17 +184,14 @@ class SessionScope : public AdapterOutput {
             s.m_pathFormatUri,
             g_DebugSession.RunInTerminal(),
             s.m_pClient,
-            s.m_process,
-            s.m_ready,
-            s.m_debug.m_threadId,
-            s.m_pGetClient,
-            s.m_configurationOpen,
-            s.m_connectionClosed,
-            s.m_disconnected,
-            s.m_sources,
-            s.m_breakpoints,
-            s.m_nextFrameId,
-            s.m_frames};
+            SessionProcess(),
+            s.m_pGetClient};
   }
   Saved m_saved;
+  // The listener's stop, the frame ids, the standing and the breakpoints,
+  // set aside: a test starts with none.
+  ListenerStop m_listener;
+  FrameIdState m_frameIds;
+  ConnectionStanding m_standing;
+  RememberedBreakpoints m_breakpoints;
 };

@@ -28,7 +28,7 @@ class ReplyClient : public StubClient {
     replies.push_back([bytes] {
       BufferReader reader(bytes.data(), (int)bytes.size());
       DebugValue* value = ReadDebugValue(reader);
-      SessionState().m_debug.OnValue(value);
+      SessionListener().OnValue(value);
       FreeDebugValue(value);
     });
   }
@@ -38,15 +38,14 @@ class ReplyClient : public StubClient {
       std::string none(4, '\0');
       BufferReader reader(none.data(), (int)none.size());
       DebugStack stack(reader);
-      SessionState().m_debug.OnStack(&stack);
+      SessionListener().OnStack(&stack);
     });
   }
   void NoValue() {
-    replies.push_back([] { SessionState().m_debug.OnNoValue(); });
+    replies.push_back([] { SessionListener().OnNoValue(); });
   }
   void Stop() {
-    replies.push_back(
-        [] { SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
+    replies.push_back([] { SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3); });
   }
   void Lost() {
     replies.push_back([this] { connected = false; });
@@ -59,32 +58,20 @@ class ReplyClient : public StubClient {
 class ValueStateScope {
  public:
   ValueStateScope() {
-    DebugSessionState& s = SessionState();
-    m_frames.swap(s.m_frames);
-    std::swap(m_values, s.m_values);
-    m_listenerFrames.swap(s.m_debug.m_frames);
-    m_nextFrameId = s.m_nextFrameId;
-    m_query = s.m_debug.m_query;
-    m_threadId = s.m_debug.m_threadId;
-    s.m_nextFrameId = 1;
-    s.m_debug.m_query = PendingQuery();
+    SwapFrameIds(m_frameIds);
+    std::swap(m_values, SessionValues());
+    SwapListenerStop(m_listener);
   }
   ~ValueStateScope() {
-    DebugSessionState& s = SessionState();
-    g_DebugSession.ClearStopState();
-    FreeStoredValue(s.m_debug.m_query.value);
-    s.m_frames.swap(m_frames);
-    std::swap(s.m_values, m_values);
-    s.m_debug.m_frames.swap(m_listenerFrames);
-    s.m_nextFrameId = m_nextFrameId;
-    s.m_debug.m_query = m_query;
-    s.m_debug.m_threadId = m_threadId;
+    ClearStopState();
+    SwapListenerStop(m_listener);
+    FreeStoredValue(m_listener.query.value);
+    SwapFrameIds(m_frameIds);
+    std::swap(SessionValues(), m_values);
   }
 
  private:
-  FrameIds m_frames;
+  FrameIdState m_frameIds;
   ValueStore m_values;
-  ReceivedFrames m_listenerFrames;
-  int m_nextFrameId, m_threadId;
-  PendingQuery m_query;
+  ListenerStop m_listener;
 };

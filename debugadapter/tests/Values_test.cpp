@@ -121,10 +121,9 @@ class Values : public ::testing::Test {
   void SetUp() override {
     m_worker.InitHandleMap();
     UseClient(&m_client);
-    SessionState().m_debug.m_threadId = 0;
+    NoStopYet();
     // Two frames of a stack trace: ids 1 and 2 at levels 0 and 1.
-    SessionState().m_frames.Add(SessionState().m_nextFrameId, 2);
-    SessionState().m_nextFrameId += 2;
+    GiveFrameIds(2);
   }
 
   std::vector<std::string> Dispatch(const std::string& text) {
@@ -236,7 +235,7 @@ TEST_F(Values, EvaluateInAFrame) {
 
   // After a stop the references from before list nothing and the numbers
   // go on.
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
   EXPECT_TRUE(Variables(2).empty());
   m_client.Value(Array(Int(1), 1));
@@ -258,7 +257,7 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   EXPECT_EQ(Variables(2), std::vector<std::string>{"unknow = unknow (unknow) #0"});
   // What is loaded lists without the interpreter.
   EXPECT_EQ(Variables(1).size(), 1u);
-  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
+  EXPECT_EQ(SessionQuery().into, nullptr);
   EXPECT_EQ(m_client.ops.size(), 1u);
 }
 
@@ -313,7 +312,7 @@ TEST_F(Values, ListingsNameAndPathEveryChild) {
   };
   for (const Case& c : cases) {
     // Each case is its own stop.
-    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
     m_session.Messages();
     // A fresh store: the references are numbered from 1 again.
     SessionValues() = ValueStore();
@@ -329,7 +328,7 @@ TEST_F(Values, ListingsNameAndPathEveryChild) {
 
   // The bytes of a ByteArray, as numbers from 0 to 255; listing the array
   // again gives "data" a new number.
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
   m_client.Value(Bytes(16, 4, 0, true, Hex("00 7f 80 ff")));
   int bytes = Reference(Evaluate("b", 1));
@@ -373,7 +372,7 @@ TEST_F(Values, AContainerSentWithoutContentsIsFetchedWhenExpanded) {
   EXPECT_EQ(Variables(4), std::vector<std::string>{"[1] = 1 (property) #0"});
   sent = {"evaluate a @1", "evaluate a[1] @1", "evaluate a[1]<7> @1", "evaluate a[1]<7> @1"};
   EXPECT_EQ(m_client.ops, sent);
-  EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr);
+  EXPECT_EQ(SessionQuery().into, nullptr);
 }
 
 TEST_F(Values, AnEmptyContainerIsAskedForEachTime) {
@@ -408,7 +407,7 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
   for (const Case& c : cases) {
     m_client.connected = true;
     m_client.replies.clear();
-    g_DebugSession.ClearStopState();
+    ClearStopState();
     m_client.Value(Array(Map("", 2, 0), 1));
     int root = Reference(Evaluate("a", 1));
     ASSERT_GT(root, 0) << c.name;
@@ -426,8 +425,8 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       EXPECT_EQ(Evaluate("b", 1), "unknow #0") << c.name;
       EXPECT_EQ(SessionValues().Cached("b"), nullptr) << c.name;
     }
-    EXPECT_EQ(SessionState().m_debug.m_query.into, nullptr) << c.name;
-    EXPECT_EQ(SessionState().m_debug.m_query.value, nullptr) << c.name;
+    EXPECT_EQ(SessionQuery().into, nullptr) << c.name;
+    EXPECT_EQ(SessionQuery().value, nullptr) << c.name;
     if (c.stop) {
       // The stop was announced, and the old references are gone; the value
       // came and was dropped.
@@ -459,12 +458,12 @@ TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
     m_session.Messages();
     m_client.ops.clear();
     if (c.during) c.during(m_client);
     EXPECT_EQ(Evaluate("total", 1), "unknow #0");
-    EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+    EXPECT_TRUE(ReplyOwed(QUERY_VALUE));
     if (c.after) c.after(m_client);
     m_client.Stack();
     m_client.Value(Map(Entry(1, Str("apple"), Map("", 1, 0)), 1));
@@ -480,9 +479,9 @@ TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
     std::vector<std::string> sent = {"evaluate total @0", "stack", "evaluate basket @0",
                                      "evaluate basket<1> @0", "evaluate total @0"};
     EXPECT_EQ(m_client.ops, sent);
-    EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+    EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
     // The next stop: asked at once.
-    SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 10, 3);
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 10, 3);
     m_session.Messages();
     m_client.Value(Int(20));
     EXPECT_EQ(Evaluate("total", 1), "20 #0");
@@ -495,11 +494,11 @@ TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
 // reply, sent before it, can no longer come: the next query of the missed
 // kind goes out alone, with nothing sent ahead of it.
 TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
-  SessionState().m_debug.OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+  SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
   m_client.ops.clear();
   EXPECT_EQ(Evaluate("total", 1), "unknow #0");
-  EXPECT_TRUE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_TRUE(ReplyOwed(QUERY_VALUE));
   // The late value comes before the stack that answers the stack query.
   m_client.Value(Int(99));
   m_client.Stack();
@@ -507,7 +506,7 @@ TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
       Dispatch(R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":1}})");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("totalFrames":0)"), std::string::npos) << out[0];
-  EXPECT_FALSE(SessionState().m_replyOwed[QUERY_VALUE]);
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   m_client.Value(Int(10));
   EXPECT_EQ(Evaluate("total", 1), "10 #0");
   std::vector<std::string> sent = {"evaluate total @0", "stack", "evaluate total @0"};

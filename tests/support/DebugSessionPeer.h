@@ -3,14 +3,35 @@
 // reaches it only through the session's operations.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "DebugSession.h"
 
 struct DebugSessionPeer {
   static DebugSessionState& State(DebugSession& session) { return session; }
+  static int FreePort() { return DebugSession::GetFreePort(); }
+  static bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
+    return g_DebugSession.Ask(kind, what, send);
+  }
+  static void ClearStopState() { g_DebugSession.ClearStopState(); }
 };
 
 // The state of the one session, g_DebugSession.
 inline DebugSessionState& SessionState() { return DebugSessionPeer::State(g_DebugSession); }
+
+// A free TCP port on the loopback address, or 0.
+inline int FreePort() { return DebugSessionPeer::FreePort(); }
+// The one session's query of `kind` sent with `send`, and its wait for the
+// reply, as a request that needs the interpreter's answer asks it.
+inline bool AskSession(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
+  return DebugSessionPeer::Ask(kind, what, send);
+}
+// The values of the current stop freed, as a new stop frees them.
+inline void ClearStopState() { DebugSessionPeer::ClearStopState(); }
 
 // The one session's interpreter process.
 inline InterpreterProcess& SessionProcess() { return SessionState().m_process; }
@@ -21,6 +42,127 @@ inline void NoInterpreter() {
   SessionProcess().TakeTerminalAnswer(0);
   SessionProcess().Adopt(0, false);
 }
+
+// The one session's listener, as the interpreter's client sees it: what a
+// test hands it arrives as if read from the connection.
+inline IDebug& SessionListener() { return SessionState().m_debug; }
+
+// No stop has come yet: the listener knows no thread.
+inline void NoStopYet() { SessionState().m_debug.m_threadId = 0; }
+// The line of the last stop.
+inline int LastStopLine() { return SessionState().m_debug.m_stopN; }
+// The listener forgets the frames it has received.
+inline void ForgetReceivedFrames() { SessionState().m_debug.m_frames.clear(); }
+// The query out, if any, as the listener holds it.
+inline const PendingQuery& SessionQuery() { return SessionState().m_debug.m_query; }
+// The copy of a value answer, taken from the listener: the caller owns it
+// (null: none came).
+inline StoredValue* TakeQueryValue() {
+  StoredValue* value = SessionState().m_debug.m_query.value;
+  SessionState().m_debug.m_query.value = nullptr;
+  return value;
+}
+
+// What the listener holds of the stops: the thread of the last, the query
+// out and the frames received; none of them at first.
+struct ListenerStop {
+  int threadId = 0;
+  PendingQuery query;
+  ReceivedFrames frames;
+};
+// Exchanges what the listener holds with `other`: a test sets the
+// session's aside and puts it back.
+inline void SwapListenerStop(ListenerStop& other) {
+  OVDebug& listener = SessionState().m_debug;
+  std::swap(listener.m_threadId, other.threadId);
+  std::swap(listener.m_query, other.query);
+  listener.m_frames.swap(other.frames);
+}
+
+// The frame ids given out and the next one; none given out at first.
+struct FrameIdState {
+  FrameIds ids;
+  int next = 1;
+};
+// Exchanges the session's frame ids with `other`.
+inline void SwapFrameIds(FrameIdState& other) {
+  SessionState().m_frames.swap(other.ids);
+  std::swap(SessionState().m_nextFrameId, other.next);
+}
+
+// The frame ids the stack traces have given out, and the next one.
+inline const FrameIds& SessionFrameIds() { return SessionState().m_frames; }
+inline int NextFrameId() { return SessionState().m_nextFrameId; }
+// No frame id given out: the next is 1.
+inline void RestartFrameIds() {
+  SessionState().m_frames.clear();
+  SessionState().m_nextFrameId = 1;
+}
+// Gives out ids to `count` frames, as a stack trace does: the first id.
+inline int GiveFrameIds(int count) {
+  int first = SessionState().m_nextFrameId;
+  SessionState().m_frames.Add(first, count);
+  SessionState().m_nextFrameId += count;
+  return first;
+}
+
+// Whether a query of `kind` missed its reply, which is still owed; the
+// session owing none.
+inline bool ReplyOwed(QueryKind kind) { return SessionState().m_replyOwed[kind]; }
+inline void OweNoReplies() {
+  for (bool& owed : SessionState().m_replyOwed) owed = false;
+}
+
+// The breakpoints remembered per file and the files' sources; none at
+// first.
+struct RememberedBreakpoints {
+  std::map<std::string, Source> sources;
+  std::map<std::string, std::vector<Breakpoint>> breakpoints;
+};
+// Exchanges the session's breakpoints with `other`.
+inline void SwapBreakpoints(RememberedBreakpoints& other) {
+  SessionState().m_sources.swap(other.sources);
+  SessionState().m_breakpoints.swap(other.breakpoints);
+}
+inline void ForgetBreakpoints() {
+  RememberedBreakpoints none;
+  SwapBreakpoints(none);
+}
+inline const std::map<std::string, std::vector<Breakpoint>>& SessionBreakpoints() {
+  return SessionState().m_breakpoints;
+}
+inline const std::map<std::string, Source>& SessionSources() { return SessionState().m_sources; }
+
+// Where the session stands with its connection: ready, its configuration
+// open, a connection closed, "disconnect" come; none at first.
+struct ConnectionStanding {
+  bool ready = false;
+  bool configurationOpen = false;
+  bool connectionClosed = false;
+  bool disconnected = false;
+};
+// Exchanges the session's standing with `other`.
+inline void SwapStanding(ConnectionStanding& other) {
+  DebugSessionState& s = SessionState();
+  std::swap(s.m_ready, other.ready);
+  std::swap(s.m_configurationOpen, other.configurationOpen);
+  std::swap(s.m_connectionClosed, other.connectionClosed);
+  std::swap(s.m_disconnected, other.disconnected);
+}
+inline bool SessionReady() { return SessionState().m_ready; }
+// As a launch leaves it (open: the script may be let run once) or as the
+// first request that ends the configuration does.
+inline void SetConfigurationOpen(bool open) { SessionState().m_configurationOpen = open; }
+// As in a fresh adapter: no connection has closed, no "disconnect" came.
+inline void NoConnectionEnded() {
+  SessionState().m_connectionClosed = false;
+  SessionState().m_disconnected = false;
+}
+
+// The home folder as read, and why the last start of the interpreter
+// failed (empty: it did not).
+inline const std::string& SessionInstallPath() { return SessionState().m_installPath; }
+inline const std::string& LaunchError() { return SessionState().m_launchError; }
 
 // The one session's values of the current stop.
 inline ValueStore& SessionValues() { return SessionState().m_values; }
