@@ -23,12 +23,17 @@ void Handshake(FakeInterpreter& fake) {
   ASSERT_EQ(fake.Receive(), DM_READY);
 }
 
-std::string Evaluate(FakeInterpreter& fake, const char* expr, int level) {
+// Sends the query for `expr` at `level`, as the adapter words it.
+bool SendEvaluate(FakeInterpreter& fake, const char* expr, int level) {
   BufferWriter w;
   w.WriteString(expr);
   w.WriteInt32(level);
   w.WriteInt32(1);
-  EXPECT_TRUE(fake.Send(DM_EVALUATE, w));
+  return fake.Send(DM_EVALUATE, w);
+}
+
+std::string Evaluate(FakeInterpreter& fake, const char* expr, int level) {
+  EXPECT_TRUE(SendEvaluate(fake, expr, level));
   int type = fake.Receive();
   if (type == DM_NO_VALUE) return "no value";
   if (type != DM_VALUE) return "type " + std::to_string(type);
@@ -159,11 +164,7 @@ TEST(FakeInterpreter, FaultModes) {
     Handshake(fake);
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
     EXPECT_EQ(Evaluate(fake, "a", 0), "int 1");
-    BufferWriter w;
-    w.WriteString("a");
-    w.WriteInt32(0);
-    w.WriteInt32(1);
-    ASSERT_TRUE(fake.Send(DM_EVALUATE, w));
+    ASSERT_TRUE(SendEvaluate(fake, "a", 0));
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
     EXPECT_EQ(fake.Receive(), DM_VALUE);
   }
@@ -173,11 +174,7 @@ TEST(FakeInterpreter, FaultModes) {
                                       "afterHandshake": "stop", "values": [{"a": 1, "m": 2}]})");
     Handshake(fake);
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
-    BufferWriter w;
-    w.WriteString("a");
-    w.WriteInt32(0);
-    w.WriteInt32(1);
-    ASSERT_TRUE(fake.Send(DM_EVALUATE, w));
+    ASSERT_TRUE(SendEvaluate(fake, "a", 0));
     EXPECT_EQ(Evaluate(fake, "m", 0), "int 1");
     EXPECT_EQ(fake.Receive(), DM_VALUE);
     // In the log: a's value is sent after m's query has come.
@@ -236,11 +233,7 @@ TEST(FakeInterpreter, RepliesOfTheOtherKindAndFloods) {
                                       c.fault + "}");
     Handshake(fake);
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
-    BufferWriter w;
-    w.WriteString("a");
-    w.WriteInt32(0);
-    w.WriteInt32(1);
-    ASSERT_TRUE(c.query == DM_EVALUATE ? fake.Send(DM_EVALUATE, w) : fake.Send(DM_GET_STACK));
+    ASSERT_TRUE(c.query == DM_EVALUATE ? SendEvaluate(fake, "a", 0) : fake.Send(DM_GET_STACK));
     std::vector<int> received;
     for (size_t i = 0; i < c.received.size(); ++i) received.push_back(fake.Receive());
     EXPECT_EQ(received, c.received);
