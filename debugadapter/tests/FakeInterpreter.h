@@ -28,20 +28,16 @@ class FakeInterpreter {
   FakeInterpreter(const std::string& script, const std::string& scenario) {
     m_script = m_dir.Write("main.ov", script);
     m_dir.Write("main.ov.fake.json", scenario);
-    int probe = SocketListen("127.0.0.1", 0, 1);
-    m_port = SocketLocalPort(probe);
-    SocketClose(probe);
-    std::string exe = OV_FAKE_INTERPRETER;
-    std::string root = "-rootpath=" + m_dir.path() + "/";
-    std::string port = "-debugport=" + std::to_string(m_port);
-    const char* argv[] = {exe.c_str(),     "-run",       root.c_str(),
-                          "-code=main.ov", port.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, m_dir.Write("stdout", "").c_str(), O_WRONLY, 0);
-    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, (char**)argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    // A free port is found, then the fake binds it: another test running
+    // beside this one may take it in between, and a client would then talk
+    // to that test's process. A fake that could not listen is started again
+    // on another port.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      Start();
+      if (!CouldNotListen()) break;
+      waitpid(m_pid, nullptr, 0);
+      m_pid = -1;
+    }
   }
   ~FakeInterpreter() {
     client.m_socket = -1;
@@ -111,6 +107,39 @@ class FakeInterpreter {
   OVDebugClient client;
 
  private:
+  void Start() {
+    m_dir.Write("main.ov.fake.log", "");
+    int probe = SocketListen("127.0.0.1", 0, 1);
+    m_port = SocketLocalPort(probe);
+    SocketClose(probe);
+    std::string exe = OV_FAKE_INTERPRETER;
+    std::string root = "-rootpath=" + m_dir.path() + "/";
+    std::string port = "-debugport=" + std::to_string(m_port);
+    const char* argv[] = {exe.c_str(),     "-run",       root.c_str(),
+                          "-code=main.ov", port.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, m_dir.Write("stdout", "").c_str(), O_WRONLY, 0);
+    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, (char**)argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // Waits (up to 10 s) until the fake listens, says it cannot, or ends for
+  // another reason (left to the test, not reaped): true when it cannot.
+  bool CouldNotListen() const {
+    for (int i = 0; i < 500; ++i) {
+      const std::string log = Log();
+      if (log.find("\"event\":\"listen\"") != std::string::npos) return false;
+      if (log.find("cannot listen") != std::string::npos) return true;
+      siginfo_t info{};
+      if (waitid(P_PID, (id_t)m_pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == m_pid)
+        return false;
+      usleep(20000);
+    }
+    return false;
+  }
+
   TempDir m_dir;
   std::string m_script;
   int m_port = 0;
