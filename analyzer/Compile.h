@@ -326,6 +326,10 @@ class Compile {
   COMPILE_STATE ReadUnkonwAssign(PathList* path);
   COMPILE_STATE ReadUnkonwCallFunc(PathList* path, FUNC_CALL_PARM& arg);
   COMPILE_STATE ReadReturn();
+  // At the end of a module's body: the results of its functions and of its
+  // classes' methods that name a class of the module by its short name
+  // name it «M::C», the name under which the class is found.
+  void QualifyModuleResults(ModuleStruct& module);
 
   // ------------------------------------------------------------------
   // Statements (CompileStatements.cpp)

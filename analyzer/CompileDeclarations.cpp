@@ -119,6 +119,7 @@ COMPILE_STATE Compile::ReadModule() {
   // A module is never given up once its body has begun: a failing member
   // ends it, and it is stored with what it holds so far.
   m_notes.clear();
+  QualifyModuleResults(mod);
   mod.endLine = m_line;
   mod.doc = doc;
   m_modules[mod.name].push_back(std::move(mod));

@@ -6,6 +6,7 @@
 
 #include "Compile.h"
 #include "NormalClass.h"
+#include "UniqueNames.h"
 
 namespace {
 
@@ -322,6 +323,42 @@ COMPILE_STATE Compile::ReadReturn() {
   }
   if (f->returnClasses.empty()) AddFuncReturnInfo(f->name, word, lastCalled, "", -1);
   return r;
+}
+
+void Compile::QualifyModuleResults(ModuleStruct& module) {
+  const std::string prefix = module.name + "::";
+  // In place, each name once, in the order first given.
+  auto qualify = [&](std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    {
+      UniqueNames unique(out);
+      for (const std::string& name : names)
+        unique.Append(GetClass(prefix + name) ? prefix + name : name);
+    }
+    names.swap(out);
+  };
+  // The facts the type queries read, kept by bare name: those of the
+  // module's own group.
+  auto qualifyFacts = [&](const std::string& funcName) {
+    auto it = m_funcReturnTypes.find(funcName);
+    if (it == m_funcReturnTypes.end()) return;
+    for (FUNC_RETURN_TYPE& group : it->second)
+      if (group.moduleName == module.name) qualify(group.classTypes);
+  };
+  auto qualifyMethods = [&](ClassStruct& cls) {
+    for (FuncStruct& method : cls.methods) qualify(method.returnClasses);
+  };
+  // The module's own records and the copies the document's tables keep.
+  for (FuncStruct& func : module.funcs) {
+    qualify(func.returnClasses);
+    if (FuncStruct* copy = GetGlobeFunc(prefix + func.name)) qualify(copy->returnClasses);
+    qualifyFacts(func.name);
+  }
+  for (auto& entry : module.classes) {
+    qualifyMethods(entry.second);
+    if (ClassStruct* copy = GetClass(prefix + entry.first)) qualifyMethods(*copy);
+    for (const FuncStruct& method : entry.second.methods) qualifyFacts(method.name);
+  }
 }
 
 // Skips the rest of a return statement. A "}" that the skip runs into closes

@@ -133,6 +133,20 @@ const ProgramCase kFactCases[] = {
      "lines=2-6 @2:13-14 parms=[p] module=M class=C\n      local p @2:15-16\n      local x @4:6-7 "
      "undeclared classes=[X]\nproType x inClass module=M classes=[X]\ncall Base(p parm=C#0)\ncall "
      "X(_)\ncall g(x classes=[X])\n"},
+    {"the results of a module's functions and methods name its classes by the module",
+     "module bank {\n  function open() {\n    return new Account();\n  }\n  class Account {\n  "
+     "  function copy() {\n      return new Account();\n    }\n  }\n}\nfunction g() {\n  return "
+     "new Account();\n}",
+     "func bank::open name=open lines=1-3 @1:11-15 parms=[] module=bank "
+     "returns=[bank::Account]\nfunc g lines=10-12 @10:9-10 parms=[] returns=[Account]\nclass "
+     "bank::Account name=Account lines=4-8 @4:8-15 module=bank ctorDocs=[\"\"] "
+     "ctorExamples=[\"\"]\n  method copy lines=5-7 @5:13-17 parms=[] module=bank class=Account "
+     "returns=[bank::Account]\nmodule bank#0 lines=0-9 @0:7-11\n  func open lines=1-3 @1:11-15 "
+     "parms=[] module=bank returns=[bank::Account]\n  class Account lines=4-8 @4:8-15 module=bank "
+     "ctorDocs=[\"\"] ctorExamples=[\"\"]\n    method copy lines=5-7 @5:13-17 parms=[] module=bank "
+     "class=Account returns=[bank::Account]\nreturnType copy inClass module=bank "
+     "classes=[bank::Account]\nreturnType g classes=[Account]\nreturnType open module=bank "
+     "classes=[bank::Account]\ncall Account(_)\ncall Account(_)\ncall Account(_)\n"},
 };
 
 const ProgramCase kProgramCases[] = {

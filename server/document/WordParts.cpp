@@ -10,8 +10,8 @@ bool SplitWordParts(std::string& word, WORLD_TYPE& type, std::vector<std::string
       std::vector<std::string> split;
       SplitString(word, ".", split);
       for (std::string& part : split)
-        if (part != "this") parts.push_back(part);
-      if (parts.empty()) return false;
+        if (part != kThisWord || parts.empty()) parts.push_back(part);
+      if (parts.empty() || (parts.size() == 1 && parts[0] == kThisWord)) return false;
       if (parts.size() == 1) {
         word = parts[0];
         type = type == WT_MEMBER ? WT_WORD : WT_CALL;

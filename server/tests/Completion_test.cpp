@@ -155,6 +155,12 @@ TEST_F(CompletionTest, MembersAfterADot) {
            true,
            "area()",
            {"class Shape {\n    function area() {}\n}\nfunction make() { return new Shape(); }\n"}},
+          {"the result of a module's function that makes its module's class",
+           "var a = bank::open();\na.^\n",
+           true,
+           "deposit(n) | balance",
+           {"module bank {\n    function open() { return new Account(); }\n    class Account {\n"
+            "        var balance;\n        function deposit(n) {}\n    }\n}\n"}},
           {"a cycle of base classes lists each class once",
            "class A extends B {\n    function a() {}\n}\nclass B extends A {\n"
            "    function b() {}\n}\nvar x = new A();\nx.^\n",

@@ -147,6 +147,62 @@ TEST_F(DefinitionTest, MemberChainsWalkTheBasesOfTheirMethods) {
   EXPECT_EQ(Text(found), "");
 }
 
+// A member chain is followed to its end, each part through the classes of
+// the part before it and their bases; "this" names the class of the line.
+TEST_F(DefinitionTest, MemberChainsOfAnyLength) {
+  const std::string engine =
+      "class Engine {\n  var [[power]] = 1;\n  function [[start]]() {}\n}\n"
+      "class Car {\n  var engine = new Engine();\n}\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t mark = 0;  // which "[[...]]" is the answer
+  } cases[] = {
+      {"three parts, a property", engine + "function drive() {\n  var car = new Car();\n  "
+                                           "car.engine.pow^er = 2;\n}\n"},
+      {"three parts, a method",
+       engine + "function drive() {\n  var car = new Car();\n  "
+                "car.engine.sta^rt();\n}\n",
+       1},
+      {"four parts",
+       "class Piston {\n  var [[bore]];\n}\nclass Engine {\n  var piston = new Piston();\n}\n"
+       "class Car {\n  var engine = new Engine();\n}\n"
+       "function drive() {\n  var car = new Car();\n  x = car.engine.piston.bo^re;\n}\n"},
+      {"the member of a base, the middle part of a base",
+       "class Part {\n  var [[weight]];\n}\nclass Engine extends Part {}\n"
+       "class Vehicle {\n  var engine = new Engine();\n}\nclass Car extends Vehicle {}\n"
+       "function drive() {\n  var car = new Car();\n  x = car.engine.weig^ht;\n}\n"},
+      {"after this: the property, not the parameter",
+       "class Book {\n  var [[isbn]];\n  function Book(isbn) {\n    this.is^bn = isbn;\n  "
+       "}\n}\n"},
+      {"after this: a property of a base",
+       "class Item {\n  var [[isbn]];\n}\nclass Book extends Item {\n  function set(isbn) {\n "
+       "   this.is^bn = isbn;\n  }\n}\n"},
+      {"after this, then on", engine + "class Garage {\n  var car = new Car();\n  function "
+                                       "f(car) {\n    this.car.engine.pow^er = 2;\n  }\n}\n"},
+      {"without this: the parameter",
+       "class Book {\n  var isbn;\n  function Book([[isbn]]) {\n    this.isbn = is^bn;\n  "
+       "}\n}\n"},
+      {"the result of a module's function: its module's class",
+       "module bank {\n  class Account {\n    var [[balance]];\n  }\n  function open() {\n    "
+       "return new Account();\n  }\n}\nfunction pay() {\n  var a = bank::open();\n  x = "
+       "a.bal^ance;\n}\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Location> found = DefinitionAt("a.ov", c.text);
+    EXPECT_EQ(Text(found), Text("a.ov", c.mark)) << c.what;
+  }
+}
+
+TEST_F(DefinitionTest, MemberChainsThroughAnImportedFile) {
+  Import("lib/cars.ov",
+         "class Engine {\n  var [[power]] = 1;\n}\nclass Car {\n  var engine = new Engine();\n}\n");
+  EXPECT_EQ(Text(DefinitionAt("a.ov",
+                              "import lib/cars;\nfunction drive() {\n  var car = new "
+                              "Car();\n  car.engine.po^wer = 2;\n}\n")),
+            Text("lib/cars.ov"));
+}
+
 // A class that extends itself, directly or through a class of another file,
 // is walked once; the search then goes on with its next place.
 TEST_F(DefinitionTest, ABaseCycleEndsTheWalk) {

@@ -67,7 +67,7 @@ const std::string kDeposit =
 const Case kCases[] = {
     {kHover, "acc.dep^osit(250)", kDeposit.c_str(), "", ""},
     {kDefinition, "acc.dep^osit(250)", "", "bank.ov", "function [[deposit]](amount)"},
-    {kHover, "acc.bal^ance", "@global\n\n```orvane\nvar balance\n```", "", ""},
+    {kHover, "acc.bal^ance", "@member\n\n```orvane\nvar Account.balance\n```", "", ""},
     {kDefinition, "acc.bal^ance", "", "bank.ov", "var [[balance]] = 0"},
     {kHover, "var ac^c =", "@local\n\n```orvane\nvar acc: bank::Account\n```", "", ""},
     {kHover, "credit(ac^c)", "@local\n\n```orvane\nvar acc: bank::Account\n```", "", ""},
@@ -77,8 +77,8 @@ const Case kCases[] = {
     {kHover, "t^o.deposit(1)", "@local\n\n```orvane\nvar to: bank::Account\n```", "", ""},
     // A property in the middle of a chain: the classes a method gives it.
     {kHover, "h.account.dep^osit(5)", kDeposit.c_str(), "", ""},
-    {kHover, "h.acc^ount.deposit(5)", "@global\n\n```orvane\nvar account: bank::Account\n```", "",
-     ""},
+    {kHover, "h.acc^ount.deposit(5)",
+     "@member\n\n```orvane\nvar Holder.account: bank::Account\n```", "", ""},
     {kDefinition, "h.acc^ount.deposit(5)", "", "main.ov", "var [[account]];"},
 };
 

@@ -111,7 +111,7 @@ TEST_F(HoverTest, NamesOfOtherDocuments) {
   params.uri = Uri("b.ov");
   params.position = Position{2, 24};  // «p.x»
   ASSERT_TRUE(ws->OnTextDocumentHover(params, chain));
-  EXPECT_EQ(chain.contents.value, "@global\n\n```orvane\nvar x: Coord\n```");
+  EXPECT_EQ(chain.contents.value, "@member\n\n```orvane\nvar Point.x: Coord\n```");
 
   // Inferred afresh: a later hover sees what the other document says now.
   Change(Uri("make.ov"), "function make() { return new Other(); }\n");
@@ -119,6 +119,88 @@ TEST_F(HoverTest, NamesOfOtherDocuments) {
   params.position = Position{1, 4};
   ASSERT_TRUE(ws->OnTextDocumentHover(params, again));
   EXPECT_EQ(again.contents.value, "@global\n\n```orvane\nvar p: Other\n```");
+}
+
+// A member chain is followed to its end, each part through the classes of
+// the part before it and their bases; "this" names the class of the line.
+// A member's card names the class that declares it, as on its declaration.
+TEST_F(HoverTest, MemberChainsOfAnyLength) {
+  const std::string engine =
+      "class Engine {\n  var power = 1;\n  function start() {}\n}\n"
+      "class Car {\n  var engine = new Engine();\n}\n";
+  const std::string power = "@member\n\n```orvane\nvar Engine.power\n```";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string card;
+  } cases[] = {
+      {"the declaration itself", "class Engine {\n  var pow^er = 1;\n}\n", power},
+      {"three parts, a property",
+       engine + "function drive() {\n  var car = new Car();\n  car.engine.pow^er = 2;\n}\n", power},
+      {"three parts, a method",
+       engine + "function drive() {\n  var car = new Car();\n  car.engine.sta^rt();\n}\n",
+       "@member\n\n```orvane\nfunction Engine.start()\n```"},
+      {"four parts",
+       "class Piston {\n  var bore = 2.5;\n}\nclass Engine {\n  var piston = new Piston();\n}\n"
+       "class Car {\n  var engine = new Engine();\n}\n"
+       "function drive() {\n  var car = new Car();\n  x = car.engine.piston.bo^re;\n}\n",
+       "@member\n\n```orvane\nvar Piston.bore\n```"},
+      {"the member of a base, the middle part of a base",
+       "class Part {\n  var weight = 3;\n}\nclass Engine extends Part {}\n"
+       "class Vehicle {\n  var engine = new Engine();\n}\nclass Car extends Vehicle {}\n"
+       "function drive() {\n  var car = new Car();\n  x = car.engine.weig^ht;\n}\n",
+       "@member\n\n```orvane\nvar Part.weight\n```"},
+      {"after this: the property, not the parameter",
+       "class Book {\n  var isbn = \"\";\n  function Book(isbn) {\n    this.is^bn = isbn;\n  "
+       "}\n}\n",
+       "@member\n\n```orvane\nvar Book.isbn\n```"},
+      {"after this, then on",
+       engine + "class Garage {\n  var car = new Car();\n  function f(car) {\n    "
+                "this.car.engine.pow^er = 2;\n  }\n}\n",
+       power},
+      {"without this: the parameter",
+       "class Book {\n  var isbn = \"\";\n  function Book(isbn) {\n    this.isbn = is^bn;\n  "
+       "}\n}\n",
+       "@local\n\n```orvane\nvar isbn\n```"},
+      {"the result of a module's function: its module's class",
+       "module bank {\n  class Account {\n    var balance = 0;\n  }\n  function open() {\n    "
+       "return new Account();\n  }\n}\nfunction pay() {\n  var a = bank::open();\n  x = "
+       "a.bal^ance;\n}\n",
+       "@member\n\n```orvane\nvar Account.balance\n```"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
+
+  dir.Write("lib/cars.ov", engine);
+  EXPECT_EQ(HoverAt("b.ov",
+                    "import lib/cars;\nfunction drive() {\n  var car = new Car();\n  "
+                    "car.engine.po^wer = 2;\n}\n"),
+            power)
+      << "through an imported file";
+}
+
+// A part whose owner cannot be found ends the chain: no card, never that of
+// a name before it, and, in agreement, no place to go to.
+TEST_F(HoverTest, AMemberWithoutAKnownOwnerAnswersNothing) {
+  const char* cases[] = {
+      "class Loan {\n  var item;\n}\nfunction f() {\n  var loan = new Loan();\n  "
+      "loan.item.descr^ibe();\n}\n",
+      "class Loan {\n  var item;\n}\nfunction f() {\n  var loan = new Loan();\n  x = "
+      "loan.item.co^unt;\n}\n",
+      "class Loan {\n  var item = new Item();\n}\nfunction f() {\n  var loan = new Loan();\n "
+      " x = loan.item.co^unt;\n}\n",
+      "function f(isbn) {\n  x = this.is^bn;\n}\n",  // no class: "this" names nothing
+      "class Book {\n  function Book(isbn) {\n    this.is^bn = isbn;\n  }\n}\n",
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(HoverAt("a.ov", text), "(none)") << text;
+    Annotated doc(text);
+    TextDocumentPositionParams params;
+    params.uri = Uri("a.ov");
+    params.position = Position{doc.cursor.line, doc.cursor.utf16};
+    std::vector<Location> places;
+    ws->OnTextDocumentDefinition(params, places);
+    EXPECT_TRUE(places.empty()) << text;
+  }
 }
 
 // A class that extends itself, directly or through a class of another file,

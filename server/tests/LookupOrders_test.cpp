@@ -237,7 +237,7 @@ const Row kRows[] = {
      "class TL { var y = new YL(); } class TP { var y = new YP(); }\n"
      "class A { var x = new TP(); function m() { var x = new TL(); } } "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before module class's local",
      "class TL { var y = new YL(); } class TN { var y = new YN(); }\n"
      "class A { function m() { var x = new TL(); } } "
@@ -245,7 +245,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before module class's property",
      "class TL { var y = new YL(); } class TC { var y = new YC(); }\n"
      "class A { function m() { var x = new TL(); } } "
@@ -253,29 +253,29 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before module's variable",
      "class TL { var y = new YL(); } class TV { var y = new YV(); }\n"
      "class A { function m() { var x = new TL(); } } "
      "module m { var x = new TV(); } "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before function's local",
      "class TL { var y = new YL(); } class TF { var y = new YF(); }\n"
      "class A { function m() { var x = new TL(); } } "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before document's global",
      "class TL { var y = new YL(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
      "class A { function m() { var x = new TL(); } } "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "", ""},
+     "@member var TL.y: YL", "", ""},
     {kHoverChain, "method's local before imported global",
      "import lib; class TL { var y = new YL(); } class TI { var y = new YI(); }\n"
      "class A { function m() { var x = new TL(); } } "
      "function a() { return x.y^; }\n",
-     "@global var y: YL", "var x = new TI();\n", ""},
+     "@member var TL.y: YL", "var x = new TI();\n", ""},
     {kHoverChain, "class's property before module class's local",
      "class TP { var y = new YP(); } class TN { var y = new YN(); }\n"
      "class A { var x = new TP(); function m() {} } "
@@ -283,7 +283,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YP", "", ""},
+     "@member var TP.y: YP", "", ""},
     {kHoverChain, "class's property before module class's property",
      "class TP { var y = new YP(); } class TC { var y = new YC(); }\n"
      "class A { var x = new TP(); function m() {} } "
@@ -291,29 +291,29 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YP", "", ""},
+     "@member var TP.y: YP", "", ""},
     {kHoverChain, "class's property before module's variable",
      "class TP { var y = new YP(); } class TV { var y = new YV(); }\n"
      "class A { var x = new TP(); function m() {} } "
      "module m { var x = new TV(); } "
      "function a() { return x.y^; }\n",
-     "@global var y: YP", "", ""},
+     "@member var TP.y: YP", "", ""},
     {kHoverChain, "class's property before function's local",
      "class TP { var y = new YP(); } class TF { var y = new YF(); }\n"
      "class A { var x = new TP(); function m() {} } "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YP", "", ""},
+     "@member var TP.y: YP", "", ""},
     {kHoverChain, "class's property before document's global",
      "class TP { var y = new YP(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
      "class A { var x = new TP(); function m() {} } "
      "function a() { return x.y^; }\n",
-     "@global var y: YP", "", ""},
+     "@member var TP.y: YP", "", ""},
     {kHoverChain, "class's property before imported global",
      "import lib; class TP { var y = new YP(); } class TI { var y = new YI(); }\n"
      "class A { var x = new TP(); function m() {} } "
      "function a() { return x.y^; }\n",
-     "@global var y: YP", "var x = new TI();\n", ""},
+     "@member var TP.y: YP", "var x = new TI();\n", ""},
     {kHoverChain, "module class's local before module class's property",
      "class TN { var y = new YN(); } class TC { var y = new YC(); }\n"
      "class A { function m() {} } "
@@ -321,7 +321,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YN", "", ""},
+     "@member var TN.y: YN", "", ""},
     {kHoverChain, "module class's local before module's variable",
      "class TN { var y = new YN(); } class TV { var y = new YV(); }\n"
      "class A { function m() {} } "
@@ -329,7 +329,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YN", "", ""},
+     "@member var TN.y: YN", "", ""},
     {kHoverChain, "module class's local before function's local",
      "class TN { var y = new YN(); } class TF { var y = new YF(); }\n"
      "class A { function m() {} } "
@@ -337,7 +337,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YN", "", ""},
+     "@member var TN.y: YN", "", ""},
     {kHoverChain, "module class's local before document's global",
      "class TN { var y = new YN(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
@@ -346,7 +346,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YN", "", ""},
+     "@member var TN.y: YN", "", ""},
     {kHoverChain, "module class's local before imported global",
      "import lib; class TN { var y = new YN(); } class TI { var y = new YI(); }\n"
      "class A { function m() {} } "
@@ -354,7 +354,7 @@ const Row kRows[] = {
      "class C { function n() { var x = new TN(); } } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YN", "var x = new TI();\n", ""},
+     "@member var TN.y: YN", "var x = new TI();\n", ""},
     {kHoverChain, "module class's property before module's variable",
      "class TC { var y = new YC(); } class TV { var y = new YV(); }\n"
      "class A { function m() {} } "
@@ -362,7 +362,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YC", "", ""},
+     "@member var TC.y: YC", "", ""},
     {kHoverChain, "module class's property before function's local",
      "class TC { var y = new YC(); } class TF { var y = new YF(); }\n"
      "class A { function m() {} } "
@@ -370,7 +370,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YC", "", ""},
+     "@member var TC.y: YC", "", ""},
     {kHoverChain, "module class's property before document's global",
      "class TC { var y = new YC(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
@@ -379,7 +379,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YC", "", ""},
+     "@member var TC.y: YC", "", ""},
     {kHoverChain, "module class's property before imported global",
      "import lib; class TC { var y = new YC(); } class TI { var y = new YI(); }\n"
      "class A { function m() {} } "
@@ -387,37 +387,37 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() { return x.y^; }\n",
-     "@global var y: YC", "var x = new TI();\n", ""},
+     "@member var TC.y: YC", "var x = new TI();\n", ""},
     {kHoverChain, "module's variable before function's local",
      "class TV { var y = new YV(); } class TF { var y = new YF(); }\n"
      "class A { function m() {} } "
      "module m { var x = new TV(); } "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YV", "", ""},
+     "@member var TV.y: YV", "", ""},
     {kHoverChain, "module's variable before document's global",
      "class TV { var y = new YV(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
      "class A { function m() {} } "
      "module m { var x = new TV(); } "
      "function a() { return x.y^; }\n",
-     "@global var y: YV", "", ""},
+     "@member var TV.y: YV", "", ""},
     {kHoverChain, "module's variable before imported global",
      "import lib; class TV { var y = new YV(); } class TI { var y = new YI(); }\n"
      "class A { function m() {} } "
      "module m { var x = new TV(); } "
      "function a() { return x.y^; }\n",
-     "@global var y: YV", "var x = new TI();\n", ""},
+     "@member var TV.y: YV", "var x = new TI();\n", ""},
     {kHoverChain, "function's local before document's global",
      "class TF { var y = new YF(); } class TG { var y = new YG(); }\n"
      "var x = new TG(); "
      "class A { function m() {} } "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YF", "", ""},
+     "@member var TF.y: YF", "", ""},
     {kHoverChain, "function's local before imported global",
      "import lib; class TF { var y = new YF(); } class TI { var y = new YI(); }\n"
      "class A { function m() {} } "
      "function a() { var x = new TF(); return x.y^; }\n",
-     "@global var y: YF", "var x = new TI();\n", ""},
+     "@member var TF.y: YF", "var x = new TI();\n", ""},
     {kDefinitionWord, "function's local before method's local",
      "class A { function m() { var x = new TL(); } } "
      "function a() { var [[x]] = new TF(); return x^; }\n",

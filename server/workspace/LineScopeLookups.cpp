@@ -22,6 +22,10 @@
 //   c  the document and its imports, then any document
 //   d  the document's own only
 //
+// The chain columns are asked for the first part of a member chain; a chain
+// after "this." asks none of them, as it starts at the class of the line
+// (MemberChain.h).
+//
 // They differ because the features answer different questions.  Hover says
 // what a name means where the cursor stands, the innermost scope first, and
 // on a declaration's name the module's records before the document's class

@@ -1,14 +1,13 @@
 // Go to definition: where the name under the cursor is declared, in the
 // document, its imports or any document of the workspace; on an import line,
 // the imported document.  The built-in catalog has no place to go to.  A
-// member chain goes through the classes of its first variable as hover
-// finds them: recorded, else inferred.
+// member chain is followed as hover follows it (MemberChain.h).
 #include <set>
 
 #include "BaseWalk.h"
 #include "LineScopeLookups.h"
+#include "MemberChain.h"
 #include "OVWorkSpace.h"
-#include "VariableTypes.h"
 #include "WordParts.h"
 
 namespace {
@@ -135,56 +134,28 @@ class DefinitionSearch {
     return Add(*modules[0]);
   }
 
-  // A member chain: one place for each class of its first variable that
-  // leads to one.
+  // A member chain: the place of each member it reaches, once each; a
+  // built-in member has none.
   bool Chain(const std::vector<std::string>& parts, bool call) {
-    // The variable the chain starts from, and the document its classes are
-    // looked up from: that of the base that has it, else this one.
-    ScopedVariable first = ScopeLookup::DefinitionChainStart(m_file, m_scope, parts[0]);
-    ProStruct* start = first.pro;
-    if (!start) return false;
-    CodeFile* from = first.file ? first.file : &m_file;
+    std::set<const void*> added;
     const size_t before = m_locations.size();
-    const VariableTypes types = TypesOfVariable(*start, first.func, m_ws);
-    for (const std::string& className : types.classNames) {
-      CodeFile* file = nullptr;
-      ClassStruct* cls = FindImportClass(*from, className, file);
-      if (!cls) continue;
-      if (call)
-        MethodIn(*cls, file, from, parts);
-      else
-        PropertyIn(*cls, file, from, parts);
-    }
+    MemberChain(m_ws, m_file, parts, call)
+        .Ends(
+            m_scope,
+            [&](const std::string& name) {
+              return ScopeLookup::DefinitionChainStart(m_file, m_scope, name);
+            },
+            [&](const ChainMember& end) {
+              const void* member = end.method ? static_cast<const void*>(end.method) : end.pro;
+              if (end.owner->nameStartCol >= 0 && added.insert(member).second) {
+                if (end.method)
+                  Add(end.file, *end.method);
+                else
+                  Add(end.file, *end.pro);
+              }
+              return false;  // on to the next class of the first part
+            });
     return m_locations.size() > before;
-  }
-
-  // Every part a property of the class itself; one it lacks may be a
-  // property of its direct base, which then answers.
-  void PropertyIn(ClassStruct& cls, CodeFile* file, CodeFile* from,
-                  const std::vector<std::string>& parts) {
-    ProStruct* pro = nullptr;
-    for (size_t k = 1; k < parts.size(); ++k) {
-      if ((pro = cls.GetProperty(parts[k]))) continue;
-      CodeFile* baseFile = nullptr;
-      ClassStruct* base =
-          cls.baseName.empty() ? nullptr : FindImportClass(*from, cls.baseName, baseFile);
-      if (ProStruct* inBase = base ? base->GetProperty(parts[k]) : nullptr) Add(baseFile, *inBase);
-      return;
-    }
-    if (pro) Add(file, *pro);
-  }
-
-  // The parts before the last are properties of the class itself; the last
-  // is its method or one of its bases'.
-  void MethodIn(ClassStruct& cls, CodeFile* file, CodeFile* from,
-                const std::vector<std::string>& parts) {
-    for (size_t k = 1; k + 1 < parts.size(); ++k)
-      if (!cls.GetProperty(parts[k])) return;
-    const std::string& name = parts.back();
-    WalkImportBases(&cls, file, *from, nullptr, [&](ClassStruct& c, CodeFile* in) {
-      FuncStruct* method = c.GetNameFunc(name);
-      return method && Add(in, *method);
-    });
   }
 
   OVWorkSpace& m_ws;

@@ -7,8 +7,8 @@
 #include "BaseWalk.h"
 #include "HoverCard.h"
 #include "LineScopeLookups.h"
+#include "MemberChain.h"
 #include "OVWorkSpace.h"
-#include "VariableTypes.h"
 #include "WordParts.h"
 
 namespace {
@@ -167,41 +167,18 @@ class HoverSearch {
     return Card(*v.pro, OwnerOf(v));
   }
 
-  // A member chain: through the classes of its first variable, recorded
-  // or inferred now, as its own card shows them.
+  // A member chain: the first member it reaches, shown as a member of the
+  // class that declares it.
   bool Chain(const std::vector<std::string>& parts, bool call) {
-    ScopedVariable start = ScopeLookup::HoverChainStart(m_file, m_scope, parts[0]);
-    if (!start.pro) return false;
-    const VariableTypes types = TypesOfVariable(*start.pro, start.func, m_ws);
-    for (const std::string& className : types.classNames) {
-      ClassStruct* cls = FindImportClass(m_file, className, &m_ws.m_normalClass);
-      if (cls && ChainFrom(cls, parts, call)) return true;
-    }
-    return false;
-  }
-
-  bool ChainFrom(ClassStruct* cls, const std::vector<std::string>& parts, bool call) {
-    for (size_t k = 1; k < parts.size(); ++k) {
-      const std::string& part = parts[k];
-      const bool last = k + 1 == parts.size();
-      if (last && call) {
-        FuncStruct* method = nullptr;
-        WalkImportBases(cls, nullptr, m_file, &m_ws.m_normalClass,
-                        [&](ClassStruct& c, CodeFile*) { return (method = c.GetNameFunc(part)); });
-        return method && Card(*method);
-      }
-      ProStruct* pro = nullptr;
-      WalkImportBases(cls, nullptr, m_file, &m_ws.m_normalClass,
-                      [&](ClassStruct& c, CodeFile*) { return (pro = c.GetProperty(part)); });
-      if (!pro) return false;
-      if (last) return Card(*pro, Owner());
-      ClassStruct* next = nullptr;
-      for (const std::string& name : TypesOfVariable(*pro, nullptr, m_ws).classNames)
-        if ((next = FindImportClass(m_file, name, &m_ws.m_normalClass))) break;
-      if (!next) return Card(*pro, Owner());
-      cls = next;
-    }
-    return false;
+    return MemberChain(m_ws, m_file, parts, call)
+        .Ends(
+            m_scope,
+            [&](const std::string& name) {
+              return ScopeLookup::HoverChainStart(m_file, m_scope, name);
+            },
+            [&](const ChainMember& end) {
+              return end.method ? Card(*end.method) : Card(*end.pro, OfClass(end.owner->name));
+            });
   }
 
   OVWorkSpace& m_ws;

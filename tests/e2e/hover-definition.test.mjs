@@ -155,3 +155,63 @@ test('a member of a variable whose class only inference knows: the same answers 
   await both('after an edit');
   await s.close();
 });
+
+test('a member at the end of a chain, after "this." and with an owner nobody knows: hover and definition agree', async () => {
+  const root = tempFolder();
+  const libText = [
+    'class Engine {',
+    '    var power = 1;',
+    '    function start() {}',
+    '}',
+    'class Car {',
+    '    var engine = new Engine();',
+    '}',
+    '',
+  ].join('\n');
+  const lib = write(root, 'cars.ov', libText);
+  const mainText = [
+    'import cars;',
+    'class Garage {',
+    '    var car = new Car();',
+    '    function Garage(car) {',
+    '        this.car.engine.power = car;',
+    '    }',
+    '}',
+    'class Loan {',
+    '    var item;',
+    '}',
+    'function drive() {',
+    '    var car = new Car();',
+    '    car.engine.start();',
+    '    var loan = new Loan();',
+    '    loan.item.describe();',
+    '}',
+    '',
+  ].join('\n');
+  const main = write(root, 'main.ov', mainText);
+
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  await s.open(uriOf(main), mainText);
+  const textDocument = { uri: uriOf(main) };
+  const lines = mainText.split('\n');
+  const at = (line, word) => ({ textDocument, position: { line, character: lines[line].lastIndexOf(word) + 1 } });
+  const declared = (line, word) => {
+    const column = libText.split('\n')[line].indexOf(word);
+    return [{ uri: uriOf(lib), range: range(line, column, line, column + word.length) }];
+  };
+  const card = (signature) => ({ contents: { kind: 'markdown', value: `@member\n\n\`\`\`orvane\n${signature}\n\`\`\`` } });
+
+  const cases = [
+    { what: 'this.car.engine.power', where: at(4, 'power'), card: card('var Engine.power: int'), places: declared(1, 'power') },
+    { what: 'car.engine.start()', where: at(12, 'start'), card: card('function Engine.start()'), places: declared(2, 'start') },
+    { what: 'this.car, not the parameter', where: at(4, '.car') , card: card('var Garage.car: Car'),
+      places: [{ uri: uriOf(main), range: range(2, 8, 2, 11) }] },
+    { what: 'loan.item.describe()', where: at(14, 'describe'), card: null, places: [] },
+  ];
+  for (const c of cases) {
+    assert.deepEqual(await s.request(HoverRequest.type, c.where), c.card, `hover on ${c.what}`);
+    assert.deepEqual(await s.request(DefinitionRequest.type, c.where), c.places, `definition on ${c.what}`);
+  }
+  await s.close();
+});

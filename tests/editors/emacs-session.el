@@ -6,7 +6,8 @@
 ;; dot (also asked for by hand, in parentheses, within a name), the
 ;; libraries of the home folder the configuration gives after "import ",
 ;; library paths after "import " from a server given a home folder, hover
-;; and definition on a member whatever was asked before, the text
+;; and definition on a member whatever was asked before, M-. at the end of a
+;; member chain, the text
 ;; formatting gives (also for a document it makes longer, grows.ov, and one
 ;; whose buffer holds lone CRs) and the files it saves with their line ends
 ;; (LF, CR LF, lone CR), a formatted file of 10,000 lines left unmodified,
@@ -200,6 +201,26 @@ place at first, after a hover on its :variable, and after an edit."
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 
+(defun ovt-chains (chains main)
+  "M-., the key for definitions, on the member at the end of each chain of
+three parts (car.engine.power) of the :file of CHAINS beside MAIN: point
+lands on the member's declaration, reached through the classes of the
+parts before it."
+  (let ((main-buffer (current-buffer)))
+    (find-file (expand-file-name (plist-get chains :file) (file-name-directory main)))
+    (ovt-attached (plist-get chains :file))
+    (let ((chain-buffer (current-buffer)))
+      (dolist (case (plist-get chains :cases))
+        (let ((target (progn (ovt-find (plist-get case :target)) (point))))
+          (ovt-find (plist-get case :word))
+          (forward-char 1)
+          (call-interactively (key-binding (kbd "M-.")))
+          (ovt-check (and (eq (current-buffer) chain-buffer) (= (point) target))
+                     (format "M-. on %s" (plist-get case :word))
+                     (list (buffer-name) (ovt-position (point)))))))
+    (set-buffer-modified-p nil)
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
@@ -279,6 +300,7 @@ place at first, after a hover on its :variable, and after an edit."
         (ovt-pick-in (plist-get imports :file) main (plist-get imports :cases)
                      (lambda (_) '(nil))))
       (ovt-lookup (plist-get expected :lookup) main)
+      (ovt-chains (plist-get expected :chains) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

@@ -6,7 +6,7 @@
 -- asked for by hand, in parentheses, within a name), the libraries of the
 -- home folder the configuration gives after "import ", library paths after
 -- "import " from a server given a home folder, hover and definition on a
--- member whatever was asked before, the text formatting gives (also for a
+-- member whatever was asked before, gd at the end of a member chain, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -258,6 +258,24 @@ local function lookup(case, main)
   vim.cmd('close')
 end
 
+-- gd, the configuration's key, on the member at the end of each chain of
+-- three parts (car.engine.power) of `chains.file` beside `main`: the cursor
+-- lands on the member's declaration, reached through the classes of the
+-- parts before it.
+local function chain_definitions(chains, main)
+  local bufnr = open_beside(chains.file, main)
+  for _, case in ipairs(chains.cases) do
+    local row, col = find(bufnr, case.word)
+    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+    local target_row, target_col = find(bufnr, case.target)
+    vim.api.nvim_feedkeys('gd', 'mx', false)
+    check(vim.wait(DEADLINE_MS, function()
+      return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
+    end, 10), 'gd on ' .. case.word, vim.api.nvim_win_get_cursor(0))
+  end
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -295,6 +313,7 @@ local function session()
   -- members are listed, and the one picked is inserted as plain text.
   by_hand(expected.byHand, main)
   lookup(expected.lookup, main)
+  chain_definitions(expected.chains, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
