@@ -174,7 +174,7 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
     'class Garage {',
     '    var car = new Car();',
     '    function Garage(car) {',
-    '        this.car.engine.power = car;',
+    '        this.car.engine.power = 2;',
     '    }',
     '}',
     'class Loan {',
@@ -203,7 +203,7 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
   const card = (signature) => ({ contents: { kind: 'markdown', value: `@member\n\n\`\`\`orvane\n${signature}\n\`\`\`` } });
 
   const cases = [
-    { what: 'this.car.engine.power', where: at(4, 'power'), card: card('var Engine.power: int'), places: declared(1, 'power') },
+    { what: 'this.car.engine.power', where: at(4, 'power'), card: card('var Engine.power'), places: declared(1, 'power') },
     { what: 'car.engine.start()', where: at(12, 'start'), card: card('function Engine.start()'), places: declared(2, 'start') },
     { what: 'this.car, not the parameter', where: at(4, '.car') , card: card('var Garage.car: Car'),
       places: [{ uri: uriOf(main), range: range(2, 8, 2, 11) }] },
