@@ -236,6 +236,7 @@ void ResetServer() {
   g_WorkSpace.m_files.clear();
   g_WorkSpace.m_workFolder.clear();
   g_WorkSpace.m_snippetSupport = false;
+  g_WorkSpace.m_plainTextHover = false;
   g_ShutdownReceived = false;
   g_ExitStatus = -1;
 }

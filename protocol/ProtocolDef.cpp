@@ -143,7 +143,7 @@ void TextDocumentContentChangeEvent::Init(JsonObject* object) {
     range.end.Init(r->GetValue("end"));
   }
   ReadInt(object, "rangeLength", rangeLength);
-  JsonTakeText(object->GetValue("text"), text);
+  hasText = JsonTakeText(object->GetValue("text"), text);
 }
 
 void TextDocumentPositionParams::Init(JsonObject* params) {

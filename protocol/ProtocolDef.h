@@ -83,6 +83,7 @@ struct TextDocumentContentChangeEvent {
   Range range;
   int rangeLength = 0;
   std::string text;
+  bool hasText = false;  // "text" was a string; a change without one says nothing
 
   // Reads a change. Its text, the whole document under full
   // synchronisation, is moved out of `object` rather than copied.

@@ -20,6 +20,7 @@ void InitHandleMap() {
   static ExitHandle exit;
   static textDocument::didOpen didOpen;
   static textDocument::didChange didChange;
+  static textDocument::didClose didClose;
   static textDocument::completion completion;
   static textDocument::resolve resolve;
   static textDocument::hover hover;
@@ -28,6 +29,7 @@ void InitHandleMap() {
   g_HandleMap["initialize"] = &initialize;
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
+  g_HandleMap["textDocument/didClose"] = &didClose;
   g_HandleMap["textDocument/completion"] = &completion;
   g_HandleMap["completionItem/resolve"] = &resolve;
   g_HandleMap["textDocument/definition"] = &definition;

@@ -31,6 +31,7 @@ TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   TextDocumentContentChangeEvent e;
   e.Init(change.m_pRoot);
   EXPECT_EQ(e.text, "abc");
+  EXPECT_TRUE(e.hasText);
   EXPECT_FALSE(e.hasRange);
   EXPECT_EQ(e.rangeLength, 0);
   EXPECT_EQ(e.range.end.character, 0);
@@ -46,6 +47,7 @@ TEST(ProtocolDef, ReadersLeaveAbsentMembersAsTheyWere) {
   EXPECT_EQ(f.range.end.character, 4);
   EXPECT_EQ(f.rangeLength, 5);
   EXPECT_EQ(f.text, "kept");  // not a string: treated as absent
+  EXPECT_FALSE(f.hasText);
 
   JsonRoot nullRange = Json::CreateJson("{\"range\":null,\"text\":\"all\"}");
   TextDocumentContentChangeEvent g;

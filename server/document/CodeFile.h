@@ -1,6 +1,7 @@
 // One source file the server knows: one the client opened, or one loaded
-// because another document imports it.  Owned by the workspace for the life
-// of the process; never replaced or freed, so pointers to it stay valid.
+// because another document imports it.  Owned by the workspace; never
+// replaced, so pointers to it stay valid until the client closes it (the
+// documents that import it let go of it first).
 #pragma once
 
 #include <set>

@@ -27,6 +27,24 @@ bool DeclaresSnippetSupport(JsonObject* params) {
   return value && value->AsBool();
 }
 
+// Whether the client shows hover contents only as plain text: its hover
+// "contentFormat" names "plaintext" and not "markdown". A client that says
+// nothing is sent markdown.
+bool ReadsOnlyPlainTextHover(JsonObject* params) {
+  JsonObject* formats = params->GetValue("capabilities");
+  for (const char* key : {"textDocument", "hover", "contentFormat"})
+    formats = formats ? formats->GetValue(key) : nullptr;
+  if (!formats || formats->m_type != JSON_ARR) return false;
+  bool plain = false;
+  for (int i = 0; i < formats->Size(); ++i) {
+    std::string format;
+    if (!JsonText(formats->GetArrayValue((unsigned)i), format)) continue;
+    if (format == "markdown") return false;
+    plain = plain || format == "plaintext";
+  }
+  return plain;
+}
+
 }  // namespace
 
 void InitializeHandle::Run(JsonObject* message) {
@@ -34,6 +52,7 @@ void InitializeHandle::Run(JsonObject* message) {
   JsonObject* params = message ? message->GetValue("params") : nullptr;
   if (params) TakeWorkspaceRoot(params);
   g_WorkSpace.m_snippetSupport = params && DeclaresSnippetSupport(params);
+  g_WorkSpace.m_plainTextHover = params && ReadsOnlyPlainTextHover(params);
   JsonRoot response = NewResponse(message);
   JsonObject* result = response.m_pRoot->AddObject("result");
   WriteCapabilities(result->AddObject("capabilities"));

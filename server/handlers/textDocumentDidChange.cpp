@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,15 @@ void didChange::Run(JsonObject* message) {
     if (!element) continue;
     TextDocumentContentChangeEvent change;
     change.Init(element);
+    // A change without its text says neither what to insert nor, as a whole
+    // text, that the document is now empty: the text stays as it is.
+    if (!change.hasText) {
+      fprintf(
+          stderr,
+          "ovls: contentChanges[%d] of a didChange of %s has no \"text\" string; it is ignored\n",
+          i, uri.c_str());
+      continue;
+    }
     changes.push_back(std::move(change));
   }
   if (changes.empty()) return;

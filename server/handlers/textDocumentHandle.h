@@ -30,6 +30,13 @@ class didChange : public IHandle {
   void Run(JsonObject* message) override;
 };
 
+// "textDocument/didClose": the client's text of the document is dropped, and
+// the file is read from disk again where something imports it; no answer.
+class didClose : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
 // "textDocument/completion": the list the workspace makes for the text left
 // of the cursor, each item with its sort text and its insert text as a
 // snippet, or, for a client that declared no snippet support, as the plain

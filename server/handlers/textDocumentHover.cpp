@@ -1,3 +1,4 @@
+#include "HoverPlainText.h"
 #include "LSResponse.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
@@ -12,6 +13,8 @@ void hover::Run(JsonObject* message) {
   position.Init(params);
   Hover card;
   if (g_WorkSpace.OnTextDocumentHover(position, card)) {
+    // Cards are made as markdown; a client that reads none gets their text.
+    if (g_WorkSpace.m_plainTextHover) HoverCard::ToPlainText(card);
     SendResult(message, card);
     return;
   }

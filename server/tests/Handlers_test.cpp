@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DocumentUri.h"
 #include "InitializeHandle.h"
@@ -32,6 +33,24 @@ class HandlerTest : public ::testing::Test {
   std::string ChangeJson(const std::string& uri, const std::string& rest) {
     return "{\"method\":\"textDocument/didChange\",\"params\":{\"textDocument\":{\"uri\":\"" + uri +
            "\"" + rest + "}}";
+  }
+
+  // What "initialize" reads into `flag` from each case's capabilities
+  // (JSON text); a later "initialize" without "params" declares nothing.
+  struct Declared {
+    const char* capabilities;
+    bool read;
+  };
+  void ExpectRead(bool& flag, const std::vector<Declared>& cases) {
+    for (const Declared& c : cases) {
+      SCOPED_TRACE(c.capabilities);
+      flag = !c.read;
+      Run(initialize, std::string(R"({"id":1,"params":{"capabilities":)") + c.capabilities + "}}");
+      EXPECT_EQ(flag, c.read);
+    }
+    flag = true;
+    Run(initialize, R"({"id":2})");
+    EXPECT_FALSE(flag);
   }
 
   TempDir dir;
@@ -99,11 +118,43 @@ TEST_F(HandlerTest, DidChangeAppliesItsChangesInOrder) {
                                 ",\"rangeLength\":1,\"text\":\"var y\"}]"));
   EXPECT_EQ(File("c.ov")->m_text, "var y = 1;\n");
   EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
+}
 
-  // an element that is not an object is a change with an empty text
-  sent = Run(change, ChangeJson(uri, ",\"version\":4},\"contentChanges\":[5]"));
-  EXPECT_EQ(File("c.ov")->m_text, "");
-  EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
+TEST_F(HandlerTest, DidChangeIgnoresAChangeWithoutAText) {
+  std::string uri = Uri("c.ov");
+  Run(open, OpenJson(uri, ",\"version\":1,\"text\":\"var a;\\n\""));
+  const char* const withoutText[] = {
+      "{}",
+      "null",
+      "42",
+      R"({"rangeLength":3})",
+      R"({"text":null})",
+      R"({"text":7})",
+      R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":3}}})",
+  };
+  for (const char* bad : withoutText) {
+    SCOPED_TRACE(bad);
+    testing::internal::CaptureStderr();
+    std::string sent = Run(
+        change, ChangeJson(uri, std::string(",\"version\":2},\"contentChanges\":[") + bad + "]"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(File("c.ov")->m_text, "var a;\n");
+    EXPECT_EQ(err, "ovls: contentChanges[0] of a didChange of " + uri +
+                       " has no \"text\" string; it is ignored\n");
+
+    // Among changes with their texts, it alone is left out.
+    testing::internal::CaptureStderr();
+    sent = Run(change, ChangeJson(uri, std::string(",\"version\":2},\"contentChanges\":[") +
+                                           R"({"text":"var b;\n"},)" + bad +
+                                           R"(,{"range":{"start":{"line":0,"character":4},)"
+                                           R"("end":{"line":0,"character":5}},"text":"c"}])"));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(File("c.ov")->m_text, "var c;\n");
+    EXPECT_NE(sent.find("\"diagnostics\":[]"), std::string::npos);
+    EXPECT_EQ(err.find("ovls: contentChanges[1] of"), 0u) << err;
+    Run(change, ChangeJson(uri, ",\"version\":2},\"contentChanges\":[{\"text\":\"var a;\\n\"}]"));
+  }
 }
 
 TEST_F(HandlerTest, InitializeTakesTheRootFromRootUriElseRootPath) {
@@ -135,28 +186,86 @@ TEST_F(HandlerTest, InitializeTakesTheRootFromRootUriElseRootPath) {
 }
 
 TEST_F(HandlerTest, InitializeReadsWhetherTheClientExpandsSnippets) {
-  struct {
-    const char* capabilities;
-    bool snippets;
-  } cases[] = {
-      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":true}}}})", true},
-      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":false}}}})", false},
-      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":"true"}}}})", false},
-      {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":1}}}})", false},
-      {R"({"textDocument":{"completion":{"completionItem":{}}}})", false},
-      {R"({"textDocument":{"completion":{"completionItem":[true]}}})", false},
-      {R"({"textDocument":{}})", false},
-      {"{}", false},
-      {"null", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.capabilities);
-    g_WorkSpace.m_snippetSupport = !c.snippets;
-    Run(initialize, std::string(R"({"id":1,"params":{"capabilities":)") + c.capabilities + "}}");
-    EXPECT_EQ(g_WorkSpace.m_snippetSupport, c.snippets);
-  }
-  // A later "initialize" without "params" declares nothing.
-  g_WorkSpace.m_snippetSupport = true;
-  Run(initialize, R"({"id":2})");
-  EXPECT_FALSE(g_WorkSpace.m_snippetSupport);
+  ExpectRead(
+      g_WorkSpace.m_snippetSupport,
+      {
+          {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":true}}}})", true},
+          {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":false}}}})", false},
+          {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":"true"}}}})",
+           false},
+          {R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":1}}}})", false},
+          {R"({"textDocument":{"completion":{"completionItem":{}}}})", false},
+          {R"({"textDocument":{"completion":{"completionItem":[true]}}})", false},
+          {R"({"textDocument":{}})", false},
+          {"{}", false},
+          {"null", false},
+      });
+}
+
+TEST_F(HandlerTest, InitializeReadsWhetherTheClientShowsOnlyPlainTextHovers) {
+  ExpectRead(
+      g_WorkSpace.m_plainTextHover,
+      {
+          {R"({"textDocument":{"hover":{"contentFormat":["plaintext"]}}})", true},
+          {R"({"textDocument":{"hover":{"contentFormat":["plaintext","x-other"]}}})", true},
+          {R"({"textDocument":{"hover":{"contentFormat":["markdown","plaintext"]}}})", false},
+          {R"({"textDocument":{"hover":{"contentFormat":["plaintext","markdown"]}}})", false},
+          {R"({"textDocument":{"hover":{"contentFormat":["markdown"]}}})", false},
+          {R"({"textDocument":{"hover":{"contentFormat":[]}}})", false},
+          {R"({"textDocument":{"hover":{"contentFormat":"plaintext"}}})", false},
+          {R"({"textDocument":{"hover":{"contentFormat":[7,null]}}})", false},
+          {R"({"textDocument":{"hover":{}}})", false},
+          {"{}", false},
+          {"null", false},
+      });
+}
+
+TEST_F(HandlerTest, HoverIsPlainTextForAClientThatShowsOnlyPlainText) {
+  std::string uri = Uri("h.ov");
+  Run(open,
+      OpenJson(uri, R"(,"version":1,"text":"// Counts.\nfunction count(n) {}\ncount(1);\n")"));
+  const std::string ask =
+      R"({"id":5,"method":"textDocument/hover","params":{"textDocument":{"uri":")" + uri +
+      R"("},"position":{"line":2,"character":1}}})";
+  textDocument::hover hover;
+  g_WorkSpace.m_plainTextHover = false;
+  std::string sent = Run(hover, ask);
+  EXPECT_NE(sent.find(R"("contents":{"value":"@global\n\n```orvane\n)"
+                      R"(function count(n)\n```\n\n```\n Counts.\n```","kind":"markdown"})"),
+            std::string::npos)
+      << sent;
+  g_WorkSpace.m_plainTextHover = true;
+  sent = Run(hover, ask);
+  EXPECT_NE(sent.find(R"("contents":{"value":"@global\n\n)"
+                      R"(function count(n)\n\n Counts.","kind":"plaintext"})"),
+            std::string::npos)
+      << sent;
+  // Nothing found is answered as before.
+  sent = Run(hover, R"({"id":6,"method":"textDocument/hover","params":{"textDocument":{"uri":")" +
+                        uri + R"("},"position":{"line":9,"character":0}}})");
+  EXPECT_NE(sent.find(R"({"jsonrpc":"2.0","id":6,"result":null})"), std::string::npos) << sent;
+}
+
+TEST_F(HandlerTest, DidCloseClearsTheDiagnosticsOfTheTextItDrops) {
+  std::string uri = Uri("d.ov");
+  textDocument::didClose close;
+  Run(open, OpenJson(uri, R"(,"version":1,"text":"x = 1;\n")"));
+  ASSERT_NE(File("d.ov"), nullptr);
+  // Without a URI nothing happens.
+  EXPECT_EQ(Run(close, R"({"method":"textDocument/didClose","params":{"textDocument":{}}})"), "");
+  EXPECT_EQ(Run(close, R"({"method":"textDocument/didClose","params":{}})"), "");
+  EXPECT_EQ(Run(close, R"({"method":"textDocument/didClose"})"), "");
+  EXPECT_NE(File("d.ov"), nullptr);
+
+  const std::string message =
+      R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":")" +
+      uri + R"("}}})";
+  std::string sent = Run(close, message);
+  EXPECT_NE(sent.find(R"({"params":{"uri":")" + uri +
+                      R"(","diagnostics":[]},"method":"textDocument/publishDiagnostics")"),
+            std::string::npos)
+      << sent;
+  EXPECT_EQ(File("d.ov"), nullptr);
+  // Closed twice: the second finds nothing to drop.
+  EXPECT_EQ(Run(close, message), "");
 }

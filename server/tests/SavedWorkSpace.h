@@ -1,6 +1,6 @@
 // Puts g_WorkSpace back as a test found it: its folders, its locale, the
-// client's snippet support, its documents (the ones the test added are
-// freed) and the catalog registries the analyzer reaches through
+// client's snippet support and hover form, its documents (the ones the test
+// added are freed) and the catalog registries the analyzer reaches through
 // NormalClass::m_pThis and NormalModule::m_pThis.
 #pragma once
 
@@ -29,6 +29,7 @@ class SavedWorkSpace {
   Restore<std::string> m_workFolder{g_WorkSpace.m_workFolder};
   Restore<std::string> m_locale{g_WorkSpace.m_locale};
   Restore<bool> m_snippetSupport{g_WorkSpace.m_snippetSupport};
+  Restore<bool> m_plainTextHover{g_WorkSpace.m_plainTextHover};
   Restore<NormalClass*> m_classes{NormalClass::m_pThis};
   Restore<NormalModule*> m_modules{NormalModule::m_pThis};
 };

@@ -31,8 +31,14 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // (capabilities.textDocument.completion.completionItem.snippetSupport);
   // completion sends it snippets, else plain text.
   bool m_snippetSupport = false;
-  // Owns every document, none ever removed: each under the absolute path of
-  // its file, a second URI of one file under its document key.
+  // The client reads hover contents only as plain text ("initialize":
+  // capabilities.textDocument.hover.contentFormat holds "plaintext" and not
+  // "markdown"); hover sends it its cards without markdown, others as
+  // markdown.
+  bool m_plainTextHover = false;
+  // Owns every document: each under the absolute path of its file, a second
+  // URI of one file under its document key. A document leaves only when the
+  // client closes it.
   std::map<std::string, CodeFile*> m_files;
   NormalClass m_normalClass;  // built before the modules
   NormalModule m_normalModule;
@@ -48,6 +54,12 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   void OnTextDocumentDidOpen(const std::string& uri, int version, std::string text);
   void OnTextDocumentDidChange(const std::string& uri, int version,
                                std::vector<TextDocumentContentChangeEvent> changes);
+  // Drops the client's text of the URI: the document leaves the workspace,
+  // the documents that imported it resolve their imports again (so they read
+  // the file from disk, or another candidate when it is gone), and the URI's
+  // diagnostics are cleared. A URI whose text the client never sent changes
+  // nothing.
+  void OnTextDocumentDidClose(const std::string& uri);
 
   // The card of the name at a client's position; false, leaving `hover`
   // as it was, when nothing is found.
@@ -60,7 +72,8 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // leaving them empty, when there is no such document.
   bool OnTextDocumentFormatting(const std::string& uri, std::vector<TextEdit>& edits);
 
-  // Resolves and loads the document's imports, depth first, each file once.
+  // Resolves and loads the document's imports, depth first, each file once;
+  // what it resolved before is forgotten first.
   void LoadFileImport(CodeFile* file);
 
   // Sends the document's parse errors to the client under `uri`.

@@ -1,7 +1,9 @@
-// The workspace's documents: lookup by path or URI, and the client's open
-// and change notifications.
+// The workspace's documents: lookup by path or URI, and the client's open,
+// change and close notifications.
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "ContentChanges.h"
 #include "DocumentUri.h"
@@ -30,8 +32,8 @@ Documents::iterator FindUriDocument(Documents& files, const std::string& key,
 
 OVWorkSpace::OVWorkSpace() {}
 
-// Documents live as long as the workspace, which is the whole process; they
-// go with it at exit.
+// Documents live until the client closes them or the workspace, which is the
+// whole process, ends; the rest go with it at exit.
 OVWorkSpace::~OVWorkSpace() {
   for (auto& entry : m_files) delete entry.second;
 }
@@ -100,4 +102,28 @@ void OVWorkSpace::OnTextDocumentDidChange(const std::string& uri, int version,
   file->m_opened = true;
   LoadFileImport(file);
   SendDiagnostics(file, uri);
+}
+
+void OVWorkSpace::OnTextDocumentDidClose(const std::string& uri) {
+  std::string path = DocumentUri::ToPath(uri);
+  if (path.empty()) return;
+  // Only a text the client sent for this URI is dropped: a file known only
+  // as an import is already the file on disk, and another URI's text stays.
+  CodeFile* closed = ClientDocument(uri, path, false);
+  if (!closed || !closed->m_opened) return;
+  m_files.erase(FindUriDocument(m_files, DocumentUri::DocumentKey(uri), path));
+  // Those that imported it look for the file again, as for a file never
+  // seen: its text on disk, a later candidate, or nothing.
+  std::vector<CodeFile*> importers;
+  for (auto& entry : m_files) {
+    const std::vector<CodeFile*>& imports = entry.second->m_importFiles;
+    if (std::find(imports.begin(), imports.end(), closed) != imports.end())
+      importers.push_back(entry.second);
+  }
+  for (CodeFile* importer : importers) LoadFileImport(importer);
+  delete closed;
+  // Its errors were those of the text dropped.
+  textDocument::publishDiagnostics cleared;
+  cleared.uri = uri;
+  cleared.Send();
 }

@@ -56,6 +56,7 @@ ReadResult ReadSourceFile(const std::string& path, std::string& text) {
 void OVWorkSpace::LoadFileImport(CodeFile* root) {
   root->m_importFiles.clear();
   root->m_importNames.clear();
+  root->m_importPaths.clear();
 
   // Depth first without recursion: an imported document's own imports are
   // resolved before the next statement of the document that imported it.

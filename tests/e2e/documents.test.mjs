@@ -5,10 +5,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  DiagnosticSeverity, DidChangeTextDocumentNotification, DocumentFormattingRequest,
+  CompletionRequest, DefinitionRequest, DiagnosticSeverity, DidChangeTextDocumentNotification,
+  DidCloseTextDocumentNotification, DocumentFormattingRequest, HoverRequest,
 } from 'vscode-languageserver-protocol/node';
 import { TextDocument } from 'vscode-languageserver-textdocument';
-import { cleanUp, range, session, tempFolder, uriOf, write } from './lsp-session.mjs';
+import {
+  cleanUp, fence, opened, range, session, tempFolder, triggeredBy, uriOf, write,
+} from './lsp-session.mjs';
 
 afterEach(cleanUp);
 
@@ -194,5 +197,90 @@ test('an error at the end of the text takes its line and its column from the end
   const uri = uriOf(path.join(root, 'cut.ov'));
   const got = await s.open(uri, 'function /* a\nb\nc');
   assert.deepEqual(got.diagnostics[0], parseError(range(2, 1, 2, 1), 'missing function name'));
+  await s.close();
+});
+
+test('a closed document is read from disk again by what imports it', async () => {
+  const root = tempFolder();
+  // On disk the shelf has one method under a comment; the editor's unsaved
+  // text had another one above it.
+  const shelf = uriOf(write(root, 'shelf.ov',
+    '// The shelf of a library.\n// It holds the books.\nclass Shelf {\n\tfunction count() { return 0; }\n}\n'));
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  const reader = uriOf(path.join(root, 'reader.ov'));
+  await s.open(reader, 'import shelf;\nvar s = new Shelf();\ns.\ns.count();\n');
+  await s.open(shelf, 'class Shelf {\n\tfunction discard() { }\n\tfunction count() { return 0; }\n}\n');
+  const members = async () => {
+    const answer = await s.request(CompletionRequest.type,
+      { textDocument: { uri: reader }, position: { line: 2, character: 2 }, context: triggeredBy('.') });
+    return (Array.isArray(answer) ? answer : answer.items).map((item) => item.label);
+  };
+  assert.deepEqual(await members(), ['discard()', 'count()']);
+
+  const cleared = s.diagnosticsFor(shelf);
+  s.conn.sendNotification(DidCloseTextDocumentNotification.type, { textDocument: { uri: shelf } });
+  assert.deepEqual(await cleared, { uri: shelf, diagnostics: [] });
+  assert.deepEqual(await members(), ['count()']);
+  const places = await s.request(DefinitionRequest.type,
+    { textDocument: { uri: reader }, position: { line: 3, character: 4 } });
+  assert.deepEqual(places, [{ uri: shelf, range: range(3, 10, 3, 15) }]);
+  await s.close();
+});
+
+test('a closed document that is not on disk is no longer known', async () => {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  const gone = uriOf(path.join(root, 'gone.ov'));
+  await s.open(gone, 'function only() {}\n');
+  const reader = uriOf(path.join(root, 'reader.ov'));
+  await s.open(reader, 'import gone;\nonly();\n');
+  const definition = () => s.request(DefinitionRequest.type,
+    { textDocument: { uri: reader }, position: { line: 1, character: 1 } });
+  assert.deepEqual(await definition(), [{ uri: gone, range: range(0, 9, 0, 13) }]);
+  const cleared = s.diagnosticsFor(gone);
+  s.conn.sendNotification(DidCloseTextDocumentNotification.type, { textDocument: { uri: gone } });
+  assert.deepEqual(await cleared, { uri: gone, diagnostics: [] });
+  assert.deepEqual(await definition(), []);
+  assert.equal(await s.request(HoverRequest.type, { textDocument: { uri: gone }, position: { line: 0, character: 10 } }), null);
+  await s.close();
+});
+
+test('hover cards are plain text for a client that reads only plain text, else markdown', async () => {
+  const marked = '// Counts.\nfunction count(n) {}\ncou^nt(1);\n';
+  const markdown = { kind: 'markdown', value: `@global\n\n${fence('function count(n)', 'orvane')}\n\n${fence(' Counts.')}` };
+  const cases = [
+    [['plaintext'], { kind: 'plaintext', value: '@global\n\nfunction count(n)\n\n Counts.' }],
+    [['markdown', 'plaintext'], markdown],
+    [['plaintext', 'markdown'], markdown],
+    [undefined, markdown],
+  ];
+  for (const [contentFormat, contents] of cases) {
+    const { s, textDocument, position } = await opened(marked, { textDocument: { hover: { contentFormat } } });
+    const result = await s.request(HoverRequest.type, { textDocument, position });
+    assert.deepEqual(result.contents, contents, JSON.stringify(contentFormat));
+    await s.close();
+  }
+});
+
+test('a change without a "text" string is ignored and the document keeps its text', async () => {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize();
+  const uri = uriOf(path.join(root, 'a.ov'));
+  const text = 'var  a;\n';
+  await s.open(uri, text);
+  const bad = [{}, null, 42, { rangeLength: 3 }, { text: null }];
+  for (const change of bad) {
+    s.conn.sendNotification(DidChangeTextDocumentNotification.type,
+      { textDocument: { uri, version: 2 }, contentChanges: [change] });
+  }
+  await s.settle(root);
+  // Nothing was published for them, and formatting still sees the text.
+  assert.deepEqual(s.urisPublished(), [uri]);
+  assert.equal(await formattedBy(s, uri, text), 'var a;\n\n');
+  const said = s.server.stderr.split('\n').filter((line) => line.startsWith('ovls: contentChanges[0]'));
+  assert.equal(said.length, bad.length, s.server.stderr);
   await s.close();
 });

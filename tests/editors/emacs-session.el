@@ -2,12 +2,14 @@
 ;; Loads the configuration the README shows (ovls.el), visits main.ov of a
 ;; copy of the project, and checks what eglot received against
 ;; expected.json: the diagnostics, the hover of a user function and of a
-;; built-in class, the diagnostics after a fix, the members offered after a
+;; built-in class (as plain text: there is no markdown-mode here), the
+;; diagnostics after a fix, the members offered after a
 ;; dot (also asked for by hand, in parentheses, within a name), the
 ;; libraries of the home folder the configuration gives after "import ",
 ;; library paths after "import " from a server given a home folder, hover
 ;; and definition on a member whatever was asked before, M-. at the end of a
-;; member chain, the text
+;; member chain, completion and M-. from a file whose import was edited and
+;; killed unsaved, the text
 ;; formatting gives (also for a document it makes longer, grows.ov, and one
 ;; whose buffer holds lone CRs) and the files it saves with their line ends
 ;; (LF, CR LF, lone CR), a formatted file of 10,000 lines left unmodified,
@@ -176,7 +178,7 @@ place at first, after a hover on its :variable, and after an edit."
            (ask (lambda (when)
                   (let ((card (funcall ask-at (plist-get case :member) :textDocument/hover)))
                     (ovt-check (equal (plist-get (plist-get card :contents) :value)
-                                      (plist-get case :card))
+                                      (ovt-plain (plist-get case :card)))
                                (format "hover of %s %s" (plist-get case :member) when) card))
                   (let* ((places (funcall ask-at (plist-get case :member)
                                           :textDocument/definition))
@@ -221,6 +223,83 @@ parts before it."
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 
+;; eglot here has no markdown-mode, so its hover "contentFormat" names
+;; "plaintext" alone: the cards come as plain text, without fences.
+(defun ovt-plain (card)
+  "The plain-text form of the markdown CARD: its lines without the fences."
+  (let ((in-fence nil) (lines nil))
+    (dolist (line (split-string card "\n"))
+      (if (if in-fence (equal line "```") (string-prefix-p "```" line))
+          (setq in-fence (not in-fence))
+        (push line lines)))
+    (string-join (nreverse lines) "\n")))
+
+(defun ovt-closing (case main)
+  "In the folder of the :reader of CASE beside MAIN (one of its own, so
+that eglot starts a server for it): the card of a function as plain text;
+then the :shelf it imports is edited and its buffer killed without saving,
+and completion and M-. from the :reader see the file on disk again."
+  (let* ((main-buffer (current-buffer))
+         (folder (file-name-directory main))
+         (shelf-file (expand-file-name (plist-get case :shelf) folder))
+         (hover (plist-get case :hover)))
+    (find-file (expand-file-name (plist-get case :reader) folder))
+    (ovt-attached (plist-get case :reader))
+    (let* ((reader (current-buffer))
+           (server (eglot-current-server))
+           (members (lambda (labels what)
+                      (switch-to-buffer reader)
+                      (let ((eglot--last-inserted-char ?.))
+                        (ovt-find (plist-get case :at))
+                        (end-of-line)
+                        (insert "\n" (plist-get case :typed))
+                        (ovt-check-completion labels what)
+                        (delete-region (line-end-position 0) (line-end-position))
+                        (eglot--signal-textDocument/didChange)
+                        (set-buffer-modified-p nil)))))
+      (ovt-check (not (fboundp 'gfm-view-mode)) "eglot without markdown-mode" nil)
+      (ovt-find (plist-get hover :word))
+      (forward-char 1)
+      (let* ((result (jsonrpc-request server :textDocument/hover (eglot--TextDocumentPositionParams)
+                                      :timeout ovt-deadline))
+             (contents (plist-get result :contents)))
+        (ovt-check (and (equal (plist-get contents :kind) "plaintext")
+                        (equal (plist-get contents :value) (plist-get hover :plain)))
+                   (format "plain-text hover of %s" (plist-get hover :word)) result)
+        (ovt-check (equal (eglot--hover-info contents) (plist-get hover :plain))
+                   (format "hover text of %s" (plist-get hover :word)) (eglot--hover-info contents)))
+
+      (find-file shelf-file)
+      (ovt-attached (plist-get case :shelf))
+      (let* ((shelf (current-buffer))
+             (uri (eglot--path-to-uri buffer-file-name))
+             (seen (ovt-next-diagnostics uri 0)))
+        (ovt-find (plist-get case :after))
+        (end-of-line)
+        (insert "\n" (string-join (plist-get case :edit) "\n"))
+        (eglot--signal-textDocument/didChange)
+        (setq seen (ovt-next-diagnostics uri seen))
+        (funcall members (plist-get case :before) "completion with the import edited")
+        ;; Killed unsaved (in batch mode Emacs cannot ask whether to save).
+        (with-current-buffer shelf
+          (set-buffer-modified-p nil)
+          (kill-buffer))
+        (ovt-next-diagnostics uri seen)
+        (ovt-check (equal (car ovt-published) (list uri [])) "diagnostics of the import closed"
+                   (car ovt-published)))
+      (funcall members (plist-get case :labels) "completion with the import closed")
+      ;; M-. on the method: the declaration in the file on disk.
+      (ovt-find (plist-get (plist-get case :definition) :word))
+      (call-interactively #'xref-find-definitions)
+      (ovt-check (and buffer-file-name
+                      (equal (file-truename buffer-file-name) (file-truename shelf-file))
+                      (equal (buffer-substring-no-properties (line-beginning-position) (line-end-position))
+                             (plist-get (plist-get case :definition) :line)))
+                 "M-. with the import closed"
+                 (list buffer-file-name (buffer-substring-no-properties (line-beginning-position)
+                                                                        (line-end-position)))))
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
@@ -254,7 +333,7 @@ parts before it."
                                 (plist-get expected :diagnostics)))
                  "the diagnostics flymake shows" (ovt-shown))
 
-      ;; Hover, rendered as eglot renders it.
+      ;; Hover, rendered as eglot renders it: plain text (`ovt-plain').
       (dolist (case (plist-get expected :hover))
         (ovt-find (plist-get case :word))
         (forward-char 1)
@@ -262,9 +341,10 @@ parts before it."
                                         (eglot--TextDocumentPositionParams)
                                         :deferred :textDocument/hover :timeout ovt-deadline))
                (contents (plist-get result :contents)))
-          (ovt-check (equal (plist-get contents :value) (plist-get case :value))
+          (ovt-check (and (equal (plist-get contents :kind) "plaintext")
+                          (equal (plist-get contents :value) (ovt-plain (plist-get case :value))))
                      (format "hover of %s" (plist-get case :word)) result)
-          (ovt-check (equal (eglot--hover-info contents) (plist-get case :value))
+          (ovt-check (equal (eglot--hover-info contents) (ovt-plain (plist-get case :value)))
                      (format "hover text of %s" (plist-get case :word)) (eglot--hover-info contents))))
 
       ;; The fix: the next diagnostics are the ones expected after it.
@@ -301,6 +381,7 @@ parts before it."
                      (lambda (_) '(nil))))
       (ovt-lookup (plist-get expected :lookup) main)
       (ovt-chains (plist-get expected :chains) main)
+      (ovt-closing (plist-get expected :closing) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

@@ -6,7 +6,9 @@
 -- asked for by hand, in parentheses, within a name), the libraries of the
 -- home folder the configuration gives after "import ", library paths after
 -- "import " from a server given a home folder, hover and definition on a
--- member whatever was asked before, gd at the end of a member chain, the text formatting gives (also for a
+-- member whatever was asked before, gd at the end of a member chain,
+-- completion and gd from a file whose import was edited and closed unsaved,
+-- the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -276,6 +278,60 @@ local function chain_definitions(chains, main)
   vim.cmd('close')
 end
 
+-- A closed document, in case.reader's folder (one of its own, so that the
+-- configuration starts a server for it): case.shelf, which case.reader
+-- imports, is edited and its buffer deleted without saving (:bd!); then
+-- completion and gd from case.reader see the file on disk again, and the
+-- closed file's diagnostics are cleared.
+local function closing(case, main)
+  local folder = vim.fn.fnamemodify(main, ':h')
+  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.reader))
+  local reader = vim.api.nvim_get_current_buf()
+  attached(reader, 'no ovls client on ' .. case.reader)
+  next_diagnostics(reader, 0)
+  local function members()
+    local row = find(reader, case.at)
+    vim.api.nvim_buf_set_lines(reader, row, row, true, { case.typed })
+    local result = request(reader, 'textDocument/completion', {
+      textDocument = { uri = vim.uri_from_bufnr(reader) },
+      position = { line = row, character = #case.typed },
+      context = { triggerKind = 2, triggerCharacter = '.' },
+    })
+    vim.api.nvim_buf_set_lines(reader, row, row + 1, true, {})
+    vim.bo[reader].modified = false
+    return menu_words(result)
+  end
+
+  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.shelf))
+  local shelf = vim.api.nvim_get_current_buf()
+  attached(shelf, 'no ovls client on ' .. case.shelf)
+  local seen = next_diagnostics(shelf, 0)
+  local row = find(shelf, case.after)
+  vim.api.nvim_buf_set_lines(shelf, row, row, true, case.edit)
+  seen = next_diagnostics(shelf, seen)
+  local before = members()
+  check(vim.deep_equal(before, case.before), 'completion with ' .. case.shelf .. ' edited', before)
+
+  vim.cmd('bdelete! ' .. shelf)
+  seen = next_diagnostics(shelf, seen)
+  check(vim.deep_equal(published[seen].diagnostics, {}), 'diagnostics of ' .. case.shelf .. ' closed',
+    published[seen])
+  check(vim.api.nvim_get_current_buf() == reader, 'back in ' .. case.reader, vim.api.nvim_get_current_buf())
+  local after = members()
+  check(vim.deep_equal(after, case.labels), 'completion with ' .. case.shelf .. ' closed', after)
+
+  local def_row, def_col = find(reader, case.definition.word)
+  vim.api.nvim_win_set_cursor(0, { def_row, def_col })
+  vim.api.nvim_feedkeys('gd', 'mx', false)
+  local shelf_path = vim.fn.resolve(folder .. '/' .. case.shelf)
+  check(vim.wait(DEADLINE_MS, function()
+    return vim.fn.resolve(vim.api.nvim_buf_get_name(0)) == shelf_path
+      and vim.api.nvim_get_current_line() == case.definition.line
+  end, 10), 'gd on ' .. case.definition.word .. ' with ' .. case.shelf .. ' closed',
+    { vim.api.nvim_buf_get_name(0), vim.api.nvim_get_current_line() })
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -314,6 +370,7 @@ local function session()
   by_hand(expected.byHand, main)
   lookup(expected.lookup, main)
   chain_definitions(expected.chains, main)
+  closing(expected.closing, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
