@@ -53,9 +53,7 @@ struct LaunchCommand {
   std::string executable;
   std::string folder;
   std::string file;
-  // The line for a direct start, split by Platform::SplitArgs.
-  std::string argLine;
-  // The arguments after the executable, one each, for the editor's terminal.
+  // The arguments after the executable, one each, byte for byte.
   std::vector<std::string> args;
 };
 

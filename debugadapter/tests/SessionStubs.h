@@ -23,8 +23,10 @@
 // `startError` when that is not positive).
 class StubHost : public IProcessHost {
  public:
-  int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
-    starts.push_back(std::string(path) + " " + args);
+  int Start(const char* path, const std::vector<std::string>& args,
+            Platform::StartupInfo* info) override {
+    starts.push_back(args);
+    starts.back().insert(starts.back().begin(), path);
     stdinGiven = info && info->stdIn >= 0;
     if (pid <= 0) errno = startError;
     return pid;
@@ -43,7 +45,8 @@ class StubHost : public IProcessHost {
   int startError = 0;
   // How the started process ended (as waitpid gives it) when it is reaped.
   int endStatus = 0;
-  std::vector<std::string> starts;
+  // Each start's path and arguments.
+  std::vector<std::vector<std::string>> starts;
   std::vector<int> kills;
   bool stdinGiven = false;
   bool reapable = true;
