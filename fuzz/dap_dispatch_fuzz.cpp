@@ -100,6 +100,7 @@ void ResetSession() {
   g_DebugSession.SetInstallPath("/opt/ov/");
   RestartSeq();
   g_DebugSession.SetLinesStartAt1(true);
+  g_DebugSession.SetColumnsStartAt1(true);
   g_DebugSession.SetPathFormatUri(false);
   g_DebugSession.SetRunInTerminal(false);
   SetConfigurationOpen(false);

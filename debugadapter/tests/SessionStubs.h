@@ -143,6 +143,7 @@ class SessionScope : public AdapterOutput {
     g_DebugSession.SetDebugPort(m_saved.port);
     g_DebugSession.SetProgram(m_saved.program);
     g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
+    g_DebugSession.SetColumnsStartAt1(m_saved.columnsStartAt1);
     g_DebugSession.SetPathFormatUri(m_saved.pathFormatUri);
     g_DebugSession.SetRunInTerminal(m_saved.runInTerminal);
     UseClient(m_saved.client);
@@ -174,21 +175,16 @@ class SessionScope : public AdapterOutput {
   struct Saved {
     int port;
     std::string program;
-    bool linesStartAt1, pathFormatUri, runInTerminal;
+    bool linesStartAt1, columnsStartAt1, pathFormatUri, runInTerminal;
     IDebugClient* client;
     InterpreterProcess process;
     IDebugClient* (*getClient)(IDebug*);
   };
   static Saved Save() {
     DebugSessionState& s = SessionState();
-    return {s.m_debugPort,
-            s.m_program,
-            s.m_linesStartAt1,
-            s.m_pathFormatUri,
-            g_DebugSession.RunInTerminal(),
-            s.m_pClient,
-            SessionProcess(),
-            s.m_pGetClient};
+    return {s.m_debugPort,       s.m_program,       s.m_linesStartAt1,
+            s.m_columnsStartAt1, s.m_pathFormatUri, g_DebugSession.RunInTerminal(),
+            s.m_pClient,         SessionProcess(),  s.m_pGetClient};
   }
   Saved m_saved;
   // The listener's stop, the frame ids, the standing and the breakpoints,
