@@ -53,9 +53,7 @@ struct LaunchCommand {
   std::string executable;
   std::string folder;
   std::string file;
-  // The line for a direct start, split by Platform::SplitArgs.
-  std::string argLine;
-  // The arguments after the executable, one each, for the editor's terminal.
+  // The arguments after the executable, one each, byte for byte.
   std::vector<std::string> args;
 };
 
@@ -87,10 +85,12 @@ struct DebugSessionState {
   std::string m_installPathError;
   // The "seq" of the next message the adapter writes, whatever its kind.
   int m_seq = 1;
-  // How the editor counts lines and names files ("linesStartAt1" and
-  // "pathFormat" of "initialize"); until it says otherwise, as the
-  // protocol has it: lines from 1, paths.
+  // How the editor counts lines and columns and names files
+  // ("linesStartAt1", "columnsStartAt1" and "pathFormat" of "initialize");
+  // until it says otherwise, as the protocol has it: lines and columns from
+  // 1, paths.
   bool m_linesStartAt1 = true;
+  bool m_columnsStartAt1 = true;
   bool m_pathFormatUri = false;
   bool m_runInTerminal = false;
   // Why the last start of the interpreter failed, for the editor; empty
@@ -230,6 +230,7 @@ class DebugSession : private DebugSessionState {
 
   // What "initialize" and "launch" tell of the editor and the program.
   void SetLinesStartAt1(bool linesStartAt1) { m_linesStartAt1 = linesStartAt1; }
+  void SetColumnsStartAt1(bool columnsStartAt1) { m_columnsStartAt1 = columnsStartAt1; }
   void SetPathFormatUri(bool uri) { m_pathFormatUri = uri; }
   void SetRunInTerminal(bool runInTerminal) { m_runInTerminal = runInTerminal; }
   bool RunInTerminal() const { return m_runInTerminal; }
@@ -271,6 +272,9 @@ class DebugSession : private DebugSessionState {
   // back of LineFromClient and PathFromClient.
   int LineToClient(int line) const;
   void PathToClient(std::string& path) const;
+  // A column counted from 1, as the interpreter would, in the editor's
+  // form.
+  int ColumnToClient(int column) const;
 
   // Connects the client to the interpreter's port, trying until the
   // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)

@@ -1,5 +1,5 @@
-// Lines and paths as the editor counts and names them, converted at the
-// edge: the interpreter always gets lines from 1 and paths.
+// Lines, columns and paths as the editor counts and names them, converted
+// at the edge: the interpreter always counts from 1 and names paths.
 #include <climits>
 
 #include "DebugSession.h"
@@ -13,6 +13,10 @@ int DebugSession::LineFromClient(int line) const {
 
 int DebugSession::LineToClient(int line) const {
   return m_linesStartAt1 || line == INT_MIN ? line : line - 1;
+}
+
+int DebugSession::ColumnToClient(int column) const {
+  return m_columnsStartAt1 || column == INT_MIN ? column : column - 1;
 }
 
 void DebugSession::PathFromClient(std::string& path) const {

@@ -53,12 +53,8 @@ bool BuildLaunchCommand(const std::string& program, const std::string& homeFolde
     out->file = program.substr(cut + 1);
   }
   out->executable = InterpreterExecutable(homeFolder);
-  std::string portText = std::to_string(port);
-  // A file name with a blank is quoted, or it would reach the interpreter
-  // as two arguments.
-  std::string code = out->file.find(' ') == std::string::npos ? out->file : "\"" + out->file + "\"";
-  out->argLine = "-run -rootpath=\"" + out->folder + "\" -code=" + code + " -debugport=" + portText;
-  out->args = {"-run", "-rootpath=" + out->folder, "-code=" + out->file, "-debugport=" + portText};
+  out->args = {"-run", "-rootpath=" + out->folder, "-code=" + out->file,
+               "-debugport=" + std::to_string(port)};
   return true;
 }
 
@@ -124,7 +120,7 @@ int DebugSession::StartInterpreter() {
     return 1;
   }
 
-  if (!m_process.Start(command.executable, command.argLine, m_launchError)) return 0;
+  if (!m_process.Start(command.executable, command.args, m_launchError)) return 0;
   g_pClock->Sleep(kStartPauseMs);
   int result = ConnectInterpreter();
   if (result != 1) {

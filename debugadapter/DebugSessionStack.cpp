@@ -23,7 +23,8 @@ void DebugSession::FillStackFrame(StackFrame& frame, int id, int level,
   frame.source.path = received.sourcePath;
   PathToClient(frame.source.path);
   frame.line = LineToClient(received.line);
-  frame.column = 0;
+  // The interpreter names no column: a frame stands at its line's start.
+  frame.column = ColumnToClient(1);
   frame.level = level;
   frame.presentationHint = "label";
 }

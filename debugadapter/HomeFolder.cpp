@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ConvertString.h"
 #include "DebugSession.h"
 #include "Json.h"
 #include "OVDebugThread.h"
@@ -46,7 +47,10 @@ std::string ReadHomeFolderFrom(const std::string& file) {
   }
   fclose(f);
   if (problem.empty()) {
-    JsonRoot root = Json::CreateJson(text);
+    // Editors on some systems begin a UTF-8 file with a byte-order mark;
+    // it is no part of the JSON.
+    size_t mark = Utf8BomLength(text, (size_t)info.st_size);
+    JsonRoot root = Json::CreateJson(text + mark);
     std::string folder;
     if (!root.m_pRoot || !JsonText(root.m_pRoot->GetValue("orvanepath"), folder)) {
       problem = "no JSON object with the text member \"orvanepath\"";

@@ -7,7 +7,8 @@
 // Reads "orvane.cnf" beside the executable into the session, and with it
 // why no folder was read, for the answer to "initialize".
 void ReadInstallPath();
-// Reads `file`, a JSON object whose member "orvanepath" is a string, and
+// Reads `file`, a JSON object whose member "orvanepath" is a string (after
+// a UTF-8 byte-order mark, when the file begins with one), and
 // stores that string as the home folder, exactly as written (a relative one
 // behind the folder of `file` and a "/"). Every
 // failure (no such file, a short read, no JSON object, no string member)

@@ -7,18 +7,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Platform.h"
 
 class IProcessHost {
  public:
-  // Starts `path` with the argument line `args` (split as
-  // Platform::SplitArgs does), its standard descriptors from `info`.
-  // The child's id, or -1 with errno telling why (an executable that is
-  // missing or may not be run is found out here, before anything starts).
-  // The child ends with the adapter: it asks for SIGKILL when the adapter
-  // dies, and the end signals kill it (EndSignals.h) until it is reaped.
-  virtual int Start(const char* path, const char* args, Platform::StartupInfo* info) = 0;
+  // Starts `path` with `args` after it, each one argument as it is, its
+  // standard descriptors from `info`. The child's id, or -1 with errno
+  // telling why (an executable that is missing or may not be run is found
+  // out here, before anything starts). The child ends with the adapter: it
+  // asks for SIGKILL when the adapter dies, and the end signals kill it
+  // (EndSignals.h) until it is reaped.
+  virtual int Start(const char* path, const std::vector<std::string>& args,
+                    Platform::StartupInfo* info) = 0;
   // SIGKILL to `pid` (the platform's guards refuse 0, 1, negative ids and
   // the adapter itself).
   virtual bool Kill(int pid) = 0;
@@ -35,6 +37,5 @@ class IProcessHost {
   virtual std::string ScriptProblem(const std::string& path) = 0;
 };
 
-// The host that reaches the operating system through the adapter's
-// platform object.
+// The host that reaches the operating system through the platform layer.
 IProcessHost* SystemProcessHost();

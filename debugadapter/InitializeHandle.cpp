@@ -19,6 +19,8 @@ void dap::InitializeHandle::Run(JsonObject* message) {
   if (arguments) {
     JsonObject* lines = arguments->GetValue("linesStartAt1");
     if (lines) session.SetLinesStartAt1(lines->AsBool());
+    JsonObject* columns = arguments->GetValue("columnsStartAt1");
+    if (columns) session.SetColumnsStartAt1(columns->AsBool());
     std::string format;
     if (JsonText(arguments->GetValue("pathFormat"), format)) {
       if (strcasecmp(format.c_str(), "uri") == 0 && format.size() == 3) {

@@ -28,7 +28,7 @@ bool OpenOutputPipe(int ends[2]) {
 
 InterpreterProcess::InterpreterProcess() : m_pHost(SystemProcessHost()) {}
 
-bool InterpreterProcess::Start(const std::string& executable, const std::string& argLine,
+bool InterpreterProcess::Start(const std::string& executable, const std::vector<std::string>& args,
                                std::string& why) {
   // The interpreter reads nothing of the adapter's input, and what it
   // writes must not reach the adapter's output: /dev/null and two pipes.
@@ -50,7 +50,7 @@ bool InterpreterProcess::Start(const std::string& executable, const std::string&
   info.stdIn = devNull;
   info.stdOut = out[1];
   info.stdErr = err[1];
-  int pid = m_pHost->Start(executable.c_str(), argLine.c_str(), &info);
+  int pid = m_pHost->Start(executable.c_str(), args, &info);
   int startError = errno;
   if (devNull >= 0) close(devNull);
   if (out[1] >= 0) close(out[1]);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "IProcessHost.h"
 
@@ -44,11 +45,11 @@ class InterpreterProcess {
     Adopt(0, false);
   }
 
-  // Starts `executable` with `argLine`, reading nothing of the adapter's
+  // Starts `executable` with `args`, reading nothing of the adapter's
   // input, its output and errors into two pipes. False with `why` set when
   // nothing started (what the pipes hold already is forwarded then); the
   // id is kept as the host gave it.
-  bool Start(const std::string& executable, const std::string& argLine, std::string& why);
+  bool Start(const std::string& executable, const std::vector<std::string>& args, std::string& why);
 
   // A start through the editor's terminal awaits the editor's answer.
   bool TerminalPending() const { return m_terminalPending; }

@@ -21,7 +21,8 @@ int WaitFor(int pid, int options, int* status) {
 
 class SystemHost : public IProcessHost {
  public:
-  int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
+  int Start(const char* path, const std::vector<std::string>& args,
+            Platform::StartupInfo* info) override {
     // A child that cannot run the executable can tell why only on its
     // standard error; what can be known beforehand is found out here.
     struct stat file;
@@ -35,7 +36,7 @@ class SystemHost : public IProcessHost {
     // killed.
     Platform::StartupInfo started = info ? *info : Platform::StartupInfo();
     started.endWithParent = true;
-    int pid = AdapterPlatform()->OpenProcess(path, args, false, &started);
+    int pid = Platform::StartProcess(path, args, &started);
     SetStartedInterpreter(pid);
     return pid;
   }

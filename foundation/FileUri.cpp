@@ -10,6 +10,10 @@ namespace {
 
 const char kFileScheme[] = "file://";
 const size_t kFileSchemeLen = 7;
+// The host of a URI that names a file of this machine, with the "/" that
+// begins its path.
+const char kLocalHost[] = "localhost/";
+const size_t kLocalHostLen = 10;
 
 }  // namespace
 
@@ -31,9 +35,12 @@ std::string SpelledPath(const std::string& uri) {
     else
       guarded += c;
   }
-  std::string decoded = urldecode(guarded.c_str());
-  if (decoded.size() <= kFileSchemeLen) return std::string();
-  return decoded.substr(kFileSchemeLen);
+  if (guarded.size() <= kFileSchemeLen) return std::string();
+  // The host is read as written, before the path is decoded.
+  size_t pathStart = kFileSchemeLen;
+  if (strncasecmp(guarded.c_str() + pathStart, kLocalHost, kLocalHostLen) == 0)
+    pathStart += kLocalHostLen - 1;
+  return urldecode(guarded.c_str() + pathStart);
 }
 
 std::string FromPath(const std::string& path) {

@@ -12,8 +12,10 @@ namespace FileUri {
 bool IsFileUri(const std::string& uri);
 
 // The path a "file://" URI spells: percent-decoded ("+" stays "+"), the
-// scheme cut, nothing resolved. Empty when it names no file: too short to
-// hold a path, or a path that would hold a NUL byte.
+// scheme cut, and with it the host "localhost" (any case), which names this
+// machine ("file://localhost/p" is "/p"); nothing resolved. Empty when it
+// names no file: too short to hold a path, or a path that would hold a NUL
+// byte.
 std::string SpelledPath(const std::string& uri);
 
 // "file://" followed by the path, every byte but the unreserved characters

@@ -78,11 +78,8 @@ class Platform {
   // False, leaving "" when size allows, when the result does not fit.
   virtual bool AbsPath(const char* in, char* out, int size);
   virtual int GetProcessID();
-  // Starts `path` with the arguments cut from `args` (SplitArgs); returns the
-  // child's id or -1. A child that cannot execute `path` reports it on its
-  // standard error and exits with status 255. Everything the child needs is
-  // built before the fork: the child of a program with several threads may
-  // not allocate, lock or format.
+  // Starts `path` with the arguments cut from `args` (SplitArgs), as
+  // StartProcess does.
   virtual int OpenProcess(const char* path, const char* args, bool flag, StartupInfo* info);
   // SIGKILL; refuses 0, 1, the own process and ids that are not positive ints.
   virtual bool KillProcess(unsigned pid, bool flag);
@@ -100,6 +97,17 @@ class Platform {
   // separate, quotes are dropped, consecutive blanks give empty arguments,
   // at most kMaxProcessArgs arguments are kept.
   static std::vector<std::string> SplitArgs(const char* args);
+
+  // Starts `path` with `args` after it, each one argument of the child byte
+  // for byte, however it is quoted; returns the child's id or -1. The child
+  // begins as a program started from a shell does: every signal at its
+  // default disposition, none blocked (whatever the caller ignores or
+  // blocks). A child that cannot execute `path` reports it on its standard
+  // error and exits with status 255. Everything the child needs is built
+  // before the fork: the child of a program with several threads may not
+  // allocate, lock or format.
+  static int StartProcess(const char* path, const std::vector<std::string>& args,
+                          const StartupInfo* info);
 
   // The absolute, canonical form of `in` for AbsPath: realpath when the path
   // exists; otherwise its longest existing prefix through realpath and the

@@ -161,15 +161,37 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
+// In a child between fork and exec: every signal back to its default
+// disposition (an ignored one would stay ignored across exec), then none
+// blocked. Only async-signal-safe calls.
+void RestoreSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  ::sigemptyset(&action.sa_mask);
+  // SIGKILL, SIGSTOP and the signals the C library keeps to itself refuse
+  // the change: the first two cannot be ignored, and exec makes a caught
+  // signal default.
+  for (int number = 1; number < NSIG; ++number) ::sigaction(number, &action, nullptr);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 }  // namespace
 
 int Platform::OpenProcess(const char* path, const char* args, bool flag, StartupInfo* info) {
+  return StartProcess(path, SplitArgs(args), info);
+}
+
+int Platform::StartProcess(const char* path, const std::vector<std::string>& args,
+                           const StartupInfo* info) {
   if (!path) return -1;
-  std::vector<std::string> pieces = SplitArgs(args);
+  // execv takes the pointers without writing through them.
   std::vector<char*> argv;
-  argv.reserve(pieces.size() + 2);
+  argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(path));
-  for (std::string& piece : pieces) argv.push_back(&piece[0]);
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
   const size_t errorCount = sizeof kExecErrors / sizeof kExecErrors[0];
@@ -182,9 +204,13 @@ int Platform::OpenProcess(const char* path, const char* args, bool flag, Startup
   StartupInfo redirect;
   if (info) redirect = *info;
 
+  // No handler of this process runs in the child before its signals are
+  // its own: every signal waits, blocked, until then.
+  sigset_t all, previous;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
   [[maybe_unused]] pid_t parent = ::getpid();
   pid_t child = ::fork();
-  if (child < 0) return -1;
   if (child == 0) {
 #if defined(__linux__)
     // A parent that died between the fork and the request sends nothing:
@@ -197,6 +223,7 @@ int Platform::OpenProcess(const char* path, const char* args, bool flag, Startup
     if (redirect.stdOut != -1) ::dup2(redirect.stdOut, 1);
     if (redirect.stdIn != -1) ::dup2(redirect.stdIn, 0);
     if (redirect.stdErr != -1) ::dup2(redirect.stdErr, 2);
+    RestoreSignals();
     ::execv(path, argv.data());
     int error = errno;
     size_t which = errorCount;
@@ -205,6 +232,12 @@ int Platform::OpenProcess(const char* path, const char* args, bool flag, Startup
     }
     WriteAll(2, reports[which].data(), reports[which].size());
     ::_exit(255);
+  }
+  int forkError = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (child < 0) {
+    errno = forkError;
+    return -1;
   }
   return static_cast<int>(child);
 }

@@ -43,7 +43,9 @@ void CheckAt(bool condition, int line) {
 // Starts, signals and reaps nothing, and takes every script for a file.
 class NoProcessHost : public IProcessHost {
  public:
-  int Start(const char*, const char*, Platform::StartupInfo*) override { return 4242; }
+  int Start(const char*, const std::vector<std::string>&, Platform::StartupInfo*) override {
+    return 4242;
+  }
   bool Kill(int) override { return true; }
   bool Reap(int, bool) override { return true; }
   bool ReapEnded(int, int* status) override {
@@ -98,6 +100,7 @@ void ResetSession() {
   g_DebugSession.SetInstallPath("/opt/ov/");
   RestartSeq();
   g_DebugSession.SetLinesStartAt1(true);
+  g_DebugSession.SetColumnsStartAt1(true);
   g_DebugSession.SetPathFormatUri(false);
   g_DebugSession.SetRunInTerminal(false);
   SetConfigurationOpen(false);

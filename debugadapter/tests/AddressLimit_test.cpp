@@ -24,7 +24,7 @@ const int kMiB = 1 << 20;
 std::string LastFrame(int total) {
   std::string n = std::to_string(total);
   return R"({"totalFrames":)" + n + R"(,"stackFrames":[)" + "\n" + R"("id":)" + n +
-         R"(,"column":0}]}})";
+         R"(,"column":1}]}})";
 }
 
 TEST(AddressLimit, EightMiBRepliesAreAnsweredWithin512MB) {

@@ -25,7 +25,7 @@ class CaughtSignals {
 TEST(EndSignals, TheHandlerKillsTheStartedInterpreterAndKeepsTheFirstSignal) {
   CaughtSignals caught;
   IProcessHost* host = SystemProcessHost();
-  int pid = host->Start("/bin/sleep", "30", nullptr);
+  int pid = host->Start("/bin/sleep", {"30"}, nullptr);
   ASSERT_GT(pid, 0);
   EXPECT_EQ(ReceivedEndSignal(), 0);
   raise(SIGHUP);

@@ -47,6 +47,7 @@ class Execution : public ::testing::Test {
     g_DebugSession.SetDebugPort(4711);
     g_DebugSession.SetRunInTerminal(false);
     g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetColumnsStartAt1(true);
     g_DebugSession.SetPathFormatUri(false);
     NoInterpreter();
     UseClient(nullptr);
@@ -221,9 +222,11 @@ TEST_F(Execution, BreakpointsAreKeptPerFile) {
 }
 
 TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
-  // Until the editor says otherwise, lines count from 1 and files are paths.
+  // Until the editor says otherwise, lines and columns count from 1 and
+  // files are paths.
   DebugSession fresh;
   EXPECT_TRUE(DebugSessionPeer::State(fresh).m_linesStartAt1);
+  EXPECT_TRUE(DebugSessionPeer::State(fresh).m_columnsStartAt1);
   EXPECT_FALSE(DebugSessionPeer::State(fresh).m_pathFormatUri);
 
   struct Case {
@@ -233,26 +236,35 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
     const char* sent;        // the path the interpreter gets
     bool fromZero;           // lines count from 0 for the editor
     const char* mainPath;    // the path of the stack's first frame as the editor gets it
+    int column;              // the column of every frame
   };
   const Case cases[] = {
       {"lines from 1, paths", R"({"linesStartAt1":true,"pathFormat":"path"})", "/w/my dir/a+b.ov",
-       "/w/my dir/a+b.ov", false, "/w/my dir/main.ov"},
+       "/w/my dir/a+b.ov", false, "/w/my dir/main.ov", 1},
       {"nothing said: lines from 1, paths", "{}", "/w/my dir/a+b.ov", "/w/my dir/a+b.ov", false,
-       "/w/my dir/main.ov"},
+       "/w/my dir/main.ov", 1},
       {"lines from 0, URIs", R"({"linesStartAt1":false,"pathFormat":"uri"})",
-       "file:///w/my%20dir/a+b.ov", "/w/my dir/a+b.ov", true, "file:///w/my%20dir/main.ov"},
+       "file:///w/my%20dir/a+b.ov", "/w/my dir/a+b.ov", true, "file:///w/my%20dir/main.ov", 1},
       {"URIs in capitals, lines from 1", R"({"pathFormat":"URI"})", "FILE:///w/%C3%A9.ov",
-       "/w/\xC3\xA9.ov", false, "file:///w/my%20dir/main.ov"},
+       "/w/\xC3\xA9.ov", false, "file:///w/my%20dir/main.ov", 1},
       {"lines from 0, paths", R"({"linesStartAt1":false,"pathFormat":"path"})", "/w/x.ov",
-       "/w/x.ov", true, "/w/my dir/main.ov"},
+       "/w/x.ov", true, "/w/my dir/main.ov", 1},
       {"a URI client's plain path goes as it is", R"({"pathFormat":"uri"})", "/w/x.ov", "/w/x.ov",
-       false, "file:///w/my%20dir/main.ov"},
+       false, "file:///w/my%20dir/main.ov", 1},
       {"a path client's URI goes as it is", R"({"pathFormat":"path"})", "file:///w/x.ov",
-       "file:///w/x.ov", false, "/w/my dir/main.ov"},
+       "file:///w/x.ov", false, "/w/my dir/main.ov", 1},
+      {"a URI naming localhost is a local path", R"({"pathFormat":"uri"})",
+       "file://localhost/w/my%20dir/a+b.ov", "/w/my dir/a+b.ov", false,
+       "file:///w/my%20dir/main.ov", 1},
+      {"columns from 0", R"({"columnsStartAt1":false})", "/w/x.ov", "/w/x.ov", false,
+       "/w/my dir/main.ov", 0},
+      {"columns from 1 said", R"({"linesStartAt1":false,"columnsStartAt1":true})", "/w/x.ov",
+       "/w/x.ov", true, "/w/my dir/main.ov", 1},
   };
   Launch();
   for (const Case& c : cases) {
     g_DebugSession.SetLinesStartAt1(true);
+    g_DebugSession.SetColumnsStartAt1(true);
     g_DebugSession.SetPathFormatUri(false);
     Request("initialize", c.initialize);
     m_session.client.ops.clear();
@@ -294,6 +306,11 @@ TEST_F(Execution, LinesAndPathsAreConvertedToAndFromTheEditorsForm) {
             std::to_string(1 - shift) + ","),
         std::string::npos)
         << c.name << out[0];
+    // Both frames stand at their line's first column.
+    const std::string column = R"("column":)" + std::to_string(c.column) + "}";
+    size_t first = out[0].find(column);
+    ASSERT_NE(first, std::string::npos) << c.name << out[0];
+    EXPECT_NE(out[0].find(column, first + 1), std::string::npos) << c.name << out[0];
   }
 }
 
@@ -400,7 +417,7 @@ TEST_F(Execution, TheScriptIsLetRunOncePerLaunch) {
 TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   Launch();
   const std::string frames =
-      R"({"totalFrames":3,"stackFrames":[{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"f","line":4,"id":%1,"column":0},{"source":{"path":"/w/lib.ov","name":"lib.ov"},"presentationHint":"label","name":"g","line":12,"id":%2,"column":0},{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"main","line":9,"id":%3,"column":0}]})";
+      R"({"totalFrames":3,"stackFrames":[{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"f","line":4,"id":%1,"column":1},{"source":{"path":"/w/lib.ov","name":"lib.ov"},"presentationHint":"label","name":"g","line":12,"id":%2,"column":1},{"source":{"path":"/w/main.ov","name":"main.ov"},"presentationHint":"label","name":"main","line":9,"id":%3,"column":1}]})";
   auto expected = [&](int first) {
     std::string text = frames;
     for (int i = 0; i < 3; ++i)

@@ -18,6 +18,10 @@ TEST(HomeFolder, OnlyAStringInAnObjectIsTakenAndEachFailureIsNamed) {
   const Case cases[] = {
       {"no file", nullptr, "kept/", "No such file or directory"},
       {"a valid file", R"({"orvanepath":"/opt/ov/"})", "/opt/ov/", ""},
+      {"after a byte-order mark", "\xEF\xBB\xBF{\"orvanepath\":\"/opt/ov/\"}", "/opt/ov/", ""},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", "kept/", notFolder},
+      {"a mark that is not at the start", " \xEF\xBB\xBF{\"orvanepath\":\"/o/\"}", "kept/",
+       notFolder},
       {"stored as written, no separator added", R"({"orvanepath":"/opt/ov"})", "/opt/ov", ""},
       {"an empty folder", R"({"orvanepath":""})", "", "\"orvanepath\" is empty"},
       {"escapes decoded", R"({"orvanepath":"/a b/\u00e9\"/"})", "/a b/\xc3\xa9\"/", ""},

@@ -26,22 +26,22 @@ TEST(LaunchCommand, BuildsTheCommandFromTheProgramPath) {
     bool ok;
     const char* folder;
     const char* file;
-    const char* argLine;
   };
   std::string p4 = "/a.o";
   std::string p1024 = "/" + std::string(1020, 'x') + ".ov";
   std::string p1025 = p1024 + "v";
   const Case cases[] = {
-      {"/home/u/a.ov", true, "/home/u", "a.ov",
-       "-run -rootpath=\"/home/u\" -code=a.ov -debugport=7"},
-      {"a.ov", true, "", "a.ov", "-run -rootpath=\"\" -code=a.ov -debugport=7"},
-      {"C:\\x\\b.ov", true, "C:\\x", "b.ov", "-run -rootpath=\"C:\\x\" -code=b.ov -debugport=7"},
-      {"/my dir/a b.ov", true, "/my dir", "a b.ov",
-       "-run -rootpath=\"/my dir\" -code=\"a b.ov\" -debugport=7"},
-      {"a.o", false, "", "", ""},
-      {p4.c_str(), true, "", "a.o", "-run -rootpath=\"\" -code=a.o -debugport=7"},
-      {p1024.c_str(), true, "", nullptr, nullptr},
-      {p1025.c_str(), false, "", "", ""},
+      {"/home/u/a.ov", true, "/home/u", "a.ov"},
+      {"a.ov", true, "", "a.ov"},
+      {"C:\\x\\b.ov", true, "C:\\x", "b.ov"},
+      {"/my dir/a b.ov", true, "/my dir", "a b.ov"},
+      {"/proj/q\"x/m.ov", true, "/proj/q\"x", "m.ov"},
+      {"/proj/a\"b.ov", true, "/proj", "a\"b.ov"},
+      {"/p/\"q\" \"r.ov", true, "/p", "\"q\" \"r.ov"},
+      {"a.o", false, "", ""},
+      {p4.c_str(), true, "", "a.o"},
+      {p1024.c_str(), true, "", nullptr},
+      {p1025.c_str(), false, "", ""},
   };
   for (const Case& c : cases) {
     LaunchCommand command;
@@ -52,15 +52,10 @@ TEST(LaunchCommand, BuildsTheCommandFromTheProgramPath) {
     if (c.file) {
       EXPECT_EQ(command.file, c.file) << c.program;
     }
-    if (c.argLine) {
-      EXPECT_EQ(command.argLine, c.argLine) << c.program;
-    }
-    // Whatever the blanks, the interpreter receives the folder and the file
-    // whole, each in one argument.
-    std::vector<std::string> args = Platform::SplitArgs(command.argLine.c_str());
+    // Whatever the blanks and quotes, the interpreter receives the folder
+    // and the file whole and as written, each in one argument.
     std::vector<std::string> expected = {"-run", "-rootpath=" + command.folder,
                                          "-code=" + command.file, "-debugport=7"};
-    EXPECT_EQ(args, expected) << c.program;
     EXPECT_EQ(command.args, expected) << c.program;
   }
   // A long home folder is built whole.
@@ -163,7 +158,8 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   EXPECT_EQ(out[1], R"({"type":"event","seq":2,"event":"initialized"})");
   ASSERT_EQ(m_session.host.starts.size(), 1u);
   EXPECT_EQ(m_session.host.starts[0],
-            "/opt/ov/orvane -run -rootpath=\"/w\" -code=a.ov -debugport=4711");
+            (std::vector<std::string>{"/opt/ov/orvane", "-run", "-rootpath=/w", "-code=a.ov",
+                                      "-debugport=4711"}));
   EXPECT_TRUE(m_session.host.stdinGiven);
   EXPECT_EQ(SessionProcess().Pid(), 4242);
 

@@ -23,8 +23,10 @@
 // `startError` when that is not positive).
 class StubHost : public IProcessHost {
  public:
-  int Start(const char* path, const char* args, Platform::StartupInfo* info) override {
-    starts.push_back(std::string(path) + " " + args);
+  int Start(const char* path, const std::vector<std::string>& args,
+            Platform::StartupInfo* info) override {
+    starts.push_back(args);
+    starts.back().insert(starts.back().begin(), path);
     stdinGiven = info && info->stdIn >= 0;
     if (pid <= 0) errno = startError;
     return pid;
@@ -43,7 +45,8 @@ class StubHost : public IProcessHost {
   int startError = 0;
   // How the started process ended (as waitpid gives it) when it is reaped.
   int endStatus = 0;
-  std::vector<std::string> starts;
+  // Each start's path and arguments.
+  std::vector<std::vector<std::string>> starts;
   std::vector<int> kills;
   bool stdinGiven = false;
   bool reapable = true;
@@ -140,6 +143,7 @@ class SessionScope : public AdapterOutput {
     g_DebugSession.SetDebugPort(m_saved.port);
     g_DebugSession.SetProgram(m_saved.program);
     g_DebugSession.SetLinesStartAt1(m_saved.linesStartAt1);
+    g_DebugSession.SetColumnsStartAt1(m_saved.columnsStartAt1);
     g_DebugSession.SetPathFormatUri(m_saved.pathFormatUri);
     g_DebugSession.SetRunInTerminal(m_saved.runInTerminal);
     UseClient(m_saved.client);
@@ -171,21 +175,16 @@ class SessionScope : public AdapterOutput {
   struct Saved {
     int port;
     std::string program;
-    bool linesStartAt1, pathFormatUri, runInTerminal;
+    bool linesStartAt1, columnsStartAt1, pathFormatUri, runInTerminal;
     IDebugClient* client;
     InterpreterProcess process;
     IDebugClient* (*getClient)(IDebug*);
   };
   static Saved Save() {
     DebugSessionState& s = SessionState();
-    return {s.m_debugPort,
-            s.m_program,
-            s.m_linesStartAt1,
-            s.m_pathFormatUri,
-            g_DebugSession.RunInTerminal(),
-            s.m_pClient,
-            SessionProcess(),
-            s.m_pGetClient};
+    return {s.m_debugPort,       s.m_program,       s.m_linesStartAt1,
+            s.m_columnsStartAt1, s.m_pathFormatUri, g_DebugSession.RunInTerminal(),
+            s.m_pClient,         SessionProcess(),  s.m_pGetClient};
   }
   Saved m_saved;
   // The listener's stop, the frame ids, the standing and the breakpoints,

@@ -69,6 +69,69 @@ TEST(Platform, OpenProcessPassesArgumentsAndRedirects) {
   EXPECT_EQ(text, "[a b][c]");
 }
 
+// Starts `path` with `args` through StartProcess, its output into a pipe;
+// what it printed.
+std::string StartAndRead(const char* path, const std::vector<std::string>& args) {
+  return OutputOf([&](int out) {
+    Platform::StartupInfo info;
+    info.stdOut = out;
+    return Platform::StartProcess(path, args, &info);
+  });
+}
+
+TEST(Platform, StartProcessPassesEveryArgumentAsItIs) {
+  using V = std::vector<std::string>;
+  struct Case {
+    V args;  // after printf's format
+    const char* printed;
+  } cases[] = {
+      {V{"-rootpath=/proj/q\"x", "-code=m.ov"}, "[-rootpath=/proj/q\"x][-code=m.ov]"},
+      {V{"-code=a\"b.ov"}, "[-code=a\"b.ov]"},
+      {V{"\"a b\"", "", " c ", "\\\""}, "[\"a b\"][][ c ][\\\"]"},
+      {V{"\xC3\xA9\t\n"}, "[\xC3\xA9\t\n]"},
+  };
+  for (const Case& c : cases) {
+    V args = c.args;
+    args.insert(args.begin(), "[%s]");
+    EXPECT_EQ(StartAndRead("/usr/bin/printf", args), c.printed) << c.printed;
+  }
+  // No cut at the number of pieces an argument text is cut into.
+  V many = {"%s"};
+  std::string all;
+  for (int i = 0; i < 25; ++i) {
+    many.push_back(std::to_string(i % 10));
+    all += std::to_string(i % 10);
+  }
+  EXPECT_EQ(StartAndRead("/usr/bin/printf", many), all);
+}
+
+// Whatever the starter ignores or blocks, the child begins with every
+// signal at its default and none blocked, as /proc shows it after exec.
+TEST(Platform, StartProcessGivesTheChildDefaultSignalsAndAnEmptyMask) {
+  struct sigaction ignore;
+  memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction savedPipe, savedUsr1;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &savedPipe), 0);
+  ASSERT_EQ(sigaction(SIGUSR1, &ignore, &savedUsr1), 0);
+  sigset_t block, savedMask;
+  sigemptyset(&block);
+  sigaddset(&block, SIGUSR2);
+  sigaddset(&block, SIGTERM);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &block, &savedMask), 0);
+
+  std::string text = StartAndRead("/bin/grep", {"-E", "^Sig(Ign|Blk):", "/proc/self/status"});
+  sigset_t after;
+  pthread_sigmask(SIG_SETMASK, &savedMask, &after);
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  sigaction(SIGUSR1, &savedUsr1, nullptr);
+
+  EXPECT_EQ(text, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+  // The starter's own mask is as it made it.
+  EXPECT_EQ(sigismember(&after, SIGUSR2), 1);
+  EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+}
+
 TEST(Platform, OpenProcessReportsAProgramThatCannotStart) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);

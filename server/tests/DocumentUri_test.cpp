@@ -15,6 +15,10 @@ TEST(DocumentUri, FileUrisBecomeDecodedAbsolutePaths) {
   EXPECT_EQ(ToPath("file://" + p + "/a+b.ov"), p + "/a+b.ov");
   EXPECT_EQ(ToPath("file://" + p + "/sub/../a.ov"), p + "/a.ov");
   EXPECT_EQ(ToPath("FILE://" + p + "/a.ov"), p + "/a.ov");
+  // The host "localhost" names this machine: the same file, the same
+  // document.
+  EXPECT_EQ(ToPath("file://localhost" + p + "/a.ov"), p + "/a.ov");
+  EXPECT_EQ(DocumentKey("file://localhost" + p + "/a.ov"), DocumentKey("file://" + p + "/a.ov"));
 }
 
 TEST(DocumentUri, OtherSchemesAreKeptAsTheyCame) {

@@ -222,7 +222,7 @@ test('frame ids are new at every stackTrace, numbered from 1 in the order of the
   for (const f of second.body.stackFrames) {
     assert.deepStrictEqual(
       [f.column, f.presentationHint, f.source],
-      [0, 'label', { name: 'main.ov', path: program }],
+      [1, 'label', { name: 'main.ov', path: program }],
     );
   }
 });

@@ -3,12 +3,15 @@
 // "interpreter/orvane" beside it, is never run, whatever orvane.cnf holds;
 // a relative "orvanepath" is read against orvane.cnf's folder. A launch on a
 // program that is not a file fails with its path and why, and runs nothing.
+// orvane.cnf may begin with a byte-order mark; a client's "file://localhost/"
+// names a local file, and frames carry the column the client counts from.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { AdapterFolder, FakeDebugFolder, RawAdapter } from './dap-session.mjs';
+import { pathToFileURL } from 'node:url';
+import { AdapterFolder, ClientSession, FakeDebugFolder, RawAdapter } from './dap-session.mjs';
 
 const DEBUGPORT = 'launch.json: Missing property "debugport".';
 const SCRIPT = 'var a = 1\nprint(a)\n';
@@ -103,4 +106,53 @@ test('a program that is not a regular file fails the launch with its path and wh
   assert.deepStrictEqual(folder.fakeLog(), []);
   // The script itself is launched as ever.
   assert.equal((await session.request('launch', { program: folder.program })).success, true);
+});
+
+test('an orvane.cnf that begins with a UTF-8 byte-order mark is read as without it', async () => {
+  const folder = new FakeDebugFolder({ script: SCRIPT });
+  const interpreter = `${path.join(folder.dir, 'interpreter')}/`;
+  folder.write('orvane.cnf', `\uFEFF${JSON.stringify({ orvanepath: interpreter })}`);
+  session = new RawAdapter({ folder });
+  const init = await session.request('initialize', { adapterID: 'orvane' });
+  assert.equal(init.success, true, init.message);
+  const launch = await session.request('launch', { program: folder.program });
+  assert.equal(launch.success, true, launch.message);
+  await session.waitFor((m) => m.event === 'initialized', '"initialized"');
+  assert.ok(folder.fakeLog().some((e) => e.event === 'connected'));
+});
+
+test('a breakpoint on a file://localhost/ URI is verified and hit; frames stand at column 1, or 0 for a client that counts columns from 0', async () => {
+  // What "initialize" says of columns, and the column every frame gets.
+  const cases = [
+    [{}, 1],
+    [{ columnsStartAt1: false }, 0],
+    [{ columnsStartAt1: true }, 1],
+  ];
+  for (const [columns, column] of cases) {
+    const folder = new FakeDebugFolder({ script: SCRIPT });
+    session = new ClientSession({ folder });
+    await session.start();
+    const { dc } = session;
+    const program = folder.program;
+    const uri = pathToFileURL(program).href;
+    const init = await session.request('initialize', { adapterID: 'orvane', pathFormat: 'uri', ...columns });
+    assert.equal(init.success, true);
+    await Promise.all([dc.waitForEvent('initialized'), session.request('launch', { program })]);
+    const set = await session.request('setBreakpoints', {
+      source: { path: uri.replace(/^file:\/\//, 'file://localhost') },
+      breakpoints: [{ line: 2 }],
+    });
+    assert.deepStrictEqual(set.body.breakpoints, [{ verified: true, line: 2 }]);
+    await Promise.all([dc.waitForEvent('stopped'), session.request('configurationDone')]);
+    const adds = folder.fakeLog().filter((e) => e.event === 'recv' && e.type === 'ADD_BREAKPOINT');
+    assert.deepStrictEqual(adds.map((e) => [e.path, e.line]), [[program, 2]]);
+    const trace = await session.request('stackTrace', { threadId: 1 });
+    assert.deepStrictEqual(
+      trace.body.stackFrames.map((f) => [f.line, f.column, f.source.path]),
+      [[2, column, uri]],
+      JSON.stringify(columns),
+    );
+    await session.dispose();
+    session = undefined;
+  }
 });

@@ -29,20 +29,21 @@ function fakePath() {
 }
 
 // An adapter folder whose "orvane.cnf" names a home folder holding
-// the fake as "orvane", and a script with its scenario in a folder whose
-// name holds a blank.
+// the fake as "orvane", and a script (`name`) with its scenario in a folder
+// (`scripts`) whose name holds a blank unless the test names another.
 class LaunchFolder extends AdapterFolder {
-  constructor(scenario = {}) {
+  constructor(scenario = {}, { scripts = 'my scripts', name = 'main.ov' } = {}) {
     super();
     this.interpreterDir = path.join(this.dir, 'interpreter') + '/';
     mkdirSync(this.interpreterDir);
     this.executable = path.join(this.interpreterDir, 'orvane');
     symlinkSync(fakePath(), this.executable);
     this.write('orvane.cnf', JSON.stringify({ orvanepath: this.interpreterDir }));
-    this.scriptDir = path.join(this.dir, 'my scripts');
+    this.scriptDir = path.join(this.dir, scripts);
+    this.name = name;
     mkdirSync(this.scriptDir);
-    this.script = this.write(path.join('my scripts', 'main.ov'), SCRIPT);
-    this.write(path.join('my scripts', 'main.ov.fake.json'), JSON.stringify(scenario));
+    this.script = this.write(path.join(scripts, name), SCRIPT);
+    this.write(path.join(scripts, `${name}.fake.json`), JSON.stringify(scenario));
     this.logFile = `${this.script}.fake.log`;
   }
 
@@ -66,7 +67,7 @@ class LaunchFolder extends AdapterFolder {
 
   // The four arguments a started interpreter receives for this script.
   expectedArgs(port) {
-    return ['-run', `-rootpath=${this.scriptDir}`, '-code=main.ov', `-debugport=${port}`];
+    return ['-run', `-rootpath=${this.scriptDir}`, `-code=${this.name}`, `-debugport=${port}`];
   }
 }
 
@@ -159,6 +160,27 @@ test('DebugClient: a direct launch answers, then sends "initialized"; the fake g
   const text = (category) =>
     session.events.filter((e) => e.event === 'output' && e.body.category === category).map((e) => e.body.output).join('');
   await until(() => text('stdout') === 'started\n' && text('stderr') === 'warming up\n', 'the fake\'s output');
+});
+
+test('DebugClient: a program whose folder or file name holds a double quote is launched and stops; the fake gets every byte of its arguments, every signal at its default and none blocked', async () => {
+  for (const [scripts, name] of [['q"x', 'm.ov'], ['proj', 'a"b.ov'], ['"a b"', '"c".ov']]) {
+    const folder = new LaunchFolder({ afterHandshake: 'stop' }, { scripts, name });
+    session = await clientSession(folder, ['stopped']);
+    await within(session.dc.initializeRequest(), DEADLINE_MS, 'initialize');
+    const launched = await session.request('launch', { program: folder.script });
+    assert.equal(launched.success, true, folder.script);
+    await until(() => session.events.length === 1, `the stop in ${folder.script}`);
+    const trace = await session.request('stackTrace', { threadId: 1 });
+    assert.deepStrictEqual(trace.body.stackFrames.map((f) => [f.line, f.source]), [[1, { name, path: folder.script }]]);
+
+    const start = folder.log().find((e) => e.event === 'start');
+    const listen = folder.log().find((e) => e.event === 'listen');
+    assert.deepStrictEqual(start.args, folder.expectedArgs(listen.what));
+    // The adapter ignores SIGPIPE itself; the script it debugs must not.
+    assert.deepStrictEqual({ ignored: start.ignored, blocked: start.blocked }, { ignored: [], blocked: [] });
+    await closeAndDispose(session);
+    session = undefined;
+  }
 });
 
 test('DebugClient: the script\'s end gives "terminated" after all its output; the adapter answers on and exits 0 at the end of its input', async () => {

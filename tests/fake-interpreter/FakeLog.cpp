@@ -1,6 +1,7 @@
 #include "FakeLog.h"
 
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "Json.h"
@@ -34,6 +35,19 @@ void Log::Start(int argc, char** argv) {
   ssize_t n = readlink("/proc/self/fd/0", buf, sizeof buf - 1);
   o->AddString("stdin", n > 0 ? std::string(buf, n) : "closed");
   o->AddString("cwd", getcwd(buf, sizeof buf) ? buf : "");
+  // What the fake was started with: the signals it ignores and the signals
+  // it blocks, before it changes any.
+  JsonObject* ignored = o->AddArray("ignored");
+  JsonObject* blocked = o->AddArray("blocked");
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  for (int number = 1; number < NSIG; ++number) {
+    struct sigaction action;
+    if (sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+      ignored->PushInt(number);
+    if (sigismember(&mask, number) == 1) blocked->PushInt(number);
+  }
   Write(Json::CreateString(root));
 }
 

@@ -23,3 +23,26 @@ inline int Reap(int pid) {
   EXPECT_EQ(waitpid(pid, &status, 0), pid);
   return status;
 }
+
+// What a child writes on its standard output, read through a pipe to its
+// end: `start` starts the child with the pipe's write end (an int) as its
+// standard output and returns its id. The child is reaped and must have
+// ended with status 0.
+template <class Start>
+std::string OutputOf(Start start) {
+  int out[2];
+  if (pipe(out) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return std::string();
+  }
+  int pid = start(out[1]);
+  close(out[1]);
+  std::string text = pid > 0 ? ReadAll(out[0]) : std::string();
+  close(out[0]);
+  EXPECT_GT(pid, 0);
+  if (pid > 0) {
+    int status = Reap(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  return text;
+}

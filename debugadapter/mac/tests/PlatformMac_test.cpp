@@ -153,18 +153,11 @@ TEST_F(PlatformMacTest, LoadDllAddsTheDylibExtension) {
 
 // Starts printf with `args` after the format "[%s]" and returns what it printed.
 std::string PrintArgs(const std::string& args) {
-  int out[2];
-  EXPECT_EQ(pipe(out), 0);
-  Platform::StartupInfo info;
-  info.stdOut = out[1];
-  int pid = P()->OpenProcess("/usr/bin/printf", ("[%s] " + args).c_str(), false, &info);
-  EXPECT_GT(pid, 0);
-  close(out[1]);
-  std::string text = ReadAll(out[0]);
-  close(out[0]);
-  int status = Reap(pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  return text;
+  return OutputOf([&](int out) {
+    Platform::StartupInfo info;
+    info.stdOut = out;
+    return P()->OpenProcess("/usr/bin/printf", ("[%s] " + args).c_str(), false, &info);
+  });
 }
 
 TEST_F(PlatformMacTest, OpenProcessPassesTheInterpretersCommandLine) {
@@ -176,6 +169,17 @@ TEST_F(PlatformMacTest, OpenProcessPassesTheInterpretersCommandLine) {
   for (int i = 0; i < 25; ++i) many += (i ? " " : "") + std::to_string(i);
   // 18 pieces: the format and 0 to 16.
   EXPECT_EQ(PrintArgs(many), "[0][1][2][3][4][5][6][7][8][9][10][11][12][13][14][15][16]");
+}
+
+TEST_F(PlatformMacTest, StartProcessPassesTheInterpretersArgumentsAsTheyAre) {
+  std::string text = OutputOf([](int out) {
+    Platform::StartupInfo info;
+    info.stdOut = out;
+    return Platform::StartProcess(
+        "/usr/bin/printf", {"[%s]", "-run", "-rootpath=/p/q\"x", "-code=a\"b.ov", "-debugport=1"},
+        &info);
+  });
+  EXPECT_EQ(text, "[-run][-rootpath=/p/q\"x][-code=a\"b.ov][-debugport=1]");
 }
 
 TEST_F(PlatformMacTest, KillsAndReapsAStartedChild) {
