@@ -217,10 +217,12 @@ COMPILE_STATE Compile::ReadWord(bool pathMode) {
     }
     // A carriage return is consumed and not stored; any other byte here
     // ("/" or "." that belongs to the word) is stored. Neither is a line
-    // feed, and len stays below MAX_WORD_LEN, so the byte fits.
+    // feed, and len stays below MAX_WORD_LEN, so the byte fits. The CR of
+    // a CR LF belongs to the line break, not to the word: it has no column,
+    // so that the word's range is the one it has with LF alone.
     if (c != '\r') token[len++] = c;
     ++p;
-    ++column;
+    if (c != '\r' || p == end || *p != '\n') ++column;
   }
   token[len] = '\0';
   m_cur = p;

@@ -94,14 +94,17 @@ const TokenCase kTokenCases[] = {
      "WORD \"a\" 0:0-1\nASSIGN \"=\" 0:2-3\nWORD \"1\" 0:4-5\nSEMICOLON \";\" 0:5-6\nWORD \"b\" "
      "0:15-16\n"
      "END \"\" 0:15-16\n"},
-    // Columns are bytes: a tab is one, a carriage return is one, UTF-8 counts
-    // its bytes; a carriage return inside a word is not stored.
+    // Columns are bytes: a tab is one, UTF-8 counts its bytes; the carriage
+    // return of a CR LF belongs to the line break, so a word before it ends
+    // where it ends with LF alone.
     {"crlf, tabs and utf-8",
      "a\r\nb\tc\r\n  \xc3\xb1"
      "ame = 1",
-     "WORD \"a\" 0:0-2\nWORD \"b\" 1:0-1\nWORD \"c\" 1:2-4\nWORD \"\xc3\xb1"
+     "WORD \"a\" 0:0-1\nWORD \"b\" 1:0-1\nWORD \"c\" 1:2-3\nWORD \"\xc3\xb1"
      "ame\" 2:2-7\n"
      "ASSIGN \"=\" 2:8-9\nWORD \"1\" 2:10-11\nEND \"\" 2:10-11\n"},
+    // A lone carriage return inside a word is not stored and is one column.
+    {"lone cr inside a word", "a\rb c", "WORD \"ab\" 0:0-3\nWORD \"c\" 0:4-5\nEND \"\" 0:4-5\n"},
     {"word bytes", "a#$@`\\'x", "WORD \"a#$@`\\\\'x\" 0:0-8\nEND \"\" 0:0-8\n"},
 };
 

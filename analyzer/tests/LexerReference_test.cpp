@@ -262,7 +262,10 @@ class ReferenceLexer {
           break;
       }
       if (c == '\r') {
+        // Not stored; the CR of a CR LF has no column.
+        const int column = m_column;
         Advance();
+        if (m_cur < m_end && *m_cur == '\n') m_column = column;
         continue;
       }
       StoreByte(c);

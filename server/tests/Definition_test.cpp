@@ -252,4 +252,24 @@ TEST_F(DefinitionTest, PositionsOfTheClient) {
   }
 }
 
+// In a CR LF document the CR belongs to the line break: a name at the end
+// of its line has the range it has with LF alone, here and in an imported
+// file.
+TEST_F(DefinitionTest, NamesAtLineEndsOfCrLfDocuments) {
+  const char* cases[] = {
+      "class [[Shape]]\r\n{\r\n}\r\nx = new Sha^pe();\r\n",
+      "function [[area]]\r\n() {}\r\nx = ar^ea();\r\n",
+      "var [[größe]]\r\n= 1;\r\nx = ^größe;\r\n",
+      "function f(a,\r\n           [[b]]\r\n) { return b^; }\r\n",
+  };
+  for (const char* text : cases) {
+    std::vector<Location> found = DefinitionAt("a.ov", text);
+    EXPECT_EQ(Text(found), Text("a.ov")) << text;
+  }
+
+  Import("lib.ov", "class [[Tile]]\r\n{\r\n}\r\n");
+  std::vector<Location> found = DefinitionAt("b.ov", "import lib;\r\nx = new Ti^le();\r\n");
+  EXPECT_EQ(Text(found), Text("lib.ov"));
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "OVWorkSpace.h"
 #include "ServerOutput.h"
 #include "TempDir.h"
+#include "WithLineEnds.h"
 #include "textDocumentHandle.h"
 
 namespace {
@@ -50,17 +51,6 @@ std::vector<std::string> Edits(const std::string& text) {
   std::vector<std::string> shown;
   for (const TextEdit& e : edits) shown.push_back(Edit(e));
   return shown;
-}
-
-std::string WithLineEnds(const std::string& lf, const std::string& end) {
-  std::string out;
-  for (char c : lf) {
-    if (c == '\n')
-      out += end;
-    else
-      out += c;
-  }
-  return out;
 }
 
 // Formats the text with each kind of line end, then formats the result:

@@ -300,6 +300,25 @@ TEST_F(HoverTest, TheBuiltInCatalog) {
   for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.text;
 }
 
+// A name outside ASCII has its card with the cursor on its first letter as
+// on any other, in a declaration too.
+TEST_F(HoverTest, NamesOutsideAsciiFromTheirFirstLetter) {
+  struct Case {
+    const char* text;
+    const char* card;
+  } cases[] = {
+      {"var ^größe;\n", "@global\n\n```orvane\nvar größe\n```"},
+      {"var gr^öße;\n", "@global\n\n```orvane\nvar größe\n```"},
+      {"var 書^名;\n", "@global\n\n```orvane\nvar 書名\n```"},
+      {"function ^übersetze(wort) {}\n", "@global\n\n```orvane\nfunction übersetze(wort)\n```"},
+      {"class ^Ärger {}\n", "@global\n\n```orvane\nclass Ärger\n```"},
+      // The card of a name in ASCII, as the one outside it.
+      {"var total = 1;\nx = ^total;\n", "@global\n\n```orvane\nvar total\n```"},
+      {"var größe = 1;\nx = ^größe;\n", "@global\n\n```orvane\nvar größe\n```"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.text;
+}
+
 TEST_F(HoverTest, NothingToShow) {
   const char* cases[] = {
       "x = nothing^;\n",                    // unknown

@@ -151,6 +151,38 @@ TEST(WordAtCursor, TheObjectBeforeATypedDot) {
   }
 }
 
+// A name with letters outside ASCII is one word wherever the cursor stands
+// in it, from before its first character to after its last: each case
+// marks the name "[[...]]".
+TEST(WordAtCursor, ANameOutsideAsciiIsTheSameWordAnywhereInIt) {
+  struct Case {
+    const char* line;
+    WORLD_TYPE type;
+  } cases[] = {
+      {"var [[größe]];", WT_DECL_VAR},
+      {"  var [[書名]] = 1;", WT_DECL_VAR},
+      {"function [[übersetze]](wort) {", WT_DECL_FUNCTION},
+      {"class [[Ärger]] extends Base {", WT_DECL_CLASS},
+      {"module [[😀m]] {", WT_DECL_MODULE},
+      {"var [[ñ]]", WT_DECL_VAR},
+      {"x = [[übersetze]](größe);", WT_CALL},
+      {"x = übersetze([[größe]]);", WT_WORD},
+  };
+  for (const Case& c : cases) {
+    std::wstring line = Utf8ToWStr(c.line);
+    const size_t open = line.find(L"[[");
+    line.erase(open, 2);
+    const size_t close = line.find(L"]]");
+    line.erase(close, 2);
+    const std::string name = WStrToUtf8(line.substr(open, close - open).c_str());
+    for (size_t cursor = open; cursor <= close; ++cursor) {
+      WORLD_TYPE type = WT_WORD;
+      EXPECT_EQ(WordAtCursor::Word(line, (int)cursor, type), name) << c.line << " at " << cursor;
+      EXPECT_EQ(type, c.type) << c.line << " at " << cursor;
+    }
+  }
+}
+
 // Where the name that ends at the cursor begins: "." and ":" end it as the
 // word scans' stops do.
 TEST(WordAtCursor, TheStartOfTheNameAtTheCursor) {

@@ -103,9 +103,11 @@ int CallNameStart(std::wstring_view line, int from) {
 
 bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
 
+// A character of a declared name: letters, digits and "_", and every code
+// point outside ASCII, as the word scans and the analyzer read a name.
 bool IsNameChar(wchar_t ch) {
   return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') ||
-         ch == L'_';
+         ch == L'_' || ch > 0x7F;
 }
 
 // Whether `word` stands in the line at `at`.

@@ -215,3 +215,50 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
   }
   await s.close();
 });
+
+test('a name outside ASCII answers the same from its first letter to its last', async () => {
+  const root = tempFolder();
+  const text = 'var größe = 1;\nfunction übersetze(wort) { return größe; }\nvar 書名;\n';
+  const file = write(root, 'words.ov', text);
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  await s.open(uriOf(file), text);
+  const textDocument = { uri: uriOf(file) };
+  const lines = text.split('\n');
+  for (const [line, name] of [[0, 'größe'], [1, 'übersetze'], [2, '書名'], [1, 'größe']]) {
+    const first = lines[line].indexOf(name);
+    const at = (character) => ({ textDocument, position: { line, character } });
+    const card = await s.request(HoverRequest.type, at(first));
+    assert.notEqual(card, null, `hover on the first letter of ${name} on line ${line}`);
+    assert.ok(card.contents.value.includes(name), `the card of ${name}: ${card.contents.value}`);
+    for (let character = first + 1; character <= first + name.length; ++character)
+      assert.deepEqual(await s.request(HoverRequest.type, at(character)), card, `hover at ${line}:${character}`);
+  }
+  const use = lines[1].lastIndexOf('größe');
+  assert.deepEqual(await s.request(DefinitionRequest.type, { textDocument, position: { line: 1, character: use } }),
+    [{ uri: uriOf(file), range: range(0, 4, 0, 9) }]);
+  await s.close();
+});
+
+test('a CR LF document: definition and diagnostic ranges are those of the same text with LF', async () => {
+  const root = tempFolder();
+  const lf = 'class Shape\n{\n}\nvar s = new Shape();\nclass Box\nwrong\n{\n}\n';
+  const crlf = lf.replaceAll('\n', '\r\n');
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  const answers = async (name, text) => {
+    const uri = uriOf(write(root, name, text));
+    const published = await s.open(uri, text);
+    const at = { textDocument: { uri }, position: { line: 3, character: lf.split('\n')[3].indexOf('Shape') } };
+    return { diagnostics: published.diagnostics, definition: await s.request(DefinitionRequest.type, at), uri };
+  };
+  const withLf = await answers('lf.ov', lf);
+  const withCrLf = await answers('crlf.ov', crlf);
+  assert.deepEqual(withLf.definition, [{ uri: withLf.uri, range: range(0, 6, 0, 11) }]);
+  assert.deepEqual(withCrLf.definition, [{ uri: withCrLf.uri, range: range(0, 6, 0, 11) }]);
+  // The word that stands where "{" should, alone on its line.
+  const missing = { source: 'ovls', severity: 1, range: range(5, 0, 5, 5), message: "missing '{'" };
+  assert.deepEqual(withLf.diagnostics, [missing]);
+  assert.deepEqual(withCrLf.diagnostics, [missing]);
+  await s.close();
+});

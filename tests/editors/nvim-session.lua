@@ -8,7 +8,8 @@
 -- "import " from a server given a home folder, hover and definition on a
 -- member whatever was asked before, gd at the end of a member chain,
 -- completion and gd from a file whose import was edited and closed unsaved,
--- the text formatting gives (also for a
+-- hover at the first letter of a name outside ASCII and gd in a file of CR LF
+-- line ends, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -332,6 +333,38 @@ local function closing(case, main)
   vim.cmd('close')
 end
 
+-- A name outside ASCII, in `names.file` beside `main`: K's card with the
+-- cursor on the name's first letter is the card on its last. Then gd on a
+-- class in a file of CR LF line ends, `crlf.file`: the cursor lands on the
+-- declared name itself, where it stands in the buffer's line.
+local function words(names, crlf, main)
+  local bufnr = open_beside(names.file, main)
+  local function hover_at(row, col)
+    vim.api.nvim_win_set_cursor(0, { row, col })
+    return request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+  end
+  local row, col = find(bufnr, names.word)
+  local first = hover_at(row, col)
+  local last = hover_at(row, col + #names.word - 1)
+  check(first and first.contents and first.contents.value:find(names.card, 1, true),
+    'hover on the first letter of ' .. names.word, first)
+  check(vim.deep_equal(first, last), 'hover on the last letter of ' .. names.word, last)
+  vim.cmd('close')
+
+  bufnr = open_beside(crlf.file, main)
+  check(vim.bo[bufnr].fileformat == 'dos', crlf.file .. ' read with CR LF line ends', vim.bo[bufnr].fileformat)
+  local target_row, target_col = find(bufnr, crlf.declaration)
+  target_col = target_col + crlf.declaration:find(crlf.word, 1, true) - 1
+  local use_row, use_col = find(bufnr, crlf.use)
+  vim.api.nvim_win_set_cursor(0, { use_row, use_col + crlf.use:find(crlf.word, 1, true) })
+  vim.api.nvim_feedkeys('gd', 'mx', false)
+  check(vim.wait(DEADLINE_MS, function() return vim.api.nvim_win_get_cursor(0)[1] == target_row end, 10),
+    'gd on ' .. crlf.word .. ' in ' .. crlf.file, vim.api.nvim_win_get_cursor(0))
+  check(vim.api.nvim_win_get_cursor(0)[2] == target_col, 'the column gd lands on in ' .. crlf.file,
+    { cursor = vim.api.nvim_win_get_cursor(0), expected = target_col })
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -371,6 +404,7 @@ local function session()
   lookup(expected.lookup, main)
   chain_definitions(expected.chains, main)
   closing(expected.closing, main)
+  words(expected.outsideAscii, expected.crLf, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
