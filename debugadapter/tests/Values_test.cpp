@@ -441,6 +441,51 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
   }
 }
 
+// A linked list of the objects of class "Node" from node `from` to node
+// `to`: each has its number as "value" and the next node (null after the
+// last) as "next".
+std::string Nodes(int from, int to) {
+  std::string v = Head(0);
+  for (int i = to; i >= from; --i)
+    v = Object("Node", I32(2) + Text("value") + I32(0) + Text("next") + I32(1) + Int(i) + v, 0);
+  return v;
+}
+
+// A list deeper than the decode bound: the node at the bound is shown as
+// the object it is, left unloaded under its access path, and fetched by it
+// when expanded; the list is walked to its real end.
+TEST_F(Values, AListDeeperThanTheBoundIsFetchedWhereItWasCut) {
+  m_client.Value(Nodes(1, 300));
+  std::string head = Evaluate("head", 1);
+  EXPECT_EQ(head.substr(0, head.find('#')), "Node ");
+  int reference = Reference(head);
+  std::string path = "head";
+  for (int node = 1; node <= 300; ++node) {
+    SCOPED_TRACE(node);
+    if (node == kMaxValueDepth + 1) {
+      const VariableRef* ref = SessionValues().Find(reference);
+      ASSERT_NE(ref, nullptr);
+      EXPECT_FALSE(ref->node->loaded);
+      EXPECT_EQ(ref->path, path);
+      m_client.Value(Nodes(node, 300));
+    }
+    std::vector<std::string> members = Variables(reference);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0], "value = " + std::to_string(node) + " (property) #0");
+    if (node == 300) {
+      EXPECT_EQ(members[1], "next = null (property) #0");
+      break;
+    }
+    ASSERT_EQ(members[1].substr(0, members[1].find('#')), "next = Node (property) ");
+    reference = Reference(members[1]);
+    path += ".next";
+  }
+  std::string cut = "head";
+  for (int i = 0; i < kMaxValueDepth; ++i) cut += ".next";
+  EXPECT_EQ(m_client.ops,
+            (std::vector<std::string>{"evaluate head @0", "evaluate " + cut + " @0"}));
+}
+
 // A value query whose reply does not come is answered "unknow" at the
 // deadline; a value that comes late, or a reply of another kind, answers
 // nothing. The next value query is preceded by a stack query, after whose
