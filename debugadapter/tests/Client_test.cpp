@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -357,7 +359,8 @@ TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
 // The listener's part in a query: the first reply of the awaited kind
 // answers it (its value copied, merged into the node named, or its frames
 // kept); replies of another kind, later ones, and replies while nothing
-// waits are dropped.
+// waits are dropped, and the session counts those that came when no query
+// awaited one (not those of a kind whose reply is owed).
 TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
@@ -391,6 +394,8 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
   EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_EQ(StrayReplies(), 3);
+  OweNoReplies();
 
   // A value query: a stack does not answer it; the first value does, the
   // second (a doubled reply) is dropped.
@@ -404,6 +409,10 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(query.answered);
   EXPECT_TRUE(query.gotValue);
   EXPECT_EQ(taken(), "int 5");
+  // The stack while the value was awaited may have been owed; the two
+  // replies after the answer were not.
+  EXPECT_EQ(StrayReplies(), 2);
+  OweNoReplies();
   // "No value" answers it with nothing.
   await(QUERY_VALUE);
   listener.OnNoValue();
@@ -422,6 +431,14 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(query.answered);
   EXPECT_EQ(listener.m_frames.size(), 1u);
   EXPECT_EQ(taken(), "none");
+  EXPECT_EQ(StrayReplies(), 2);
+  // A late reply of a kind that missed one is the one owed.
+  OweNoReplies();
+  SessionState().m_replyOwed[QUERY_VALUE] = true;
+  query.awaited = QUERY_NONE;
+  listener.OnValue(&five);
+  EXPECT_EQ(StrayReplies(), 0);
+  OweNoReplies();
 
   // A query that only brings the link in step keeps nothing; an overtaken
   // fetch neither.
@@ -668,6 +685,59 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
   // Nothing connected: the next query ends at once.
   EXPECT_FALSE(AskStack());
+}
+
+// Replies nobody asked for: at most the one query they come into takes one
+// for its answer (the wire has no query ids: the first doubtful answer
+// cannot always be caught); the reply that then comes unawaited has the
+// next query bring the link in step first, and it is said. Every later
+// query gets its own answer.
+TEST_F(SessionWithFake, RepliesNoQueryAwaitedCostAtMostOneAnswerAndAreSaid) {
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {
+      // a's reply comes again, ahead of b's: b takes it.
+      {"a late duplicate", R"({"kind": "late-duplicate", "on": 1})"},
+      // After a's reply: b's query may go out before them.
+      {"a stream of 20,000 stray values", R"({"kind": "stray-values", "on": 1, "count": 20000})"},
+  };
+  const std::vector<std::string> own = {"int 1", "int 2", "int 3", "int 4"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop",
+        "values": [{"a": 1, "b": 2, "c": 3, "d": 4}], "fault": )" +
+                                  std::string(c.fault) + "}"));
+    ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+    int wrong = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+      const std::string expression(1, (char)('a' + i));
+      EXPECT_TRUE(AskValue(expression)) << expression;
+      std::string answer = TakenValue();
+      if (answer != own[i]) ++wrong;
+      // From the third query on, the link is in step.
+      if (i >= 2) EXPECT_EQ(answer, own[i]) << expression;
+    }
+    EXPECT_LE(wrong, 1);
+    std::vector<std::string> out = m_session.Messages();
+    ASSERT_EQ(out.size(), 1u);
+    const std::string said =
+        R"(repl(y|ies) from the interpreter that no query awaited; the link )"
+        R"(is brought back in step before evaluate \\"[bc]\\"\\n","category":"stderr")";
+    EXPECT_TRUE(
+        std::regex_search(out[0], std::regex(R"("output":"ovdebug: dropped [0-9]+ )" + said)))
+        << out[0];
+    // One stack query brought the link in step, before b's or c's.
+    std::vector<std::string> sent = ReceivedByFake(*m_fake);
+    std::vector<std::string> queries(sent.end() - 5, sent.end());
+    EXPECT_EQ(std::count(queries.begin(), queries.end(), "GET_STACK"), 1);
+    EXPECT_EQ(queries[0], "EVALUATE");
+    EXPECT_EQ(queries[4], "EVALUATE");
+    EXPECT_EQ(queries[3], "EVALUATE");
+    m_client.Close();
+    m_session.Messages();
+    m_fake.reset();
+  }
 }
 
 }  // namespace

@@ -559,4 +559,91 @@ TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
   EXPECT_TRUE(m_client.replies.empty());
 }
 
+// A reply that came while no query awaited one (an extra reply, or many)
+// may be followed by more, which the next query would take for its own:
+// that query first sends one of the other kind and waits for its reply,
+// and what was dropped is said. A reply owed to a query that missed its
+// deadline is no stray: only the miss is said.
+TEST_F(Values, AReplyNoQueryAwaitedHasTheNextQueryBringTheLinkInStep) {
+  auto value = [](int n) {
+    return [n] {
+      std::string bytes = Int(n);
+      BufferReader reader(bytes.data(), (int)bytes.size());
+      DebugValue* v = ReadDebugValue(reader);
+      SessionListener().OnValue(v);
+      FreeDebugValue(v);
+    };
+  };
+  const struct {
+    const char* name;
+    // What comes while no query awaits a reply.
+    std::function<void(ReplyClient&)> stray;
+    // Of the next value query: what it sends and what is said first
+    // (null: nothing).
+    std::vector<std::string> sent;
+    const char* said;
+  } cases[] = {
+      {"a value",
+       [&](ReplyClient&) { value(7)(); },
+       {"stack", "evaluate total @0"},
+       "dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a value, no value and a stack",
+       [&](ReplyClient& c) {
+         value(7)();
+         SessionListener().OnNoValue();
+         c.Stack();
+         c.Poll();
+       },
+       {"stack", "evaluate total @0"},
+       "dropped 3 replies from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a doubled reply, read by the worker's poll",
+       [&](ReplyClient& c) {
+         c.Value(Int(5));
+         c.Value(Int(5));
+         EXPECT_EQ(Evaluate("a", 1), "5 #0");
+         g_DebugSession.Poll();
+       },
+       {"evaluate a @0", "stack", "evaluate total @0"},
+       "dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a late reply owed to a missed query",
+       [&](ReplyClient&) {
+         EXPECT_EQ(Evaluate("a", 1), "unknow #0");
+         value(5)();
+       },
+       {"evaluate a @0", "stack", "evaluate total @0"},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    m_session.Messages();
+    m_client.ops.clear();
+    c.stray(m_client);
+    m_client.Stack();
+    m_client.Value(Int(10));
+    std::vector<std::string> out = Dispatch(
+        R"({"seq":5,"type":"request","command":"evaluate","arguments":{"expression":"total","frameId":1}})");
+    EXPECT_EQ(m_client.ops, c.sent);
+    ASSERT_EQ(out.size(), c.said ? 2u : 1u);
+    EXPECT_NE(out.back().find(R"("result":"10")"), std::string::npos) << out.back();
+    if (c.said)
+      EXPECT_NE(out[0].find(std::string(R"("output":"ovdebug: )") + c.said +
+                            R"(\n","category":"stderr")"),
+                std::string::npos)
+          << out[0];
+    // In step again: the next query of either kind goes out alone.
+    m_client.Value(Int(2));
+    EXPECT_EQ(Evaluate("b", 1), "2 #0");
+    m_client.Stack();
+    Dispatch(R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":1}})");
+    EXPECT_EQ(std::vector<std::string>(m_client.ops.end() - 2, m_client.ops.end()),
+              (std::vector<std::string>{"evaluate b @0", "stack"}));
+    EXPECT_EQ(StrayReplies(), 0);
+    EXPECT_TRUE(m_client.replies.empty());
+  }
+}
+
 }  // namespace
