@@ -329,6 +329,43 @@ TEST(Client, APollReadsEveryFrameThatHasArrived) {
 
 // A frame longer than the bound ends the connection, and what was refused
 // is told first, with the bound.
+// A frame that stops half-way while the link stays open ends the
+// connection at the frame deadline, and what was cut short is told first; a
+// peer that closes half-way has ended, which is no fault to tell.
+TEST(Client, AFrameCutShortIsSaidAtItsDeadline) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool peerCloses;
+    const char* told;
+  } cases[] = {
+      {"a value reply cut in its payload", U32(20) + I32(DM_VALUE) + "half", false,
+       "refused a value reply of 20 bytes from the interpreter (type 14): it was not whole "
+       "within 5000 ms; the connection is closed"},
+      {"a frame cut in its header", U32(20) + std::string("\x0f\x00", 2), false,
+       "refused a frame from the interpreter: its header was not whole within 5000 ms; the "
+       "connection is closed"},
+      {"a peer that closes in a payload", U32(20) + I32(DM_VALUE) + "half", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ClientOverPair pair;
+    pair.Write(c.bytes);
+    if (c.peerCloses) {
+      close(pair.fds[1]);
+      pair.fds[1] = -1;
+    }
+    long long start = clock.NowMs();
+    pair.client.Poll();
+    EXPECT_EQ(clock.NowMs() - start, c.peerCloses ? 0 : kFrameDeadlineMs);
+    std::vector<std::string> expected = {"close"};
+    if (c.told) expected.insert(expected.begin(), std::string("refused ") + c.told);
+    EXPECT_EQ(pair.listener.events, expected);
+    EXPECT_FALSE(pair.client.IsConnected());
+  }
+}
+
 TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
   const struct {
     const char* name;
@@ -685,6 +722,32 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
   // Nothing connected: the next query ends at once.
   EXPECT_FALSE(AskStack());
+}
+
+// A reply the fake cuts half-way, keeping the link open: at the frame
+// deadline the link is closed, and the user is told why before the session
+// ends.
+TEST_F(SessionWithFake, AReplyCutShortIsSaidBeforeTheSessionEnds) {
+  ASSERT_NO_FATAL_FAILURE(
+      Start(R"({"afterHandshake": "stop", "values": [{"a": 1}], "fault": "cut-reply"})"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  // What the fake sends of its reply is there before the poll reads it.
+  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
+  ASSERT_EQ(SocketWaitReadable(m_client.m_socket, 10000), 1);
+  {
+    FakeClock clock;
+    g_DebugSession.Poll();
+  }
+  EXPECT_FALSE(m_client.IsConnected());
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: refused a value reply of 12 bytes from the )"
+                        R"(interpreter (type 14): it was not whole within 5000 ms; the connection )"
+                        R"(is closed\n","category":"stderr")"),
+            std::string::npos)
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_EQ(m_fake->Wait(), 0);
 }
 
 // Replies nobody asked for: at most the one query they come into takes one
