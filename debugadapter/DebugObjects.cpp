@@ -60,9 +60,9 @@ DebugByteArray::DebugByteArray(BufferReader& reader, bool flag) {
   if (flag) m_data = (const unsigned char*)ReadBlock(reader, &m_dataLen);
 }
 
-DebugClass::DebugClass(const char* name, BufferReader& reader, int depth)
+DebugClass::DebugClass(const char* name, BufferReader& reader, bool members, int depth)
     : m_count(reader.ReadInt32()), m_className(name ? name : "") {
-  if (m_count < 1) return;
+  if (m_count < 1 || !members) return;
   struct Pair {
     const char* name;
     int32_t index;

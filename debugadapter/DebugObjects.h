@@ -79,10 +79,11 @@ class DebugByteArray final : public IDebugByteArray {
 };
 
 // Block: int32 count; count pairs of a member name and its index; then the
-// member values, always.
+// member values, always. Without `members` only the count is read: the
+// object stays without its contents, as at the depth bound.
 class DebugClass final : public IDebugClass {
  public:
-  DebugClass(const char* name, BufferReader& reader, int depth);
+  DebugClass(const char* name, BufferReader& reader, bool members, int depth);
   ~DebugClass();
 
   int GetCount() override { return m_count; }

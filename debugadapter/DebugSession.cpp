@@ -58,7 +58,18 @@ bool DebugSession::Ask(QueryKind kind, const std::string& what, const std::funct
   if (!m_pClient || !m_pClient->IsConnected()) return false;
   // What came before the query goes out answers nothing of it.
   m_pClient->Drain();
-  if (m_replyOwed[kind] && !Resync(kind)) return false;
+  if (m_strayReplies > 0) {
+    // The interpreter has sent more replies than it was asked for, and
+    // more may be on their way.
+    Tell("dropped " + std::to_string(m_strayReplies) +
+         (m_strayReplies == 1 ? " reply" : " replies") +
+         " from the interpreter that no query awaited; the link is brought back in step before " +
+         what);
+    m_strayReplies = 0;
+    if (!Resync(kind)) return false;
+  } else if (m_replyOwed[kind] && !Resync(kind)) {
+    return false;
+  }
   // A stop meanwhile has freed what a fetch was for.
   if (m_debug.m_query.overtaken) return false;
   // A query that did not go out is not waited for: its reply would never
@@ -111,6 +122,10 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
   return query.answered;
 }
 
+void DebugSession::OnStrayReply(QueryKind kind) {
+  if (!m_replyOwed[kind]) ++m_strayReplies;
+}
+
 void DebugSession::ClearStopState() {
   m_values.Clear();
   // The node a fetch would fill may have just been freed.
@@ -140,6 +155,7 @@ void DebugSession::SendStoppedEvent() {
 void DebugSession::OnClose() {
   // A next connection owes nothing.
   for (bool& owed : m_replyOwed) owed = false;
+  m_strayReplies = 0;
   // The launch that makes the connection fails with it and says why; the
   // session stays as it was before that launch.
   if (m_handshaking) return;

@@ -124,6 +124,11 @@ struct DebugSessionState {
   // that kind first brings the link back in step, unless a query of another
   // kind has had its reply since (which came after the one owed).
   bool m_replyOwed[QUERY_KINDS] = {};
+  // Replies that came while no query awaited one (none owed of their kind)
+  // since the last query: more may follow, to be taken for the next
+  // query's. The next query first brings the link back in step, and says
+  // so.
+  int m_strayReplies = 0;
   // Where the client comes from; tests replace it.
   IDebugClient* (*m_pGetClient)(IDebug* listener);
 };
@@ -189,6 +194,10 @@ class DebugSession : private DebugSessionState {
 
   // From the listener.
   void OnReady() { m_ready = true; }
+  // A reply of `kind` came while no query awaited one: counted as a stray,
+  // unless a reply of its kind is owed (then it is that one, as likely as
+  // not).
+  void OnStrayReply(QueryKind kind);
   void OnNotReady() { m_ready = false; }
   void SendStoppedEvent();
   // The connection ended: the child is reaped, its output forwarded, and
@@ -258,7 +267,8 @@ class DebugSession : private DebugSessionState {
   // Sends a query of `kind` with `send` (false: not sent) and waits for its
   // reply, which the listener takes: true when it came. Before it goes out,
   // what has arrived is read (none of it answers this query), and when a
-  // reply of this kind is owed, the link is brought back in step. False at
+  // reply of this kind is owed, or replies came that no query awaited (said
+  // in a stderr "output" event), the link is brought back in step. False at
   // once with nothing connected, when the query is not sent, when the
   // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
   // "output" event that names `what`).

@@ -19,22 +19,25 @@ enum WireTag {
 };
 
 // An object's class name and its contents block (an empty one when the
-// block cannot be read whole), then the object built from the block.
+// block cannot be read whole), then the object built from the block. At the
+// depth bound the values it holds are left unread: the object stays
+// unloaded, as one sent without its contents. A Json object and a ByteArray
+// hold no values, and come whole at any depth.
 void ReadObject(BufferReader& reader, bool flag, int depth, DebugValue* v) {
   const char* name = reader.ReadString();
   int length = 0;
   const void* block = ReadBlock(reader, &length);
-  if (depth >= kMaxValueDepth) return;  // too deep: stays DV_NONE, block skipped
+  const bool contents = depth < kMaxValueDepth;
   BufferReader inner(block, length);
   if (strcmp(name, "Map") == 0) {
     v->kind = DV_MAP;
-    v->payload.object = new DebugMap(inner, flag, depth + 1);
+    v->payload.object = new DebugMap(inner, flag && contents, depth + 1);
   } else if (strcmp(name, "Array") == 0) {
     v->kind = DV_ARRAY;
-    v->payload.object = new DebugArray(inner, flag, depth + 1);
+    v->payload.object = new DebugArray(inner, flag && contents, depth + 1);
   } else if (strcmp(name, "List") == 0) {
     v->kind = DV_LIST;
-    v->payload.object = new DebugList(inner, flag, depth + 1);
+    v->payload.object = new DebugList(inner, flag && contents, depth + 1);
   } else if (strcmp(name, "Json") == 0) {
     v->kind = DV_JSON;
     v->payload.text = inner.ReadString();
@@ -43,7 +46,7 @@ void ReadObject(BufferReader& reader, bool flag, int depth, DebugValue* v) {
     v->payload.object = new DebugByteArray(inner, flag);
   } else {
     v->kind = DV_CLASS;
-    v->payload.object = new DebugClass(name, inner, depth + 1);
+    v->payload.object = new DebugClass(name, inner, contents, depth + 1);
   }
 }
 

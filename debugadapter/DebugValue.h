@@ -36,9 +36,11 @@ class IDebugList;
 class IDebugByteArray;
 class IDebugClass;
 
-// Objects nest through their byte blocks. A value nested deeper than this
-// decodes as DV_NONE with its bytes skipped, so that its siblings stay in
-// place and no walk over a tree exhausts the stack.
+// Objects nest through their byte blocks. A Map, Array, List or object at
+// this depth decodes as if sent without its contents (its class name and
+// count, the rest of its block skipped), so that its siblings stay in place
+// and no walk over a tree exhausts the stack; it is fetched by its access
+// path when it is expanded.
 constexpr int kMaxValueDepth = 256;
 
 struct DebugValue {

@@ -24,9 +24,15 @@ void OVDebug::OnStopped(const char* a, const char* b, const char* c, int n, int 
 }
 
 bool OVDebug::Answers(QueryKind kind) {
-  if (m_query.awaited != kind || m_query.answered) return false;
-  m_query.answered = true;
-  return true;
+  if (m_query.awaited == kind && !m_query.answered) {
+    m_query.answered = true;
+    return true;
+  }
+  // While a query waits for its answer, a reply of the other kind may be
+  // one owed to an earlier query; its wait drops it. Any other reply came
+  // when no query awaited it: the link may be out of step.
+  if (m_query.awaited == QUERY_NONE || m_query.answered) m_pOwner->OnStrayReply(kind);
+  return false;
 }
 
 void OVDebug::OnNoValue() { Answers(QUERY_VALUE); }

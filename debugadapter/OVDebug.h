@@ -43,6 +43,7 @@ class OVDebug : public IDebug {
 
  private:
   // Whether a reply of `kind` answers the pending query: it awaits that
-  // kind and has no answer yet. Every other reply is dropped.
+  // kind and has no answer yet. Every other reply is dropped; one that came
+  // while no query awaited an answer is told to the session.
   bool Answers(QueryKind kind);
 };

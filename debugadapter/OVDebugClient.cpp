@@ -63,7 +63,7 @@ int OVDebugClient::RecvMsg(int waitMs) {
   return type;
 }
 
-int OVDebugClient::Refuse(int type, uint32_t length) {
+int OVDebugClient::Refuse(int type, uint32_t length, const char* why) {
   if (!m_pListener) return -1;
   const char* name = type == DM_VALUE      ? "a value reply"
                      : type == DM_STACK    ? "a stack reply"
@@ -72,9 +72,8 @@ int OVDebugClient::Refuse(int type, uint32_t length) {
                                            : "a message";
   char what[256];
   snprintf(what, sizeof what,
-           "refused %s of %u bytes from the interpreter (type %d): the bound of a frame is %u "
-           "bytes (64 MiB); the connection is closed",
-           name, length, type, kMaxPayload);
+           "refused %s of %u bytes from the interpreter (type %d): %s; the connection is closed",
+           name, length, type, why);
   m_pListener->OnRefused(what);
   return -1;
 }

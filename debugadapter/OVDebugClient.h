@@ -52,9 +52,10 @@ class OVDebugClient : public IDebugClient {
   // message type (a negative type from the peer reads as 0, a type that
   // nothing handles), with the payload in m_recvBuffer and its size in
   // m_recvLen; -1 when the connection is lost (closed, an error, a frame
-  // cut short or not whole within kFrameDeadlineMs, a length above
-  // kMaxPayload, told to the listener). The buffer grows with the bytes that arrive, never ahead
-  // of them, and ends exactly as large as the largest payload seen.
+  // cut short, or, told to the listener, a frame not whole within
+  // kFrameDeadlineMs or a length above kMaxPayload). The buffer grows with
+  // the bytes that arrive, never ahead of them, and ends exactly as large as
+  // the largest payload seen.
   int RecvFrame();
 
   int m_socket;
@@ -69,9 +70,11 @@ class OVDebugClient : public IDebugClient {
  private:
   // Reports the message of `type` in the receive buffer to the listener.
   void Dispatch(int type);
-  // A frame of `type` announced `length` bytes, above kMaxPayload: tells
-  // the listener what was refused and the bound; -1, the connection lost.
-  int Refuse(int type, uint32_t length);
+  // A frame of `type` that announced `length` bytes is refused for the
+  // reason `why` (its length above kMaxPayload, or its bytes not all there
+  // by the frame deadline): tells the listener what was refused and why;
+  // -1, the connection lost.
+  int Refuse(int type, uint32_t length, const char* why);
   // Waits for DM_HELLO (anything else is passed over), answers it, then
   // waits for DM_READY and reports it; ends at the handshake deadline or a
   // lost connection.

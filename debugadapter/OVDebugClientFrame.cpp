@@ -1,11 +1,19 @@
 // Sending and receiving one frame of the interpreter's protocol.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Clock.h"
 #include "DebugDeadlines.h"
 #include "OVDebugClient.h"
 #include "Socket.h"
+
+namespace {
+
+// Why a frame that ran into its deadline is refused.
+std::string NotWhole() { return "not whole within " + std::to_string(kFrameDeadlineMs) + " ms"; }
+
+}  // namespace
 
 OVDebugClient::OVDebugClient(IDebug* listener)
     : m_socket(-1),
@@ -51,14 +59,28 @@ int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
 int OVDebugClient::RecvFrame() {
   m_recvLen = 0;
   long long deadline = g_pClock->NowMs() + kFrameDeadlineMs;
+  // A peer that stops sending half-way through a frame but keeps the link
+  // open is told apart from one that closes it (which is an end, not a
+  // fault): its frame runs into the deadline.
+  auto cutShort = [&] { return g_pClock->NowMs() >= deadline; };
   unsigned char header[8];
-  if (RecvAll(m_socket, header, sizeof header, kFrameDeadlineMs) != (int)sizeof header) return -1;
+  int r = RecvAll(m_socket, header, sizeof header, kFrameDeadlineMs);
+  if (r != (int)sizeof header) {
+    if (r < 0 && cutShort() && m_pListener)
+      m_pListener->OnRefused(("refused a frame from the interpreter: its header was " + NotWhole() +
+                              "; the connection is closed")
+                                 .c_str());
+    return -1;
+  }
   uint32_t length;
   int32_t type;
   memcpy(&length, header, 4);
   memcpy(&type, header + 4, 4);
   // Read unsigned, a "negative" length is above the bound as well.
-  if (length > kMaxPayload) return Refuse(type, length);
+  if (length > kMaxPayload)
+    return Refuse(
+        type, length,
+        ("the bound of a frame is " + std::to_string(kMaxPayload) + " bytes (64 MiB)").c_str());
   uint32_t got = 0;
   while (got < length) {
     if (got == (uint32_t)m_capacity) {
@@ -74,8 +96,9 @@ int OVDebugClient::RecvFrame() {
     uint32_t want = length - got;
     if (want > (uint32_t)m_capacity - got) want = (uint32_t)m_capacity - got;
     long long left = deadline - g_pClock->NowMs();
-    int r = RecvAll(m_socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
-    if (r != (int)want) return -1;
+    r = RecvAll(m_socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
+    if (r != (int)want)
+      return r < 0 && cutShort() ? Refuse(type, length, ("it was " + NotWhole()).c_str()) : -1;
     got += want;
   }
   m_recvLen = (int32_t)length;

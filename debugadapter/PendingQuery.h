@@ -2,7 +2,8 @@
 // answers it, where that answer goes, and whether a stop overtook it. The
 // listener completes it with the first reply of its kind and drops every
 // other reply, so that a missed, late, doubled or unexpected reply costs at
-// most the query it belongs to.
+// most the query it belongs to (a reply that came while no query awaited
+// one has the next query bring the link back in step first).
 #pragma once
 
 struct StoredValue;

@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,43 @@ TEST(Client, APollReadsEveryFrameThatHasArrived) {
 
 // A frame longer than the bound ends the connection, and what was refused
 // is told first, with the bound.
+// A frame that stops half-way while the link stays open ends the
+// connection at the frame deadline, and what was cut short is told first; a
+// peer that closes half-way has ended, which is no fault to tell.
+TEST(Client, AFrameCutShortIsSaidAtItsDeadline) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool peerCloses;
+    const char* told;
+  } cases[] = {
+      {"a value reply cut in its payload", U32(20) + I32(DM_VALUE) + "half", false,
+       "refused a value reply of 20 bytes from the interpreter (type 14): it was not whole "
+       "within 5000 ms; the connection is closed"},
+      {"a frame cut in its header", U32(20) + std::string("\x0f\x00", 2), false,
+       "refused a frame from the interpreter: its header was not whole within 5000 ms; the "
+       "connection is closed"},
+      {"a peer that closes in a payload", U32(20) + I32(DM_VALUE) + "half", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ClientOverPair pair;
+    pair.Write(c.bytes);
+    if (c.peerCloses) {
+      close(pair.fds[1]);
+      pair.fds[1] = -1;
+    }
+    long long start = clock.NowMs();
+    pair.client.Poll();
+    EXPECT_EQ(clock.NowMs() - start, c.peerCloses ? 0 : kFrameDeadlineMs);
+    std::vector<std::string> expected = {"close"};
+    if (c.told) expected.insert(expected.begin(), std::string("refused ") + c.told);
+    EXPECT_EQ(pair.listener.events, expected);
+    EXPECT_FALSE(pair.client.IsConnected());
+  }
+}
+
 TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
   const struct {
     const char* name;
@@ -357,7 +396,8 @@ TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
 // The listener's part in a query: the first reply of the awaited kind
 // answers it (its value copied, merged into the node named, or its frames
 // kept); replies of another kind, later ones, and replies while nothing
-// waits are dropped.
+// waits are dropped, and the session counts those that came when no query
+// awaited one (not those of a kind whose reply is owed).
 TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
@@ -391,6 +431,8 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
   EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_EQ(StrayReplies(), 3);
+  OweNoReplies();
 
   // A value query: a stack does not answer it; the first value does, the
   // second (a doubled reply) is dropped.
@@ -404,6 +446,10 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(query.answered);
   EXPECT_TRUE(query.gotValue);
   EXPECT_EQ(taken(), "int 5");
+  // The stack while the value was awaited may have been owed; the two
+  // replies after the answer were not.
+  EXPECT_EQ(StrayReplies(), 2);
+  OweNoReplies();
   // "No value" answers it with nothing.
   await(QUERY_VALUE);
   listener.OnNoValue();
@@ -422,6 +468,14 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(query.answered);
   EXPECT_EQ(listener.m_frames.size(), 1u);
   EXPECT_EQ(taken(), "none");
+  EXPECT_EQ(StrayReplies(), 2);
+  // A late reply of a kind that missed one is the one owed.
+  OweNoReplies();
+  SessionState().m_replyOwed[QUERY_VALUE] = true;
+  query.awaited = QUERY_NONE;
+  listener.OnValue(&five);
+  EXPECT_EQ(StrayReplies(), 0);
+  OweNoReplies();
 
   // A query that only brings the link in step keeps nothing; an overtaken
   // fetch neither.
@@ -668,6 +722,85 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
   // Nothing connected: the next query ends at once.
   EXPECT_FALSE(AskStack());
+}
+
+// A reply the fake cuts half-way, keeping the link open: at the frame
+// deadline the link is closed, and the user is told why before the session
+// ends.
+TEST_F(SessionWithFake, AReplyCutShortIsSaidBeforeTheSessionEnds) {
+  ASSERT_NO_FATAL_FAILURE(
+      Start(R"({"afterHandshake": "stop", "values": [{"a": 1}], "fault": "cut-reply"})"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  // What the fake sends of its reply is there before the poll reads it.
+  ASSERT_TRUE(m_client.Evaluate("a", 0, true));
+  ASSERT_EQ(SocketWaitReadable(m_client.m_socket, 10000), 1);
+  {
+    FakeClock clock;
+    g_DebugSession.Poll();
+  }
+  EXPECT_FALSE(m_client.IsConnected());
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: refused a value reply of 12 bytes from the )"
+                        R"(interpreter (type 14): it was not whole within 5000 ms; the connection )"
+                        R"(is closed\n","category":"stderr")"),
+            std::string::npos)
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_EQ(m_fake->Wait(), 0);
+}
+
+// Replies nobody asked for: at most the one query they come into takes one
+// for its answer (the wire has no query ids: the first doubtful answer
+// cannot always be caught); the reply that then comes unawaited has the
+// next query bring the link in step first, and it is said. Every later
+// query gets its own answer.
+TEST_F(SessionWithFake, RepliesNoQueryAwaitedCostAtMostOneAnswerAndAreSaid) {
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {
+      // a's reply comes again, ahead of b's: b takes it.
+      {"a late duplicate", R"({"kind": "late-duplicate", "on": 1})"},
+      // After a's reply: b's query may go out before them.
+      {"a stream of 20,000 stray values", R"({"kind": "stray-values", "on": 1, "count": 20000})"},
+  };
+  const std::vector<std::string> own = {"int 1", "int 2", "int 3", "int 4"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop",
+        "values": [{"a": 1, "b": 2, "c": 3, "d": 4}], "fault": )" +
+                                  std::string(c.fault) + "}"));
+    ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+    int wrong = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+      const std::string expression(1, (char)('a' + i));
+      EXPECT_TRUE(AskValue(expression)) << expression;
+      std::string answer = TakenValue();
+      if (answer != own[i]) ++wrong;
+      // From the third query on, the link is in step.
+      if (i >= 2) EXPECT_EQ(answer, own[i]) << expression;
+    }
+    EXPECT_LE(wrong, 1);
+    std::vector<std::string> out = m_session.Messages();
+    ASSERT_EQ(out.size(), 1u);
+    const std::string said =
+        R"(repl(y|ies) from the interpreter that no query awaited; the link )"
+        R"(is brought back in step before evaluate \\"[bc]\\"\\n","category":"stderr")";
+    EXPECT_TRUE(
+        std::regex_search(out[0], std::regex(R"("output":"ovdebug: dropped [0-9]+ )" + said)))
+        << out[0];
+    // One stack query brought the link in step, before b's or c's.
+    std::vector<std::string> sent = ReceivedByFake(*m_fake);
+    std::vector<std::string> queries(sent.end() - 5, sent.end());
+    EXPECT_EQ(std::count(queries.begin(), queries.end(), "GET_STACK"), 1);
+    EXPECT_EQ(queries[0], "EVALUATE");
+    EXPECT_EQ(queries[4], "EVALUATE");
+    EXPECT_EQ(queries[3], "EVALUATE");
+    m_client.Close();
+    m_session.Messages();
+    m_fake.reset();
+  }
 }
 
 }  // namespace

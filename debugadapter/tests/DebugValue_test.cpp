@@ -97,44 +97,88 @@ TEST(DebugValue, DecodesHandWrittenBytes) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.expected) << c.name;
 }
 
-// `levels` arrays, each holding the next, the innermost holding `leaf`.
-std::string Nested(int levels, const std::string& leaf) {
+// `levels` objects of class `cls` (Array, List, Map or another class),
+// each holding the next as its one item, entry or member, the innermost
+// holding `leaf`.
+std::string Nested(int levels, const std::string& leaf, const std::string& cls = "Array") {
   std::string v = leaf;
-  for (int i = 0; i < levels; ++i) v = Object("Array", I32(1) + v);
+  for (int i = 0; i < levels; ++i) {
+    if (cls == "Map")
+      v = Object(cls, I32(1) + I64(0) + Int(0) + v);
+    else if (cls == "Array" || cls == "List")
+      v = Object(cls, I32(1) + v);
+    else
+      v = Object(cls, I32(1) + Text("next") + I32(0) + v, 0);
+  }
   return v;
 }
 
-TEST(DebugValue, NestingPastTheBoundIsNoneAndKeepsSiblingsInPlace) {
-  // An array holding a value nested far too deep, then a sibling.
-  std::string bytes =
-      Object("Array", I32(2) + Nested(kMaxValueDepth + 300, Int(1)) + Int(7)) + Int(8);
-  BufferReader reader(bytes.data(), (int)bytes.size());
-  DebugValue* v = ReadDebugValue(reader);
-  DebugValue* deep = nullptr;
-  DebugValue* sibling = nullptr;
-  ASSERT_TRUE(v->AsArray()->GetItem(0, &deep));
-  ASSERT_TRUE(v->AsArray()->GetItem(1, &sibling));
-  EXPECT_EQ(Dump(sibling), "int 7");
-  int levels = 0;
-  while (deep->kind == DV_ARRAY) {
-    ++levels;
-    ASSERT_TRUE(deep->AsArray()->GetItem(0, &deep));
-  }
-  EXPECT_EQ(deep->kind, DV_NONE);
-  EXPECT_EQ(levels, kMaxValueDepth - 1);  // the outer array is the first level
-  DebugValue* next = ReadDebugValue(reader);
-  EXPECT_EQ(Dump(next), "int 8");
-  FreeDebugValue(next);
-  FreeDebugValue(v);
+// The one item, entry value or member that `v` holds, or null.
+DebugValue* Inner(DebugValue* v) {
+  DebugValue* inner = nullptr;
+  if (IDebugArray* a = v->AsArray()) a->GetItem(0, &inner);
+  if (IDebugList* l = v->AsList()) l->GetItem(0, &inner);
+  if (IDebugMap* m = v->AsMap()) m->GetItem(0, nullptr, nullptr, &inner);
+  if (IDebugClass* c = v->AsClass()) c->GetMember(0, &inner);
+  return inner;
+}
 
-  // Right at the bound everything is kept.
-  std::string fits = Nested(kMaxValueDepth, Int(3));
-  BufferReader r2(fits.data(), (int)fits.size());
-  DebugValue* kept = ReadDebugValue(r2);
-  DebugValue* walk = kept;
-  while (walk->kind == DV_ARRAY) ASSERT_TRUE(walk->AsArray()->GetItem(0, &walk));
-  EXPECT_EQ(Dump(walk), "int 3");
-  FreeDebugValue(kept);
+// An object at the depth bound comes as if sent without its contents: its
+// kind and count, nothing inside, so that it can be fetched by its path
+// when expanded. What follows it stays in place.
+TEST(DebugValue, NestingReachingTheBoundLeavesTheObjectThereUnloaded) {
+  const struct {
+    const char* cls;
+    const char* atTheBound;
+  } cases[] = {
+      {"Array", "array 1"},
+      {"List", "list 1"},
+      {"Map", "map 1"},
+      {"Node", "class Node 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cls);
+    // An array holding a value nested far too deep, then a sibling.
+    std::string bytes =
+        Object("Array", I32(2) + Nested(kMaxValueDepth + 300, Int(1), c.cls) + Int(7)) + Int(8);
+    BufferReader reader(bytes.data(), (int)bytes.size());
+    DebugValue* v = ReadDebugValue(reader);
+    DebugValue* deep = nullptr;
+    DebugValue* sibling = nullptr;
+    ASSERT_TRUE(v->AsArray()->GetItem(0, &deep));
+    ASSERT_TRUE(v->AsArray()->GetItem(1, &sibling));
+    EXPECT_EQ(Dump(sibling), "int 7");
+    // The outer array is at depth 0, `deep` at 1.
+    int depth = 1;
+    for (DebugValue* inner; (inner = Inner(deep)) != nullptr; deep = inner) ++depth;
+    EXPECT_EQ(depth, kMaxValueDepth);
+    EXPECT_EQ(Dump(deep), c.atTheBound);
+    DebugValue* next = ReadDebugValue(reader);
+    EXPECT_EQ(Dump(next), "int 8");
+    FreeDebugValue(next);
+    FreeDebugValue(v);
+  }
+
+  // Right at the bound everything else is kept: a scalar, and the objects
+  // that hold no values.
+  const struct {
+    std::string leaf;
+    const char* kept;
+  } leaves[] = {
+      {Int(3), "int 3"},
+      {Object("Json", Text("[[1]]")), "json [[1]]"},
+      {Object("ByteArray", I32(2) + I32(2) + I32(0) + I32(1) + Block("\x01\x02")),
+       "bytearray max=2 read=0 write=2 le [1,2]"},
+  };
+  for (const auto& l : leaves) {
+    std::string fits = Nested(kMaxValueDepth, l.leaf);
+    BufferReader reader(fits.data(), (int)fits.size());
+    DebugValue* kept = ReadDebugValue(reader);
+    DebugValue* walk = kept;
+    while (walk->kind == DV_ARRAY) ASSERT_TRUE(walk->AsArray()->GetItem(0, &walk));
+    EXPECT_EQ(Dump(walk), l.kept);
+    FreeDebugValue(kept);
+  }
 }
 
 TEST(DebugValue, ItemOperationsRefuseIndexesOutsideWhatCame) {

@@ -57,7 +57,7 @@ TEST(FakeInterpreter, ServesABreakpointAStopAStackAndValues) {
          "p": {"class": "Point", "members": [["x", 1], ["y", 2.5]], "order": [1, 0]},
          "b": {"bytearray": [1, 2, 255], "readPos": 1, "maxLen": 8},
          "j": {"json": "{\"k\":true}"}, "t": {"jsontext": "[1]"}, "f": {"function": "g"},
-         "n": {"int64": -9}, "e": {"list": [], "count": 0}},
+         "n": {"int64": -9}, "e": {"list": [], "count": 0}, "l": {"linked": 3}},
         {"a": "outer"}]}}
   })");
   Handshake(fake);
@@ -113,6 +113,15 @@ TEST(FakeInterpreter, ServesABreakpointAStopAStackAndValues) {
       {"f", 0, "function g"},
       {"n", 0, "int64 -9"},
       {"e", 0, "list 0"},
+      {"l", 0,
+       "class Node 2 {value: int 1, next: class Node 2 {value: int 2, next: class Node 2 {value: "
+       "int 3, next: none}}}"},
+      // A linked list answers its access paths.
+      {"l.next.next", 0, "class Node 2 {value: int 3, next: none}"},
+      {"l.next.next.next", 0, "none"},
+      {"l.next.next.next.next", 0, "no value"},
+      {"l.nex", 0, "no value"},
+      {"a.next", 0, "no value"},
       {"nothing", 0, "no value"},
       {"a", 2, "no value"},
   };
@@ -203,7 +212,9 @@ TEST(FakeInterpreter, FaultModes) {
     EXPECT_EQ(fake.Receive(), DM_STOPPED);
     std::string deep = Evaluate(fake, "d", 0);
     EXPECT_EQ(deep.substr(0, 10), "array 1 [a");
-    EXPECT_NE(deep.find("none"), std::string::npos);  // cut at the depth bound
+    // Cut at the depth bound: the array there comes without its item.
+    EXPECT_NE(deep.find("[array 1]"), std::string::npos);
+    EXPECT_EQ(deep.find("int 4"), std::string::npos);
   }
 }
 

@@ -441,6 +441,51 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
   }
 }
 
+// A linked list of the objects of class "Node" from node `from` to node
+// `to`: each has its number as "value" and the next node (null after the
+// last) as "next".
+std::string Nodes(int from, int to) {
+  std::string v = Head(0);
+  for (int i = to; i >= from; --i)
+    v = Object("Node", I32(2) + Text("value") + I32(0) + Text("next") + I32(1) + Int(i) + v, 0);
+  return v;
+}
+
+// A list deeper than the decode bound: the node at the bound is shown as
+// the object it is, left unloaded under its access path, and fetched by it
+// when expanded; the list is walked to its real end.
+TEST_F(Values, AListDeeperThanTheBoundIsFetchedWhereItWasCut) {
+  m_client.Value(Nodes(1, 300));
+  std::string head = Evaluate("head", 1);
+  EXPECT_EQ(head.substr(0, head.find('#')), "Node ");
+  int reference = Reference(head);
+  std::string path = "head";
+  for (int node = 1; node <= 300; ++node) {
+    SCOPED_TRACE(node);
+    if (node == kMaxValueDepth + 1) {
+      const VariableRef* ref = SessionValues().Find(reference);
+      ASSERT_NE(ref, nullptr);
+      EXPECT_FALSE(ref->node->loaded);
+      EXPECT_EQ(ref->path, path);
+      m_client.Value(Nodes(node, 300));
+    }
+    std::vector<std::string> members = Variables(reference);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0], "value = " + std::to_string(node) + " (property) #0");
+    if (node == 300) {
+      EXPECT_EQ(members[1], "next = null (property) #0");
+      break;
+    }
+    ASSERT_EQ(members[1].substr(0, members[1].find('#')), "next = Node (property) ");
+    reference = Reference(members[1]);
+    path += ".next";
+  }
+  std::string cut = "head";
+  for (int i = 0; i < kMaxValueDepth; ++i) cut += ".next";
+  EXPECT_EQ(m_client.ops,
+            (std::vector<std::string>{"evaluate head @0", "evaluate " + cut + " @0"}));
+}
+
 // A value query whose reply does not come is answered "unknow" at the
 // deadline; a value that comes late, or a reply of another kind, answers
 // nothing. The next value query is preceded by a stack query, after whose
@@ -512,6 +557,93 @@ TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
   std::vector<std::string> sent = {"evaluate total @0", "stack", "evaluate total @0"};
   EXPECT_EQ(m_client.ops, sent);
   EXPECT_TRUE(m_client.replies.empty());
+}
+
+// A reply that came while no query awaited one (an extra reply, or many)
+// may be followed by more, which the next query would take for its own:
+// that query first sends one of the other kind and waits for its reply,
+// and what was dropped is said. A reply owed to a query that missed its
+// deadline is no stray: only the miss is said.
+TEST_F(Values, AReplyNoQueryAwaitedHasTheNextQueryBringTheLinkInStep) {
+  auto value = [](int n) {
+    return [n] {
+      std::string bytes = Int(n);
+      BufferReader reader(bytes.data(), (int)bytes.size());
+      DebugValue* v = ReadDebugValue(reader);
+      SessionListener().OnValue(v);
+      FreeDebugValue(v);
+    };
+  };
+  const struct {
+    const char* name;
+    // What comes while no query awaits a reply.
+    std::function<void(ReplyClient&)> stray;
+    // Of the next value query: what it sends and what is said first
+    // (null: nothing).
+    std::vector<std::string> sent;
+    const char* said;
+  } cases[] = {
+      {"a value",
+       [&](ReplyClient&) { value(7)(); },
+       {"stack", "evaluate total @0"},
+       "dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a value, no value and a stack",
+       [&](ReplyClient& c) {
+         value(7)();
+         SessionListener().OnNoValue();
+         c.Stack();
+         c.Poll();
+       },
+       {"stack", "evaluate total @0"},
+       "dropped 3 replies from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a doubled reply, read by the worker's poll",
+       [&](ReplyClient& c) {
+         c.Value(Int(5));
+         c.Value(Int(5));
+         EXPECT_EQ(Evaluate("a", 1), "5 #0");
+         g_DebugSession.Poll();
+       },
+       {"evaluate a @0", "stack", "evaluate total @0"},
+       "dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
+       "step before evaluate \\\"total\\\""},
+      {"a late reply owed to a missed query",
+       [&](ReplyClient&) {
+         EXPECT_EQ(Evaluate("a", 1), "unknow #0");
+         value(5)();
+       },
+       {"evaluate a @0", "stack", "evaluate total @0"},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    m_session.Messages();
+    m_client.ops.clear();
+    c.stray(m_client);
+    m_client.Stack();
+    m_client.Value(Int(10));
+    std::vector<std::string> out = Dispatch(
+        R"({"seq":5,"type":"request","command":"evaluate","arguments":{"expression":"total","frameId":1}})");
+    EXPECT_EQ(m_client.ops, c.sent);
+    ASSERT_EQ(out.size(), c.said ? 2u : 1u);
+    EXPECT_NE(out.back().find(R"("result":"10")"), std::string::npos) << out.back();
+    if (c.said)
+      EXPECT_NE(out[0].find(std::string(R"("output":"ovdebug: )") + c.said +
+                            R"(\n","category":"stderr")"),
+                std::string::npos)
+          << out[0];
+    // In step again: the next query of either kind goes out alone.
+    m_client.Value(Int(2));
+    EXPECT_EQ(Evaluate("b", 1), "2 #0");
+    m_client.Stack();
+    Dispatch(R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":1}})");
+    EXPECT_EQ(std::vector<std::string>(m_client.ops.end() - 2, m_client.ops.end()),
+              (std::vector<std::string>{"evaluate b @0", "stack"}));
+    EXPECT_EQ(StrayReplies(), 0);
+    EXPECT_TRUE(m_client.replies.empty());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The interpreter's replies as an editor meets them when the interpreter
 // misbehaves (here the fake, with its faults): a reply withheld, late,
 // doubled or of the wrong kind, replies nobody asked for, floods of frames,
-// and a reply beyond the frame bound. A fault costs at most the one request
-// it hits, and says so; every later request, at this stop and the next
-// ones, gets its own answer without waiting for a deadline.
+// a reply beyond the frame bound or cut half-way. A fault costs at most the
+// one request it hits, and says so; every later request, at this stop and
+// the next ones, gets its own answer without waiting for a deadline.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { ClientSession, closeAndDispose, DEADLINE_MS, FakeDebugFolder } from './dap-session.mjs';
@@ -123,24 +123,65 @@ for (const c of MISSED) {
   });
 }
 
-// Faults that cost nothing: every request of every stop is answered as it
-// should be, and nothing is said.
-const HARMLESS = [
+// What is said of replies that came when no query awaited one, before the
+// query that brings the link back in step.
+const DROPPED =
+  /^ovdebug: dropped \d+ repl(y|ies) from the interpreter that no query awaited; the link is brought back in step before (evaluate "\w+"|the stack query)\n$/;
+
+// Replies nobody asked for that come right behind a reply: every request of
+// every stop is answered as it should be, and what was dropped is said once.
+const STRAY = [
   { name: 'a doubled evaluate reply', fault: { kind: 'double-reply', on: 2 } },
   { name: 'a doubled stack reply', fault: { kind: 'double-reply', on: 1 } },
   { name: '1,000 unsolicited replies after the stack', fault: { kind: 'unsolicited-replies', on: 1, count: 1000 } },
   { name: '1,000 unsolicited replies after an evaluate', fault: { kind: 'unsolicited-replies', on: 2, count: 1000 } },
-  { name: '1,000 empty frames of an unknown type before the stack', fault: { kind: 'unknown-frames', on: 1, count: 1000 } },
 ];
 
-for (const c of HARMLESS) {
-  test(`${c.name}: every request of every stop gets its own answer`, async () => {
+for (const c of STRAY) {
+  test(`${c.name}: every request of every stop gets its own answer, and what was dropped is said`, async () => {
     await start({ fault: c.fault });
     await inspectStop(LINES[0]);
     await laterStops();
-    assert.deepStrictEqual(said(), []);
+    assert.equal(said().length, 1, said().join(''));
+    assert.match(said()[0], DROPPED);
   });
 }
+
+test('1,000 empty frames of an unknown type before the stack: every request of every stop gets its own answer', async () => {
+  await start({ fault: { kind: 'unknown-frames', on: 1, count: 1000 } });
+  await inspectStop(LINES[0]);
+  await laterStops();
+  assert.deepStrictEqual(said(), []);
+});
+
+test('a late duplicate of an evaluate reply costs the one request it comes into; it is said, and every later request gets its own answer', async () => {
+  // The reply to "total" (query 2) comes again, ahead of the reply to
+  // "basket", which takes it: the wire has no query ids.
+  await start({ fault: { kind: 'late-duplicate', on: 2 } });
+  const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
+  assert.equal((await timed('evaluate', { expression: 'total', frameId })).body.result, '20');
+  const basket = await timed('evaluate', { expression: 'basket', frameId });
+  assert.deepStrictEqual(basket.body, { result: '20', variablesReference: 0 });
+  // The reply of "basket", which came when no query awaited one, has the
+  // next query bring the link in step first.
+  await laterStops();
+  assert.deepStrictEqual(said(), [
+    'ovdebug: dropped 1 reply from the interpreter that no query awaited; the link is brought back in step before the stack query\n',
+  ]);
+});
+
+test('a stream of 20,000 stray values after a reply costs at most one answer; it is said, and every later request gets its own answer', async () => {
+  await start({ fault: { kind: 'stray-values', on: 2, count: 20000 } });
+  const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
+  assert.equal((await timed('evaluate', { expression: 'total', frameId })).body.result, '20');
+  // The first doubtful answer: the stream may come after the query for
+  // "basket" went out.
+  const basket = await timed('evaluate', { expression: 'basket', frameId });
+  assert.ok(['Map (size=2)', '7'].includes(basket.body.result), basket.body.result);
+  await laterStops();
+  assert.equal(said().length, 1, said().join(''));
+  assert.match(said()[0], DROPPED);
+});
 
 test('a stop announced 20,001 times: every announcement is read as it comes, and requests are still answered', async () => {
   await start({ fault: { kind: 'repeat-stop', on: 2, count: 20001 } });
@@ -157,21 +198,39 @@ test('a stop announced 20,001 times: every announcement is read as it comes, and
   await inspectStop(LINES[1]);
 });
 
-test('a reply beyond the frame bound (a 100 MB string) is refused and said, then the session ends', async () => {
-  await start({ stops: { 2: { values: [{ big: { string: '0123456789', repeat: 10000000 } }] } } });
+// Evaluates `expression` at the first stop, whose reply the interpreter
+// spoils: it is answered as nothing found, what was refused is said as
+// `refused` (a wait for the reply that gives up first is said as well),
+// and then the session ends.
+async function refusedThenEnded(expression, refused) {
   const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
   const terminated = session.dc.waitForEvent('terminated', DEADLINE_MS);
-  const big = await session.request('evaluate', { expression: 'big', frameId });
-  assert.deepStrictEqual(big.body, { result: 'unknow', variablesReference: 0 });
+  const answer = await session.request('evaluate', { expression, frameId });
+  assert.deepStrictEqual(answer.body, { result: 'unknow', variablesReference: 0 });
   await terminated;
-  // Building 100 MB can take the fake longer than the reply's deadline on a
-  // loaded machine: the evaluate is then also said to have missed it.
-  const missed = /^ovdebug: no reply to evaluate "big" within \d+ ms\n$/;
-  assert.deepStrictEqual(said().filter((line) => !missed.test(line)), [
-    'ovdebug: refused a value reply of 100000013 bytes from the interpreter (type 14): ' +
-      'the bound of a frame is 67108864 bytes (64 MiB); the connection is closed\n',
-  ]);
+  const missed = new RegExp(`^ovdebug: no reply to evaluate "${expression}" within \\d+ ms\n$`);
+  assert.deepStrictEqual(said().filter((line) => !missed.test(line)), [refused]);
   // The refusal comes before the end of the session.
   const order = session.messages().map((m) => m.event ?? `response ${m.command}`);
-  assert.ok(order.indexOf('output') < order.indexOf('terminated'), order.join(', '));
+  assert.ok(order.lastIndexOf('output') < order.indexOf('terminated'), order.join(', '));
+}
+
+test('a reply beyond the frame bound (a 100 MB string) is refused and said, then the session ends', async () => {
+  // Building 100 MB can take the fake longer than the reply's deadline on a
+  // loaded machine.
+  await start({ stops: { 2: { values: [{ big: { string: '0123456789', repeat: 10000000 } }] } } });
+  await refusedThenEnded(
+    'big',
+    'ovdebug: refused a value reply of 100000013 bytes from the interpreter (type 14): ' +
+      'the bound of a frame is 67108864 bytes (64 MiB); the connection is closed\n',
+  );
+});
+
+test('a reply cut half-way with the link left open: at the frame deadline it is said, then the session ends', async () => {
+  await start({ fault: { kind: 'cut-reply', on: 2 } });
+  await refusedThenEnded(
+    'total',
+    'ovdebug: refused a value reply of 12 bytes from the interpreter (type 14): ' +
+      'it was not whole within 5000 ms; the connection is closed\n',
+  );
 });

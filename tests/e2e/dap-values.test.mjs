@@ -18,6 +18,8 @@ const STOP = {
       a: { array: [1, { map: ENTRIES, contents: false }] },
       'a[1]': { map: ENTRIES },
       b: { bytearray: [0, 127, 128, 255], maxLen: 16, writePos: 4, readPos: 0 },
+      // Nodes 1 to 300, each with its number as "value" and the next as "next".
+      list: { linked: 300 },
     },
     { x: 'outer' },
   ],
@@ -183,4 +185,27 @@ test('every query reaches the interpreter whole: each payload is there with its 
   const received = folder.fakeLog().filter((e) => e.event === 'recv');
   assert.ok(received.filter((e) => e.type === 'EVALUATE').length >= 12, JSON.stringify(received));
   assert.deepStrictEqual(received.filter((e) => e.split), []);
+});
+
+test('a linked list of 300 nodes, deeper than the decode bound, is walked by "next" to its real end', async () => {
+  const { folder, frames } = await stopAtLine4();
+  const head = await evaluate('list', frames[0].id);
+  assert.equal(head.result, 'Node');
+  let reference = head.variablesReference;
+  for (let node = 1; node <= 300; node++) {
+    const members = await variables(reference);
+    assert.deepStrictEqual(
+      members.map((v) => [v.name, v.value]),
+      [
+        ['value', String(node)],
+        ['next', node < 300 ? 'Node' : 'null'],
+      ],
+      `node ${node}`,
+    );
+    reference = members[1].variablesReference;
+    assert.ok(node < 300 ? reference > 0 : reference === 0, `the reference of node ${node}'s next`);
+  }
+  // The node at the bound (257: the head is at depth 0) was fetched by its
+  // access path when it was expanded; the rest of the list came with it.
+  assert.deepStrictEqual(asked(folder), ['list@0', `list${'.next'.repeat(256)}@0`]);
 });

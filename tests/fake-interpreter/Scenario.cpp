@@ -51,6 +51,9 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
       {"double-reply", FAULT_DOUBLE_REPLY},
       {"other-kind-reply", FAULT_OTHER_KIND_REPLY},
       {"unsolicited-replies", FAULT_UNSOLICITED_REPLIES},
+      {"stray-values", FAULT_STRAY_VALUES},
+      {"late-duplicate", FAULT_LATE_DUPLICATE},
+      {"cut-reply", FAULT_CUT_REPLY},
       {"unknown-frames", FAULT_UNKNOWN_FRAMES},
       {"repeat-stop", FAULT_REPEAT_STOP},
   };

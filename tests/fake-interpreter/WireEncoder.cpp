@@ -1,6 +1,7 @@
 #include "WireEncoder.h"
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "Json.h"
@@ -103,23 +104,25 @@ void Object(std::string& out, const char* cls, const std::string& block, bool co
 }
 
 // `levels` objects of class `cls`, each holding the next after the block
-// prefix `entry` (an Array's count; a Map's count, id and key) and the
-// innermost `leaf`, written outside in without copying: each block's length
-// is known from within.
+// prefix `entry(level)` (an Array's count; a Map's count, id and key; a
+// node's member names and value), which has one size at every level, and
+// the innermost `leaf`, written outside in without copying: each block's
+// length is known from within.
 void Deep(std::string& out, long long levels, const std::string& leaf, const std::string& cls,
-          const std::string& entry) {
+          const std::function<std::string(long long level)>& entry) {
   std::vector<uint32_t> blockLen(levels + 1);
   uint32_t inner = (uint32_t)leaf.size();
   const uint32_t head = 8 + 4 + (uint32_t)cls.size() + 1 + 4;  // tag, flag, class, block length
+  const uint32_t entrySize = levels > 0 ? (uint32_t)entry(0).size() : 0;
   for (long long i = levels - 1; i >= 0; --i) {
-    blockLen[i] = (uint32_t)entry.size() + inner;
+    blockLen[i] = entrySize + inner;
     inner = head + blockLen[i];
   }
   for (long long i = 0; i < levels; ++i) {
     Head(out, 5, true);
     PutText(out, cls);
     PutI32(out, (int32_t)blockLen[i]);
-    out += entry;
+    out += entry(i);
   }
   out += leaf;
 }
@@ -281,12 +284,14 @@ bool EncodeValue(JsonObject* spec, std::string& out, std::string& error) {
       PutI64(entry, 0);
       Head(entry, 1, false);
       PutI32(entry, 0);
-      Deep(out, levels, leaf, "Map", entry);
+      Deep(out, levels, leaf, "Map", [&](long long) { return entry; });
     } else {
       std::string entry;
       PutI32(entry, 1);
-      Deep(out, levels, leaf, "Array", entry);
+      Deep(out, levels, leaf, "Array", [&](long long) { return entry; });
     }
+  } else if (Has(spec, "linked")) {
+    return EncodeLinked(spec, 0, out, error);
   } else if (Has(spec, "tag")) {
     Head(out, (int32_t)Number(spec, "tag", 0), Flag(spec, "contents", false));
     if (Has(spec, "body") && !HexBytes(Str(spec, "body"), out))
@@ -297,6 +302,29 @@ bool EncodeValue(JsonObject* spec, std::string& out, std::string& error) {
     error = "a value object names its kind: " + spec->ToString();
     return false;
   }
+  return true;
+}
+
+bool EncodeLinked(JsonObject* spec, long long skip, std::string& out, std::string& error) {
+  long long nodes = Number(spec, "linked", 0);
+  if (nodes < 0 || nodes > 10000000) return error = "linked wants 0 to 10000000 nodes", false;
+  if (skip < 0 || skip > nodes) return error = "no node there", false;
+  std::string cls = Has(spec, "class") ? Str(spec, "class") : "Node";
+  // Each node: two members, "value" (its number from 1) and "next", the
+  // next node or, after the last, null.
+  std::string null;
+  Head(null, 0, false);
+  Deep(out, nodes - skip, null, cls, [&](long long level) {
+    std::string entry;
+    PutI32(entry, 2);
+    PutText(entry, "value");
+    PutI32(entry, 0);
+    PutText(entry, "next");
+    PutI32(entry, 1);
+    Head(entry, 1, false);
+    PutI32(entry, (int32_t)(skip + level + 1));
+    return entry;
+  });
   return true;
 }
 

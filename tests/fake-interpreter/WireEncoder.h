@@ -27,5 +27,9 @@ std::string Frame(int32_t type, const std::string& payload);
 // Encodes the value a scenario describes (see README.md) into `out`; false
 // with a reason in `error` when the description is not understood.
 bool EncodeValue(JsonObject* spec, std::string& out, std::string& error);
+// Encodes the linked list that the "linked" value `spec` describes from its
+// node `skip` + 1 on: the value of its access path with ".next" `skip`
+// times. False with a reason in `error` when there is no such node.
+bool EncodeLinked(JsonObject* spec, long long skip, std::string& out, std::string& error);
 
 }  // namespace fake

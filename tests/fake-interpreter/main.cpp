@@ -94,7 +94,11 @@ class Fake {
   JsonObject* StopInfo();
   std::string StackPayload();
   static std::string RawStackPayload(JsonObject* raw);
-  JsonObject* FindValue(const std::string& expr, int level);
+  // The value the scenario gives `expr` at `level`; or, for an access path
+  // of a linked list (its expression and ".next" `skip` times), the list's
+  // value and `skip`. Null when there is none.
+  JsonObject* FindValue(const std::string& expr, int level, long long& skip);
+  JsonObject* FindGiven(const std::string& expr, int level);
   bool IsOurScript(const std::string& path);
 
   Scenario& m_s;
@@ -147,6 +151,11 @@ bool Fake::SendFaulty(const std::string& frame) {
       m_log.Event("fault", "close-mid-frame");
       SendRaw(frame.substr(0, 8 + (frame.size() - 8) / 2));
       return End("closed mid-frame");
+    case FAULT_CUT_REPLY:
+      // The first half of the frame's bytes (of its header, when it has no
+      // payload), and never the rest; the link stays open.
+      m_log.Event("fault", "cut-reply");
+      return SendRaw(frame.substr(0, frame.size() / 2)) || End("peer closed");
     default:
       return SendRaw(frame) || End("peer closed");
   }
@@ -284,10 +293,11 @@ bool Fake::OnMessage(int type, const std::string& payload) {
     case EVALUATE: {
       std::string expr = p.Text();
       int level = p.Int();
-      JsonObject* spec = m_stopped ? FindValue(expr, level) : nullptr;
+      long long skip = 0;
+      JsonObject* spec = m_stopped ? FindValue(expr, level, skip) : nullptr;
       if (!spec) return Reply(NO_VALUE, "", expr.c_str());
       std::string value, error;
-      if (!EncodeValue(spec, value, error)) {
+      if (skip > 0 ? !EncodeLinked(spec, skip, value, error) : !EncodeValue(spec, value, error)) {
         fprintf(stderr, "fake-interpreter: value of %s: %s\n", expr.c_str(), error.c_str());
         return Reply(NO_VALUE, "", expr.c_str());
       }
@@ -301,8 +311,13 @@ bool Fake::OnMessage(int type, const std::string& payload) {
 bool Fake::Reply(int type, const std::string& payload, const char* what) {
   ++m_queries;
   if (m_holding) {
+    // The reply held back goes ahead of this one, in the same write, so
+    // that both arrive together. (The fault hit the query before: not this
+    // one.)
     m_holding = false;
-    if (!Send(m_heldType, m_heldPayload, m_heldWhat.c_str())) return false;
+    m_log.Event("send", TypeName(m_heldType), m_heldWhat.c_str());
+    m_log.Event("send", TypeName(type), what);
+    return SendRaw(Frame(m_heldType, m_heldPayload) + Frame(type, payload)) || End("peer closed");
   }
   const Fault& f = m_s.fault;
   bool hit = !f.atHello && f.on == m_queries;
@@ -316,12 +331,17 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
       usleep((useconds_t)f.delayMs * 1000);
       return Send(type, payload, what);
     case FAULT_HELD_REPLY:
-      m_log.Event("fault", "held-reply", what);
+    case FAULT_LATE_DUPLICATE: {
+      // Held back until the next query's reply, and sent ahead of it; a
+      // late duplicate is sent now as well.
+      bool duplicate = f.kind == FAULT_LATE_DUPLICATE;
+      m_log.Event("fault", duplicate ? "late-duplicate" : "held-reply", what);
       m_holding = true;
       m_heldType = type;
       m_heldPayload = payload;
       m_heldWhat = what ? what : "";
-      return true;
+      return !duplicate || Send(type, payload, what);
+    }
     case FAULT_DOUBLE_REPLY:
       m_log.Event("fault", "double-reply", what);
       return Send(type, payload, what) && Send(type, payload, what);
@@ -336,10 +356,13 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
         return Send(VALUE, zero, what);
       }
       return Send(STACK, StackPayload(), what);
-    case FAULT_UNSOLICITED_REPLIES: {
-      m_log.Event("fault", "unsolicited-replies", what);
+    case FAULT_UNSOLICITED_REPLIES:
+    case FAULT_STRAY_VALUES: {
+      bool valuesOnly = f.kind == FAULT_STRAY_VALUES;
+      m_log.Event("fault", valuesOnly ? "stray-values" : "unsolicited-replies", what);
       if (!Send(type, payload, what)) return false;
-      // Replies nobody asked for, of every kind in turn, as one write.
+      // Replies nobody asked for, as one write: the value 7, or of every
+      // kind in turn.
       std::string value;
       PutI32(value, 1);
       PutI32(value, 0);
@@ -347,7 +370,7 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
       const std::string kinds[] = {Frame(VALUE, value), Frame(NO_VALUE, ""),
                                    Frame(STACK, StackPayload())};
       std::string flood;
-      for (int i = 0; i < f.count; ++i) flood += kinds[i % 3];
+      for (int i = 0; i < f.count; ++i) flood += kinds[valuesOnly ? 0 : i % 3];
       return SendRaw(flood) || End("peer closed");
     }
     case FAULT_UNKNOWN_FRAMES: {
@@ -364,6 +387,7 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
     case FAULT_HUGE_LENGTH:
     case FAULT_NEGATIVE_LENGTH:
     case FAULT_CLOSE_MID_FRAME:
+    case FAULT_CUT_REPLY:
       m_log.Event("send", TypeName(type), what);
       return SendFaulty(Frame(type, payload));
     default:
@@ -492,7 +516,24 @@ std::string Fake::RawStackPayload(JsonObject* raw) {
   return out;
 }
 
-JsonObject* Fake::FindValue(const std::string& expr, int level) {
+JsonObject* Fake::FindValue(const std::string& expr, int level, long long& skip) {
+  skip = 0;
+  if (JsonObject* v = FindGiven(expr, level)) return v;
+  static const std::string kNext = ".next";
+  std::string base = expr;
+  while (base.size() > kNext.size() &&
+         base.compare(base.size() - kNext.size(), kNext.size(), kNext) == 0) {
+    base.resize(base.size() - kNext.size());
+    ++skip;
+  }
+  JsonObject* list = skip > 0 ? FindGiven(base, level) : nullptr;
+  // Past the null after the last node there is nothing.
+  if (list && list->GetValue("linked") && skip <= Int(list, "linked", 0)) return list;
+  skip = 0;
+  return nullptr;
+}
+
+JsonObject* Fake::FindGiven(const std::string& expr, int level) {
   JsonObject* info = StopInfo();
   for (JsonObject* levels : {info ? info->GetValue("values") : nullptr, m_s.values}) {
     JsonObject* at = levels && level >= 0 ? levels->GetArrayValue((unsigned)level) : nullptr;

@@ -106,11 +106,14 @@ inline int GiveFrameIds(int count) {
   return first;
 }
 
-// Whether a query of `kind` missed its reply, which is still owed; the
-// session owing none.
+// Whether a query of `kind` missed its reply, which is still owed; how many
+// replies came that no query awaited; the session owing none and having
+// seen none.
 inline bool ReplyOwed(QueryKind kind) { return SessionState().m_replyOwed[kind]; }
+inline int StrayReplies() { return SessionState().m_strayReplies; }
 inline void OweNoReplies() {
   for (bool& owed : SessionState().m_replyOwed) owed = false;
+  SessionState().m_strayReplies = 0;
 }
 
 // The breakpoints remembered per file and the files' sources; none at
