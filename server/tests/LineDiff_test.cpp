@@ -123,3 +123,27 @@ TEST(LineDiff, RandomSequencesKeepALongestCommonSubsequence) {
         << before << " -> " << after;
   }
 }
+
+TEST(LineDiff, LongDiffsPastTheSearchLimitStillTurnOneSideIntoTheOther) {
+  // Lines of four kinds, most of them changed: shortest paths longer than
+  // the search allows.
+  std::mt19937 random(41);
+  std::string before;
+  std::string after;
+  for (int i = 0; i < 40000; ++i) before += static_cast<char>('a' + random() % 4);
+  for (char c : before)
+    if (random() % 3) after += random() % 2 ? c : static_cast<char>('a' + random() % 4);
+  const std::vector<LineDiff::Hunk> hunks = LineDiff::Hunks(Lines(before), Lines(after));
+  std::string applied;
+  size_t oldAt = 0;
+  size_t newAt = 0;
+  for (const LineDiff::Hunk& h : hunks) {
+    ASSERT_EQ(h.oldStart - oldAt, h.newStart - newAt);
+    ASSERT_EQ(before.substr(oldAt, h.oldStart - oldAt), after.substr(newAt, h.newStart - newAt));
+    applied += before.substr(oldAt, h.oldStart - oldAt) + after.substr(h.newStart, h.newCount);
+    oldAt = h.oldStart + h.oldCount;
+    newAt = h.newStart + h.newCount;
+  }
+  applied += before.substr(oldAt);
+  EXPECT_EQ(applied, after);
+}

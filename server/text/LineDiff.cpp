@@ -1,52 +1,81 @@
 #include "LineDiff.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
+#include <functional>
 
 namespace LineDiff {
 
 namespace {
 
-// Both sequences with each line as a number (equal lines, equal numbers),
-// and which lines change.
+// The search for a shortest path through a part gives up after
+// max(kFewestSteps, sqrt(kWork * lines)) steps from each end.
+constexpr long kFewestSteps = 1024;
+constexpr double kWork = 4;
+
+// The lines between the first and the last that both sides share, each as
+// a number (equal lines, equal numbers), and which of all the lines change
+// (a line neither side shares with the other, at once; the others as the
+// diff finds).
 struct Sides {
   std::vector<size_t> oldIds;
   std::vector<size_t> newIds;
-  std::vector<char> oldChanged;
-  std::vector<char> newChanged;
+  char* oldChanged = nullptr;  // of the old lines from the first numbered
+  char* newChanged = nullptr;
 };
 
-// Numbers the lines; a line that does not occur on the other side is marked
-// changed at once, the others are left for the diff.
-void Number(const std::vector<std::string_view>& oldLines,
-            const std::vector<std::string_view>& newLines, Sides& s) {
-  std::unordered_map<std::string_view, size_t> ids;
-  ids.reserve(oldLines.size() + newLines.size());
-  // For each number: whether it occurs in the old lines, in the new ones.
-  std::vector<char> inOld;
-  std::vector<char> inNew;
-  auto number = [&](std::string_view line) {
-    const size_t id = ids.emplace(line, ids.size()).first->second;
-    if (id == inOld.size()) {
-      inOld.push_back(0);
-      inNew.push_back(0);
+// Numbers for lines: the first line seen gets 0, the next other line 1, and
+// so on. Open addressing over the lines' hashes.
+class LineNumbers {
+ public:
+  explicit LineNumbers(size_t lines) {
+    size_t slots = 16;
+    while (slots < 2 * lines) slots *= 2;
+    m_slots.resize(slots);
+    m_lines.reserve(lines);
+  }
+
+  size_t Number(std::string_view line) {
+    const size_t hash = std::hash<std::string_view>()(line);
+    for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+      Slot& slot = m_slots[at];
+      if (slot.idPlusOne == 0) {
+        slot.hash = hash;
+        m_lines.push_back(line);
+        slot.idPlusOne = m_lines.size();
+        return m_lines.size() - 1;
+      }
+      if (slot.hash == hash && m_lines[slot.idPlusOne - 1] == line) return slot.idPlusOne - 1;
     }
-    return id;
+  }
+  size_t Count() const { return m_lines.size(); }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    size_t idPlusOne = 0;  // 0: free
   };
-  s.oldIds.reserve(oldLines.size());
-  for (std::string_view line : oldLines) {
-    s.oldIds.push_back(number(line));
-    inOld[s.oldIds.back()] = 1;
-  }
-  s.newIds.reserve(newLines.size());
-  for (std::string_view line : newLines) {
-    s.newIds.push_back(number(line));
-    inNew[s.newIds.back()] = 1;
-  }
-  s.oldChanged.assign(oldLines.size(), 0);
-  s.newChanged.assign(newLines.size(), 0);
-  for (size_t i = 0; i < s.oldIds.size(); ++i) s.oldChanged[i] = !inNew[s.oldIds[i]];
-  for (size_t i = 0; i < s.newIds.size(); ++i) s.newChanged[i] = !inOld[s.newIds[i]];
+  std::vector<Slot> m_slots;
+  std::vector<std::string_view> m_lines;
+};
+
+// Numbers the lines of [oldFirst, oldFirst + oldCount) and [newFirst,
+// newFirst + newCount); a line that does not occur on the other side is
+// marked changed at once, the others are left for the diff.
+void Number(const std::string_view* oldFirst, size_t oldCount, const std::string_view* newFirst,
+            size_t newCount, Sides& s) {
+  LineNumbers numbers(oldCount + newCount);
+  s.oldIds.reserve(oldCount);
+  for (size_t i = 0; i < oldCount; ++i) s.oldIds.push_back(numbers.Number(oldFirst[i]));
+  s.newIds.reserve(newCount);
+  for (size_t i = 0; i < newCount; ++i) s.newIds.push_back(numbers.Number(newFirst[i]));
+  // For each number: whether it occurs in the old lines, in the new ones.
+  std::vector<char> inOld(numbers.Count(), 0);
+  std::vector<char> inNew(numbers.Count(), 0);
+  for (size_t id : s.oldIds) inOld[id] = 1;
+  for (size_t id : s.newIds) inNew[id] = 1;
+  for (size_t i = 0; i < oldCount; ++i) s.oldChanged[i] = !inNew[s.oldIds[i]];
+  for (size_t i = 0; i < newCount; ++i) s.newChanged[i] = !inOld[s.newIds[i]];
 }
 
 // How far paths of d steps reach on each diagonal k = x - y of the grid of
@@ -64,6 +93,21 @@ struct Row {
     offset = at;
     reach[offset + 1] = 0;
     start = end = 0;
+  }
+
+  // The reach of paths of d steps that goes furthest into the part (x + y
+  // the largest) on the grid; false when none is on it.
+  bool Furthest(long d, long n, long m, long& bestX, long& bestY) const {
+    bool found = false;
+    for (long k = -d + start; k <= d - end; k += 2) {
+      const long x = reach[offset + k];
+      const long y = x - k;
+      if (x < 0 || x > n || y < 0 || y > m || (found && x + y <= bestX + bestY)) continue;
+      bestX = x;
+      bestY = y;
+      found = true;
+    }
+    return found;
   }
 
   // Paths of d steps: on each diagonal one step from the neighbour that
@@ -96,12 +140,12 @@ class Myers {
  public:
   Myers(Sides& s) : m_s(s) {
     for (size_t i = 0; i < s.oldIds.size(); ++i)
-      if (!s.oldChanged[i]) m_a.push_back(i);
+      if (!s.oldChanged[i]) m_a.push_back(i), m_aIds.push_back(s.oldIds[i]);
     for (size_t i = 0; i < s.newIds.size(); ++i)
-      if (!s.newChanged[i]) m_b.push_back(i);
-    const size_t maxD = (m_a.size() + m_b.size() + 1) / 2;
-    m_forward.reach.resize(2 * maxD + 3);
-    m_backward.reach.resize(2 * maxD + 3);
+      if (!s.newChanged[i]) m_b.push_back(i), m_bIds.push_back(s.newIds[i]);
+    const long limit = CostLimit(static_cast<long>(m_a.size() + m_b.size()));
+    m_forward.reach.resize(2 * limit + 3);
+    m_backward.reach.resize(2 * limit + 3);
   }
 
   void Run() {
@@ -134,8 +178,8 @@ class Myers {
   }
 
  private:
-  size_t A(size_t i) const { return m_s.oldIds[m_a[i]]; }
-  size_t B(size_t i) const { return m_s.newIds[m_b[i]]; }
+  size_t A(size_t i) const { return m_aIds[i]; }
+  size_t B(size_t i) const { return m_bIds[i]; }
 
   // A point (x, y) of a shortest edit path through the part whose old lines
   // are [a0, a1) and new lines [b0, b1), both not empty and their first and
@@ -147,9 +191,12 @@ class Myers {
   bool MiddleSnake(size_t a0, size_t a1, size_t b0, size_t b1, size_t& splitX, size_t& splitY) {
     const long n = static_cast<long>(a1 - a0);
     const long m = static_cast<long>(b1 - b0);
+    // The paths meet within maxD steps from each end; the search gives up
+    // after `limit` steps, and the rows hold the diagonals they reach.
     const long maxD = (n + m + 1) / 2;
-    const long offset = maxD + 1;
-    const long size = 2 * maxD + 3;
+    const long limit = std::min(maxD, CostLimit(n + m));
+    const long offset = limit + 1;
+    const long size = 2 * limit + 3;
     m_forward.Reset(size, offset);
     m_backward.Reset(size, offset);
     const long delta = n - m;
@@ -162,7 +209,8 @@ class Myers {
     // backward path meets the forward one.
     const bool forwardMeets = (delta & 1) != 0;
     bool met = false;
-    for (long d = 0; d <= maxD && !met; ++d) {
+    long d = 0;
+    for (; d <= limit && !met; ++d) {
       met = m_forward.Grow(
           d, n, m, [&](long x, long y) { return A(a0 + x) == B(b0 + y); },
           [&](long k, long x, long y) {
@@ -178,7 +226,26 @@ class Myers {
                    Split(forwardX, forwardX - (delta - k), n, m, splitX, splitY);
           });
     }
-    return met;
+    if (met) return true;
+    // Past the limit: the split is where either side's paths reach
+    // furthest into the part.
+    --d;
+    long forwardX = 0, forwardY = 0, backwardX = 0, backwardY = 0;
+    const bool forward = m_forward.Furthest(d, n, m, forwardX, forwardY);
+    const bool backward = m_backward.Furthest(d, n, m, backwardX, backwardY);
+    if (forward && (!backward || forwardX + forwardY >= backwardX + backwardY) &&
+        Split(forwardX, forwardY, n, m, splitX, splitY))
+      return true;
+    return backward && Split(n - backwardX, m - backwardY, n, m, splitX, splitY);
+  }
+
+  // The steps the paths of a part of `lines` lines take from each end before
+  // they give up meeting on a shortest path: enough for every diff of a
+  // few thousand changes, and few enough that a part's search costs about
+  // as much as reading its lines a few hundred times.
+  static long CostLimit(long lines) {
+    return std::max<long>(kFewestSteps,
+                          static_cast<long>(std::sqrt(kWork * static_cast<double>(lines))));
   }
 
   // The split at (x, y); false at a corner, which would leave the part whole.
@@ -189,8 +256,10 @@ class Myers {
   }
 
   Sides& m_s;
-  std::vector<size_t> m_a;  // old lines that occur in the new ones
-  std::vector<size_t> m_b;  // new lines that occur in the old ones
+  std::vector<size_t> m_a;     // old lines that occur in the new ones
+  std::vector<size_t> m_b;     // new lines that occur in the old ones
+  std::vector<size_t> m_aIds;  // their numbers
+  std::vector<size_t> m_bIds;
   Row m_forward;
   Row m_backward;
 };
@@ -207,19 +276,19 @@ struct Group {
 // each.
 class Side {
  public:
-  Side(const std::vector<size_t>& ids, std::vector<char>& changed)
-      : m_ids(ids), m_changed(changed) {}
+  Side(const std::vector<std::string_view>& lines, std::vector<char>& changed)
+      : m_lines(lines), m_changed(changed) {}
 
   Group First() const {
     Group g;
-    while (g.end < m_ids.size() && m_changed[g.end]) ++g.end;
+    while (g.end < m_lines.size() && m_changed[g.end]) ++g.end;
     return g;
   }
   // The group after the next kept line; false after the last.
   bool Next(Group& g) const {
-    if (g.end == m_ids.size()) return false;
+    if (g.end == m_lines.size()) return false;
     g.start = g.end = g.end + 1;
-    while (g.end < m_ids.size() && m_changed[g.end]) ++g.end;
+    while (g.end < m_lines.size() && m_changed[g.end]) ++g.end;
     return true;
   }
   // The group before the kept line before it; false at the first.
@@ -233,15 +302,15 @@ class Side {
   // after it (the same lines then change), joining the group after it
   // should they touch.
   bool SlideDown(Group& g) {
-    if (g.end == m_ids.size() || m_ids[g.start] != m_ids[g.end]) return false;
+    if (g.end == m_lines.size() || m_lines[g.start] != m_lines[g.end]) return false;
     m_changed[g.start++] = 0;
     m_changed[g.end++] = 1;
-    while (g.end < m_ids.size() && m_changed[g.end]) ++g.end;
+    while (g.end < m_lines.size() && m_changed[g.end]) ++g.end;
     return true;
   }
   // The same upwards.
   bool SlideUp(Group& g) {
-    if (g.start == 0 || m_ids[g.start - 1] != m_ids[g.end - 1]) return false;
+    if (g.start == 0 || m_lines[g.start - 1] != m_lines[g.end - 1]) return false;
     m_changed[--g.start] = 1;
     m_changed[--g.end] = 0;
     while (g.start > 0 && m_changed[g.start - 1]) --g.start;
@@ -249,7 +318,7 @@ class Side {
   }
 
  private:
-  const std::vector<size_t>& m_ids;
+  const std::vector<std::string_view>& m_lines;
   std::vector<char>& m_changed;
 };
 
@@ -296,27 +365,40 @@ void Compact(Side side, Side other) {
 
 std::vector<Hunk> Hunks(const std::vector<std::string_view>& oldLines,
                         const std::vector<std::string_view>& newLines) {
-  Sides s;
-  Number(oldLines, newLines, s);
-  Myers(s).Run();
-  Compact(Side(s.oldIds, s.oldChanged), Side(s.newIds, s.newChanged));
-  Compact(Side(s.newIds, s.newChanged), Side(s.oldIds, s.oldChanged));
-
-  std::vector<Hunk> hunks;
   const size_t n = oldLines.size();
   const size_t m = newLines.size();
+  // The first and the last lines that both sides share are kept, and need
+  // no number.
+  size_t first = 0;
+  while (first < n && first < m && oldLines[first] == newLines[first]) ++first;
+  size_t last = 0;
+  while (first + last < n && first + last < m && oldLines[n - 1 - last] == newLines[m - 1 - last])
+    ++last;
+  std::vector<char> oldChanged(n, 0);
+  std::vector<char> newChanged(m, 0);
+  if (first + last < n || first + last < m) {
+    Sides s;
+    s.oldChanged = oldChanged.data() + first;
+    s.newChanged = newChanged.data() + first;
+    Number(oldLines.data() + first, n - first - last, newLines.data() + first, m - first - last, s);
+    Myers(s).Run();
+    Compact(Side(oldLines, oldChanged), Side(newLines, newChanged));
+    Compact(Side(newLines, newChanged), Side(oldLines, oldChanged));
+  }
+
+  std::vector<Hunk> hunks;
   size_t i = 0;
   size_t j = 0;
   while (i < n || j < m) {
-    if (i < n && j < m && !s.oldChanged[i] && !s.newChanged[j]) {
+    if (i < n && j < m && !oldChanged[i] && !newChanged[j]) {
       ++i, ++j;
       continue;
     }
     Hunk h;
     h.oldStart = i;
     h.newStart = j;
-    while (i < n && s.oldChanged[i]) ++i;
-    while (j < m && s.newChanged[j]) ++j;
+    while (i < n && oldChanged[i]) ++i;
+    while (j < m && newChanged[j]) ++j;
     // Past the end of one side every line of the other changes.
     if (i == n) j = m;
     if (j == m) i = n;

@@ -4,7 +4,11 @@
 // The lines kept are a longest common subsequence of the two (Myers'
 // O((N+M)D) algorithm, D the lines that change, in linear space: the middle
 // snake splits each part in two), found on the lines that occur on both
-// sides once the common first and last lines are set aside. A run of
+// sides once the common first and last lines are set aside. A search that
+// would take more than max(1,024, sqrt(4 (N+M))) steps from each end of a
+// part splits it where its paths reach furthest instead, so that a diff of
+// huge, wholly different texts takes time in step with them; the hunks then
+// still turn one side into the other, with perhaps a few lines more. A run of
 // changes that could stand in more than one place among equal lines is
 // moved to join its neighbours and to face the change on the other side,
 // so that a deletion beside an insertion is one hunk.
