@@ -10,15 +10,23 @@
 // Its time must grow in step with the text. For a formatted document of 5
 // MB the answer is empty ([]), and takes the time of the layout and the
 // comparison of the lines.
+//
+// The edits of a script of about 11,000 lines in the house layout, edited
+// by hand here and there, as a client receives them: "lines replaced"
+// counts the document's lines the edits replace, "diff lines" those a line
+// diff between the document and the text the edits give replaces ("diff
+// hunks" its hunks); the edits are the diff's own when the two are equal.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "ClientEdits.h"
 #include "CodeFile.h"
 #include "CompileFormat.h"
 #include "Json.h"
+#include "LineDiff.h"
 #include "ScriptGenerator.h"
 #include "StartUp.h"
 #include "textDocumentHandle.h"
@@ -124,6 +132,76 @@ BENCHMARK(BM_FormatRequestFormatted)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// The text in the house layout with a hand's edits every few lines, which
+// the formatter undoes: an indentation of blanks, a brace joined to the
+// line before it, a blank line taken out, operators without blanks.
+std::string EditedByHand(const std::string& formatted) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < formatted.size();) {
+    const size_t end = formatted.find('\n', start);
+    lines.push_back(formatted.substr(start, end - start));
+    start = end + 1;
+  }
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (i % 11 == 0 && !line.empty() && line[0] == '\t') line.replace(0, 1, "  ");
+    if (i % 17 == 0 && line.find(" = ") != std::string::npos)
+      line.replace(line.find(" = "), 3, "=");
+    if (i % 13 == 0 && line.empty()) continue;
+    if (i % 7 == 0 && line == "{" && !text.empty()) {
+      text.back() = ' ';
+      text += "{\n";
+      continue;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The lines of a text, each with its line feed.
+std::vector<std::string_view> LinesOf(const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+void BM_FormatEditsOfAScriptEditedByHand(benchmark::State& state) {
+  const std::string text = EditedByHand(Formatted(Script(static_cast<int>(state.range(0)))));
+  CodeFile file;
+  file.Init(text, 1);
+  JsonRoot message = Json::CreateJson(R"({"id":1})");
+  std::vector<TextEdit> edits;
+  for (auto _ : state) {
+    edits.clear();
+    file.Foramt(edits);
+    benchmark::DoNotOptimize(textDocument::formatting::Answer(message.m_pRoot, edits).size());
+  }
+  const std::vector<std::string_view> lines = LinesOf(text);
+  size_t replaced = 0;
+  for (const TextEdit& e : edits) {
+    const size_t end =
+        e.range.end.character == 0 ? static_cast<size_t>(e.range.end.line) : lines.size();
+    replaced += end - static_cast<size_t>(e.range.start.line);
+  }
+  std::string formatted = text;
+  if (!ClientEdits::Apply(formatted, edits)) state.SkipWithError("edits a client refuses");
+  size_t diffLines = 0;
+  const std::vector<LineDiff::Hunk> hunks = LineDiff::Hunks(lines, LinesOf(formatted));
+  for (const LineDiff::Hunk& h : hunks) diffLines += h.oldCount;
+  state.counters["document lines"] = static_cast<double>(lines.size());
+  state.counters["edits"] = static_cast<double>(edits.size());
+  state.counters["lines replaced"] = static_cast<double>(replaced);
+  state.counters["diff lines"] = static_cast<double>(diffLines);
+  state.counters["diff hunks"] = static_cast<double>(hunks.size());
+}
+BENCHMARK(BM_FormatEditsOfAScriptEditedByHand)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -117,14 +117,14 @@ class CodeFile {
   CodeFile* GetImportCodeFile(const std::string& importName, std::set<CodeFile*>& visited);
 
   // The edits that re-print the whole text in the house layout, each
-  // output line ended by the document's line break (m_lineBreak). Output
-  // line i stands for line i of the document: each run of consecutive lines
-  // whose text or line break changes is one edit, from the start of its
-  // first line to the start of the line after it (to the end of the text
-  // for a run that reaches the last line, which also takes the output past
-  // that line), and unchanged lines get none, so a formatted document gets
-  // no edit. A text with a lone CR gets one edit over the whole text
-  // instead (see CodeFileFormat.cpp).
+  // output line ended by the document's line break (m_lineBreak): one edit
+  // for each hunk of a line diff between the document's lines and the
+  // output's (a line whose text or line break differs is another line),
+  // from the start of its first line to the start of the line after it (to
+  // the end of the text for a hunk that reaches the last line, which also
+  // takes the output past that line). Lines the diff keeps get none, so a
+  // formatted document gets no edit. A text with a lone CR gets one edit
+  // over the whole text instead (see CodeFileFormat.cpp).
   void Foramt(std::vector<TextEdit>& edits);
 
  private:

@@ -1,13 +1,14 @@
 // The edits of "textDocument/formatting": the formatter's output lines, each
 // ended by the document's own line break, set against the document's lines;
-// only the runs of lines that change are replaced, none reaching past the
-// end of the text.
+// one edit for each hunk of a line diff between them, so that no edit
+// replaces a line the diff keeps, and none reaching past the end of the
+// text.
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "CodeFile.h"
+#include "LineDiff.h"
 
 namespace {
 
@@ -26,8 +27,13 @@ std::vector<size_t> LineStarts(const std::string& text) {
   return starts;
 }
 
-std::string_view Line(const std::string& text, const std::vector<size_t>& starts, size_t i) {
-  return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
+// The lines of a text by their starts, each with its line break.
+std::vector<std::string_view> Lines(const std::string& text, const std::vector<size_t>& starts) {
+  std::vector<std::string_view> lines;
+  lines.reserve(starts.size() - 1);
+  for (size_t i = 0; i + 1 < starts.size(); ++i)
+    lines.push_back(std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]));
+  return lines;
 }
 
 }  // namespace
@@ -72,36 +78,37 @@ void CodeFile::Foramt(std::vector<TextEdit>& edits) {
     return;
   }
 
-  // Line i of the output stands for line i of the document. An output line
+  // The document's lines against the output's, each with its line break,
+  // so that a line whose break alone changes is replaced. An output line
   // holding a line break of its own (a string literal that spans lines)
   // counts as the lines the client will see.
   const std::vector<size_t> oldStarts = LineStarts(m_text);
   const std::vector<size_t> newStarts = LineStarts(next);
   const size_t oldLines = oldStarts.size() - 1;
-  const size_t newLines = newStarts.size() - 1;
-  const size_t lines = std::max(oldLines, newLines);
+  std::vector<std::string_view> oldText = Lines(m_text, oldStarts);
+  std::vector<std::string_view> newText = Lines(next, newStarts);
+  std::vector<LineDiff::Hunk> hunks = LineDiff::Hunks(oldText, newText);
   // Output past the document's last line goes into the edit of that line,
-  // so that no edit starts after it: that line then counts as changed.
-  const bool grows = newLines > oldLines;
-  auto changed = [&](size_t i) {
-    return i >= oldLines || i >= newLines || (grows && i + 1 == oldLines) ||
-           Line(m_text, oldStarts, i) != Line(next, newStarts, i);
-  };
-  for (size_t i = 0; i < lines;) {
-    if (!changed(i)) {
-      ++i;
-      continue;
-    }
-    const size_t first = i;
-    while (i < lines && changed(i)) ++i;
-    // Lines from `first` up to `i` change: the output's lines there (none
-    // past its last) replace them. A run that reaches the document's last
-    // line ends at the end of the text and also takes any output beyond.
+  // so that no edit starts after it. When the diff keeps the last line and
+  // puts output after it, that line is diffed again as one that may face
+  // only the output's last line: two more line feeds, which no other line
+  // holds, set both apart (the output's only when they are equal).
+  if (!hunks.empty() && oldLines > 0 && hunks.back().oldStart == oldLines) {
+    const std::string oldLast = std::string(oldText.back()) + "\n\n";
+    const std::string newLast = std::string(newText.back()) + "\n\n";
+    if (newText.back() == oldText.back()) newText.back() = newLast;
+    oldText.back() = oldLast;
+    hunks = LineDiff::Hunks(oldText, newText);
+  }
+  for (const LineDiff::Hunk& h : hunks) {
+    // The hunk's output lines replace its lines of the document; one that
+    // reaches the document's last line ends at the end of the text.
+    const size_t oldEnd = h.oldStart + h.oldCount;
     TextEdit edit;
-    edit.range.start = {static_cast<int>(first), 0};
-    edit.range.end = i < oldLines ? Position{static_cast<int>(i), 0} : end;
-    const size_t from = newStarts[std::min(first, newLines)];
-    edit.newText.assign(next, from, newStarts[std::min(i, newLines)] - from);
+    edit.range.start = {static_cast<int>(h.oldStart), 0};
+    edit.range.end = oldEnd < oldLines ? Position{static_cast<int>(oldEnd), 0} : end;
+    const size_t from = newStarts[h.newStart];
+    edit.newText.assign(next, from, newStarts[h.newStart + h.newCount] - from);
     edits.push_back(std::move(edit));
   }
 }

@@ -1,5 +1,5 @@
 // "textDocument/formatting" as the client sees it: the edits of a document
-// (the runs of lines that change, the document's own line break), their
+// (the hunks of a line diff, the document's own line break), their
 // application by a client, the request's answer, and formatting that is
 // stable (formatting the result gives no edit) for every fixture of the
 // project, whatever its line ends, for long gaps and for deep nesting.
@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ClientEdits.h"
+#include "CommonSubsequence.h"
 #include "FormatText.h"
 #include "Json.h"
 #include "LineEnds.h"
@@ -51,6 +54,29 @@ std::vector<std::string> Edits(const std::string& text) {
   std::vector<std::string> shown;
   for (const TextEdit& e : edits) shown.push_back(Edit(e));
   return shown;
+}
+
+// The text a client is to hold after formatting `text`: the formatter's
+// output lines, every line break the text's first.
+std::string Formatted(const std::string& text) {
+  std::string analysed = text;
+  LoneCrToLf(analysed);
+  std::string lines;
+  for (const std::string& line : FormatLines(analysed)) lines += line + "\n";
+  lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+  return WithLineEnds(lines, FirstLineBreak(text.data(), text.size()));
+}
+
+// The lines of a text split after each LF, each with its line break.
+std::vector<std::string> LinesWithBreaks(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
 }
 
 // Formats the text with each kind of line end, then formats the result:
@@ -120,7 +146,16 @@ TEST(FormattingEdits, ReplaceTheRunsOfChangedLinesInsideTheText) {
       {"the end of a last line in UTF-16 units",
        "// a\n// \xC3\xA9\xF0\x9F\x98\x80",
        {"1:0-1:6 \"// \xC3\xA9\xF0\x9F\x98\x80\\n\""}},
-      {"one edit for each run of changed lines, none between them",
+      {"a line split in two: one insertion, every line after it kept",
+       "function f() {\n\treturn 1;\n}\n\nfunction g()\n{\n\treturn 2;\n}\n\n",
+       {"0:0-1:0 \"function f()\\n{\\n\""}},
+      {"blank lines taken out between kept lines: an edit for each",
+       "var a = 1;\n\n\nvar b = 2;\n\nvar c = 3;\n\nvar d = 4;\n\n",
+       {"1:0-3:0 \"\"", "4:0-5:0 \"\"", "6:0-7:0 \"\""}},
+      {"output past a last line that it ends with goes before that line",
+       "function f()\n{\n}\n\nfunction g() {}\n\n",
+       {"4:0-5:0 \"function g()\\n{\\n}\\n\""}},
+      {"one edit for each hunk of changed lines, none between them",
        "var a=1;\nvar b = 2;\nvar c=3;\n",
        {"0:0-1:0 \"var a = 1;\\n\"", "2:0-3:0 \"var c = 3;\\n\\n\""}},
       {"a line whose line break alone changes",
@@ -156,15 +191,78 @@ TEST(FormattingEdits, ReplaceTheRunsOfChangedLinesInsideTheText) {
     EXPECT_EQ(Edits(c.text), c.edits) << c.name;
     // A strict client takes them all, and gets the output lines with every
     // line break the text's first; formatting that gives no edit.
-    std::string analysed = c.text;
-    LoneCrToLf(analysed);
-    std::string lines;
-    for (const std::string& line : FormatLines(analysed)) lines += line + "\n";
-    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
-    const std::string expected = WithLineEnds(lines, FirstLineBreak(c.text.data(), c.text.size()));
     const std::string formatted = FormatDocument(c.text);
-    EXPECT_EQ(formatted, expected) << c.name;
+    EXPECT_EQ(formatted, Formatted(c.text)) << c.name;
     EXPECT_EQ(Edits(formatted), std::vector<std::string>()) << c.name;
+  }
+}
+
+TEST(FormattingEdits, RandomDocumentsGetTheHunksOfALineDiff) {
+  // Documents of lines in the house layout and out of it, with LF or CR LF
+  // (some lines with the other one), with or without a final line break.
+  const char* const pool[] = {
+      "function f()",
+      "{",
+      "}",
+      "",
+      "\treturn 1;",
+      "var a = 1;",
+      "// a comment",
+      "function g(a,b){",
+      "  return a+b;",
+      "var b=2;",
+      "if(x){y();}",
+      "class C { var p; }",
+      "\t}",
+      "x = \"a",
+      "b\";",
+      "/* c",
+      "d */",
+      "  else z();",
+      "\tvar c = [1,2];",
+  };
+  std::mt19937 random(38);
+  for (int round = 0; round < 400; ++round) {
+    const char* lineBreak = round % 2 ? "\r\n" : "\n";
+    std::string text;
+    const int lines = static_cast<int>(random() % 30);
+    for (int i = 0; i < lines; ++i) {
+      text += pool[random() % (sizeof pool / sizeof pool[0])];
+      text += random() % 8 ? lineBreak : (round % 2 ? "\n" : "\r\n");
+    }
+    if (round % 3 == 0 && !text.empty()) text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+
+    CodeFile file;
+    file.Init(text.data(), text.size(), 1);
+    std::vector<TextEdit> edits;
+    file.Foramt(edits);
+    std::string applied = text;
+    ASSERT_TRUE(ClientEdits::Apply(applied, edits)) << testing::PrintToString(text);
+    const std::string expected = Formatted(text);
+    EXPECT_EQ(applied, expected) << testing::PrintToString(text);
+    EXPECT_EQ(Edits(applied), std::vector<std::string>()) << testing::PrintToString(text);
+
+    // The lines the edits replace are those a line diff does not keep, the
+    // document's last line kept only as the output's last (output past it
+    // goes into its edit): kept, it faces the last line; else it is not.
+    const std::vector<std::string> before = LinesWithBreaks(text);
+    const std::vector<std::string> after = LinesWithBreaks(expected);
+    size_t kept = CommonSubsequenceLength(before, after);
+    if (!before.empty() && !after.empty()) {
+      const std::vector<std::string> beforeLast(before.begin(), before.end() - 1);
+      const std::vector<std::string> afterLast(after.begin(), after.end() - 1);
+      kept = CommonSubsequenceLength(beforeLast, after);
+      if (before.back() == after.back())
+        kept = std::max(kept, CommonSubsequenceLength(beforeLast, afterLast) + 1);
+    }
+    size_t replaced = 0;
+    for (const TextEdit& e : edits) {
+      const int endLine =
+          e.range.end.character == 0 ? e.range.end.line : static_cast<int>(before.size());
+      replaced += static_cast<size_t>(endLine - e.range.start.line);
+    }
+    EXPECT_EQ(replaced, before.size() - kept) << testing::PrintToString(text);
   }
 }
 
