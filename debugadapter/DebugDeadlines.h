@@ -18,7 +18,7 @@ constexpr int kReplyDeadlineMs = 3000;
 constexpr int kListenGraceMs = 1000;
 constexpr int kConnectDeadlineMs = 5000;
 constexpr int kConnectRetryFirstMs = 1;
-constexpr int kConnectRetryMostMs = 20;
+constexpr int kConnectRetryMostMs = 5;
 // One connection attempt.
 constexpr int kConnectAttemptMs = 1000;
 // After "disconnect" the interpreter's connection must close within this

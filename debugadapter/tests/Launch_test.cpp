@@ -215,12 +215,12 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
 
 TEST_F(Launch, ConnectsAsSoonAsTheInterpreterListens) {
   // Attempts begin at the start, without a pause, and follow each other
-  // closely: after 1 ms, then twice as long each time, 20 ms at the most.
+  // closely: after 1 ms, then twice as long each time, 5 ms at the most.
   struct Case {
     int refused;
     long long ms;
   };
-  const Case cases[] = {{0, 0}, {1, 1}, {3, 1 + 2 + 4}, {8, 1 + 2 + 4 + 8 + 16 + 20 + 20 + 20}};
+  const Case cases[] = {{0, 0}, {1, 1}, {3, 1 + 2 + 4}, {8, 1 + 2 + 4 + 5 + 5 + 5 + 5 + 5}};
   for (const Case& c : cases) {
     m_session.client.ports.clear();
     m_session.client.refusals = c.refused;
