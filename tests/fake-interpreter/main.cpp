@@ -338,8 +338,9 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
       return Send(STACK, StackPayload(), what);
     case FAULT_UNSOLICITED_REPLIES: {
       m_log.Event("fault", "unsolicited-replies", what);
-      if (!Send(type, payload, what)) return false;
-      // Replies nobody asked for, of every kind in turn, as one write.
+      // Replies nobody asked for, of every kind in turn, right behind the
+      // reply and in the same write: a reader that takes the reply the
+      // moment it comes finds them with it, ahead of its next query.
       std::string value;
       PutI32(value, 1);
       PutI32(value, 0);
@@ -348,7 +349,8 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
                                    Frame(STACK, StackPayload())};
       std::string flood;
       for (int i = 0; i < f.count; ++i) flood += kinds[i % 3];
-      return SendRaw(flood) || End("peer closed");
+      m_log.Event("send", TypeName(type), what);
+      return SendRaw(Frame(type, payload) + flood) || End("peer closed");
     }
     case FAULT_UNKNOWN_FRAMES: {
       m_log.Event("fault", "unknown-frames", what);
