@@ -33,6 +33,6 @@ constexpr int kLookAgainMs = 10;
 // Each poll reads what has arrived (the interpreter's frames, its output)
 // until nothing more is there, up to this much and this long: enough to keep
 // up with the interpreter, little enough that the requests waiting behind
-// it are answered within a poll interval.
+// it are answered soon.
 constexpr int kPollBudgetMs = 50;
 constexpr unsigned kPollBudgetBytes = 8u << 20;

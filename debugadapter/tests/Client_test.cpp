@@ -546,7 +546,7 @@ class SessionWithFake : public ::testing::Test {
     // As a launch leaves it: the script may be let run once.
     SetConfigurationOpen(true);
   }
-  // Polls as the worker's timer does until the session has written a
+  // Polls as the worker does after each wake-up until the session has written a
   // message with this text.
   bool PollFor(const std::string& text) {
     for (long long end = NowMs() + 10000; NowMs() < end;) {
