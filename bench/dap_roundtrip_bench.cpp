@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AdapterProcess.h"
+#include "Percentile.h"
 
 #ifndef OVDEBUG_PATH
 #define OVDEBUG_PATH "ovdebug"
@@ -90,13 +91,6 @@ bool Timed(AdapterProcess& adapter, Row& row, const char* command, const std::st
   row.totalSeconds += ms / 1000;
   if (!ok) row.failure = std::string("no answer to ") + command;
   return ok;
-}
-
-double Percentile(std::vector<double> ms, double p) {
-  if (ms.empty()) return 0;
-  std::sort(ms.begin(), ms.end());
-  size_t at = (size_t)(p * (double)(ms.size() - 1) + 0.5);
-  return ms[at];
 }
 
 std::vector<Row> Measure(int count, const std::string& ovdebug, const std::string& fake) {

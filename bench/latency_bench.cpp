@@ -42,6 +42,7 @@
 #include "LSRequest.h"
 #include "LSResponse.h"
 #include "OVLanguageServer.h"
+#include "Percentile.h"
 #include "ScriptGenerator.h"
 #include "StartUp.h"
 
@@ -450,13 +451,6 @@ std::vector<Row> InServerRows(const Config& c) {
     rows.push_back(r);
   }
   return rows;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t at = (size_t)(p * (double)(v.size() - 1) + 0.5);
-  return v[std::min(at, v.size() - 1)];
 }
 
 void PrintRow(int lines, int docs, const Row& r) {

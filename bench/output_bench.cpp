@@ -1,12 +1,11 @@
 // How fast the interpreter's output reaches the editor through ovdebug. A
 // child process writes a given amount to a pipe, as a script that prints
 // does; the adapter's own output path forwards it: the session's poll, run
-// by a worker thread's poll timer exactly as in ovdebug, turns what the pipe
-// holds into "output" events, written to a pipe that an "editor" thread
-// reads to the end. Each row gives the time from the child's start until the
-// editor has read the last event, the rate, and the resident memory of this
-// process (VmRSS, sampled every 5 ms) before the row and at its highest
-// during it.
+// by a worker thread that wakes when the pipe has something, exactly as in
+// ovdebug, turns what the pipe holds into "output" events, written to a pipe that an "editor"
+// thread reads to the end. Each row gives the time from the child's start until the editor has read
+// the last event, the rate, and the resident memory of this process (VmRSS, sampled every 5 ms)
+// before the row and at its highest during it.
 //
 //   output_bench [--smoke] [--mb N]
 //
@@ -30,7 +29,6 @@
 #include "DebugSession.h"
 #include "DebugSessionPeer.h"
 #include "MsgThread.h"
-#include "OVDebugThread.h"
 
 namespace {
 
@@ -53,13 +51,17 @@ double ResidentMb() {
   return kb / 1024;
 }
 
-// The worker: the adapter's poll timer, and nothing else.
+// The worker: the adapter's wait on the interpreter's output, and nothing
+// else.
 class Worker : public MsgThread {
  public:
-  void OnStart() override { SetTimer(OVDebugThread::kPollIntervalMs, -1); }
+  void OnStart() override {}
   void OnEnd() override {}
   void OnMsg(MsgBuffer*) override {}
-  void OnTimer(unsigned, int) override {
+  int WatchedDescriptors(struct pollfd* fds, int room) override {
+    return g_DebugSession.WatchedDescriptors(fds, room);
+  }
+  void OnWake() override {
     g_DebugSession.Poll();
     // Every writer has closed and all was forwarded: the pipe is closed.
     if (SessionProcess().StdoutPipe() < 0 && !forwarded) {

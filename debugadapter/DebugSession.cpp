@@ -1,8 +1,11 @@
 #include "DebugSession.h"
 
+#include <algorithm>
+
 #include "Clock.h"
 #include "DapEvents.h"
 #include "DebugDeadlines.h"
+#include "EventWait.h"
 #include "OVDebugClient.h"
 
 DebugSession g_DebugSession;
@@ -109,7 +112,8 @@ bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
       Tell("no reply to " + what + " within " + std::to_string(kReplyDeadlineMs) + " ms");
       break;
     }
-    g_pClock->Sleep(10);
+    // The reply, or anything else that comes first, ends the wait at once.
+    AwaitArrival(deadline);
   }
   query.awaited = QUERY_NONE;
   // Replies keep the order of their queries: a reply owed to an earlier
@@ -138,6 +142,34 @@ void DebugSession::Poll() {
   if (m_pClient) m_pClient->Poll();
   m_process.DrainOutput(false);
   ReapClosed();
+}
+
+int DebugSession::WatchedDescriptors(struct pollfd* fds, int room) {
+  int link = m_pClient && m_pClient->IsConnected() ? m_pClient->Descriptor() : -1;
+  int count = 0;
+  for (int fd : {link, m_process.StdoutPipe(), m_process.StderrPipe()})
+    if (fd >= 0 && count < room) fds[count++] = {fd, POLLIN, 0};
+  return count;
+}
+
+long long DebugSession::WakeDeadline() {
+  long long now = g_pClock->NowMs();
+  long long deadline = -1;
+  auto nearer = [&deadline](long long at) {
+    if (deadline < 0 || at < deadline) deadline = at;
+  };
+  bool connected = m_pClient && m_pClient->IsConnected();
+  if (m_disconnected && connected) nearer(m_disconnectDeadline);
+  if (m_process.Reaping()) nearer(now + kReapCheckMs);
+  if (connected && m_pClient->Descriptor() < 0) nearer(now + kLookAgainMs);
+  return deadline;
+}
+
+void DebugSession::AwaitArrival(long long deadline) {
+  struct pollfd fds[EventWait::kMaxDescriptors];
+  int count = WatchedDescriptors(fds, EventWait::kMaxDescriptors);
+  long long wake = WakeDeadline();
+  PollUntil(fds, count, wake >= 0 ? std::min(deadline, wake) : deadline);
 }
 
 void DebugSession::SendStoppedEvent() {

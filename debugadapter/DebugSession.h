@@ -23,6 +23,8 @@
 // evaluations, the variable references, value and type texts).
 #pragma once
 
+#include <poll.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -188,9 +190,16 @@ class DebugSession : private DebugSessionState {
   // would get, so that the listing done again for real writes the same.
   void ListVariables(const VariableRef& ref, bool measuring,
                      const std::function<void(const Variable&)>& each);
-  // The worker's timer: one poll of the client, and the interpreter's
-  // output forwarded.
+  // The worker's turn: one poll of the client, the interpreter's output
+  // forwarded, and a closed connection's child reaped once it has ended.
   void Poll();
+  // What the worker's wait watches for the session: the link to the
+  // interpreter and its output pipes (at most `room` of `fds`; their
+  // number), and the latest time (milliseconds of g_pClock; -1 for none)
+  // at which it is to look again even when none of them has anything: the
+  // deadline of "disconnect", the next look for a closed connection's child.
+  int WatchedDescriptors(struct pollfd* fds, int room);
+  long long WakeDeadline();
 
   // From the listener.
   void OnReady() { m_ready = true; }
@@ -250,9 +259,8 @@ class DebugSession : private DebugSessionState {
   // why the last one failed, when known.
   std::string StartFailure(int result) const;
   // The editor's answer to a start through its terminal: -1 when no such
-  // start awaits an answer (nothing is done); else the start's pause, the
-  // shell's process (`shellProcessId` when positive, else none) taken as
-  // the interpreter's, and ConnectInterpreter's 0, 1 or 2.
+  // start awaits an answer (nothing is done); else the shell's process (`shellProcessId` when
+  // positive, else none) taken as the interpreter's, and ConnectInterpreter's 0, 1 or 2.
   int FinishTerminalStart(int shellProcessId);
 
   // The frames of the stack that GetStackTrace received, in order.
@@ -286,13 +294,17 @@ class DebugSession : private DebugSessionState {
   // form.
   int ColumnToClient(int column) const;
 
-  // Connects the client to the interpreter's port, trying until the
-  // connection deadline: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
+  // Connects the client to the interpreter's port, trying again promptly
+  // until it listens or the connection's deadline (DebugDeadlines.h) has
+  // passed: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
   // the connection is closed again, its cause kept for the editor.
   int ConnectInterpreter();
   // Whether an interpreter started here has not ended, one is connected,
   // or a start through the editor's terminal awaits its answer.
   bool InterpreterRunning();
+  // Waits until the link or the output has something, or `deadline` (or
+  // the session's own WakeDeadline) comes.
+  void AwaitArrival(long long deadline);
   // Polls until the reply of `kind` to the query just sent arrives: true
   // then; false at once with nothing connected, when the connection is
   // lost, or when kReplyDeadlineMs runs out (said, as Ask says it, and the kind

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Clock.h"
@@ -121,7 +122,6 @@ int DebugSession::StartInterpreter() {
   }
 
   if (!m_process.Start(command.executable, command.args, m_launchError)) return 0;
-  g_pClock->Sleep(kStartPauseMs);
   int result = ConnectInterpreter();
   if (result != 1) {
     // Nothing is left running after a failed launch: a later one may try
@@ -135,7 +135,10 @@ int DebugSession::StartInterpreter() {
 int DebugSession::ConnectInterpreter() {
   m_pClient = m_pGetClient(&m_debug);
   m_ready = false;
-  long long deadline = g_pClock->NowMs() + kConnectDeadlineMs;
+  // Tried from the start on, so that an interpreter is connected to as
+  // soon as it listens; it has its grace to open the port first.
+  long long deadline = g_pClock->NowMs() + kListenGraceMs + kConnectDeadlineMs;
+  int retryMs = kConnectRetryFirstMs;
   std::string port = std::to_string(m_debugPort);
   for (;;) {
     errno = 0;
@@ -163,7 +166,8 @@ int DebugSession::ConnectInterpreter() {
                       " before it opened port " + port;
       break;
     }
-    g_pClock->Sleep(50);
+    g_pClock->Sleep((int)std::min<long long>(retryMs, deadline - g_pClock->NowMs()));
+    retryMs = std::min(retryMs * 2, kConnectRetryMostMs);
   }
   if (g_pLog) g_pLog->Error("connect debug port err! %d", m_debugPort);
   return 0;
@@ -192,7 +196,6 @@ void DebugSession::KillInterpreter() { m_process.Kill(); }
 
 int DebugSession::FinishTerminalStart(int shellProcessId) {
   if (!m_process.TakeTerminalAnswer(shellProcessId)) return -1;
-  g_pClock->Sleep(kStartPauseMs);
   return ConnectInterpreter();
 }
 

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -13,6 +14,7 @@ const int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
 // Lock-free, so that the handler may read and write them.
 std::atomic<int> s_interpreter{0};
 std::atomic<int> s_received{0};
+std::atomic<int> s_wake{-1};
 struct sigaction s_saved[kEndSignalCount];
 bool s_caught = false;
 
@@ -22,6 +24,12 @@ void OnEndSignal(int signal) {
   if (pid > 0) kill(pid, SIGKILL);
   int none = 0;
   s_received.compare_exchange_strong(none, signal);
+  int wake = s_wake.load();
+  if (wake >= 0) {
+    char byte = 0;
+    ssize_t written = write(wake, &byte, 1);
+    (void)written;  // a full pipe wakes the worker all the same
+  }
   errno = saved;
 }
 
@@ -47,8 +55,11 @@ void RestoreEndSignals() {
   s_caught = false;
   s_interpreter.store(0);
   s_received.store(0);
+  s_wake.store(-1);
 }
 
 void SetStartedInterpreter(int pid) { s_interpreter.store(pid > 0 ? pid : 0); }
+
+void SetEndSignalWake(int fd) { s_wake.store(fd >= 0 ? fd : -1); }
 
 int ReceivedEndSignal() { return s_received.load(); }

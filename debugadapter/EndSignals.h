@@ -3,9 +3,9 @@
 //
 // The handler does only what is safe in a signal handler: it sends SIGKILL
 // to the interpreter the adapter started (so that it ends at once, whatever
-// the worker waits for) and records the signal. The worker then ends the
-// session between two messages (OVDebugThread::OnTimer), so that standard
-// output carries whole messages only. A process that the editor's terminal
+// the worker waits for), records the signal and wakes the worker. The
+// worker then ends the session between two messages (OVDebugThread::OnWake),
+// so that standard output carries whole messages only. A process that the editor's terminal
 // started is the editor's and is never signalled here.
 #pragma once
 
@@ -13,11 +13,14 @@
 // for RestoreEndSignals).
 void CatchEndSignals();
 // The dispositions as they were before CatchEndSignals, no signal received
-// and no interpreter known: for tests.
+// no interpreter known and no descriptor to wake: for tests.
 void RestoreEndSignals();
 // The interpreter the adapter started and has not reaped, which the
 // handler kills; 0 for none. Set before the process can be reaped, cleared
 // before it is reaped, so that the handler never signals a reused id.
 void SetStartedInterpreter(int pid);
+// The descriptor the handler writes a byte to after recording the signal,
+// to wake the worker's wait (MsgThread::WakeDescriptor); -1 for none.
+void SetEndSignalWake(int fd);
 // The end signal received, 0 while none has come.
 int ReceivedEndSignal();

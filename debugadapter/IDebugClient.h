@@ -32,6 +32,10 @@ class IDebugClient {
   // nothing sent ahead of the query is taken for its reply. A client that
   // delivers nothing unasked (a test's) has nothing to do.
   virtual void Drain() {}
+  // The descriptor that becomes readable when something arrives (or the
+  // connection ends), for a wait to watch; -1 when there is none (a test's
+  // client delivers without one: it is looked at again every kLookAgainMs).
+  virtual int Descriptor() { return -1; }
   // Whether the connection is open.
   virtual bool IsConnected() = 0;
   // Closes an open connection and tells the listener, as a lost one.

@@ -2,7 +2,7 @@
 // the script it is to run: the one place where the session reaches other
 // processes and the files of a launch, so that tests can put a stub in its
 // place and no test signals or waits for a real process by accident.
-// (The pauses of a launch and the deadlines of its waits are the clock's,
+// (The retries of a launch and the deadlines of its waits are the clock's,
 // Clock.h.)
 #pragma once
 

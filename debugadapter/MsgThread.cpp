@@ -1,6 +1,9 @@
 #include "MsgThread.h"
 
+#include <algorithm>
+
 #include "AdapterPlatform.h"
+#include "Clock.h"
 
 MsgThread::MsgThread()
     : m_threadHandle(0),
@@ -11,12 +14,11 @@ MsgThread::MsgThread()
       m_curQueue(0),
       m_lock(AdapterPlatform()->NewLock()),
       m_nextTimerId(0),
-      m_startTick(AdapterPlatform()->GetTickCount()),
-      m_lastCheck(0) {}
+      m_startMs(g_pClock->NowMs()) {}
 
 MsgThread::~MsgThread() { AdapterPlatform()->FreeLock(m_lock); }
 
-uint32_t MsgThread::Elapsed() { return AdapterPlatform()->GetTickCount() - m_startTick; }
+uint32_t MsgThread::Elapsed() { return (uint32_t)(g_pClock->NowMs() - m_startMs); }
 
 bool MsgThread::Start() {
   m_threadHandle = AdapterPlatform()->StartThread(&MsgThread::ThreadProc, this);
@@ -27,8 +29,10 @@ bool MsgThread::Start() {
 void MsgThread::PostMsg(MsgBuffer* msg) {
   Platform* platform = AdapterPlatform();
   platform->Lock(m_lock);
-  if (!m_closed) m_queues[m_curQueue].push_back(msg);
+  bool queued = !m_closed;
+  if (queued) m_queues[m_curQueue].push_back(msg);
   platform->UnLock(m_lock);
+  if (queued) m_wait.Wake();
 }
 
 void* MsgThread::ThreadProc(void* self) {
@@ -57,7 +61,8 @@ void MsgThread::Run() {
       m_queues[taken].clear();
     }
     CheckTimers();
-    platform->Sleep(1);
+    OnWake();
+    if (m_running && !m_stopping) WaitForWork();
     bool running = m_running && !m_stopping;
     platform->Lock(m_lock);
     if (!running) break;
@@ -70,6 +75,29 @@ void MsgThread::Run() {
   }
   OnEnd();
   m_ended = true;
+}
+
+void MsgThread::WaitForWork() {
+  struct pollfd fds[EventWait::kMaxDescriptors];
+  int count =
+      std::min(WatchedDescriptors(fds, EventWait::kMaxDescriptors), EventWait::kMaxDescriptors);
+  long long deadline = NextTimerDue();
+  long long wake = WakeDeadline();
+  if (wake >= 0) deadline = deadline < 0 ? wake : std::min(deadline, wake);
+  m_wait.Wait(fds, count, deadline);
+}
+
+long long MsgThread::NextTimerDue() {
+  uint32_t now = Elapsed();
+  long long nearest = -1;
+  for (const MsgTimer& timer : m_timers) {
+    // A killed timer leaves at the next pass.
+    long long in = 0;
+    if (timer.count > -2 && timer.lastTick != 0 && now - timer.lastTick <= timer.interval)
+      in = (long long)timer.interval - (now - timer.lastTick) + 1;
+    if (nearest < 0 || in < nearest) nearest = in;
+  }
+  return nearest < 0 ? -1 : g_pClock->NowMs() + nearest;
 }
 
 bool MsgThread::MayTouchTimers() {
@@ -94,8 +122,6 @@ void MsgThread::KillTimer(unsigned id) {
 
 void MsgThread::CheckTimers() {
   uint32_t now = Elapsed();
-  if (now - m_lastCheck < kTimerCheckMs) return;
-  m_lastCheck = now;
   // A list: timers that OnTimer adds do not move the others.
   for (auto it = m_timers.begin(); it != m_timers.end();) {
     MsgTimer& timer = *it;
@@ -128,6 +154,7 @@ void MsgThread::CheckTimers() {
 bool MsgThread::Stop() {
   m_stopping = true;
   m_running = false;
+  m_wait.Wake();
   if (m_threadHandle) {
     AdapterPlatform()->WaitThreadEnd(m_threadHandle);
     m_threadHandle = 0;
@@ -141,5 +168,6 @@ void MsgThread::StopDetached() {
   m_threadHandle = 0;
   m_stopping = true;
   m_running = false;
+  m_wait.Wake();
   while (!m_ended) AdapterPlatform()->Sleep(100);
 }

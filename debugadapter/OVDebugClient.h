@@ -31,6 +31,7 @@ class OVDebugClient : public IDebugClient {
   bool SendMessage11() override;
   void Poll() override;
   void Drain() override { Poll(); }
+  int Descriptor() override { return m_socket; }
   bool IsConnected() override { return m_socket >= 0; }
 
   void Close() override;

@@ -57,7 +57,7 @@ void Enter(std::map<std::string, IHandle*>& table) {
 
 void (*OVDebugThread::s_pEndProcess)(int status) = EndProcessNow;
 
-OVDebugThread::OVDebugThread() : m_timerId(~0u) {}
+OVDebugThread::OVDebugThread() {}
 
 OVDebugThread::~OVDebugThread() { m_handleMap.clear(); }
 
@@ -89,10 +89,11 @@ void OVDebugThread::InitHandleMap() {
 
 void OVDebugThread::OnStart() {
   InitHandleMap();
-  m_timerId = SetTimer(kPollIntervalMs, -1);
+  // A signal that came before this is seen at the first turn.
+  SetEndSignalWake(WakeDescriptor());
 }
 
-void OVDebugThread::OnEnd() {}
+void OVDebugThread::OnEnd() { SetEndSignalWake(-1); }
 
 void OVDebugThread::OnMsg(MsgBuffer* msg) {
   switch (msg->ReadInt32()) {
@@ -119,8 +120,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
   delete msg;
 }
 
-void OVDebugThread::OnTimer(unsigned id, int count) {
-  if (id != m_timerId) return;
+void OVDebugThread::OnWake() {
   if (int signal = ReceivedEndSignal()) {
     EndOnSignal(signal);
     return;
@@ -128,6 +128,12 @@ void OVDebugThread::OnTimer(unsigned id, int count) {
   g_DebugSession.Poll();
   if (g_DebugSession.SessionOver()) EndSession();
 }
+
+int OVDebugThread::WatchedDescriptors(struct pollfd* fds, int room) {
+  return g_DebugSession.WatchedDescriptors(fds, room);
+}
+
+long long OVDebugThread::WakeDeadline() { return g_DebugSession.WakeDeadline(); }
 
 void OVDebugThread::DispatchRequest(LSRequest* request) { DispatchText(request->m_pBuffer); }
 

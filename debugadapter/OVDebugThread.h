@@ -1,7 +1,8 @@
 // The adapter's worker thread. It owns the command table, turns each
 // message that the main thread posts into a JSON tree, runs the handler of
-// its command, and polls the interpreter link from a 100 ms timer. Every
-// handler runs here, and only this thread writes standard output.
+// its command, and reads the interpreter's link and output as soon as they
+// have something (its wait watches them beside its queue). Every handler
+// runs here, and only this thread writes standard output.
 #pragma once
 
 #include <map>
@@ -23,17 +24,21 @@ class OVDebugThread : public MsgThread {
     kMsgEndOfInput = 1,
   };
 
-  static const unsigned kPollIntervalMs = 100;
-
   OVDebugThread();
   // Empties the table; the handlers live on.
   ~OVDebugThread() override;
 
-  // Fills the command table and starts the poll timer.
+  // Fills the command table; from now on an end signal wakes the worker.
   void OnStart() override;
   void OnEnd() override;
   void OnMsg(MsgBuffer* msg) override;
-  void OnTimer(unsigned id, int count) override;
+  // The worker's turn after each wake-up: an end signal received ends the
+  // session; otherwise what the interpreter sent and wrote is taken
+  // (DebugSession::Poll) and a session that is over ends.
+  void OnWake() override;
+  // The session's link and output pipes, and its next deadline.
+  int WatchedDescriptors(struct pollfd* fds, int room) override;
+  long long WakeDeadline() override;
 
   // Fills the command table (OnStart does it on the worker thread).
   void InitHandleMap();
@@ -68,7 +73,6 @@ class OVDebugThread : public MsgThread {
   // while this thread runs; tests replace it.
   static void (*s_pEndProcess)(int status);
 
-  unsigned m_timerId;
   // Command name (exact, case-sensitive) to handler.
   std::map<std::string, IHandle*> m_handleMap;
 };

@@ -152,7 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static OVDebugThread* worker = [] {
     auto* w = new OVDebugThread();
     w->InitHandleMap();
-    w->m_timerId = 1;
     return w;
   }();
   OVDebugThread::s_pEndProcess = RecordEnd;
@@ -176,10 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool response = message && IsWord(message->GetValue("type"), "response");
     int seq = message ? RequestSeq(message) : 0;
 
-    // As the worker handles one message, and then its timer.
+    // As the worker handles one message, and then takes its turn.
     worker->DispatchText(text.c_str());
     if (g_DebugSession.SessionOver()) worker->EndSession();
-    worker->OnTimer(worker->m_timerId, 1);
+    worker->OnWake();
     if (g_DebugSession.SessionOver()) worker->EndSession();
 
     int responses = 0, answers = 0;

@@ -547,8 +547,8 @@ TEST(LaunchHandshake, FailsWithItsCauseAndClosesTheLink) {
         (R"({"seq":5,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":)" +
          std::to_string(port) + "}}")
             .c_str());
-    // The start's pause, then the handshake's whole deadline.
-    EXPECT_EQ(session.clock.NowMs() - start, kStartPauseMs + kHandshakeDeadlineMs);
+    // Connected at the first attempt, then the handshake's whole deadline.
+    EXPECT_EQ(session.clock.NowMs() - start, kHandshakeDeadlineMs);
     char cause[256];
     snprintf(cause, sizeof cause, c.cause, port);
     std::vector<std::string> out = session.Messages();
@@ -600,7 +600,7 @@ class SessionWithFake : public ::testing::Test {
     // As a launch leaves it: the script may be let run once.
     SetConfigurationOpen(true);
   }
-  // Polls as the worker's timer does until the session has written a
+  // Polls as the worker does after each wake-up until the session has written a
   // message with this text.
   bool PollFor(const std::string& text) {
     for (long long end = NowMs() + 10000; NowMs() < end;) {
@@ -697,6 +697,45 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
   std::vector<std::string> sent = ReceivedByFake(*m_fake);
   std::vector<std::string> queries(sent.end() - 4, sent.end());
   EXPECT_EQ(queries, (std::vector<std::string>{"EVALUATE", "GET_STACK", "EVALUATE", "EVALUATE"}));
+  EXPECT_TRUE(m_session.Messages().empty());
+}
+
+// The system's clock, recording how the session waits: its pauses and the
+// descriptors and times of its waits.
+class WaitRecorder : public Clock {
+ public:
+  WaitRecorder() : m_restore(g_pClock) { g_pClock = this; }
+  void Sleep(int ms) override {
+    if (ms > 0) pauses.push_back(ms);
+    Clock::Sleep(ms);
+  }
+  int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
+    for (nfds_t i = 0; i < count; ++i)
+      if (fds[i].fd == watched && timeoutMs > longestWaitMs) longestWaitMs = timeoutMs;
+    return Clock::Poll(fds, count, timeoutMs);
+  }
+  int watched = -1;
+  int longestWaitMs = 0;
+  std::vector<int> pauses;
+
+ private:
+  Restore<Clock*> m_restore;
+};
+
+TEST_F(SessionWithFake, AReplyEndsTheWaitTheMomentItArrives) {
+  ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "values": [{"a": 1}]})"));
+  ASSERT_TRUE(PollFor(R"("event":"stopped")"));
+  for (int i = 0; i < 5; ++i) {
+    WaitRecorder clock;
+    clock.watched = m_client.m_socket;
+    EXPECT_TRUE(AskValue("a"));
+    EXPECT_EQ(TakenValue(), "int 1");
+    // No pause: the wait watches the link for the time left of the reply's
+    // deadline (the reply may have come before the wait began).
+    EXPECT_TRUE(clock.pauses.empty());
+    EXPECT_TRUE(clock.longestWaitMs == 0 || clock.longestWaitMs > kReplyDeadlineMs / 2)
+        << clock.longestWaitMs;
+  }
   EXPECT_TRUE(m_session.Messages().empty());
 }
 

@@ -198,8 +198,7 @@ TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
           R"({"type":"response","success":false,"seq":1,"request_seq":1,"message":"unknown command: first","command":"first"})") +
           Frame(
               R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"unknown command: second","command":"second"})"));
-  // The poll timer runs for ever, every 100 ms.
-  ASSERT_EQ(worker.m_timerMap.count(worker.m_timerId), 1u);
-  EXPECT_EQ(worker.m_timerMap[worker.m_timerId]->interval, 100u);
-  EXPECT_EQ(worker.m_timerMap[worker.m_timerId]->count, -1);
+  // No timer wakes it: it waits for what comes.
+  EXPECT_TRUE(worker.m_timerMap.empty());
+  EXPECT_TRUE(worker.m_timers.empty());
 }

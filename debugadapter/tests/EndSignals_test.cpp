@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "EventWait.h"
+#include "FakeClock.h"
 #include "OVDebugThread.h"
 #include "SessionStubs.h"
 
@@ -38,6 +40,21 @@ TEST(EndSignals, TheHandlerKillsTheStartedInterpreterAndKeepsTheFirstSignal) {
   // Reaped: its id is free for another process and is not signalled again.
   raise(SIGTERM);
   EXPECT_EQ(ReceivedEndSignal(), SIGHUP);
+}
+
+TEST(EndSignals, ASignalWakesTheWorkersWait) {
+  FakeClock clock;
+  EventWait wait;
+  {
+    CaughtSignals caught;
+    SetEndSignalWake(wait.WakeDescriptor());
+    raise(SIGTERM);
+    long long start = clock.NowMs();
+    EXPECT_EQ(wait.Wait(nullptr, 0, start + 60000), EventWait::kWoken);
+    EXPECT_EQ(clock.NowMs(), start);
+  }
+  // Restored: a later signal writes nowhere.
+  EXPECT_EQ(wait.Wait(nullptr, 0, clock.NowMs() + 100), 0);
 }
 
 int g_endStatus = -1;
@@ -77,7 +94,7 @@ TEST(EndSignals, TheWorkerEndsOnlyTheInterpreterItStartedThenTheProcess) {
       // Nothing before the worker's turn.
       raise(c.signal);
       EXPECT_EQ(g_endStatus, -1) << c.name;
-      worker.OnTimer(worker.m_timerId, 1);
+      worker.OnWake();
     }
     EXPECT_EQ(g_endStatus, 128 + c.signal) << c.name;
     EXPECT_EQ(session.host.kills, c.startedHere ? std::vector<int>{4242} : std::vector<int>{})

@@ -567,10 +567,10 @@ TEST_F(Execution, DisconnectEndsTheAdapterOnceTheInterpretersConnectionHasClosed
   EXPECT_EQ(out[0], answer);
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   EXPECT_EQ(g_endStatus, -1);
-  m_worker.OnTimer(m_worker.m_timerId, 1);
+  m_worker.OnWake();
   EXPECT_EQ(g_endStatus, -1);
   m_session.client.replies.push_back([this] { CloseConnection(); });
-  m_worker.OnTimer(m_worker.m_timerId, 2);
+  m_worker.OnWake();
   EXPECT_EQ(g_endStatus, 0);
   out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
@@ -596,14 +596,14 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   Launch();
   SessionProcess().Adopt(0, false);
   Request("disconnect");
-  m_worker.OnTimer(m_worker.m_timerId, 1);
+  m_worker.OnWake();
   EXPECT_EQ(g_endStatus, -1);
   // It is waited for until the deadline, and not a moment longer.
   m_session.clock.Advance(kDisconnectDeadlineMs - 1);
-  m_worker.OnTimer(m_worker.m_timerId, 2);
+  m_worker.OnWake();
   EXPECT_EQ(g_endStatus, -1);
   m_session.clock.Advance(1);
-  m_worker.OnTimer(m_worker.m_timerId, 3);
+  m_worker.OnWake();
   EXPECT_EQ(g_endStatus, 0);
 }
 

@@ -196,8 +196,9 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.host.kills.clear();
   long long start = m_session.clock.NowMs();
   out = Dispatch(launch);
-  // The start's pause, then attempts until the connection's deadline.
-  EXPECT_EQ(m_session.clock.NowMs() - start, kStartPauseMs + kConnectDeadlineMs);
+  // Attempts from the start on, through the grace and the connection's
+  // deadline.
+  EXPECT_EQ(m_session.clock.NowMs() - start, kListenGraceMs + kConnectDeadlineMs);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(
       out[0].find(
@@ -206,6 +207,33 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
       << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   EXPECT_EQ(SessionProcess().Pid(), 0);
+}
+
+TEST_F(Launch, ConnectsAsSoonAsTheInterpreterListens) {
+  // Attempts begin at the start, without a pause, and follow each other
+  // closely: after 1 ms, then twice as long each time, 5 ms at the most.
+  struct Case {
+    int refused;
+    long long ms;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {3, 1 + 2 + 4}, {8, 1 + 2 + 4 + 5 + 5 + 5 + 5 + 5}};
+  for (const Case& c : cases) {
+    m_session.client.ports.clear();
+    m_session.client.refusals = c.refused;
+    // It runs while it opens its port.
+    m_session.host.reapable = false;
+    long long start = m_session.clock.NowMs();
+    std::vector<std::string> out = Dispatch(
+        R"({"seq":8,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":4711}})");
+    EXPECT_EQ(m_session.clock.NowMs() - start, c.ms) << c.refused;
+    EXPECT_EQ(m_session.client.ports.size(), (size_t)c.refused + 1) << c.refused;
+    ASSERT_EQ(out.size(), 2u) << c.refused;
+    EXPECT_NE(out[0].find(R"("success":true)"), std::string::npos) << out[0];
+    m_session.host.reapable = true;
+    g_DebugSession.OnClose();
+    m_session.client.connected = false;
+    m_session.Messages();
+  }
 }
 
 TEST_F(Launch, EachFailedStartNamesItsCause) {
@@ -541,9 +569,9 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   EXPECT_NE(out[0].find(R"("success":false)"), std::string::npos);
   EXPECT_TRUE(m_session.client.ports.empty());
 
-  // The answer: a pid as an integer, kept when positive; after the pause, an
-  // interpreter that never listens is reported with its cause, and the
-  // session ends.
+  // The answer: a pid as an integer, kept when positive; an interpreter
+  // that never listens is reported with its cause once the connection's
+  // deadline has passed, and the session ends.
   m_session.client.accept = false;
   out = Dispatch(
       R"({"seq":5,"type":"response","command":"runInTerminal","success":false,"body":{"shellProcessId":321}})");
@@ -556,7 +584,7 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
       << out[0];
   EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
   EXPECT_EQ(SessionProcess().Pid(), 321);
-  EXPECT_GE(m_session.clock.slept, kStartPauseMs);
+  EXPECT_GE(m_session.clock.slept, kListenGraceMs + kConnectDeadlineMs);
   EXPECT_FALSE(m_session.client.ports.empty());
 
   // One that listens: "initialized".

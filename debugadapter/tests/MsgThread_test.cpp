@@ -1,6 +1,7 @@
 #include "MsgThread.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -53,6 +54,7 @@ class Recorder : public MsgThread {
     if (onMsg) onMsg(*this, value);
     handled++;
   }
+  void OnWake() override { passes++; }
   void OnTimer(unsigned id, int count) override {
     firings.push_back(Firing{id, count, AdapterPlatform()->GetTickCount()});
     if (onTimer) onTimer(*this, id, count);
@@ -75,6 +77,8 @@ class Recorder : public MsgThread {
   std::atomic<bool> started{false};
   std::atomic<int> handled{0};
   std::atomic<int> fired{0};
+  // Passes of the loop, one per wake-up.
+  std::atomic<int> passes{0};
   int endedCalls = 0;
   std::vector<int> values;
   std::vector<Firing> firings;
@@ -149,11 +153,13 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
     selfKilled = self.SetTimer(0, 5);
     spaced = self.SetTimer(40, 2);
   };
+  std::atomic<int> spacedFired{0};
   worker.onTimer = [&](Recorder& self, unsigned id, int count) {
     if (id == selfKilled) self.KillTimer(id);
+    if (id == spaced) spacedFired++;
   };
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return worker.fired >= 16; }));
+  ASSERT_TRUE(WaitFor([&] { return worker.fired >= 16 && spacedFired == 2; }));
   worker.Stop();
   EXPECT_EQ(forever, 0u);  // ids count from 0
   EXPECT_EQ(spaced, 6u);
@@ -175,16 +181,13 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
   EXPECT_EQ(counts, std::vector<int>{5});
   EXPECT_EQ(worker.FiringsOf(spaced), 2);
 
-  // Timers are examined at most every 31 ms, and a timer fires only once
-  // more than its interval has passed since its last firing. The recorded
-  // tick is read a moment after the loop's own, so a millisecond may have
-  // turned over in between: one millisecond of slack.
-  std::vector<uint32_t> ticks, spacedTicks;
-  for (const Firing& f : worker.firings) {
-    if (f.id == forever) ticks.push_back(f.tick);
+  // A timer fires only once more than its interval has passed since its
+  // last firing. The recorded tick is read a moment after the loop's own,
+  // and on another clock, so a millisecond may have turned over in between:
+  // one millisecond of slack.
+  std::vector<uint32_t> spacedTicks;
+  for (const Firing& f : worker.firings)
     if (f.id == spaced) spacedTicks.push_back(f.tick);
-  }
-  for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 30u);
   EXPECT_GE(spacedTicks[1] - spacedTicks[0], 40u);
 
   // Spent and killed timers are gone; killing one again does nothing.
@@ -197,6 +200,24 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
   worker.KillTimer(never + 1);
   EXPECT_EQ(worker.m_timerMap.size(), 1u);  // the endless one
   EXPECT_EQ(worker.m_timers.size(), 1u);
+}
+
+TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
+  Recorder worker;
+  unsigned once = 0;
+  worker.onStart = [&](Recorder& self) { once = self.SetTimer(30, 0); };
+  worker.Start();
+  // The first pass, then one when the timer is due, and none while idle.
+  ASSERT_TRUE(WaitFor([&] { return worker.fired == 1; }));
+  usleep(100000);
+  EXPECT_EQ(worker.passes, 2);
+  // A message wakes it at once, for one pass.
+  worker.PostMsg(Message(1));
+  ASSERT_TRUE(WaitFor([&] { return worker.handled == 1; }));
+  usleep(50000);
+  EXPECT_EQ(worker.passes, 3);
+  worker.Stop();
+  EXPECT_EQ(worker.FiringsOf(once), 1);
 }
 
 TEST(MsgThread, OtherThreadsCannotTouchTheTimersOfARunningLoop) {

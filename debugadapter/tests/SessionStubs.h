@@ -59,7 +59,8 @@ class StubClient : public IDebugClient {
  public:
   bool Connect(const char*, int port) override {
     ports.push_back(port);
-    if (!accept) {
+    if (!accept || refusals > 0) {
+      if (refusals > 0) --refusals;
       errno = ECONNREFUSED;
       return false;
     }
@@ -108,6 +109,9 @@ class StubClient : public IDebugClient {
   }
 
   bool accept = true;
+  // The attempts refused before one is accepted: an interpreter that opens
+  // its port late.
+  int refusals = 0;
   bool ready = true;
   // The interpreter closes the connection before the handshake ends.
   bool lostInHandshake = false;

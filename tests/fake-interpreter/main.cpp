@@ -360,9 +360,12 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
     case FAULT_STRAY_VALUES: {
       bool valuesOnly = f.kind == FAULT_STRAY_VALUES;
       m_log.Event("fault", valuesOnly ? "stray-values" : "unsolicited-replies", what);
-      if (!Send(type, payload, what)) return false;
-      // Replies nobody asked for, as one write: the value 7, or of every
-      // kind in turn.
+      // Replies nobody asked for: the value 7, or of every kind in turn. The
+      // stray values follow the reply in a write of their own; the replies of
+      // every kind go right behind the reply, in the same write, so that a
+      // reader that takes the reply the moment it comes finds them with it,
+      // ahead of its next query.
+      if (valuesOnly && !Send(type, payload, what)) return false;
       std::string value;
       PutI32(value, 1);
       PutI32(value, 0);
@@ -371,7 +374,9 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
                                    Frame(STACK, StackPayload())};
       std::string flood;
       for (int i = 0; i < f.count; ++i) flood += kinds[valuesOnly ? 0 : i % 3];
-      return SendRaw(flood) || End("peer closed");
+      if (valuesOnly) return SendRaw(flood) || End("peer closed");
+      m_log.Event("send", TypeName(type), what);
+      return SendRaw(Frame(type, payload) + flood) || End("peer closed");
     }
     case FAULT_UNKNOWN_FRAMES: {
       m_log.Event("fault", "unknown-frames", what);
