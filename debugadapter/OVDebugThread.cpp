@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ConfigurationDoneHandle.h"
@@ -14,7 +15,6 @@
 #include "EndSignals.h"
 #include "EvaluateHandle.h"
 #include "InitializeHandle.h"
-#include "LSRequest.h"
 #include "LaunchHandle.h"
 #include "MsgBuffer.h"
 #include "NextHandle.h"
@@ -44,6 +44,24 @@ bool IsWord(JsonObject* value, const char* word) {
   std::string text;
   return JsonText(value, text) && text.size() == strlen(word) &&
          strcasecmp(text.c_str(), word) == 0;
+}
+
+// A message whose JSON ends inside a value, `cut` being the value the end
+// cut short (or null): a request is answered with an error response,
+// carrying its "seq" and "command" where the end did not cut them; anything
+// else is dropped and said.
+void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
+  JsonObject* type = message->GetValue("type");
+  if (type == cut || !OVDebugThread::IsRequest(message)) {
+    fprintf(stderr, "ovdebug: a message whose JSON is cut short was dropped\n");
+    return;
+  }
+  JsonObject* seq = message->GetValue("seq");
+  JsonObject* command = message->GetValue("command");
+  std::string name;
+  if (command != cut) JsonText(command, name);
+  OVDebugThread::SendErrorResponse(seq != cut ? RequestSeq(message) : 0, name,
+                                   "the request's JSON is cut short: not acted on");
 }
 
 // Enters one handler, under the command its class answers.
@@ -96,12 +114,17 @@ void OVDebugThread::OnStart() {
 void OVDebugThread::OnEnd() { SetEndSignalWake(-1); }
 
 void OVDebugThread::OnMsg(MsgBuffer* msg) {
-  switch (msg->ReadInt32()) {
-    case kMsgRequest: {
-      auto* request = static_cast<LSRequest*>(msg->ReadPointer());
-      if (request) {
-        DispatchRequest(request);
-        delete request;
+  const int kind = msg->ReadInt32();
+  switch (kind) {
+    case kMsgRequest:
+    case kMsgUnheld: {
+      if (kind == kMsgUnheld) {
+        int seq = msg->ReadInt32();
+        std::string command = msg->ReadString();
+        SendErrorResponse(seq, command, "no memory to hold the request");
+      } else if (auto* text = static_cast<char*>(msg->ReadPointer())) {
+        DispatchText(text);
+        free(text);
       }
       if (g_DebugSession.SessionOver()) {
         delete msg;
@@ -135,14 +158,21 @@ int OVDebugThread::WatchedDescriptors(struct pollfd* fds, int room) {
 
 long long OVDebugThread::WakeDeadline() { return g_DebugSession.WakeDeadline(); }
 
-void OVDebugThread::DispatchRequest(LSRequest* request) { DispatchText(request->m_pBuffer); }
+bool OVDebugThread::IsRequest(JsonObject* message) {
+  return message && IsWord(message->GetValue("type"), "request");
+}
 
 void OVDebugThread::DispatchText(const char* text) {
-  JsonRoot root = Json::CreateJson(text);
+  JsonEnding ending;
+  JsonRoot root = Json::CreateJson(text, ending);
   JsonObject* message = root.m_pRoot;
   if (!message) return;
+  if (!ending.whole) {
+    RefuseCutMessage(message, ending.cut);
+    return;
+  }
   JsonObject* type = message->GetValue("type");
-  bool isRequest = IsWord(type, "request");
+  bool isRequest = IsRequest(message);
   if (!isRequest && !IsWord(type, "response")) return;
   std::string command;
   if (!JsonText(message->GetValue("command"), command)) return;

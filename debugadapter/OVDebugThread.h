@@ -11,17 +11,22 @@
 #include "IHandle.h"
 #include "MsgThread.h"
 
-class LSRequest;
+class JsonObject;
 
 class OVDebugThread : public MsgThread {
  public:
   // The kinds of message the main thread posts: a 32-bit kind first.
   enum MsgKind {
-    // Followed by the address of the LSRequest that holds one message from
-    // standard input; the worker frees both after dispatch.
+    // Followed by the address of one message's text from standard input
+    // (QueuedRequest.h), allocated with malloc; the worker frees both after
+    // dispatch.
     kMsgRequest = 0,
     // Standard input has ended: posted behind every request read.
     kMsgEndOfInput = 1,
+    // A request whose text could not be held: followed by its 32-bit "seq"
+    // and its "command" (MsgBuffer::WriteString); answered with an error
+    // response.
+    kMsgUnheld = 2,
   };
 
   OVDebugThread();
@@ -42,15 +47,17 @@ class OVDebugThread : public MsgThread {
 
   // Fills the command table (OnStart does it on the worker thread).
   void InitHandleMap();
-  // Dispatches the message that `request` holds.
-  void DispatchRequest(LSRequest* request);
   // Dispatches one message text. A message of type "request" or "response"
   // (in any letter case) with a string "command" runs the command's handler
   // with the whole message; a request whose command is not in the table is
   // answered with an error response. Anything else (text that is no JSON
   // object, an event, a missing or non-string "type" or "command", a
-  // response of an unknown command) is dropped without an answer.
+  // response of an unknown command) is dropped without an answer. A text
+  // whose JSON is cut short is never acted on: a request is answered with
+  // an error response, anything else is dropped and said on standard error.
   void DispatchText(const char* text);
+  // Whether `message` is of type "request" (in any letter case).
+  static bool IsRequest(JsonObject* message);
   // At the end of standard input, once every request read before it has
   // been handled: flushes and ends the process with status 0.
   void EndOfInput();

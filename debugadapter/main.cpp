@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
+#include "QueuedRequest.h"
 
 int main() {
   // A client that goes away must not kill the adapter in the middle of a
@@ -32,27 +33,10 @@ int main() {
   ReadInstallPath();
   g_pDebugThread->Start();
 
-  // One request object per message: the worker frees it after dispatch.
-  for (;;) {
-    LSRequest* request = new LSRequest(stdin);
-    if (!request->Init()) {
-      delete request;
-      break;
-    }
-    if (request->m_discardedLength > 0) {
-      fprintf(stderr,
-              "ovdebug: a message of %lld bytes was thrown away (longer than %lld bytes, or no "
-              "memory for it)\n",
-              request->m_discardedLength, LSRequest::kMaxContentLength);
-      delete request;
-      continue;
-    }
-    g_pLog->Info("%s", request->m_pBuffer);
-    MsgBuffer* msg = new MsgBuffer();
-    msg->WriteInt32(OVDebugThread::kMsgRequest);
-    msg->WritePointer(request);
-    g_pDebugThread->PostMsg(msg);
-  }
+  // One reader for every message; each message waits for the worker in a
+  // block of its own size.
+  LSRequest reader(stdin);
+  QueueRequests(reader, *g_pDebugThread);
 
   // The end of the input goes behind the requests already posted; the
   // worker handles those, then ends the process. Returning from main would

@@ -205,6 +205,19 @@ enum TokenType {
   TOKEN_END = 11,
 };
 
+// What the reader tells about where a text ends, beside the tree it built.
+struct JsonEnding {
+  // Whether the text's root container closes: false for a text that ends
+  // inside a value (a message cut short) and for one with no container. A
+  // text that closes its root but bends the grammar on the way is whole.
+  bool whole = false;
+  // In a text that is not whole, the value that the end of the text cut
+  // short (a string without its closing quote, a number or a literal that
+  // the end stops), which the tree holds as far as it went; null when the
+  // end cut no value or the text is whole.
+  JsonObject* cut = nullptr;
+};
+
 enum WriteToken {
   WRITE_OBJECT_END = 0,
   WRITE_ARRAY_END = 1,
@@ -240,6 +253,8 @@ class Json {
   // cannot use, keeping what was built. The root is null when no "{" or
   // "[" came first.
   static JsonRoot CreateJson(const char* text);
+  // The same tree, and in `ending` whether the text was whole.
+  static JsonRoot CreateJson(const char* text, JsonEnding& ending);
   // Compact text, object members in descending key order; "" for a null
   // root.
   static std::string CreateString(JsonRoot& root);
@@ -247,7 +262,8 @@ class Json {
   // Building blocks of the reader and the writer.
   static void SkipSpace(StrPoint& p);
   static TokenType ReadToken(StrPoint& p);
-  static void ReadString(StrPoint& p, std::string& out);
+  // Whether the string's closing quote came before the end.
+  static bool ReadString(StrPoint& p, std::string& out);
   static void ReadNumber(StrPoint& p, double& slot, bool& isDouble);
   // Appends `text` as a JSON string: in quotes, with escapes, and with each
   // ill-formed UTF-8 sequence (each maximal subpart of one) written as

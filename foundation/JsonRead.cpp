@@ -71,6 +71,32 @@ const char* ClosingQuote(const char* p, const char* end) {
   return end;
 }
 
+// Whether the container whose "{" or "[" stands at `open` closes before
+// `end`, counting brackets of either kind outside strings: what a text that
+// the reader left open tells about its end.
+bool BracketsClose(const char* open, const char* end) {
+  int depth = 0;
+  for (const char* p = open; p < end; ++p) {
+    switch (*p) {
+      case '"':
+        p = ClosingQuote(p + 1, end);
+        if (p >= end) return false;
+        break;
+      case '{':
+      case '[':
+        ++depth;
+        break;
+      case '}':
+      case ']':
+        if (--depth == 0) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // The byte that a one-character escape stands for; 0 for \u and for an
 // unknown escape, which is dropped whole. Built at compile time, so that a
 // reader running before main finds it ready.
@@ -156,9 +182,15 @@ class Reader {
   }
 
   JsonObject* Run();
+  // After Run: where the text ended.
+  JsonEnding Ending() const;
 
  private:
   enum Outcome { GO_ON, STOP };
+
+  // Places a scalar value; `reachedEnd` tells that the end of the text cut
+  // it short.
+  Outcome Scalar(JsonObject* value, bool reachedEnd);
 
   Outcome OpenContainer(JsonObject* container, TokenType context);
   Outcome CloseContainer();
@@ -169,7 +201,27 @@ class Reader {
   std::vector<TokenType> m_contexts;
   std::vector<std::string> m_keys;
   std::vector<JsonObject*> m_containers;
+  // The "{" or "[" of the current root, and the value the end cut short.
+  const char* m_rootStart = nullptr;
+  JsonObject* m_cut = nullptr;
 };
+
+JsonEnding Reader::Ending() const {
+  JsonEnding ending;
+  if (!m_root) return ending;
+  // A root the reader closed is whole; one it left open (cut, or stopped
+  // early on a text that bends the grammar) is whole when its brackets
+  // close after all.
+  ending.whole = m_containers.empty() || BracketsClose(m_rootStart, m_p.end);
+  if (!ending.whole) ending.cut = m_cut;
+  return ending;
+}
+
+Reader::Outcome Reader::Scalar(JsonObject* value, bool reachedEnd) {
+  Outcome outcome = Value(value);
+  if (outcome == GO_ON && reachedEnd) m_cut = value;
+  return outcome;
+}
 
 // A new "{" or "[": the root when nothing is open, else a member or element
 // of the innermost container. A container that finds no place is freed.
@@ -179,6 +231,7 @@ Reader::Outcome Reader::OpenContainer(JsonObject* container, TokenType context) 
     // first one's place and the first is freed.
     delete m_root;
     m_root = container;
+    m_rootStart = m_p.cur - 1;  // the token just read
   } else if (Value(container) == STOP) {
     return STOP;
   }
@@ -254,13 +307,13 @@ JsonObject* Reader::Run() {
         break;
       case TOKEN_STRING: {
         std::string text;
-        Json::ReadString(m_p, text);
+        bool closed = Json::ReadString(m_p, text);
         if (top == TOKEN_OBJECT_BEGIN) {
           m_keys.push_back(std::move(text));
         } else {
           auto* s = new JsonObjectString();
           s->m_string = std::move(text);
-          outcome = Value(s);
+          outcome = Scalar(s, !closed);
         }
         break;
       }
@@ -274,7 +327,7 @@ JsonObject* Reader::Run() {
           Json::ReadNumber(m_p, slot, isDouble);
           memcpy(&n->m_number, &slot, sizeof slot);
           n->m_isDouble = isDouble;
-          outcome = Value(n);
+          outcome = Scalar(n, m_p.cur >= m_p.end);
         }
         break;
       case TOKEN_NULL:
@@ -289,7 +342,7 @@ JsonObject* Reader::Run() {
           b->m_bool = token == TOKEN_TRUE;
           literal = b;
         }
-        outcome = Value(literal);
+        outcome = Scalar(literal, m_p.cur >= m_p.end);
         break;
       }
       case TOKEN_END:
@@ -341,7 +394,7 @@ TokenType Json::ReadToken(StrPoint& p) {
   }
 }
 
-void Json::ReadString(StrPoint& p, std::string& out) {
+bool Json::ReadString(StrPoint& p, std::string& out) {
   // The body is found first, then decoded straight into `out`: an escape
   // never makes the text longer, so the body's length is room enough, and
   // what is written never passes what is read (a word copied whole included).
@@ -392,6 +445,7 @@ void Json::ReadString(StrPoint& p, std::string& out) {
     w = PutUtf8(w, cp);
   }
   out.resize((size_t)(w - start));
+  return end < p.end;
 }
 
 void Json::ReadNumber(StrPoint& p, double& slot, bool& isDouble) {
@@ -415,7 +469,15 @@ void Json::ReadNumber(StrPoint& p, double& slot, bool& isDouble) {
 }
 
 JsonRoot Json::CreateJson(const char* text) {
+  JsonEnding ending;
+  return CreateJson(text, ending);
+}
+
+JsonRoot Json::CreateJson(const char* text, JsonEnding& ending) {
+  ending = JsonEnding();
   if (!text) return JsonRoot(nullptr);
   Reader reader(text);
-  return JsonRoot(reader.Run());
+  JsonRoot root(reader.Run());
+  ending = reader.Ending();
+  return root;
 }

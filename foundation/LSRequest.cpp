@@ -1,38 +1,51 @@
 #include "LSRequest.h"
 
-#include <strings.h>
-
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "Json.h"
 
 void* (*LSRequest::s_pRealloc)(void*, size_t) = realloc;
 
 namespace {
 
-const char kHeaderName[] = "Content-Length";
-const size_t kHeaderNameLength = sizeof kHeaderName - 1;  // 14
+// The header name, matched in any letter case. Its first letter occurs
+// nowhere else in it, so a byte that breaks a match can only start a new one.
+const char kHeaderName[] = "content-length:";
+const int kHeaderNameLength = sizeof kHeaderName - 1;  // 15
+// How much of what is skipped the report shows.
+const size_t kShownBytes = 40;
+
+int Lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// How much of the header name stands just before and including `c`, when
+// `matched` of it stood before `c`.
+int Match(int matched, int c) {
+  c = Lower(c);
+  if (c == kHeaderName[matched]) return matched + 1;
+  return c == kHeaderName[0] ? 1 : 0;
+}
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The length after the header name, as strtoll reads it: leading white
-// space, a sign, digits; saturating instead of wrapping; no digits give 0.
+// The length after the header name: leading white space, an optional "+",
+// digits (whatever follows them is ignored); saturating instead of
+// wrapping. -1 when there are no digits or a "-" comes first.
 long long ParseLength(const char* p) {
   while (IsSpace(*p)) ++p;
-  bool negative = false;
-  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  if (*p == '+') ++p;
+  if (*p < '0' || *p > '9') return -1;
   long long value = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     int digit = *p - '0';
-    if (value > (LLONG_MAX - digit) / 10) {
-      value = LLONG_MAX;
-      break;
-    }
+    if (value > (LLONG_MAX - digit) / 10) return LLONG_MAX;
     value = value * 10 + digit;
   }
-  return negative ? -value : value;
+  return value;
 }
 
 }  // namespace
@@ -43,7 +56,12 @@ LSRequest::LSRequest(FILE* in)
       m_readLen(0),
       m_contentLength(0),
       m_discardedLength(0),
-      m_in(in) {
+      m_skippedLength(0),
+      m_in(in),
+      m_taken(0),
+      m_carried(0),
+      m_report(nullptr),
+      m_name("") {
   if (!m_pBuffer) {
     // Without memory for even the first buffer, every read reports the
     // end of the input; the tiny fallback keeps m_pBuffer a valid text.
@@ -58,44 +76,44 @@ LSRequest::~LSRequest() {
   if (m_capacity > 0) free(m_pBuffer);
 }
 
-bool LSRequest::Fail() {
+void LSRequest::ReportTo(FILE* report, const char* name) {
+  m_report = report;
+  m_name = name ? name : "";
+}
+
+void LSRequest::Taken(const char* bytes, size_t length) {
+  m_taken += (long long)length;
+  if (m_firstBytes.size() < kShownBytes)
+    m_firstBytes.append(bytes, std::min(length, kShownBytes - m_firstBytes.size()));
+}
+
+int LSRequest::Take() {
+  int c = getc(m_in);
+  if (c == EOF) return c;
+  char byte = (char)c;
+  Taken(&byte, 1);
+  return c;
+}
+
+void LSRequest::SaySkipped(const char* where) {
+  if (!m_report || m_skippedLength <= 0) return;
+  size_t shown =
+      m_firstBytes.size() < (size_t)m_skippedLength ? m_firstBytes.size() : (size_t)m_skippedLength;
+  std::string text;
+  Json::WriteString(text, m_firstBytes.substr(0, shown));
+  fprintf(m_report, "%s: skipped %lld byte%s %s: %s%s\n", m_name, m_skippedLength,
+          m_skippedLength == 1 ? "" : "s", where, text.c_str(),
+          (long long)shown < m_skippedLength ? "..." : "");
+}
+
+// The input ended: what this read took is no message.
+bool LSRequest::EndOfInput() {
+  m_skippedLength = m_taken;
+  SaySkipped("at the end of the input");
   m_readLen = 0;
   m_contentLength = 0;
   m_pBuffer[0] = '\0';
   return false;
-}
-
-// Reads one line into the start of the buffer, carriage returns dropped, up
-// to and including its line feed, and NUL-terminates it. A line that does
-// not fit is consumed up to its line feed and reported as too long.
-LSRequest::LineResult LSRequest::ReadHeaderLine(size_t& length) {
-  length = 0;
-  bool tooLong = false;
-  const size_t room = (size_t)m_capacity - 1;  // one byte for the NUL
-  for (;;) {
-    int c = getc(m_in);
-    if (c == EOF) return LINE_END_OF_INPUT;
-    if (c == '\r') continue;
-    if (length < room)
-      m_pBuffer[length++] = (char)c;
-    else
-      tooLong = true;
-    if (c == '\n') break;
-  }
-  m_pBuffer[length] = '\0';
-  return tooLong ? LINE_TOO_LONG : LINE_OK;
-}
-
-// Consumes one line without storing it; `empty` tells whether it held
-// nothing but carriage returns.
-LSRequest::LineResult LSRequest::SkipLine(bool& empty) {
-  empty = true;
-  for (;;) {
-    int c = getc(m_in);
-    if (c == EOF) return LINE_END_OF_INPUT;
-    if (c == '\n') return LINE_OK;
-    if (c != '\r') empty = false;
-  }
 }
 
 // Reads `length` bytes and throws them away, keeping the stream in step.
@@ -104,7 +122,33 @@ bool LSRequest::Discard(long long length) {
     size_t chunk = (size_t)(length < m_capacity ? length : m_capacity);
     size_t got = fread(m_pBuffer, 1, chunk, m_in);
     if (got == 0) return false;
+    Taken(m_pBuffer, got);
     length -= (long long)got;
+  }
+  return true;
+}
+
+bool LSRequest::ReadBody(int length) {
+  m_contentLength = length;
+  while (m_readLen < m_contentLength) {
+    size_t got = fread(m_pBuffer + m_readLen, 1, (size_t)(m_contentLength - m_readLen), m_in);
+    if (got == 0) return false;
+    Taken(m_pBuffer + m_readLen, got);
+    m_readLen += (int)got;
+  }
+  m_pBuffer[m_readLen] = '\0';
+  // A body that ends with the start of the header name may have taken the
+  // next header's first bytes (its length one too long): the next read
+  // goes on matching from there.
+  for (int k = m_readLen < kHeaderNameLength ? m_readLen : kHeaderNameLength - 1; k > 0; --k) {
+    const char* tail = m_pBuffer + m_readLen - k;
+    if (Lower(tail[0]) != kHeaderName[0]) continue;
+    int matched = 0;
+    while (matched < k && Lower(tail[matched]) == kHeaderName[matched]) ++matched;
+    if (matched == k) {
+      m_carried = k;
+      break;
+    }
   }
   return true;
 }
@@ -113,23 +157,58 @@ bool LSRequest::Init() {
   m_readLen = 0;
   m_contentLength = 0;
   m_discardedLength = 0;
+  m_skippedLength = 0;
+  m_taken = 0;
+  m_firstBytes.clear();
   if (m_capacity <= 0) return false;
   m_pBuffer[0] = '\0';
 
-  size_t lineLength;
-  LineResult line = ReadHeaderLine(lineLength);
-  if (line == LINE_END_OF_INPUT) return Fail();
-  if (line == LINE_TOO_LONG) {
-    m_pBuffer[0] = '\0';
-    return true;
+  int matched = m_carried;
+  m_carried = 0;
+  long long length = -1;
+  long long headerStart = 0;
+  while (length < 0) {
+    // Up to the header name; what comes before it is skipped.
+    while (matched < kHeaderNameLength) {
+      int c = Take();
+      if (c == EOF) return EndOfInput();
+      matched = Match(matched, c);
+    }
+    headerStart = m_taken > kHeaderNameLength ? m_taken - kHeaderNameLength : 0;
+    matched = 0;
+    // The length's line, then further header lines up to an empty one. A
+    // header name among them starts the header anew: the one before it is
+    // skipped.
+    size_t stored = 0;
+    const size_t room = (size_t)m_capacity - 1;
+    bool lengthLine = true, emptyLine = false;
+    for (;;) {
+      int c = Take();
+      if (c == EOF) return EndOfInput();
+      matched = Match(matched, c);
+      if (matched == kHeaderNameLength) break;
+      if (c == '\n') {
+        if (lengthLine) {
+          m_pBuffer[stored] = '\0';
+          length = ParseLength(m_pBuffer);
+          lengthLine = false;
+        } else if (emptyLine) {
+          break;
+        }
+        emptyLine = true;
+      } else if (c != '\r') {
+        emptyLine = false;
+        if (lengthLine && stored < room) m_pBuffer[stored++] = (char)c;
+      }
+    }
+    // A header without a length, and what follows it up to the next
+    // header name, is skipped.
+    if (matched == kHeaderNameLength) length = -1;
   }
-  if (lineLength > kHeaderNameLength) m_pBuffer[kHeaderNameLength] = '\0';
-  if (lineLength < kHeaderNameLength || strcasecmp(m_pBuffer, kHeaderName) != 0)
-    return true;  // not a header: no body; the next read starts afresh
+  m_pBuffer[0] = '\0';
+  m_skippedLength = headerStart;
+  SaySkipped("before a message header");
 
-  long long length =
-      lineLength > kHeaderNameLength + 1 ? ParseLength(m_pBuffer + kHeaderNameLength + 1) : 0;
-  if (length < 0) length = 0;
   bool keep = length <= kMaxContentLength;
   if (keep && length >= m_capacity) {
     long long grown = length + kInitialCapacity;
@@ -141,27 +220,15 @@ bool LSRequest::Init() {
       keep = false;  // the old buffer stays; this body is thrown away
     }
   }
+  if (keep) return ReadBody((int)length) || EndOfInput();
 
-  // Further header lines up to the empty line that ends the header.
-  for (;;) {
-    bool empty;
-    if (SkipLine(empty) == LINE_END_OF_INPUT) return Fail();
-    if (empty) break;
-  }
-
-  if (!keep) {
-    if (!Discard(length)) return Fail();
-    m_pBuffer[0] = '\0';
-    m_discardedLength = length;
-    return true;
-  }
-
-  m_contentLength = (int)length;
-  while (m_readLen < m_contentLength) {
-    size_t got = fread(m_pBuffer + m_readLen, 1, (size_t)(m_contentLength - m_readLen), m_in);
-    if (got == 0) return Fail();
-    m_readLen += (int)got;
-  }
-  m_pBuffer[m_readLen] = '\0';
+  if (!Discard(length)) return EndOfInput();
+  m_pBuffer[0] = '\0';
+  m_discardedLength = length;
+  if (m_report)
+    fprintf(m_report,
+            "%s: a message of %lld bytes was thrown away (longer than %lld bytes, or no memory "
+            "for it)\n",
+            m_name, length, kMaxContentLength);
   return true;
 }

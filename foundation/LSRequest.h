@@ -1,9 +1,13 @@
 // Reading one message framed by a "Content-Length" header from a stream
-// (standard input by default).
+// (standard input by default). The reader never goes deaf: what is no
+// message (a stray byte, the rest of a body whose length was wrong, a header
+// without a length) is skipped up to the next "Content-Length:", wherever it
+// stands, even in the middle of a line, and said on the report stream.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class LSRequest {
  public:
@@ -14,13 +18,19 @@ class LSRequest {
   explicit LSRequest(FILE* in = stdin);
   ~LSRequest();
 
-  // Reads one message: a header line, any further header lines up to the
-  // empty line, then the body, which m_pBuffer then holds NUL-terminated.
-  // A first line that is not a "Content-Length" header is read alone and
-  // left in the buffer cut after its 14th character, with no body. Returns
+  // Where the reader says what it skipped or threw away: one line
+  // "NAME: ..." on `report` for each; with no stream (as made) it says
+  // nothing.
+  void ReportTo(FILE* report, const char* name);
+
+  // Reads one message: the header name "Content-Length:" (in any letter
+  // case), the length, any further header lines up to the empty line, then
+  // the body, which m_pBuffer then holds NUL-terminated. Bytes before the
+  // header name are skipped, and so is a header whose length cannot be read
+  // together with what follows it, up to the next header name. Returns
   // false at the end of the input or on a read error; nothing is stored
-  // then (the buffer holds an empty text), even when the input ended in
-  // the middle of a message.
+  // then (the buffer holds an empty text), and a message the input ended
+  // in is skipped.
   bool Init();
 
   char* m_pBuffer;
@@ -31,6 +41,9 @@ class LSRequest {
   // it is above kMaxContentLength or the buffer could not grow for it;
   // 0 otherwise.
   long long m_discardedLength;
+  // The bytes the last Init skipped: before its header, or up to the end
+  // of the input.
+  long long m_skippedLength;
   FILE* m_in;
 
   // The allocator that grows the buffer (realloc); replaceable so that a
@@ -38,11 +51,24 @@ class LSRequest {
   static void* (*s_pRealloc)(void*, size_t);
 
  private:
-  enum LineResult { LINE_OK, LINE_TOO_LONG, LINE_END_OF_INPUT };
-  LineResult ReadHeaderLine(size_t& length);
-  LineResult SkipLine(bool& empty);
+  // The next byte, counted as Taken counts.
+  int Take();
+  // Counts bytes read, keeping the first of them for the report.
+  void Taken(const char* bytes, size_t length);
   bool Discard(long long length);
-  bool Fail();
+  // Reads `length` bytes into the buffer; false at the end of the input.
+  bool ReadBody(int length);
+  bool EndOfInput();
+  void SaySkipped(const char* where);
+
+  // The bytes the current Init has read, the first of them, and how much
+  // of the header name the last body ended with (a body one byte too long
+  // ends with the next header's first byte).
+  long long m_taken;
+  std::string m_firstBytes;
+  int m_carried;
+  FILE* m_report;
+  const char* m_name;
 
   LSRequest(const LSRequest&) = delete;
   LSRequest& operator=(const LSRequest&) = delete;

@@ -167,13 +167,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = cut + 1;
 
     g_message = text;
-    JsonRoot parsed = Json::CreateJson(text.c_str());
+    JsonEnding ending;
+    JsonRoot parsed = Json::CreateJson(text.c_str(), ending);
     JsonObject* message = parsed.m_pRoot;
     std::string command;
-    bool request = message && IsWord(message->GetValue("type"), "request") &&
-                   JsonText(message->GetValue("command"), command);
-    bool response = message && IsWord(message->GetValue("type"), "response");
+    bool request, response;
     int seq = message ? RequestSeq(message) : 0;
+    if (!message || ending.whole) {
+      request = message && IsWord(message->GetValue("type"), "request") &&
+                JsonText(message->GetValue("command"), command);
+      response = message && IsWord(message->GetValue("type"), "response");
+    } else {
+      // Cut short: a request is refused with what the end left whole of
+      // its seq and command; nothing else is answered.
+      JsonObject* type = message->GetValue("type");
+      request = type != ending.cut && IsWord(type, "request");
+      response = false;
+      if (message->GetValue("command") != ending.cut)
+        JsonText(message->GetValue("command"), command);
+      if (message->GetValue("seq") == ending.cut) seq = 0;
+    }
 
     // As the worker handles one message, and then takes its turn.
     worker->DispatchText(text.c_str());

@@ -40,14 +40,20 @@ void InitHandleMap() {
 }
 
 void RunRequest(LSRequest& request) {
-  JsonRoot root = Json::CreateJson(request.m_pBuffer);
+  JsonEnding ending;
+  JsonRoot root = Json::CreateJson(request.m_pBuffer, ending);
   JsonObject* message = root.m_pRoot;
   if (!message || message->m_type != JSON_MAP) return;
+  if (!ending.whole) {
+    RefuseCutMessage(message, ending.cut);
+    return;
+  }
   JsonObject* method = message->GetValue("method");
   if (!method) return;  // no method: not ours to answer (a response from the client)
   bool isRequest = message->GetValue("id") != nullptr;
-  const char* name = method->AsString();
-  auto entry = name ? g_HandleMap.find(name) : g_HandleMap.end();
+  // The name whole: a NUL inside makes it another name.
+  std::string name;
+  auto entry = JsonText(method, name) ? g_HandleMap.find(name) : g_HandleMap.end();
   if (entry == g_HandleMap.end()) {
     if (isRequest) SendError(message, kMethodNotFound, "Method not found");
     return;
@@ -58,14 +64,39 @@ void RunRequest(LSRequest& request) {
     SendError(message, kInvalidParams, "Invalid params");
 }
 
+void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
+  JsonObject* id = message->GetValue("id");
+  bool response = message->GetValue("result") || message->GetValue("error");
+  if (id && !response) {
+    // A request: answered, with its id when the end did not cut it (else
+    // null, as for an id that cannot be told).
+    JsonRoot response = Json::CreteEmptyJson();
+    response.m_pRoot->AddString("jsonrpc", "2.0");
+    if (id != cut && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING))
+      response.m_pRoot->AddOtherJson("id", id);
+    else
+      response.m_pRoot->AddJsonObject("id", new JsonObject());
+    JsonObject* error = response.m_pRoot->AddObject("error");
+    error->AddInt("code", kParseError);
+    error->AddString("message", "Parse error");
+    SendMessage(response);
+    return;
+  }
+  // A notification, a response, or a message cut before its id: nobody
+  // awaits an answer.
+  std::string name;
+  JsonObject* method = message->GetValue("method");
+  bool named = method != cut && JsonText(method, name);
+  std::string shown;
+  Json::WriteString(shown, name);
+  fprintf(stderr, "ovls: a message whose JSON is cut short was dropped%s%s\n", named ? ": " : "",
+          named ? shown.c_str() : "");
+}
+
 int RunRequestLoop(LSRequest& request) {
+  request.ReportTo(stderr, "ovls");
   while (request.Init()) {
     g_pLog->Info("%s", request.m_pBuffer);
-    if (request.m_discardedLength > 0)
-      fprintf(stderr,
-              "ovls: a message of %lld bytes was thrown away (longer than %lld bytes, or no memory "
-              "for it)\n",
-              request.m_discardedLength, LSRequest::kMaxContentLength);
     RunRequest(request);
     if (g_ExitStatus >= 0) return g_ExitStatus;
   }

@@ -29,6 +29,7 @@ extern bool g_ShutdownReceived;
 extern int g_ExitStatus;
 
 // JSON-RPC error codes.
+const int kParseError = -32700;
 const int kMethodNotFound = -32601;
 const int kInvalidParams = -32602;
 
@@ -36,12 +37,20 @@ void InitHandleMap();
 
 // Handles the message that `request` holds. Every request (a message with
 // "id" and "method") is answered: an unknown method with kMethodNotFound,
-// and a request its handler left unanswered with kInvalidParams. Anything
+// and a request its handler left unanswered with kInvalidParams. A message
+// whose JSON is cut short is never acted on (RefuseCutMessage). Anything
 // else that cannot be handled is dropped.
 void RunRequest(LSRequest& request);
+// A message whose JSON ends inside a value, `cut` being the value the end
+// cut short (or null): a request (it has an "id", and no "result" or
+// "error" that would make it a response) is answered with
+// kParseError and its id, or id null when the end cut the id; anything else
+// is dropped and said on standard error.
+void RefuseCutMessage(JsonObject* message, JsonObject* cut);
 
 // Reads and handles one message after another until the input ends (status
-// 0) or "exit" comes; returns the process's exit status.
+// 0) or "exit" comes; returns the process's exit status. What the reader
+// skips or throws away is said on standard error.
 int RunRequestLoop(LSRequest& request);
 
 // The answer envelope: a new object with "jsonrpc" "2.0" and the "id" of

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AdapterProcess.h"
 #include "Sanitizer.h"
@@ -89,6 +90,33 @@ TEST(AddressLimit, EightMiBRepliesAreAnsweredWithin512MB) {
     int status = adapter.Close();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
+}
+
+// Requests written while the worker waits (here for a reply that comes
+// late) wait in its queue: each costs the bytes it holds, so thousands of
+// them fit, and every one is answered.
+TEST(AddressLimit, ThousandsOfPipelinedEvaluatesAreAllAnswered) {
+#ifdef OV_UNDER_SANITIZER
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+  const int kEvaluates = 2000;
+  AdapterProcess adapter(OV_ADAPTER, OV_FAKE_INTERPRETER,
+                         R"({"afterHandshake":"stop","values":[{"v":7}],)"
+                         R"("fault":{"kind":"late-reply","on":2,"delayMs":1000}})",
+                         kAddressLimit);
+  ASSERT_TRUE(adapter.Started());
+  ASSERT_TRUE(adapter.LaunchStopped(30000));
+  std::string answer;
+  ASSERT_TRUE(
+      adapter.Response(adapter.Request("stackTrace", R"({"threadId":1})"), answer, kDeadlineMs));
+  std::vector<int> seqs;
+  for (int i = 0; i < kEvaluates; ++i)
+    seqs.push_back(adapter.Request("evaluate", R"({"expression":"v","frameId":1})"));
+  for (int seq : seqs)
+    ASSERT_TRUE(adapter.Response(seq, answer, kDeadlineMs)) << "no answer to " << seq;
+  EXPECT_NE(answer.find("\"result\":\"7\""), std::string::npos) << answer;
+  int status = adapter.Close();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "LSRequest.h"
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
+#include "QueuedRequest.h"
+#include "Restore.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -112,7 +114,23 @@ TEST_F(Dispatch, MessageToExactOutput) {
       {"not JSON", "Content-Length", ""},
       {"empty", "", ""},
       {"an array", R"([{"seq":2,"type":"request","command":"echo"}])", ""},
-      {"a cut-off object keeps what it read", R"({"seq":2,"type":"request","command":"echo")",
+      // A message whose JSON is cut short is never acted on.
+      {"a request cut after its command", R"({"seq":2,"type":"request","command":"echo")",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},
+      {"a request cut inside its arguments",
+       R"({"type":"request","seq":6,"command":"echo","arguments":{"expression":"a)",
+       R"({"type":"response","success":false,"seq":1,"request_seq":6,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},
+      {"a request cut in its seq", R"({"type":"request","command":"echo","seq":12)",
+       R"({"type":"response","success":false,"seq":1,"request_seq":0,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},
+      {"a request cut in its command", R"({"type":"request","seq":3,"command":"ech)",
+       R"({"type":"response","success":false,"seq":1,"request_seq":3,"message":"the request's JSON is cut short: not acted on","command":""})"},
+      {"an event cut short is dropped", R"({"type":"event","seq":2,"event":"x","body":{)", ""},
+      {"a response cut short is dropped", R"({"type":"response","seq":2,"command":"echo","body":{)",
+       ""},
+      {"a message cut before its type is dropped", R"({"seq":2,"command":"echo","arguments":{)",
+       ""},
+      {"a whole text that bends the grammar is acted on",
+       R"({"seq":2,"type":"request","command":"echo","seq":3})",
        R"({"type":"response","success":true,"seq":1,"request_seq":2,"command":"echo","body":{"type":"request"}})"},
       {"no seq", R"({"type":"request","command":"nosuch"})",
        R"({"type":"response","success":false,"seq":1,"request_seq":0,"message":"unknown command: nosuch","command":"nosuch"})"},
@@ -169,28 +187,29 @@ TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {
   EXPECT_EQ(g_endStatus, 0);
 }
 
-TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
-  EndRecorder end;
-  // Two requests read from one write, then the end of the input.
-  std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
-                      Frame(R"({"seq":2,"type":"request","command":"second"})");
+// Starts `worker`, has the main thread's loop read `input` and post it,
+// then the end of the input; returns once the worker has ended the session
+// (or after 10 s) and stopped.
+void QueueThenEnd(OVDebugThread& worker, const std::string& input) {
   FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  OVDebugThread worker;
   worker.Start();
-  for (;;) {
-    auto* request = new LSRequest(in);
-    if (!request->Init()) {
-      delete request;
-      break;
-    }
-    worker.PostMsg(RequestMsg(request));
-  }
+  LSRequest reader(in);
+  QueueRequests(reader, worker);
   fclose(in);
   worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
   uint32_t start = AdapterPlatform()->GetTickCount();
   while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
     AdapterPlatform()->Sleep(1);
   worker.Stop();
+}
+
+TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
+  EndRecorder end;
+  // Two requests read from one write, then the end of the input.
+  std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
+                      Frame(R"({"seq":2,"type":"request","command":"second"})");
+  OVDebugThread worker;
+  QueueThenEnd(worker, input);
   EXPECT_EQ(g_endStatus, 0);
   EXPECT_EQ(
       m_output.Take(),
@@ -201,4 +220,35 @@ TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
   // No timer wakes it: it waits for what comes.
   EXPECT_TRUE(worker.m_timerMap.empty());
   EXPECT_TRUE(worker.m_timers.empty());
+}
+
+int g_allocations = 0;
+void* NoMemoryForTheSecond(size_t size) { return ++g_allocations == 2 ? nullptr : malloc(size); }
+
+TEST_F(Dispatch, ARequestWithoutMemoryToHoldItIsSaidAndAnswered) {
+  EndRecorder end;
+  // Three requests; the text of the second cannot be held. It is said,
+  // answered with an error, and reading goes on.
+  std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
+                      Frame(R"({"seq":2,"type":"request","command":"second"})") +
+                      Frame(R"({"seq":3,"type":"request","command":"third"})");
+  OVDebugThread worker;
+  testing::internal::CaptureStderr();
+  {
+    Restore<void* (*)(size_t)> allocate(g_pAllocateQueuedText);
+    g_pAllocateQueuedText = NoMemoryForTheSecond;
+    g_allocations = 0;
+    QueueThenEnd(worker, input);
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_endStatus, 0);
+  EXPECT_EQ(err, "ovdebug: no memory to hold a message of 45 bytes; it is dropped\n");
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":false,"seq":1,"request_seq":1,"message":"unknown command: first","command":"first"})") +
+          Frame(
+              R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"no memory to hold the request","command":"second"})") +
+          Frame(
+              R"({"type":"response","success":false,"seq":3,"request_seq":3,"message":"unknown command: third","command":"third"})"));
 }

@@ -8,22 +8,21 @@
 #include "LSRequest.h"
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
+#include "QueuedRequest.h"
 
-// A request object that has read `text` as one framed message.
-inline LSRequest* ReadRequest(const std::string& text) {
-  FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-  auto* request = new LSRequest(in);
-  request->Init();
+// The text that a reader gives for `framed` as one framed message ("" when
+// it holds none).
+inline std::string ReadRequest(const std::string& framed) {
+  FILE* in = fmemopen(const_cast<char*>(framed.data()), framed.size(), "r");
+  LSRequest request(in);
+  std::string text = request.Init() ? request.m_pBuffer : "";
   fclose(in);
-  request->m_in = nullptr;
-  return request;
+  return text;
 }
 
-inline MsgBuffer* RequestMsg(LSRequest* request) {
-  auto* msg = new MsgBuffer();
-  msg->WriteInt32(OVDebugThread::kMsgRequest);
-  msg->WritePointer(request);
-  return msg;
+// The request message that the main thread posts for `text`.
+inline MsgBuffer* RequestMsg(const std::string& text) {
+  return NewRequestMsg(text.c_str(), text.size());
 }
 
 inline MsgBuffer* KindMsg(int kind) {

@@ -18,54 +18,132 @@ FILE* StreamOf(const std::string& bytes) {
   return f;
 }
 
-// Every text that successive reads give, up to the end of the input.
-std::vector<std::string> ReadAll(const std::string& bytes) {
-  FILE* f = StreamOf(bytes);
-  LSRequest request(f);
+// What successive reads give, up to the end of the input: each text read,
+// and what the reader said it skipped.
+struct Reads {
   std::vector<std::string> texts;
+  std::string said;
+};
+
+std::string Written(FILE* f) {
+  std::string out;
+  rewind(f);
+  int c;
+  while ((c = getc(f)) != EOF) out += (char)c;
+  return out;
+}
+
+Reads ReadAll(const std::string& bytes) {
+  FILE* f = StreamOf(bytes);
+  FILE* report = tmpfile();
+  LSRequest request(f);
+  request.ReportTo(report, "t");
+  Reads reads;
   for (size_t guard = 0; guard <= bytes.size() && request.Init(); ++guard)
-    texts.emplace_back(request.m_pBuffer);
+    reads.texts.emplace_back(request.m_pBuffer);
   EXPECT_STREQ(request.m_pBuffer, "");
   EXPECT_FALSE(request.Init());  // the end stays the end
+  reads.said = Written(report);
+  fclose(report);
   fclose(f);
-  return texts;
+  return reads;
 }
 
 struct FramingCase {
   const char* name;
   std::string input;
   std::vector<std::string> texts;
+  std::string said;
 };
 
 TEST(Framing, ReadsTable) {
+  const std::string big(1000, 'j');
   const FramingCase cases[] = {
-      {"one message", "Content-Length: 14\r\n\r\n{\"method\":\"x\"}", {"{\"method\":\"x\"}"}},
-      {"lower case, no blank, bare line feeds", "content-length:5\n\nhello", {"hello"}},
+      {"one message", "Content-Length: 14\r\n\r\n{\"method\":\"x\"}", {"{\"method\":\"x\"}"}, ""},
+      {"lower case, no blank, bare line feeds", "content-length:5\n\nhello", {"hello"}, ""},
       {"further header lines are skipped",
        "CONTENT-LENGTH: 2\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n{}",
-       {"{}"}},
-      {"two messages back to back", Frame("{}") + Frame("[1]"), {"{}", "[1]"}},
-      {"a stray line break is a line with no body",
-       Frame("{}") + "\r\n" + Frame("[]"),
-       {"{}", "\n", "[]"}},
-      {"a first line that is no header is cut after 14 characters",
-       "Hello there, my friend\n" + Frame("{}"),
-       {"Hello there, m", "{}"}},
-      {"an empty body", "Content-Length: 0\r\n\r\n", {""}},
-      {"no length at all", "Content-Length\n\n" + Frame("{}"), {"", "{}"}},
-      {"carriage returns in the body are kept", "Content-Length: 4\r\n\r\na\r\nb", {"a\r\nb"}},
-      {"a negative length gives an empty body",
-       "Content-Length: -5\r\n\r\n" + Frame("x"),
-       {"", "x"}},
+       {"{}"},
+       ""},
+      {"two messages back to back", Frame("{}") + Frame("[1]"), {"{}", "[1]"}, ""},
+      {"an empty body", "Content-Length: 0\r\n\r\n", {""}, ""},
+      {"carriage returns in the body are kept", "Content-Length: 4\r\n\r\na\r\nb", {"a\r\nb"}, ""},
       {"digits followed by other characters",
        "Content-Length:  7xyz\r\n\r\n{\"a\":1}",
-       {"{\"a\":1}"}},
-      {"a length past 32 bits is not wrapped", "Content-Length: 4294967298\r\n\r\nab", {}},
-      {"an empty input", "", {}},
+       {"{\"a\":1}"},
+       ""},
+      {"an empty input", "", {}, ""},
+      // What is no message is skipped up to the next header name, wherever
+      // it stands, and said.
+      {"a stray byte before the header",
+       "x" + Frame("{}"),
+       {"{}"},
+       "t: skipped 1 byte before a message header: \"x\"\n"},
+      {"a stray line break between messages",
+       Frame("{}") + "\r\n" + Frame("[]"),
+       {"{}", "[]"},
+       "t: skipped 2 bytes before a message header: \"\\r\\n\"\n"},
+      {"a header in the middle of a line, right after a body",
+       Frame("{}") + "}]" + Frame("[1]"),
+       {"{}", "[1]"},
+       "t: skipped 2 bytes before a message header: \"}]\"\n"},
+      {"a length one byte short: the next header follows the last byte",
+       "Content-Length: 6\r\n\r\n{\"a\":1}" + Frame("[2]"),
+       {"{\"a\":1", "[2]"},
+       "t: skipped 1 byte before a message header: \"}\"\n"},
+      {"a length one byte long: the body took the next header's first byte",
+       "Content-Length: 8\r\n\r\n{\"a\":1}" + Frame("[2]"),
+       {"{\"a\":1}C", "[2]"},
+       ""},
+      {"a length three bytes long",
+       "Content-Length: 10\r\n\r\n{\"a\":1}" + Frame("[2]"),
+       {"{\"a\":1}Con", "[2]"},
+       ""},
+      {"a body that ends like a header name's start is no header",
+       "Content-Length: 3\r\n\r\n[c]" + Frame("{}") + "Content-Length: 1\r\n\r\nc" + Frame("[]"),
+       {"[c]", "{}", "c", "[]"},
+       ""},
+      {"garbage, then a good message",
+       "Hello there, my friend\n\r\n{\"id\":1}" + big + Frame("{}"),
+       {"{}"},
+       "t: skipped 1033 bytes before a message header: "
+       "\"Hello there, my friend\\n\\r\\n{\\\"id\\\":1}jjjjjjj\"...\n"},
+      {"the header name in any case, in the middle of a line",
+       "xxcontent-LENGTH:2\n\n{}",
+       {"{}"},
+       "t: skipped 2 bytes before a message header: \"xx\"\n"},
+      {"a header without a length is skipped with its body",
+       "Content-Length\n\n{}" + Frame("[1]"),
+       {"[1]"},
+       "t: skipped 18 bytes before a message header: \"Content-Length\\n\\n{}\"\n"},
+      {"a negative length",
+       "Content-Length: -5\r\n\r\nx" + Frame("[1]"),
+       {"[1]"},
+       "t: skipped 23 bytes before a message header: \"Content-Length: -5\\r\\n\\r\\nx\"\n"},
+      {"a header name among the header lines starts the header anew",
+       "Content-Length: 5\r\nContent-Length: 3\r\n\r\n[1]",
+       {"[1]"},
+       "t: skipped 19 bytes before a message header: \"Content-Length: 5\\r\\n\"\n"},
+      {"a huge length takes the rest of the input",
+       "Content-Length: 99999999999999999999\r\n\r\n{}" + Frame("[1]"),
+       {},
+       "t: skipped 66 bytes at the end of the input: "
+       "\"Content-Length: 99999999999999999999\\r\\n\\r\\n\"...\n"},
+      {"the end of the input in the middle of a message",
+       Frame("{}") + "Content-Length: 9\r\n\r\n{\"a\"",
+       {"{}"},
+       "t: skipped 25 bytes at the end of the input: \"Content-Length: "
+       "9\\r\\n\\r\\n{\\\"a\\\"\"\n"},
+      {"bytes without a header at the end of the input",
+       Frame("{}") + "Content-Le",
+       {"{}"},
+       "t: skipped 10 bytes at the end of the input: \"Content-Le\"\n"},
   };
   for (const FramingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadAll(c.input), c.texts);
+    Reads reads = ReadAll(c.input);
+    EXPECT_EQ(reads.texts, c.texts);
+    EXPECT_EQ(reads.said, c.said);
   }
 }
 
@@ -82,7 +160,7 @@ TEST(Framing, EndOfInputAtEveryStageOfAFrame) {
     fclose(f);
   }
   // And after a complete message the next read reports the end.
-  EXPECT_EQ(ReadAll(Frame("{}") + "Content-Length: 9\r\n\r\n{\"a\""),
+  EXPECT_EQ(ReadAll(Frame("{}") + "Content-Length: 9\r\n\r\n{\"a\"").texts,
             std::vector<std::string>{"{}"});
 }
 
@@ -138,8 +216,8 @@ TEST(Framing, LengthLimit) {
 
 TEST(Framing, OverlongHeaderLineIsDiscarded) {
   std::string line(3 * LSRequest::kInitialCapacity, 'h');
-  EXPECT_EQ(ReadAll(line + "\n" + Frame("{}")), (std::vector<std::string>{"", "{}"}));
-  EXPECT_EQ(ReadAll("Content-Length: 2\r\nX: " + line + "\r\n\r\n{}"),
+  EXPECT_EQ(ReadAll(line + "\n" + Frame("{}")).texts, std::vector<std::string>{"{}"});
+  EXPECT_EQ(ReadAll("Content-Length: 2\r\nX: " + line + "\r\n\r\n{}").texts,
             std::vector<std::string>{"{}"});
 }
 
@@ -159,14 +237,6 @@ TEST(Framing, FailedEnlargementKeepsTheOldBuffer) {
   ASSERT_TRUE(request.Init());
   EXPECT_STREQ(request.m_pBuffer, "{}");
   fclose(f);
-}
-
-std::string Written(FILE* f) {
-  std::string out;
-  rewind(f);
-  int c;
-  while ((c = getc(f)) != EOF) out += (char)c;
-  return out;
 }
 
 TEST(Framing, ResponseHeaderHasABlankAfterTheColon) {

@@ -70,6 +70,57 @@ TEST(JsonRead, LenientReaderTable) {
   }
 }
 
+TEST(JsonRead, WhetherTheTextEndsWhole) {
+  struct EndingCase {
+    const char* name;
+    const char* input;
+    bool whole;
+    const char* cut;  // the cut value as written, or null for none
+  } cases[] = {
+      {"a closed object", R"({"id":1,"method":"x"})", true, nullptr},
+      {"white space after the root", "[1] \r\n", true, nullptr},
+      {"junk after the root", R"({"a":1} x)", true, nullptr},
+      {"a duplicate key stops the parse, the text closes", R"({"a":1,"a":{"b":[2]},"c":3})", true,
+       nullptr},
+      {"a stray character inside, the text closes", R"({"a":1, x, "b":"}"})", true, nullptr},
+      {"a short literal swallows the bracket", R"({"a":nul})", true, nullptr},
+      {"cut inside a string", R"({"id":3,"params":{"text":"abc)", false, R"("abc")"},
+      {"cut after an escaped quote", R"({"t":"a\")", false, R"("a\"")"},
+      {"cut after a number", R"({"method":"x","id":12)", false, "12"},
+      {"cut after a literal", R"({"a":[tru)", false, "true"},
+      {"cut inside a key", R"({"id":3,"meth)", false, nullptr},
+      {"cut after a colon", R"({"id":)", false, nullptr},
+      {"cut after a closed string", R"({"id":"a")", false, nullptr},
+      {"cut after a comma", R"({"id":1,)", false, nullptr},
+      {"a bracket inside a string does not close", R"({"a":"}")", false, nullptr},
+      {"cut in a second root", R"({}{"a":1)", false, "1"},
+      {"stopped early and cut", R"({"a":1, x, "b":[)", false, nullptr},
+      {"no container", "42", false, nullptr},
+      {"empty text", "", false, nullptr},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJson(c.input, ending);
+    EXPECT_EQ(ending.whole, c.whole);
+    if (!c.cut) {
+      EXPECT_EQ(ending.cut, nullptr);
+    } else {
+      ASSERT_NE(ending.cut, nullptr);
+      JsonRoot holder = Json::CreteEmptyArray();
+      holder.m_pRoot->PushOtherJson(ending.cut);
+      EXPECT_EQ(Json::CreateString(holder), std::string("[") + c.cut + "]");
+    }
+  }
+  // The ending changes nothing of what a text parses to.
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJson(c.input, ending);
+    EXPECT_EQ(Json::CreateString(root), c.written);
+  }
+}
+
 TEST(JsonRead, UnicodeEscapesBecomeUtf8) {
   const ReadCase cases[] = {
       {"two-byte", R"(["\u00e9"])", "[\"\xC3\xA9\"]"},

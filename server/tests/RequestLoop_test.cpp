@@ -214,6 +214,79 @@ TEST_F(RequestLoop, ARefusedBodyIsReportedOnStandardErrorAndSkipped) {
       << err;
 }
 
+TEST_F(RequestLoop, AMessageCutShortIsNeverActedOn) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string answer;  // the body of the one answer, or "" for none
+    std::string said;    // on standard error
+  } cases[] = {
+      {"a request cut inside its params",
+       R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///a)",
+       ErrorAnswer("7", -32700, "Parse error"), ""},
+      {"a request with a string id cut in a string",
+       R"({"id":"h-2","method":"initialize","params":{"rootUri":"file:///pro)",
+       ErrorAnswer(R"("h-2")", -32700, "Parse error"), ""},
+      {"a request cut right after its id: the id may go on", R"({"method":"initialize","id":12)",
+       ErrorAnswer("null", -32700, "Parse error"), ""},
+      {"a request cut before its method", R"({"jsonrpc":"2.0","id":3,"meth)",
+       ErrorAnswer("3", -32700, "Parse error"), ""},
+      {"a didOpen cut inside its text: the document is not opened",
+       R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///tmp/cut.ov","languageId":"orvane","version":1,"text":"var a = 1;\nfunction f() {)",
+       "", "ovls: a message whose JSON is cut short was dropped: \"textDocument/didOpen\"\n"},
+      {"a notification cut in its method", R"({"jsonrpc":"2.0","method":"textDocument/didOp)", "",
+       "ovls: a message whose JSON is cut short was dropped\n"},
+      {"a response of the client cut short", R"({"jsonrpc":"2.0","id":4,"result":{"a":)", "",
+       "ovls: a message whose JSON is cut short was dropped\n"},
+      {"a whole body that bends the grammar is acted on",
+       R"({"jsonrpc":"2.0","id":5,"method":"shutdown","id":6})",
+       R"({"result":null,"jsonrpc":"2.0","id":5})", ""},
+      {"a method name is compared whole", R"({"id":1,"method":"initialize\u0000x"})",
+       ErrorAnswer("1", -32601, "Method not found"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    Session s = Serve(Frame(c.body));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, c.answer.empty() ? "" : Frame(c.answer));
+    EXPECT_EQ(err, c.said);
+  }
+}
+
+TEST_F(RequestLoop, NeverGoesDeafAfterAMisframedMessage) {
+  // Each fault loses at most the message glued to it; the request after it
+  // is answered, and what was skipped is said.
+  const std::string init = R"({"jsonrpc":"2.0","id":2,"method":"initialize"})";
+  const std::string hover = R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+    std::string said;
+  } cases[] = {
+      {"a stray byte before the header", "x" + Frame(init), Frame(InitializeAnswer("2")),
+       "ovls: skipped 1 byte before a message header: \"x\"\n"},
+      {"a length one byte short",
+       "Content-Length: " + std::to_string(hover.size() - 1) + "\r\n\r\n" + hover + Frame(init),
+       Frame(ErrorAnswer("1", -32700, "Parse error")) + Frame(InitializeAnswer("2")),
+       "ovls: skipped 1 byte before a message header: \"}\"\n"},
+      {"a length one byte long",
+       "Content-Length: " + std::to_string(hover.size() + 1) + "\r\n\r\n" + hover + Frame(init),
+       Frame(R"({"jsonrpc":"2.0","id":1,"result":null})") + Frame(InitializeAnswer("2")), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    Session s = Serve(c.input);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, c.output);
+    EXPECT_EQ(err, c.said);
+  }
+}
+
 }  // namespace
 
 TEST(SendResult, WritesARecordOrAListOfThem) {

@@ -83,7 +83,8 @@ test('what is no request goes unanswered; the adapter stays in step', async () =
       [2, 7, false],
     ],
   );
-  assert.equal(session.stderr, '');
+  // Only the line that is no header is said: it was skipped.
+  assert.equal(session.stderr, 'ovdebug: skipped 22 bytes before a message header: "this is not a header\\r\\n"\n');
 });
 
 test('closing standard input ends the process with status 0 after the answers', async () => {
@@ -99,7 +100,7 @@ test('closing standard input in the middle of a message ends the process too', a
   session.proc.stdin.end('Content-Length: 100\r\n\r\n{"seq":1,');
   assert.deepStrictEqual(await session.exited(2000), { code: 0, signal: null });
   assert.deepStrictEqual(session.messages, []);
-  assert.equal(session.stderr, '');
+  assert.equal(session.stderr, 'ovdebug: skipped 32 bytes at the end of the input: "Content-Length: 100\\r\\n\\r\\n{\\"seq\\":1,"\n');
 });
 
 test('a body above 50 MiB is thrown away with a line on standard error; the next request is answered', async () => {

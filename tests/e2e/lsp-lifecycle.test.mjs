@@ -80,7 +80,10 @@ test('closing standard input in the middle of a message ends the process too', a
   server = new Server();
   server.proc.stdin.end('Content-Length: 100\r\n\r\n{"jsonrpc":"2.0",');
   assert.deepStrictEqual(await server.exited(2000), { code: 0, signal: null });
-  assert.equal(server.stderr, '');
+  assert.equal(
+    server.stderr,
+    'ovls: skipped 40 bytes at the end of the input: "Content-Length: 100\\r\\n\\r\\n{\\"jsonrpc\\":\\"2.0\\","\n',
+  );
 });
 
 test('on the wire: the header has a blank after the colon and a string id is echoed', async () => {

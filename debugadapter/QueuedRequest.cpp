@@ -1,0 +1,85 @@
+#include "QueuedRequest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "DapMessage.h"
+#include "Json.h"
+#include "LSRequest.h"
+#include "Log.h"
+#include "MsgBuffer.h"
+#include "MsgThread.h"
+#include "OVDebugThread.h"
+
+void* (*g_pAllocateQueuedText)(size_t) = malloc;
+
+namespace {
+
+// A message of `kind` with room for `bytes` after its kind; null when
+// there is no memory for it.
+MsgBuffer* NewMsg(int kind, int bytes) {
+  auto* msg = new (std::nothrow) MsgBuffer(4 + bytes);
+  if (msg && msg->m_capacity < 4 + bytes) {
+    delete msg;
+    return nullptr;
+  }
+  if (msg) msg->WriteInt32(kind);
+  return msg;
+}
+
+}  // namespace
+
+MsgBuffer* NewRequestMsg(const char* text, size_t length) {
+  auto* copy = static_cast<char*>(g_pAllocateQueuedText(length + 1));
+  if (!copy) return nullptr;
+  memcpy(copy, text, length + 1);
+  MsgBuffer* msg = NewMsg(OVDebugThread::kMsgRequest, sizeof(void*));
+  if (!msg) {
+    free(copy);
+    return nullptr;
+  }
+  msg->WritePointer(copy);
+  return msg;
+}
+
+namespace {
+
+// For a request whose text could not be held: its "seq" and "command",
+// for the worker to answer; null when it is no request or memory is short
+// for this too.
+MsgBuffer* UnheldRequest(const char* text) {
+  try {
+    JsonRoot root = Json::CreateJson(text);
+    std::string command;
+    if (!OVDebugThread::IsRequest(root.m_pRoot) ||
+        !JsonText(root.m_pRoot->GetValue("command"), command))
+      return nullptr;
+    MsgBuffer* msg = NewMsg(OVDebugThread::kMsgUnheld, 4 + 4 + (int)command.size() + 1);
+    if (!msg) return nullptr;
+    msg->WriteInt32(RequestSeq(root.m_pRoot));
+    msg->WriteString(command.c_str());
+    return msg;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void QueueRequests(LSRequest& reader, MsgThread& worker) {
+  reader.ReportTo(stderr, "ovdebug");
+  while (reader.Init()) {
+    if (reader.m_discardedLength > 0) continue;  // thrown away, and said
+    g_pLog->Info("%s", reader.m_pBuffer);
+    MsgBuffer* msg = NewRequestMsg(reader.m_pBuffer, strlen(reader.m_pBuffer));
+    if (!msg) {
+      fprintf(stderr, "ovdebug: no memory to hold a message of %d bytes; it is dropped\n",
+              reader.m_readLen);
+      msg = UnheldRequest(reader.m_pBuffer);
+    }
+    if (msg) worker.PostMsg(msg);
+  }
+}

@@ -1,0 +1,27 @@
+// What standard input brings, queued for the worker: each message's text in
+// a block of its own size, so that requests waiting in the queue cost the
+// bytes they hold, however many there are. The main thread reads and posts;
+// the worker dispatches each text and frees it.
+#pragma once
+
+#include <cstddef>
+
+class LSRequest;
+class MsgBuffer;
+class MsgThread;
+
+// Reads messages with `reader` until the end of its input and posts each
+// one to `worker` as an OVDebugThread::kMsgRequest holding its text. What
+// the reader skips or throws away it says on standard error. A message whose
+// text cannot be held (no memory) is said there too, and a request among
+// them is posted as OVDebugThread::kMsgUnheld, to be answered with an error
+// response; reading goes on.
+void QueueRequests(LSRequest& reader, MsgThread& worker);
+
+// The kMsgRequest that holds a copy of the `length` bytes of `text` (and its
+// terminating NUL) in a block of that size; null when there is no memory.
+MsgBuffer* NewRequestMsg(const char* text, size_t length);
+
+// The allocator of the queued texts (malloc; the worker frees them with
+// free), replaceable so that a failed allocation can be tested.
+extern void* (*g_pAllocateQueuedText)(size_t);
