@@ -202,9 +202,9 @@ test('a stop announced 20,001 times: every announcement is read as it comes, and
 // spoils: it is answered as nothing found, what was refused is said as
 // `refused` (a wait for the reply that gives up first is said as well),
 // and then the session ends.
-async function refusedThenEnded(expression, refused) {
+async function refusedThenEnded(expression, refused, deadlineMs = DEADLINE_MS) {
   const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
-  const terminated = session.dc.waitForEvent('terminated', DEADLINE_MS);
+  const terminated = session.dc.waitForEvent('terminated', deadlineMs);
   const answer = await session.request('evaluate', { expression, frameId });
   assert.deepStrictEqual(answer.body, { result: 'unknow', variablesReference: 0 });
   await terminated;
@@ -217,12 +217,14 @@ async function refusedThenEnded(expression, refused) {
 
 test('a reply beyond the frame bound (a 100 MB string) is refused and said, then the session ends', async () => {
   // Building 100 MB can take the fake longer than the reply's deadline on a
-  // loaded machine.
+  // loaded machine, and, beside the other tests, longer than the usual wait
+  // for an event.
   await start({ stops: { 2: { values: [{ big: { string: '0123456789', repeat: 10000000 } }] } } });
   await refusedThenEnded(
     'big',
     'ovdebug: refused a value reply of 100000013 bytes from the interpreter (type 14): ' +
       'the bound of a frame is 67108864 bytes (64 MiB); the connection is closed\n',
+    4 * DEADLINE_MS,
   );
 });
 
