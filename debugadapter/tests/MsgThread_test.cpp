@@ -207,15 +207,19 @@ TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   unsigned once = 0;
   worker.onStart = [&](Recorder& self) { once = self.SetTimer(30, 0); };
   worker.Start();
-  // The first pass, then one when the timer is due, and none while idle.
+  // The first pass, then one when the timer is due (the same one, when the
+  // thread starts late on a loaded machine), and none while idle.
   ASSERT_TRUE(WaitFor([&] { return worker.fired == 1; }));
+  const int beforeIdle = worker.passes;
+  EXPECT_GE(beforeIdle, 1);
+  EXPECT_LE(beforeIdle, 2);
   usleep(100000);
-  EXPECT_EQ(worker.passes, 2);
+  EXPECT_EQ(worker.passes, beforeIdle);
   // A message wakes it at once, for one pass.
   worker.PostMsg(Message(1));
   ASSERT_TRUE(WaitFor([&] { return worker.handled == 1; }));
   usleep(50000);
-  EXPECT_EQ(worker.passes, 3);
+  EXPECT_EQ(worker.passes, beforeIdle + 1);
   worker.Stop();
   EXPECT_EQ(worker.FiringsOf(once), 1);
 }
