@@ -1,17 +1,17 @@
 // Drives the whole server in process: the input is read as a sequence of
-// client messages (open, change, hover, definition, completion, resolve,
-// formatting, initialize, shutdown, and bodies and bytes that are no message
-// at all), framed as an editor sends them and served by the request loop
-// from a FILE*. Positions go anywhere: before, inside and past the
+// client messages (open, change, close, hover, definition, completion,
+// resolve, formatting, initialize, shutdown, and bodies and bytes that are no
+// message at all), framed as an editor sends them and served by the request
+// loop from a FILE*. Positions go anywhere: before, inside and past the
 // document, between the two units of a surrogate pair, as numbers no
 // integer holds or as no number. The documents import each other, in
 // cycles too. Nothing may fail or hang, and every message the server writes
 // is one framed JSON object.
 //
-// Documents are never closed, so the messages name a few documents only
-// (some of them under more than one spelling of their URI), and the
-// workspace is emptied after every input: each input starts from the same
-// server.
+// The messages name a few documents only (some of them under more than
+// one spelling of their URI), so that a document closed while others import
+// it is asked about again, opened again or imported again; the workspace is
+// emptied after every input: each input starts from the same server.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +46,12 @@ const char* const kRoots[] = {
 };
 
 // Client capabilities "initialize" may bring: completion with snippets or
-// with plain text.
+// with plain text, hover as plain text.
 const char* const kCapabilities[] = {
     "{}",
     "{\"textDocument\":{\"completion\":{\"completionItem\":{\"snippetSupport\":true}}}}",
     "{\"textDocument\":{\"completion\":{\"completionItem\":{\"snippetSupport\":false}}}}",
+    "{\"textDocument\":{\"hover\":{\"contentFormat\":[\"plaintext\"]}}}",
 };
 
 // Beginnings of documents that the fuzzer would be slow to find: imports
@@ -152,7 +153,7 @@ std::string Text(Input& in) {
 // The next message (or bytes that are none) as the client's stream has it.
 std::string NextMessage(Input& in, int id) {
   const std::string request = "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":";
-  switch (in.Byte() % 13) {
+  switch (in.Byte() % 14) {
     case 0:
     case 1: {
       std::string uri = Quoted(kUris[in.Byte() % kUriCount]);
@@ -203,6 +204,11 @@ std::string NextMessage(Input& in, int id) {
       return Frame(request + "\"shutdown\"}");
     case 11:  // a body that may be anything: half a message, another JSON value, no JSON
       return Frame(in.Chunk());
+    case 12:
+      return Frame(
+          "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didClose\",\"params\":{"
+          "\"textDocument\":" +
+          Document(in) + "}}");
     default:  // bytes that may not even be framed
       return in.Chunk();
   }

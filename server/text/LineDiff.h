@@ -7,11 +7,12 @@
 // sides once the common first and last lines are set aside. A search that
 // would take more than max(1,024, sqrt(4 (N+M))) steps from each end of a
 // part splits it where its paths reach furthest instead, so that a diff of
-// huge, wholly different texts takes time in step with them; the hunks then
-// still turn one side into the other, with perhaps a few lines more. A run of
-// changes that could stand in more than one place among equal lines is
-// moved to join its neighbours and to face the change on the other side,
-// so that a deletion beside an insertion is one hunk.
+// huge texts that share their lines in another order costs about that many
+// steps for each line instead of N times M; the hunks then still turn one
+// side into the other, with perhaps a few lines more. A run of changes that
+// could stand in more than one place among equal lines is moved to join its
+// neighbours and to face the change on the other side, so that a deletion
+// beside an insertion is one hunk.
 //
 // For example, old «a b c d» and new «a x c d e»:
 //   hunks {1, 1, 1, 1} (b replaced by x) and {4, 0, 4, 1} (e inserted).
