@@ -14,7 +14,9 @@ MsgThread::MsgThread()
       m_curQueue(0),
       m_lock(AdapterPlatform()->NewLock()),
       m_nextTimerId(0),
-      m_startMs(g_pClock->NowMs()) {}
+      // Times count from 1: a timer's last firing of 0 means it never
+      // fired, so one that fires in the first millisecond must not read 0.
+      m_startMs(g_pClock->NowMs() - 1) {}
 
 MsgThread::~MsgThread() { AdapterPlatform()->FreeLock(m_lock); }
 

@@ -92,7 +92,7 @@ class MsgThread {
   long long m_startMs;
 
  protected:
-  // Milliseconds since the object was made, wrapping at 2^32.
+  // Milliseconds since the object was made, plus one, wrapping at 2^32.
   uint32_t Elapsed();
   // One timer pass: fires the due timers, drops the killed ones.
   void CheckTimers();

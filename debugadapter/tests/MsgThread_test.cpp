@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AdapterPlatform.h"
+#include "FakeClock.h"
 #include "MsgBuffer.h"
 
 namespace {
@@ -56,7 +57,10 @@ class Recorder : public MsgThread {
   }
   void OnWake() override { passes++; }
   void OnTimer(unsigned id, int count) override {
-    firings.push_back(Firing{id, count, AdapterPlatform()->GetTickCount()});
+    // The loop's own reading of the time of this firing: one read here,
+    // later and on a loaded machine, could fall any time after it.
+    auto timer = m_timerMap.find(id);
+    firings.push_back(Firing{id, count, timer != m_timerMap.end() ? timer->second->lastTick : 0});
     if (onTimer) onTimer(*this, id, count);
     fired++;
   }
@@ -182,13 +186,11 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
   EXPECT_EQ(worker.FiringsOf(spaced), 2);
 
   // A timer fires only once more than its interval has passed since its
-  // last firing. The recorded tick is read a moment after the loop's own,
-  // and on another clock, so a millisecond may have turned over in between:
-  // one millisecond of slack.
+  // last firing, by the loop's own readings.
   std::vector<uint32_t> spacedTicks;
   for (const Firing& f : worker.firings)
     if (f.id == spaced) spacedTicks.push_back(f.tick);
-  EXPECT_GE(spacedTicks[1] - spacedTicks[0], 40u);
+  EXPECT_GT(spacedTicks[1] - spacedTicks[0], 40u);
 
   // Spent and killed timers are gone; killing one again does nothing.
   EXPECT_EQ(worker.m_timerMap.count(three), 0u);
@@ -202,14 +204,39 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
   EXPECT_EQ(worker.m_timers.size(), 1u);
 }
 
+// The timer passes of a loop that is not running, on the test's clock.
+class TimerPasses : public Recorder {
+ public:
+  void Pass() { CheckTimers(); }
+};
+
+TEST(MsgThread, ATimerFiredInTheLoopsFirstMillisecondWaitsItsInterval) {
+  FakeClock clock;
+  TimerPasses worker;
+  unsigned id = worker.SetTimer(40, -1);
+  worker.Pass();
+  worker.Pass();
+  EXPECT_EQ(worker.FiringsOf(id), 1);
+  clock.Advance(40);
+  worker.Pass();
+  EXPECT_EQ(worker.FiringsOf(id), 1);
+  clock.Advance(1);
+  worker.Pass();
+  EXPECT_EQ(worker.FiringsOf(id), 2);
+}
+
 TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   Recorder worker;
   unsigned once = 0;
+  // A pass runs the timers before its wake-up: the pass that fires the
+  // timer is over once the passes have gone past their count at the firing.
+  std::atomic<int> passesAtFiring{-1};
   worker.onStart = [&](Recorder& self) { once = self.SetTimer(30, 0); };
+  worker.onTimer = [&](Recorder& self, unsigned, int) { passesAtFiring = self.passes.load(); };
   worker.Start();
   // The first pass, then one when the timer is due (the same one, when the
   // thread starts late on a loaded machine), and none while idle.
-  ASSERT_TRUE(WaitFor([&] { return worker.fired == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return worker.fired == 1 && worker.passes > passesAtFiring; }));
   const int beforeIdle = worker.passes;
   EXPECT_GE(beforeIdle, 1);
   EXPECT_LE(beforeIdle, 2);
@@ -217,7 +244,7 @@ TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   EXPECT_EQ(worker.passes, beforeIdle);
   // A message wakes it at once, for one pass.
   worker.PostMsg(Message(1));
-  ASSERT_TRUE(WaitFor([&] { return worker.handled == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return worker.handled == 1 && worker.passes > beforeIdle; }));
   usleep(50000);
   EXPECT_EQ(worker.passes, beforeIdle + 1);
   worker.Stop();
