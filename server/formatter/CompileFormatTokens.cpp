@@ -13,6 +13,22 @@
 
 using namespace OrvaneLexer;
 
+namespace {
+
+// The bytes a token is printed with: each line break inside it (a literal
+// may span lines) becomes the output's own line break of `lineBreakLen`
+// bytes, whatever it was in the text.
+int PrintedLength(const char* token, int len, int lineBreakLen) {
+  int printed = 0;
+  for (int i = 0; i < len; ++i) {
+    if (token[i] == '\r' && i + 1 < len && token[i + 1] == '\n') ++i;
+    printed += token[i] == '\n' || token[i] == '\r' ? lineBreakLen : 1;
+  }
+  return printed;
+}
+
+}  // namespace
+
 COMPILE_STATE CompileFormat::CheckCommand(const char* word, size_t len) {
   // The formatter lays out only some keywords; "break", "continue",
   // "foreach_del", "super", "@jit" and the access words are plain words to
@@ -182,7 +198,7 @@ COMPILE_STATE CompileFormat::CheckCommandNoNotes(int c) {
     if (code != CS_NOTE && code != CS_MUL_NOTE && code != CS_MUL_NOTE_LINE) break;
     m_cur = CommentEnd(m_start);
   }
-  m_gap = MeasureGap(saved, m_start, m_tokenLen, c);
+  m_gap = MeasureGap(saved, m_start, PrintedLength(m_token, m_tokenLen, m_lineBreakLen), c);
   m_cur = saved;
   return code;
 }

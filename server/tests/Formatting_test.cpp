@@ -351,6 +351,18 @@ TEST(FormattingIsStable, LongGapsBehindSpaceIndentedLines) {
       (std::vector<std::string>{"function f()", "{", "\tx = a + ", "\t" + far + ";", "}", ""}));
 }
 
+TEST(FormattingIsStable, ALiteralMeasuredWithTheLineBreaksItIsPrintedWith) {
+  // The literal's own line breaks are CR LF, the document's (its first) a
+  // line feed: printed, the literal is two bytes shorter than as written,
+  // and that decides whether the line break before it is kept.
+  for (int length : {118, 119, 120, 121, 122}) {
+    const std::string text =
+        "f+\n\"" + std::string(static_cast<size_t>(length), 'm') + "\r\nmm\r\n\"";
+    const std::string once = FormatDocument(text);
+    EXPECT_EQ(Edits(once), std::vector<std::string>()) << length;
+  }
+}
+
 TEST(FormattingIsStable, DeepNestingFallsBackAtTheBound) {
   const int n = 10000;
   const std::string parens = "x = " + std::string(n, '(') + "1" + std::string(n, ')') + ";\n";
