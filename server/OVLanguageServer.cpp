@@ -64,6 +64,24 @@ void RunRequest(LSRequest& request) {
     SendError(message, kInvalidParams, "Invalid params");
 }
 
+namespace {
+
+// The id to echo: a number or a string as received, else none.
+JsonObject* EchoedId(JsonObject* message) {
+  JsonObject* id = message ? message->GetValue("id") : nullptr;
+  return id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING) ? id : nullptr;
+}
+
+// Sends `response`, an envelope with its id, as the error `code` with `text`.
+void SendErrorResponse(JsonRoot& response, int code, const char* text) {
+  JsonObject* error = response.m_pRoot->AddObject("error");
+  error->AddInt("code", code);
+  error->AddString("message", text);
+  SendMessage(response);
+}
+
+}  // namespace
+
 void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   JsonObject* id = message->GetValue("id");
   bool response = message->GetValue("result") || message->GetValue("error");
@@ -72,14 +90,11 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
     // null, as for an id that cannot be told).
     JsonRoot response = Json::CreteEmptyJson();
     response.m_pRoot->AddString("jsonrpc", "2.0");
-    if (id != cut && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING))
+    if (id != cut && EchoedId(message))
       response.m_pRoot->AddOtherJson("id", id);
     else
       response.m_pRoot->AddJsonObject("id", new JsonObject());
-    JsonObject* error = response.m_pRoot->AddObject("error");
-    error->AddInt("code", kParseError);
-    error->AddString("message", "Parse error");
-    SendMessage(response);
+    SendErrorResponse(response, kParseError, "Parse error");
     return;
   }
   // A notification, a response, or a message cut before its id: nobody
@@ -102,16 +117,6 @@ int RunRequestLoop(LSRequest& request) {
   }
   return 0;
 }
-
-namespace {
-
-// The id to echo: a number or a string as received, else none.
-JsonObject* EchoedId(JsonObject* message) {
-  JsonObject* id = message ? message->GetValue("id") : nullptr;
-  return id && (id->m_type == JSON_NUMBER || id->m_type == JSON_STRING) ? id : nullptr;
-}
-
-}  // namespace
 
 JsonRoot NewResponse(JsonObject* message) {
   JsonRoot response = Json::CreteEmptyJson();
@@ -150,8 +155,5 @@ void SendNullResult(JsonObject* message) {
 
 void SendError(JsonObject* message, int code, const char* text) {
   JsonRoot response = NewResponse(message);
-  JsonObject* error = response.m_pRoot->AddObject("error");
-  error->AddInt("code", code);
-  error->AddString("message", text);
-  SendMessage(response);
+  SendErrorResponse(response, code, text);
 }
