@@ -1,5 +1,7 @@
 #include "InitializeHandle.h"
 
+#include <initializer_list>
+
 #include "DocumentUri.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
@@ -18,12 +20,18 @@ void TakeWorkspaceRoot(JsonObject* params) {
     g_WorkSpace.m_workFolder = text;
 }
 
+// The client's capability at `path` below "capabilities", or null.
+JsonObject* Capability(JsonObject* params, std::initializer_list<const char*> path) {
+  JsonObject* value = params->GetValue("capabilities");
+  for (const char* key : path) value = value ? value->GetValue(key) : nullptr;
+  return value;
+}
+
 // Whether the client expands snippets in completion items: only when it
 // says so with a true.
 bool DeclaresSnippetSupport(JsonObject* params) {
-  JsonObject* value = params->GetValue("capabilities");
-  for (const char* key : {"textDocument", "completion", "completionItem", "snippetSupport"})
-    value = value ? value->GetValue(key) : nullptr;
+  JsonObject* value =
+      Capability(params, {"textDocument", "completion", "completionItem", "snippetSupport"});
   return value && value->AsBool();
 }
 
@@ -31,9 +39,7 @@ bool DeclaresSnippetSupport(JsonObject* params) {
 // "contentFormat" names "plaintext" and not "markdown". A client that says
 // nothing is sent markdown.
 bool ReadsOnlyPlainTextHover(JsonObject* params) {
-  JsonObject* formats = params->GetValue("capabilities");
-  for (const char* key : {"textDocument", "hover", "contentFormat"})
-    formats = formats ? formats->GetValue(key) : nullptr;
+  JsonObject* formats = Capability(params, {"textDocument", "hover", "contentFormat"});
   if (!formats || formats->m_type != JSON_ARR) return false;
   bool plain = false;
   for (int i = 0; i < formats->Size(); ++i) {
