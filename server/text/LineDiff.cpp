@@ -159,15 +159,11 @@ class Myers {
       parts.pop_back();
       while (p.a0 < p.a1 && p.b0 < p.b1 && A(p.a0) == B(p.b0)) ++p.a0, ++p.b0;
       while (p.a0 < p.a1 && p.b0 < p.b1 && A(p.a1 - 1) == B(p.b1 - 1)) --p.a1, --p.b1;
-      if (p.a0 == p.a1 || p.b0 == p.b1) {
-        for (size_t i = p.a0; i < p.a1; ++i) m_s.oldChanged[m_a[i]] = 1;
-        for (size_t i = p.b0; i < p.b1; ++i) m_s.newChanged[m_b[i]] = 1;
-        continue;
-      }
+      // A part with one side empty changes whole; so would one that does
+      // not shrink, which never happens.
       size_t x = 0;
       size_t y = 0;
-      if (!MiddleSnake(p.a0, p.a1, p.b0, p.b1, x, y)) {
-        // Never so: a part that would not shrink changes whole.
+      if (p.a0 == p.a1 || p.b0 == p.b1 || !MiddleSnake(p.a0, p.a1, p.b0, p.b1, x, y)) {
         for (size_t i = p.a0; i < p.a1; ++i) m_s.oldChanged[m_a[i]] = 1;
         for (size_t i = p.b0; i < p.b1; ++i) m_s.newChanged[m_b[i]] = 1;
         continue;
