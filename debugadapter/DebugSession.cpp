@@ -155,9 +155,7 @@ int DebugSession::WatchedDescriptors(struct pollfd* fds, int room) {
 long long DebugSession::WakeDeadline() {
   long long now = g_pClock->NowMs();
   long long deadline = -1;
-  auto nearer = [&deadline](long long at) {
-    if (deadline < 0 || at < deadline) deadline = at;
-  };
+  auto nearer = [&deadline](long long at) { deadline = EarlierDeadline(deadline, at); };
   bool connected = m_pClient && m_pClient->IsConnected();
   if (m_disconnected && connected) nearer(m_disconnectDeadline);
   if (m_process.Reaping()) nearer(now + kReapCheckMs);
@@ -168,8 +166,7 @@ long long DebugSession::WakeDeadline() {
 void DebugSession::AwaitArrival(long long deadline) {
   struct pollfd fds[EventWait::kMaxDescriptors];
   int count = WatchedDescriptors(fds, EventWait::kMaxDescriptors);
-  long long wake = WakeDeadline();
-  PollUntil(fds, count, wake >= 0 ? std::min(deadline, wake) : deadline);
+  PollUntil(fds, count, EarlierDeadline(deadline, WakeDeadline()));
 }
 
 void DebugSession::SendStoppedEvent() {

@@ -67,7 +67,7 @@ int EventWait::Wait(struct pollfd* fds, int count, long long deadline) {
   for (int i = 0; i < count; ++i) all[i + 1] = {fds[i].fd, fds[i].events, 0};
   if (m_pipe[0] < 0) {
     long long soon = g_pClock->NowMs() + kWithoutPipeMs;
-    deadline = deadline < 0 ? soon : std::min(deadline, soon);
+    deadline = EarlierDeadline(deadline, soon);
   }
   PollUntil(all, count + 1, deadline);
   int result = 0;

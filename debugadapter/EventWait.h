@@ -14,6 +14,11 @@
 // or a signal interrupted the wait (the caller looks again).
 int PollUntil(struct pollfd* fds, int count, long long deadline);
 
+// The earlier of two deadlines, -1 standing for none.
+inline long long EarlierDeadline(long long a, long long b) {
+  return a < 0 ? b : b < 0 ? a : a < b ? a : b;
+}
+
 class EventWait {
  public:
   // What ended a wait, as bits: 0 when the deadline came first.

@@ -81,12 +81,9 @@ void MsgThread::Run() {
 
 void MsgThread::WaitForWork() {
   struct pollfd fds[EventWait::kMaxDescriptors];
-  int count =
-      std::min(WatchedDescriptors(fds, EventWait::kMaxDescriptors), EventWait::kMaxDescriptors);
-  long long deadline = NextTimerDue();
-  long long wake = WakeDeadline();
-  if (wake >= 0) deadline = deadline < 0 ? wake : std::min(deadline, wake);
-  m_wait.Wait(fds, count, deadline);
+  // The wait takes no more descriptors than it has room for.
+  int count = WatchedDescriptors(fds, EventWait::kMaxDescriptors);
+  m_wait.Wait(fds, count, EarlierDeadline(NextTimerDue(), WakeDeadline()));
 }
 
 long long MsgThread::NextTimerDue() {
