@@ -52,7 +52,7 @@ bool IsWord(JsonObject* value, const char* word) {
 // else is dropped and said.
 void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   JsonObject* type = message->GetValue("type");
-  if (type == cut || !OVDebugThread::IsRequest(message)) {
+  if (type == cut || !IsWord(type, "request")) {
     fprintf(stderr, "ovdebug: a message whose JSON is cut short was dropped\n");
     return;
   }
@@ -172,7 +172,7 @@ void OVDebugThread::DispatchText(const char* text) {
     return;
   }
   JsonObject* type = message->GetValue("type");
-  bool isRequest = IsRequest(message);
+  bool isRequest = IsWord(type, "request");
   if (!isRequest && !IsWord(type, "response")) return;
   std::string command;
   if (!JsonText(message->GetValue("command"), command)) return;

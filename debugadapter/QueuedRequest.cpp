@@ -74,7 +74,7 @@ void QueueRequests(LSRequest& reader, MsgThread& worker) {
   while (reader.Init()) {
     if (reader.m_discardedLength > 0) continue;  // thrown away, and said
     g_pLog->Info("%s", reader.m_pBuffer);
-    MsgBuffer* msg = NewRequestMsg(reader.m_pBuffer, strlen(reader.m_pBuffer));
+    MsgBuffer* msg = NewRequestMsg(reader.m_pBuffer, static_cast<size_t>(reader.m_readLen));
     if (!msg) {
       fprintf(stderr, "ovdebug: no memory to hold a message of %d bytes; it is dropped\n",
               reader.m_readLen);
