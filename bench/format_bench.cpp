@@ -133,15 +133,26 @@ BENCHMARK(BM_FormatRequestFormatted)
     ->Iterations(3)
     ->UseRealTime();
 
+// The lines of a text, each with its line feed.
+std::vector<std::string_view> LinesOf(const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
 // The text in the house layout with a hand's edits every few lines, which
 // the formatter undoes: an indentation of blanks, a brace joined to the
 // line before it, a blank line taken out, operators without blanks.
 std::string EditedByHand(const std::string& formatted) {
   std::vector<std::string> lines;
-  for (size_t start = 0; start < formatted.size();) {
-    const size_t end = formatted.find('\n', start);
-    lines.push_back(formatted.substr(start, end - start));
-    start = end + 1;
+  for (std::string_view line : LinesOf(formatted)) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    lines.emplace_back(line);
   }
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -158,18 +169,6 @@ std::string EditedByHand(const std::string& formatted) {
     text += line + "\n";
   }
   return text;
-}
-
-// The lines of a text, each with its line feed.
-std::vector<std::string_view> LinesOf(const std::string& text) {
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(std::string_view(text).substr(start, end - start));
-    start = end;
-  }
-  return lines;
 }
 
 void BM_FormatEditsOfAScriptEditedByHand(benchmark::State& state) {
