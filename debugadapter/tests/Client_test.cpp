@@ -818,7 +818,9 @@ TEST_F(SessionWithFake, RepliesNoQueryAwaitedCostAtMostOneAnswerAndAreSaid) {
       std::string answer = TakenValue();
       if (answer != own[i]) ++wrong;
       // From the third query on, the link is in step.
-      if (i >= 2) EXPECT_EQ(answer, own[i]) << expression;
+      if (i >= 2) {
+        EXPECT_EQ(answer, own[i]) << expression;
+      }
     }
     EXPECT_LE(wrong, 1);
     std::vector<std::string> out = m_session.Messages();

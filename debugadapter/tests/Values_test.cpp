@@ -629,11 +629,12 @@ TEST_F(Values, AReplyNoQueryAwaitedHasTheNextQueryBringTheLinkInStep) {
     EXPECT_EQ(m_client.ops, c.sent);
     ASSERT_EQ(out.size(), c.said ? 2u : 1u);
     EXPECT_NE(out.back().find(R"("result":"10")"), std::string::npos) << out.back();
-    if (c.said)
+    if (c.said) {
       EXPECT_NE(out[0].find(std::string(R"("output":"ovdebug: )") + c.said +
                             R"(\n","category":"stderr")"),
                 std::string::npos)
           << out[0];
+    }
     // In step again: the next query of either kind goes out alone.
     m_client.Value(Int(2));
     EXPECT_EQ(Evaluate("b", 1), "2 #0");
