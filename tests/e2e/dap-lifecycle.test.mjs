@@ -4,7 +4,7 @@
 // standard input.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { ClientSession, RawAdapter, frame } from './dap-session.mjs';
+import { ClientSession, RawAdapter, frame, until } from './dap-session.mjs';
 
 // Commands that no handler will ever serve: the table is case-sensitive.
 const UNKNOWN = 'orvane/noSuchCommand';
@@ -83,7 +83,9 @@ test('what is no request goes unanswered; the adapter stays in step', async () =
       [2, 7, false],
     ],
   );
-  // Only the line that is no header is said: it was skipped.
+  // Only the line that is no header is said: it was skipped (standard error is a pipe of its
+  // own: what is said there may come after the answer).
+  await until(() => session.stderr.endsWith('\n'), 'the skipped bytes said');
   assert.equal(session.stderr, 'ovdebug: skipped 22 bytes before a message header: "this is not a header\\r\\n"\n');
 });
 
@@ -100,6 +102,7 @@ test('closing standard input in the middle of a message ends the process too', a
   session.proc.stdin.end('Content-Length: 100\r\n\r\n{"seq":1,');
   assert.deepStrictEqual(await session.exited(2000), { code: 0, signal: null });
   assert.deepStrictEqual(session.messages, []);
+  await until(() => session.stderr.endsWith('\n'), 'the skipped bytes said');
   assert.equal(session.stderr, 'ovdebug: skipped 32 bytes at the end of the input: "Content-Length: 100\\r\\n\\r\\n{\\"seq\\":1,"\n');
 });
 

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { HoverRequest } from 'vscode-languageserver-protocol/node';
 import { Server, cleanUp, collectOutput, frame, session, tempFolder, uriOf, waitForOutput, write } from './lsp-session.mjs';
-import { ClientSession, RawAdapter, closeAndDispose } from './dap-session.mjs';
+import { ClientSession, RawAdapter, closeAndDispose, until } from './dap-session.mjs';
 
 let adapter;
 afterEach(async () => {
@@ -35,7 +35,8 @@ test('ovls: after a misframed message the client\'s next request is answered', a
     s.server.proc.stdin.write(fault.bytes);
     const hover = await s.request(HoverRequest.type, { textDocument: { uri }, position: { line: 0, character: 4 } });
     assert.equal(hover, null, fault.name);
-    if (fault.said) assert.ok(s.server.stderr.includes(`ovls: ${fault.said}\n`), s.server.stderr);
+    // Standard error is a pipe of its own: what is said there may come after the answer.
+    if (fault.said) await until(() => s.server.stderr.includes(`ovls: ${fault.said}\n`), `${fault.name}: said`);
   }
 });
 
@@ -49,8 +50,8 @@ test('ovls: a didOpen cut inside its text does not open the document', async () 
   s.server.proc.stdin.write(frame(cut.slice(0, cut.indexOf('broken'))));
   await s.settle(root);
   assert.deepStrictEqual(s.urisPublished(), []);
-  assert.ok(s.server.stderr.includes('ovls: a message whose JSON is cut short was dropped: "textDocument/didOpen"\n'),
-    s.server.stderr);
+  await until(() => s.server.stderr.includes('ovls: a message whose JSON is cut short was dropped: "textDocument/didOpen"\n'),
+    'the cut didOpen said');
 });
 
 test('ovls on the wire: a request cut short gets "Parse error"; a method name is compared whole', async () => {
@@ -87,5 +88,7 @@ test('ovdebug: a request cut short gets an error response, never acted on; a cut
     [1, 'initialize', false, "the request's JSON is cut short: not acted on"],
     [3, 'threads', true, undefined],
   ]);
+  // Standard error is a pipe of its own: what is said there may come after the answer.
+  await until(() => adapter.stderr.endsWith('\n'), 'the cut event said');
   assert.equal(adapter.stderr, 'ovdebug: a message whose JSON is cut short was dropped\n');
 });

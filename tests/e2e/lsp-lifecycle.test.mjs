@@ -10,6 +10,7 @@ import {
   ShutdownRequest,
 } from 'vscode-languageserver-protocol/node';
 import { Server, collectOutput, frame, waitForOutput } from './lsp-session.mjs';
+import { until } from './dap-session.mjs';
 
 const CAPABILITIES = {
   textDocumentSync: 1,
@@ -80,6 +81,8 @@ test('closing standard input in the middle of a message ends the process too', a
   server = new Server();
   server.proc.stdin.end('Content-Length: 100\r\n\r\n{"jsonrpc":"2.0",');
   assert.deepStrictEqual(await server.exited(2000), { code: 0, signal: null });
+  // Standard error is a pipe of its own: its last bytes may be read after the exit.
+  await until(() => server.stderr.endsWith('\n'), 'the skipped bytes said');
   assert.equal(
     server.stderr,
     'ovls: skipped 40 bytes at the end of the input: "Content-Length: 100\\r\\n\\r\\n{\\"jsonrpc\\":\\"2.0\\","\n',
