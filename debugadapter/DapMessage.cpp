@@ -1,10 +1,10 @@
 #include "DapMessage.h"
 
-#include "DebugSession.h"
 #include "ILogger.h"
 #include "LSResponse.h"
 
 FILE* g_pAdapterOutput = stdout;
+int g_nextMessageSeq = 1;
 
 int RequestSeq(JsonObject* message) { return JsonIntMember(message, "seq"); }
 
@@ -50,7 +50,7 @@ JsonRoot NewReverseRequest(const std::string& command) {
 
 void SendDapMessage(JsonRoot& message) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_DebugSession.NextSeq());
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
   std::string text = Json::CreateString(message);
   LSResponse(text.c_str(), g_pAdapterOutput);
 }
@@ -77,7 +77,7 @@ void DapListOut::Finish() {
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_DebugSession.NextSeq());
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
   std::string text = Json::CreateString(message);
   std::string marker;
   Json::WriteString(marker, key);
@@ -102,6 +102,11 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   fflush(out);
   g_pLog->Info("Content-Length: %zu\n\n%s (with %zu elements in %s)", length, text.c_str(),
                list.m_count, key);
+}
+
+void SendDapErrorResponse(int requestSeq, const std::string& command, const std::string& message) {
+  JsonRoot response = NewErrorResponse(requestSeq, command, message);
+  SendDapMessage(response);
 }
 
 void SendResponse(int requestSeq, const std::string& command) {

@@ -1,7 +1,7 @@
 // The envelope of every message the adapter writes: responses, error
 // responses, events and reverse requests. Each is one JSON object written as
 // one framed message; its "seq" is stamped when it is sent, from the
-// session's one counter, so the messages on the wire count 1, 2, 3, ...
+// envelope's one counter, so the messages on the wire count 1, 2, 3, ...
 // whatever their kinds. Only the worker thread sends.
 #pragma once
 
@@ -14,6 +14,9 @@
 
 // Where the adapter writes its messages: standard output (tests replace it).
 extern FILE* g_pAdapterOutput;
+// The "seq" of the next message the adapter writes, whatever its kind:
+// counted on by each message sent (tests set it back).
+extern int g_nextMessageSeq;
 
 // The "seq" of a received message as an integer; 0 when it is absent or
 // not a number within the range of int.
@@ -36,7 +39,7 @@ JsonRoot NewEvent(const std::string& event);
 // empty object that the sender fills (GetValue("arguments")).
 JsonRoot NewReverseRequest(const std::string& command);
 
-// Stamps "seq" with the session's counter, counts it on and writes the
+// Stamps "seq" with the envelope's counter, counts it on and writes the
 // message.
 void SendDapMessage(JsonRoot& message);
 // Where the elements of a list are written, one after another.
@@ -66,5 +69,7 @@ class DapListOut {
 // so that a long list never stands in memory whole.
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements);
+// Writes an error response (NewErrorResponse).
+void SendDapErrorResponse(int requestSeq, const std::string& command, const std::string& message);
 // A success response without a body.
 void SendResponse(int requestSeq, const std::string& command);

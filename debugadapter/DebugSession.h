@@ -85,8 +85,6 @@ struct DebugSessionState {
   // Why no home folder was read: the orvane.cnf looked for and what
   // was wrong with it; empty when it was read.
   std::string m_installPathError;
-  // The "seq" of the next message the adapter writes, whatever its kind.
-  int m_seq = 1;
   // How the editor counts lines and columns and names files
   // ("linesStartAt1", "columnsStartAt1" and "pathFormat" of "initialize");
   // until it says otherwise, as the protocol has it: lines and columns from
@@ -227,9 +225,6 @@ class DebugSession : private DebugSessionState {
   // Whether the adapter is to end now: "disconnect" came after a
   // connection, and the connection has closed or its deadline has passed.
   bool SessionOver();
-
-  // The "seq" of the next message the adapter writes, counted on.
-  int NextSeq() { return m_seq++; }
 
   // The home folder read at start-up, and why none was read.
   void SetInstallPath(const std::string& folder) { m_installPath = folder; }

@@ -11,7 +11,6 @@
 #include "ConvertString.h"
 #include "DebugSession.h"
 #include "Json.h"
-#include "OVDebugThread.h"
 #include "OrvaneCnf.h"
 
 void ReadInstallPath() {
@@ -60,7 +59,7 @@ std::string ReadHomeFolderFrom(const std::string& file) {
       size_t cut = file.find_last_of('/');
       if (!folder.empty() && folder[0] != '/' && cut != std::string::npos)
         folder = file.substr(0, cut + 1) + folder;
-      OVDebugThread::SetInstallPath(folder.c_str());
+      g_DebugSession.SetInstallPath(folder);
       if (folder.empty()) problem = "\"orvanepath\" is empty";
     }
   }

@@ -4,15 +4,14 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "OVDebugThread.h"
 
 void dap::InitializeHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
   DebugSession& session = g_DebugSession;
   if (!session.HasInstallPath()) {
-    OVDebugThread::SendErrorResponse(seq, kCommand,
-                                     WithCause("settings -> Extensions -> Orvane -> orvane is null",
-                                               session.InstallPathError()));
+    SendDapErrorResponse(seq, kCommand,
+                         WithCause("settings -> Extensions -> Orvane -> orvane is null",
+                                   session.InstallPathError()));
     return;
   }
   JsonObject* arguments = message->GetValue("arguments");
@@ -28,8 +27,8 @@ void dap::InitializeHandle::Run(JsonObject* message) {
       } else if (strcasecmp(format.c_str(), "path") == 0 && format.size() == 4) {
         session.SetPathFormatUri(false);
       } else {
-        OVDebugThread::SendErrorResponse(seq, kCommand,
-                                         "initialize: bad value '{" + format + "}' for pathFormat");
+        SendDapErrorResponse(seq, kCommand,
+                             "initialize: bad value '{" + format + "}' for pathFormat");
         return;
       }
     }

@@ -3,7 +3,6 @@
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "OVDebugThread.h"
 
 void LaunchHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
@@ -14,7 +13,7 @@ void LaunchHandle::Run(JsonObject* message) {
     if (port) session.SetDebugPort(JsonInt(port));
     std::string program;
     if (!JsonText(arguments->GetValue("program"), program)) {
-      OVDebugThread::SendErrorResponse(seq, kCommand, "launch.json: Missing property \"program\".");
+      SendDapErrorResponse(seq, kCommand, "launch.json: Missing property \"program\".");
       return;
     }
     session.SetProgram(program);
@@ -23,7 +22,7 @@ void LaunchHandle::Run(JsonObject* message) {
   switch (result) {
     case 0:
     case 2:
-      OVDebugThread::SendErrorResponse(seq, kCommand, session.StartFailure(result));
+      SendDapErrorResponse(seq, kCommand, session.StartFailure(result));
       return;
     default:
       SendResponse(seq, kCommand);

@@ -60,8 +60,8 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   JsonObject* command = message->GetValue("command");
   std::string name;
   if (command != cut) JsonText(command, name);
-  OVDebugThread::SendErrorResponse(seq != cut ? RequestSeq(message) : 0, name,
-                                   "the request's JSON is cut short: not acted on");
+  SendDapErrorResponse(seq != cut ? RequestSeq(message) : 0, name,
+                       "the request's JSON is cut short: not acted on");
 }
 
 // Enters one handler, under the command its class answers.
@@ -121,7 +121,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
       if (kind == kMsgUnheld) {
         int seq = msg->ReadInt32();
         std::string command = msg->ReadString();
-        SendErrorResponse(seq, command, "no memory to hold the request");
+        SendDapErrorResponse(seq, command, "no memory to hold the request");
       } else if (auto* text = static_cast<char*>(msg->ReadPointer())) {
         DispatchText(text);
         free(text);
@@ -181,7 +181,7 @@ void OVDebugThread::DispatchText(const char* text) {
     entry->second->Run(message);
   } else if (isRequest) {
     // Every request is answered, also one that nothing here handles.
-    SendErrorResponse(RequestSeq(message), command, "unknown command: " + command);
+    SendDapErrorResponse(RequestSeq(message), command, "unknown command: " + command);
   }
 }
 
@@ -198,14 +198,4 @@ void OVDebugThread::EndOnSignal(int signal) {
   g_DebugSession.EndStartedInterpreter();
   fflush(g_pAdapterOutput);
   s_pEndProcess(128 + signal);
-}
-
-void OVDebugThread::SetInstallPath(const char* path) {
-  g_DebugSession.SetInstallPath(path ? path : "");
-}
-
-void OVDebugThread::SendErrorResponse(int seq, const std::string& command,
-                                      const std::string& message) {
-  JsonRoot response = NewErrorResponse(seq, command, message);
-  SendDapMessage(response);
 }

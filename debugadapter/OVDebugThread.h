@@ -71,11 +71,6 @@ class OVDebugThread : public MsgThread {
   // with status 128 + `signal`, as a shell reports such an end.
   void EndOnSignal(int signal);
 
-  // Stores the interpreter's home folder in the session.
-  static void SetInstallPath(const char* path);
-  // Writes one error response.
-  static void SendErrorResponse(int seq, const std::string& command, const std::string& message);
-
   // Ends the process with `status`, without running static destructors
   // while this thread runs; tests replace it.
   static void (*s_pEndProcess)(int status);

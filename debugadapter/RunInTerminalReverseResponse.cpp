@@ -5,7 +5,6 @@
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "OVDebugThread.h"
 
 void RunInTerminalReverseResponse::Run(JsonObject* message) {
   std::string type;
@@ -13,8 +12,8 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
   if (strcasecmp(type.c_str(), "response") != 0) {
     // Only the editor's answer finishes a launch; asking the adapter to run
     // something in a terminal is not a request it serves.
-    OVDebugThread::SendErrorResponse(RequestSeq(message), kCommand,
-                                     "runInTerminal is a request of the adapter to the editor");
+    SendDapErrorResponse(RequestSeq(message), kCommand,
+                         "runInTerminal is a request of the adapter to the editor");
     return;
   }
   DebugSession& session = g_DebugSession;

@@ -2,7 +2,6 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
-#include "OVDebugThread.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ void SetBreakpointsHandle::Run(JsonObject* message) {
     JsonText(sourceValue->GetValue("path"), source.path);
   }
   if (source.path.empty()) {
-    OVDebugThread::SendErrorResponse(seq, kCommand,
-                                     "setBreakpoints: property 'source' is empty or misformed");
+    SendDapErrorResponse(seq, kCommand, "setBreakpoints: property 'source' is empty or misformed");
     return;
   }
   DebugSession& session = g_DebugSession;

@@ -42,7 +42,7 @@ class KindsHandle : public IHandle {
     JsonRoot terminal = NewReverseRequest("runInTerminal");
     terminal.m_pRoot->GetValue("arguments")->AddString("kind", "integrated");
     SendDapMessage(terminal);
-    OVDebugThread::SendErrorResponse(seq, "kinds", "refused");
+    SendDapErrorResponse(seq, "kinds", "refused");
     JsonRoot initialized = NewEvent("initialized");
     SendDapMessage(initialized);
   }
@@ -168,7 +168,7 @@ TEST_F(Dispatch, EveryMessageTakesTheNextSeq) {
       Frame(
           R"({"type":"response","success":false,"seq":6,"request_seq":10,"message":"unknown command: nosuch","command":"nosuch"})");
   EXPECT_EQ(m_output.Take(), expected);
-  EXPECT_EQ(g_DebugSession.NextSeq(), 7);
+  EXPECT_EQ(g_nextMessageSeq, 7);
 }
 
 TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "DapMessage.h"
 #include "DebugSession.h"
 
 struct DebugSessionPeer {
@@ -173,7 +174,7 @@ inline ValueStore& SessionValues() { return SessionState().m_values; }
 // Test seams: the messages written from now on are numbered from 1 again;
 // the session's connection is `client` (null: none); new connections come
 // from `getClient`.
-inline void RestartSeq() { SessionState().m_seq = 1; }
+inline void RestartSeq() { g_nextMessageSeq = 1; }
 inline void UseClient(IDebugClient* client) { SessionState().m_pClient = client; }
 inline void UseClientSource(IDebugClient* (*getClient)(IDebug* listener)) {
   SessionState().m_pGetClient = getClient;
