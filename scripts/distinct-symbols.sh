@@ -5,13 +5,16 @@
 # program's classes must have names of their own, or a binary holding both
 # would run one class with the other's members). What both take from the
 # foundation's headers (inline members, shared interfaces) is left alone.
-#   distinct-symbols.sh LIB_A LIB_B FOUNDATION_DIR
+# A side made of several libraries names them separated by colons.
+#   distinct-symbols.sh LIB_A[:LIB_A2...] LIB_B[:LIB_B2...] FOUNDATION_DIR
 set -euo pipefail
 a=$1 b=$2 foundation=$3
 
-# "TYPE<TAB>NAME" of every defined symbol of a library.
+# "TYPE<TAB>NAME" of every defined symbol of the libraries of one side.
 symbols() {
-  nm -C --defined-only "$1" 2>/dev/null |
+  local IFS=:
+  # shellcheck disable=SC2086 # split at the colons
+  nm -C --defined-only $1 2>/dev/null |
     awk 'NF >= 3 { t = $2; sub(/^[^ ]* [^ ]* /, ""); print t "\t" $0 }' | sort -u
 }
 # The classes and structs the foundation's headers declare.
