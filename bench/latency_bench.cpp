@@ -41,6 +41,7 @@
 #include "Json.h"
 #include "LSRequest.h"
 #include "LSResponse.h"
+#include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "Percentile.h"
 #include "ScriptGenerator.h"

@@ -22,6 +22,7 @@
 #include "Frame.h"
 #include "Json.h"
 #include "LSRequest.h"
+#include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
 

@@ -3,41 +3,12 @@
 #include <cstring>
 
 #include "ILogger.h"
-#include "InitializeHandle.h"
 #include "LSResponse.h"
-#include "ShutdownHandle.h"
-#include "textDocumentHandle.h"
 
 std::map<std::string, IHandle*> g_HandleMap;
 FILE* g_pServerOutput = stdout;
 bool g_ShutdownReceived = false;
 int g_ExitStatus = -1;
-
-void InitHandleMap() {
-  // The handlers hold no data and live as long as the process.
-  static InitializeHandle initialize;
-  static ShutdownHandle shutdown;
-  static ExitHandle exit;
-  static textDocument::didOpen didOpen;
-  static textDocument::didChange didChange;
-  static textDocument::didClose didClose;
-  static textDocument::completion completion;
-  static textDocument::resolve resolve;
-  static textDocument::hover hover;
-  static textDocument::definition definition;
-  static textDocument::formatting formatting;
-  g_HandleMap["initialize"] = &initialize;
-  g_HandleMap["textDocument/didOpen"] = &didOpen;
-  g_HandleMap["textDocument/didChange"] = &didChange;
-  g_HandleMap["textDocument/didClose"] = &didClose;
-  g_HandleMap["textDocument/completion"] = &completion;
-  g_HandleMap["completionItem/resolve"] = &resolve;
-  g_HandleMap["textDocument/definition"] = &definition;
-  g_HandleMap["textDocument/hover"] = &hover;
-  g_HandleMap["textDocument/formatting"] = &formatting;
-  g_HandleMap["shutdown"] = &shutdown;
-  g_HandleMap["exit"] = &exit;
-}
 
 void RunRequest(LSRequest& request) {
   JsonEnding ending;

@@ -17,7 +17,7 @@ class INotification {
   virtual void Send() = 0;
 };
 
-// Method name to handler; filled once by InitHandleMap.
+// Method name to handler; filled once by InitHandleMap (MethodTable.h).
 extern std::map<std::string, IHandle*> g_HandleMap;
 
 // Where the server writes its messages: standard output (tests replace it).
@@ -32,8 +32,6 @@ extern int g_ExitStatus;
 const int kParseError = -32700;
 const int kMethodNotFound = -32601;
 const int kInvalidParams = -32602;
-
-void InitHandleMap();
 
 // Handles the message that `request` holds. Every request (a message with
 // "id" and "method") is answered: an unknown method with kMethodNotFound,

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "LSRequest.h"
 #include "Log.h"
+#include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "PlatformLiunx.h"
 #include "StartUp.h"

@@ -6,6 +6,7 @@
 
 #include "Frame.h"
 #include "LSRequest.h"
+#include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "ProtocolDef.h"
 #include "Restore.h"

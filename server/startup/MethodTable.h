@@ -1,0 +1,5 @@
+// The server's method table: which handler answers each LSP method.
+#pragma once
+
+// Fills g_HandleMap (OVLanguageServer.h) once, before the request loop runs.
+void InitHandleMap();
