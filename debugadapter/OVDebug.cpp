@@ -1,13 +1,12 @@
 #include "OVDebug.h"
 
 #include <cstdarg>
+#include <cstdio>
 
-#include "DebugSession.h"
-#include "DebugValue.h"
 #include "Log.h"
-#include "StoredValue.h"
 
-OVDebug::OVDebug(DebugSession* owner) : m_pOwner(owner), m_stopN(0), m_threadId(0) {}
+OVDebug::OVDebug(LinkOwner* owner, InterpreterExchange* exchange)
+    : m_pOwner(owner), m_pExchange(exchange), m_stopN(0), m_threadId(0) {}
 
 void OVDebug::OnNotReady() { m_pOwner->OnNotReady(); }
 
@@ -20,42 +19,14 @@ void OVDebug::OnStopped(const char* a, const char* b, const char* c, int n, int 
   m_stopN = n;
   m_threadId = threadId;
   // A stop inside a wait is announced at once; the wait goes on.
-  m_pOwner->SendStoppedEvent();
+  m_pOwner->OnStop();
 }
 
-bool OVDebug::Answers(QueryKind kind) {
-  if (m_query.awaited == kind && !m_query.answered) {
-    m_query.answered = true;
-    return true;
-  }
-  // While a query waits for its answer, a reply of the other kind may be
-  // one owed to an earlier query; its wait drops it. Any other reply came
-  // when no query awaited it: the link may be out of step.
-  if (m_query.awaited == QUERY_NONE || m_query.answered) m_pOwner->OnStrayReply(kind);
-  return false;
-}
+void OVDebug::OnNoValue() { m_pExchange->OnNoValue(); }
 
-void OVDebug::OnNoValue() { Answers(QUERY_VALUE); }
+void OVDebug::OnValue(DebugValue* value) { m_pExchange->OnValue(value); }
 
-void OVDebug::OnValue(DebugValue* value) {
-  if (!Answers(QUERY_VALUE)) return;
-  // An overtaken fetch's node may be freed, and its value belongs to a stop
-  // that is over.
-  if (!m_query.keep || m_query.overtaken) return;
-  if (m_query.into) {
-    MergeDebugValue(value, m_query.into);
-  } else {
-    // An earlier copy that was never taken is freed, not lost.
-    FreeStoredValue(m_query.value);
-    m_query.value = CopyDebugValue(value);
-  }
-  m_query.gotValue = true;
-}
-
-void OVDebug::OnStack(IDebugStack* stack) {
-  if (!Answers(QUERY_STACK)) return;
-  if (m_query.keep) m_frames.Append(stack);
-}
+void OVDebug::OnStack(IDebugStack* stack) { m_pExchange->OnStack(stack); }
 
 void OVDebug::OnClose() {
   if (g_pLog) g_pLog->Info("onclose!!!!!!!!!!!!!!!!");

@@ -1,22 +1,18 @@
 // The listener through which the interpreter client reports what arrives:
-// it updates the session's flags, completes the pending query with the
-// reply of its kind (its value or its frames), and has the session announce
-// stops, what was refused and the end of the link.
+// it keeps the last stop's details, hands each reply to the exchange that
+// matches it against the pending query, and has its owner announce stops,
+// what was refused and the end of the link.
 #pragma once
 
 #include <string>
 
 #include "IDebugClient.h"
-#include "IDebugObjects.h"
-#include "PendingQuery.h"
-#include "ReceivedFrames.h"
-
-class DebugSession;
-struct StoredValue;
+#include "InterpreterExchange.h"
+#include "LinkOwner.h"
 
 class OVDebug : public IDebug {
  public:
-  explicit OVDebug(DebugSession* owner);
+  OVDebug(LinkOwner* owner, InterpreterExchange* exchange);
 
   void OnNotReady() override;
   void OnReady(const char* text) override;
@@ -28,7 +24,8 @@ class OVDebug : public IDebug {
   void OnRefused(const char* what) override;
   void OnLog(const char* format, ...) override;
 
-  DebugSession* m_pOwner;
+  LinkOwner* m_pOwner;
+  InterpreterExchange* m_pExchange;
   // The last stop's details; nothing reads them.
   std::string m_stopA;
   std::string m_stopB;
@@ -36,14 +33,4 @@ class OVDebug : public IDebug {
   int m_stopN;
   // The thread of the last stop; 0 until the first.
   int m_threadId;
-  // The query out, if any, and what its answer brought.
-  PendingQuery m_query;
-  // Frames received since the stack trace last emptied the list.
-  ReceivedFrames m_frames;
-
- private:
-  // Whether a reply of `kind` answers the pending query: it awaits that
-  // kind and has no answer yet. Every other reply is dropped; one that came
-  // while no query awaited an answer is told to the session.
-  bool Answers(QueryKind kind);
 };

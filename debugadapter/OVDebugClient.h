@@ -30,7 +30,6 @@ class OVDebugClient : public IDebugClient {
   bool GetStack() override;
   bool SendMessage11() override;
   void Poll() override;
-  void Drain() override { Poll(); }
   int Descriptor() override { return m_socket; }
   bool IsConnected() override { return m_socket >= 0; }
 

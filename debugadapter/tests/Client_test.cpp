@@ -402,7 +402,8 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
-  PendingQuery& query = listener.m_query;
+  PendingQuery& query = SessionExchange().Query();
+  ReceivedFrames& frames = SessionExchange().Frames();
   auto value = [](int n) {
     DebugValue v;
     v.kind = DV_INT;
@@ -430,7 +431,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnNoValue();
   listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   EXPECT_EQ(StrayReplies(), 3);
   OweNoReplies();
 
@@ -439,7 +440,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   await(QUERY_VALUE);
   listener.OnStack(&stack);
   EXPECT_FALSE(query.answered);
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   listener.OnValue(&five);
   listener.OnValue(&six);
   listener.OnNoValue();
@@ -466,12 +467,12 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnStack(&stack);
   listener.OnStack(&stack);
   EXPECT_TRUE(query.answered);
-  EXPECT_EQ(listener.m_frames.size(), 1u);
+  EXPECT_EQ(frames.size(), 1u);
   EXPECT_EQ(taken(), "none");
   EXPECT_EQ(StrayReplies(), 2);
   // A late reply of a kind that missed one is the one owed.
   OweNoReplies();
-  SessionState().m_replyOwed[QUERY_VALUE] = true;
+  OweReply(QUERY_VALUE);
   query.awaited = QUERY_NONE;
   listener.OnValue(&five);
   EXPECT_EQ(StrayReplies(), 0);
@@ -479,7 +480,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
 
   // A query that only brings the link in step keeps nothing; an overtaken
   // fetch neither.
-  listener.m_frames.clear();
+  frames.clear();
   query.keep = false;
   await(QUERY_STACK);
   listener.OnStack(&stack);
@@ -492,7 +493,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnValue(&six);
   EXPECT_TRUE(query.answered);
   EXPECT_FALSE(query.gotValue);
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   EXPECT_EQ(taken(), "none");
   query = PendingQuery();
 }
