@@ -32,6 +32,7 @@
 #include "SessionStubs.h"
 #include "StoredValue.h"
 #include "StoredValueDump.h"
+#include "ValueStubs.h"
 #include "WireBytes.h"
 
 namespace {
@@ -749,6 +750,33 @@ TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
+}
+
+// A stop already waiting on the link when an evaluate goes out is read
+// before the query is sent: it is announced as a stop, the fetch meant for
+// the stop it ended does not go out, and the next evaluate gets its own
+// reply.
+TEST_F(SessionWithFake, AStopWaitingOnTheLinkIsReadBeforeAQueryGoesOut) {
+  ValueStateScope values;
+  ASSERT_NO_FATAL_FAILURE(
+      Start(R"({"afterHandshake": "stop", "thread": 4, "values": [{"a": 1}]})"));
+  // The stop has arrived, unread.
+  ASSERT_EQ(SocketWaitReadable(m_client.m_socket, 10000), 1);
+  int frameId = GiveFrameIds(1);
+  EvaluateResult first;
+  g_DebugSession.EvaluateExpression("a", frameId, "", first);
+  EXPECT_EQ(first.result, "unknow");
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
+  EvaluateResult second;
+  g_DebugSession.EvaluateExpression("a", frameId, "", second);
+  EXPECT_EQ(second.result, "1");
+  // One query went out: the second evaluate's.
+  std::vector<std::string> sent = ReceivedByFake(*m_fake);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "EVALUATE"), 1);
+  EXPECT_TRUE(m_session.Messages().empty());
 }
 
 TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
