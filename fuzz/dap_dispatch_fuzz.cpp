@@ -22,6 +22,7 @@
 #include "Json.h"
 #include "OVDebugThread.h"
 #include "OutputCapture.h"
+#include "StubClient.h"
 #include "WrittenText.h"
 
 namespace {
@@ -55,40 +56,15 @@ class NoProcessHost : public IProcessHost {
   std::string ScriptProblem(const std::string&) override { return ""; }
 };
 
-// A connection that the interpreter closes during the handshake: it is made
-// and lost at once, so nothing is ever connected.
-class ClosingClient : public IDebugClient {
- public:
-  bool Connect(const char*, int) override {
-    if (m_listener) m_listener->OnClose();
-    return true;
-  }
-  bool AddBreakpoint(const char*, int) override { return false; }
-  bool ClearBreakpoints(const char*) override { return false; }
-  bool Continue() override { return false; }
-  bool Next() override { return false; }
-  bool StepIn() override { return false; }
-  bool StepOut() override { return false; }
-  bool Evaluate(const char*, int, bool) override { return false; }
-  bool GetStack() override { return false; }
-  bool SendMessage11() override { return false; }
-  void Poll() override {}
-  bool IsConnected() override { return false; }
-  void Close() override {}
-
-  IDebug* m_listener = nullptr;
-};
-
 NoProcessHost g_host;
 // Nothing sleeps: the pauses of a launch pass on this clock at once.
 FakeClock g_clock;
-ClosingClient g_client;
+// A connection that the interpreter closes during the handshake: it is made
+// and lost at once, so nothing is ever connected.
+StubClient g_client;
 int g_ends = 0;
 
-IDebugClient* GetClosingClient(IDebug* listener) {
-  g_client.m_listener = listener;
-  return &g_client;
-}
+IDebugClient* GetClosingClient(IDebug*) { return &g_client; }
 
 void RecordEnd(int) { ++g_ends; }
 
@@ -114,6 +90,8 @@ void ResetSession() {
   NoConnectionEnded();
   OweNoReplies();
   SessionProcess().SetHost(&g_host);
+  g_client = StubClient();
+  g_client.lostInHandshake = true;
   UseClientSource(GetClosingClient);
 }
 

@@ -28,10 +28,6 @@ class IDebugClient {
   // Receives the messages that have arrived, within a poll's budget, and
   // reports each to the listener.
   virtual void Poll() = 0;
-  // Reports what has arrived already, before a query goes out, so that
-  // nothing sent ahead of the query is taken for its reply. A client that
-  // delivers nothing unasked (a test's) has nothing to do.
-  virtual void Drain() {}
   // The descriptor that becomes readable when something arrives (or the
   // connection ends), for a wait to watch; -1 when there is none (a test's
   // client delivers without one: it is looked at again every kLookAgainMs).

@@ -1,8 +1,6 @@
 // The client's connection, handshake, sending operations and poll.
 #include "OVDebugClient.h"
 
-#include <cstdio>
-
 #include "BufferReader.h"
 #include "BufferWriter.h"
 #include "Clock.h"
@@ -11,6 +9,9 @@
 #include "DebugStack.h"
 #include "DebugValue.h"
 #include "Socket.h"
+
+OVDebugClient::OVDebugClient(IDebug* listener)
+    : m_socket(-1), m_block11(false), m_pListener(listener) {}
 
 IDebugClient* GetDebugClient(IDebug* listener) {
   static OVDebugClient* s_client = new OVDebugClient(listener);
@@ -61,21 +62,6 @@ int OVDebugClient::RecvMsg(int waitMs) {
     return -1;
   }
   return type;
-}
-
-int OVDebugClient::Refuse(int type, uint32_t length, const char* why) {
-  if (!m_pListener) return -1;
-  const char* name = type == DM_VALUE      ? "a value reply"
-                     : type == DM_STACK    ? "a stack reply"
-                     : type == DM_STOPPED  ? "a stop message"
-                     : type == DM_NO_VALUE ? "a no-value reply"
-                                           : "a message";
-  char what[256];
-  snprintf(what, sizeof what,
-           "refused %s of %u bytes from the interpreter (type %d): %s; the connection is closed",
-           name, length, type, why);
-  m_pListener->OnRefused(what);
-  return -1;
 }
 
 void OVDebugClient::Close() {

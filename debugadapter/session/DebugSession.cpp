@@ -10,8 +10,8 @@
 
 DebugSession g_DebugSession;
 
-DebugSessionState::DebugSessionState(DebugSession* owner)
-    : m_debug(owner), m_pGetClient(GetDebugClient) {}
+DebugSessionState::DebugSessionState(LinkOwner* owner)
+    : m_exchange(owner), m_debug(owner, &m_exchange), m_pGetClient(GetDebugClient) {}
 
 DebugSession::DebugSession() : DebugSessionState(this) {}
 
@@ -57,83 +57,10 @@ void DebugSession::GetThreads(std::vector<Thread>& out) {
   out.push_back(thread);
 }
 
-bool DebugSession::Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
-  if (!m_pClient || !m_pClient->IsConnected()) return false;
-  // What came before the query goes out answers nothing of it.
-  m_pClient->Drain();
-  if (m_strayReplies > 0) {
-    // The interpreter has sent more replies than it was asked for, and
-    // more may be on their way.
-    Tell("dropped " + std::to_string(m_strayReplies) +
-         (m_strayReplies == 1 ? " reply" : " replies") +
-         " from the interpreter that no query awaited; the link is brought back in step before " +
-         what);
-    m_strayReplies = 0;
-    if (!Resync(kind)) return false;
-  } else if (m_replyOwed[kind] && !Resync(kind)) {
-    return false;
-  }
-  // A stop meanwhile has freed what a fetch was for.
-  if (m_debug.m_query.overtaken) return false;
-  // A query that did not go out is not waited for: its reply would never
-  // come.
-  if (!send()) return false;
-  return WaitReply(kind, what);
-}
-
-bool DebugSession::Resync(QueryKind kind) {
-  // Of the two kinds, the stack query is the one asked without a script's
-  // expression; an evaluation of nothing brings the stack kind in step.
-  PendingQuery& query = m_debug.m_query;
-  query.keep = false;
-  bool answered = kind == QUERY_VALUE
-                      ? m_pClient->GetStack() && WaitReply(QUERY_STACK, "the stack query")
-                      : m_pClient->Evaluate("", 0, true) && WaitReply(QUERY_VALUE, "evaluate \"\"");
-  query.keep = true;
-  if (answered) m_replyOwed[kind] = false;
-  return answered;
-}
-
-bool DebugSession::WaitReply(QueryKind kind, const std::string& what) {
-  if (!m_pClient || !m_pClient->IsConnected()) return false;
-  PendingQuery& query = m_debug.m_query;
-  query.awaited = kind;
-  query.answered = false;
-  long long deadline = g_pClock->NowMs() + kReplyDeadlineMs;
-  for (;;) {
-    m_pClient->Poll();
-    if (query.answered) break;
-    m_process.DrainOutput(false);
-    // The end of the connection brings no reply.
-    if (!m_pClient->IsConnected()) break;
-    if (g_pClock->NowMs() >= deadline) {
-      // The reply may still come, ahead of the next query's.
-      m_replyOwed[kind] = true;
-      Tell("no reply to " + what + " within " + std::to_string(kReplyDeadlineMs) + " ms");
-      break;
-    }
-    // The reply, or anything else that comes first, ends the wait at once.
-    AwaitArrival(deadline);
-  }
-  query.awaited = QUERY_NONE;
-  // Replies keep the order of their queries: a reply owed to an earlier
-  // query of another kind has come before this one (and was dropped), so
-  // the next query of that kind needs nothing sent ahead of it.
-  if (query.answered) {
-    for (int other = 0; other < QUERY_KINDS; ++other)
-      if (other != kind) m_replyOwed[other] = false;
-  }
-  return query.answered;
-}
-
-void DebugSession::OnStrayReply(QueryKind kind) {
-  if (!m_replyOwed[kind]) ++m_strayReplies;
-}
-
 void DebugSession::ClearStopState() {
   m_values.Clear();
   // The node a fetch would fill may have just been freed.
-  PendingQuery& query = m_debug.m_query;
+  PendingQuery& query = m_exchange.Query();
   query.into = nullptr;
   if (query.fetching) query.overtaken = true;
 }
@@ -183,8 +110,7 @@ void DebugSession::SendStoppedEvent() {
 
 void DebugSession::OnClose() {
   // A next connection owes nothing.
-  for (bool& owed : m_replyOwed) owed = false;
-  m_strayReplies = 0;
+  m_exchange.Forget();
   // The launch that makes the connection fails with it and says why; the
   // session stays as it was before that launch.
   if (m_handshaking) return;

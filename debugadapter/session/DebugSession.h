@@ -4,8 +4,7 @@
 // (the home folder); afterwards only the worker touches it.
 //
 // The member functions live in files by concern:
-//   DebugSession.cpp        object, execution commands, threads, queries
-//                           and the waits for their replies, stops, the
+//   DebugSession.cpp        object, execution commands, threads, stops, the
 //                           worker's poll, the end of the connection,
 //                           disconnect, what the adapter itself tells the
 //                           user
@@ -17,6 +16,9 @@
 //   DebugSessionClientForm.cpp  lines and paths in the editor's form
 //   DebugSessionValues.cpp  value fetches, "evaluate" and "variables"
 // OnReady, OnNotReady and the accessors are written inline, below. The
+// queries to the interpreter, the waits for their replies and the matching
+// of each reply are an InterpreterExchange (InterpreterExchange.h), which,
+// like the listener, reports to the session as its LinkOwner. The
 // interpreter's process (its id, pipes and end) is an InterpreterProcess of
 // its own (InterpreterProcess.h, its output in InterpreterOutput.cpp), and so
 // are the values of the current stop: a ValueStore (ValueStore.h: the
@@ -33,7 +35,9 @@
 #include "DapRecords.h"
 #include "FrameIds.h"
 #include "IDebugClient.h"
+#include "InterpreterExchange.h"
 #include "InterpreterProcess.h"
+#include "LinkOwner.h"
 #include "OVDebug.h"
 #include "ValueStore.h"
 
@@ -68,13 +72,13 @@ std::string InterpreterExecutable(const std::string& homeFolder);
 bool BuildLaunchCommand(const std::string& program, const std::string& homeFolder, int port,
                         LaunchCommand* out);
 
-// What the session holds. DebugSession keeps it to itself; its listener
-// (OVDebug, a part of the session that ends its waits) and DebugSessionPeer
+// What the session holds. DebugSession keeps it to itself; DebugSessionPeer
 // (tests, fuzz targets and benchmarks, which set it up and inspect it)
-// reach it.
+// reaches it.
 struct DebugSessionState {
-  // The listener reports to `owner`; the client is the system's.
-  explicit DebugSessionState(DebugSession* owner);
+  // The exchange and the listener report to `owner`; the client is the
+  // system's.
+  explicit DebugSessionState(LinkOwner* owner);
 
   int m_debugPort = 0;
   std::string m_program;
@@ -105,6 +109,8 @@ struct DebugSessionState {
   // The values of the current stop: evaluations of one frame and the
   // variable references.
   ValueStore m_values;
+  // The queries to the interpreter and their replies.
+  InterpreterExchange m_exchange;
   OVDebug m_debug;
   IDebugClient* m_pClient = nullptr;
   bool m_ready = false;
@@ -119,21 +125,11 @@ struct DebugSessionState {
   // (milliseconds of g_pClock) at the latest.
   bool m_disconnected = false;
   long long m_disconnectDeadline = 0;
-  // Per kind of query: a query of that kind missed its deadline, so its
-  // reply may still come, to be taken for the next one's. The next query of
-  // that kind first brings the link back in step, unless a query of another
-  // kind has had its reply since (which came after the one owed).
-  bool m_replyOwed[QUERY_KINDS] = {};
-  // Replies that came while no query awaited one (none owed of their kind)
-  // since the last query: more may follow, to be taken for the next
-  // query's. The next query first brings the link back in step, and says
-  // so.
-  int m_strayReplies = 0;
   // Where the client comes from; tests replace it.
   IDebugClient* (*m_pGetClient)(IDebug* listener);
 };
 
-class DebugSession : private DebugSessionState {
+class DebugSession : private DebugSessionState, public LinkOwner {
  public:
   DebugSession();
 
@@ -170,7 +166,7 @@ class DebugSession : private DebugSessionState {
   void FillStackFrame(StackFrame& frame, int id, int level, const DebugFrameView& received) const;
   // Tells the user, in a stderr "output" event, what the adapter refused
   // or gave up waiting for.
-  void Tell(const std::string& what);
+  void Tell(const std::string& what) override;
 
   // The value of `expression` in the frame `frameId`, cached until the stop
   // or the frame changes.
@@ -200,18 +196,15 @@ class DebugSession : private DebugSessionState {
   long long WakeDeadline();
 
   // From the listener.
-  void OnReady() { m_ready = true; }
-  // A reply of `kind` came while no query awaited one: counted as a stray,
-  // unless a reply of its kind is owed (then it is that one, as likely as
-  // not).
-  void OnStrayReply(QueryKind kind);
-  void OnNotReady() { m_ready = false; }
+  void OnReady() override { m_ready = true; }
+  void OnNotReady() override { m_ready = false; }
+  void OnStop() override { SendStoppedEvent(); }
   void SendStoppedEvent();
   // The connection ended: the child is reaped, its output forwarded, and
   // "terminated" sent. A child that has not ended yet is given until
   // kFrameDeadlineMs to end (then killed) while the polls go on and
   // requests are answered; the rest follows once it is reaped.
-  void OnClose();
+  void OnClose() override;
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
   void EndInterpreter();
@@ -259,23 +252,18 @@ class DebugSession : private DebugSessionState {
   int FinishTerminalStart(int shellProcessId);
 
   // The frames of the stack that GetStackTrace received, in order.
-  const ReceivedFrames& ReceivedStack() const { return m_debug.m_frames; }
+  const ReceivedFrames& ReceivedStack() const { return m_exchange.Frames(); }
 
  private:
-  friend class OVDebug;
   friend struct DebugSessionPeer;
 
   // A free TCP port on the loopback address, or 0 with errno telling why.
   static int GetFreePort();
-  // Sends a query of `kind` with `send` (false: not sent) and waits for its
-  // reply, which the listener takes: true when it came. Before it goes out,
-  // what has arrived is read (none of it answers this query), and when a
-  // reply of this kind is owed, or replies came that no query awaited (said
-  // in a stderr "output" event), the link is brought back in step. False at
-  // once with nothing connected, when the query is not sent, when the
-  // connection is lost, or when kReplyDeadlineMs runs out (said in a stderr
-  // "output" event that names `what`).
-  bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send);
+  // A query of `kind` sent with `send`, as the exchange asks it on the
+  // session's client (InterpreterExchange::Ask).
+  bool Ask(QueryKind kind, const std::string& what, const std::function<bool()>& send) {
+    return m_exchange.Ask(m_pClient, kind, what, send);
+  }
   // Frees the evaluation results and forgets the variable references. A
   // fetch in progress is overtaken: its node may be freed here, so nothing
   // is merged into it and the fetch answers nothing found.
@@ -299,13 +287,9 @@ class DebugSession : private DebugSessionState {
   bool InterpreterRunning();
   // Waits until the link or the output has something, or `deadline` (or
   // the session's own WakeDeadline) comes.
-  void AwaitArrival(long long deadline);
-  // Polls until the reply of `kind` to the query just sent arrives: true
-  // then; false at once with nothing connected, when the connection is
-  // lost, or when kReplyDeadlineMs runs out (said, as Ask says it, and the kind
-  // left owing a reply). Replies of other kinds, and later ones, are
-  // dropped.
-  bool WaitReply(QueryKind kind, const std::string& what);
+  void AwaitArrival(long long deadline) override;
+  // The interpreter's output passed on, between two polls of a wait.
+  void ForwardOutput() override { m_process.DrainOutput(false); }
   // While a closed connection's child is awaited: reaps it once it has
   // ended, or kills it at the deadline, and finishes the close.
   void ReapClosed();
@@ -321,11 +305,6 @@ class DebugSession : private DebugSessionState {
   // Why the handshake on the connection just made failed, kept for the
   // editor, and the connection closed.
   void FailHandshake();
-  // A query of `kind` missed its reply: one of the other kind is sent and
-  // answered first. Replies come in the order of their queries, so the one
-  // owed has then come (and been dropped) or never will. True when the link
-  // is in step again.
-  bool Resync(QueryKind kind);
 };
 
 extern DebugSession g_DebugSession;

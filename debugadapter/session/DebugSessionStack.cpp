@@ -4,13 +4,13 @@
 
 void DebugSession::GetStackTrace(int threadId, int startFrame, int levels, int& firstId,
                                  int& total) {
-  m_debug.m_frames.clear();
+  m_exchange.Frames().clear();
   // Ids are never given twice, so an id from an earlier answer, also from
   // before the last stop, still names its own frame.
   firstId = m_nextFrameId;
   total = 0;
   if (!Ask(QUERY_STACK, "the stack query", [this] { return m_pClient->GetStack(); })) return;
-  total = (int)m_debug.m_frames.size();
+  total = (int)m_exchange.Frames().size();
   m_nextFrameId += total;
   m_frames.Add(firstId, total);
 }

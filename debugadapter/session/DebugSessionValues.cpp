@@ -11,7 +11,7 @@ const char kNothingFound[] = "unknow";
 }  // namespace
 
 StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
-  PendingQuery& query = m_debug.m_query;
+  PendingQuery& query = m_exchange.Query();
   // A copy an earlier query left behind is no answer to this one.
   FreeStoredValue(query.value);
   query.value = nullptr;

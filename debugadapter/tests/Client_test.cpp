@@ -32,6 +32,7 @@
 #include "SessionStubs.h"
 #include "StoredValue.h"
 #include "StoredValueDump.h"
+#include "ValueStubs.h"
 #include "WireBytes.h"
 
 namespace {
@@ -402,7 +403,8 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
   OVDebug& listener = session.m_debug;
-  PendingQuery& query = listener.m_query;
+  PendingQuery& query = SessionExchange().Query();
+  ReceivedFrames& frames = SessionExchange().Frames();
   auto value = [](int n) {
     DebugValue v;
     v.kind = DV_INT;
@@ -430,7 +432,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnNoValue();
   listener.OnStack(&stack);
   EXPECT_EQ(taken(), "none");
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   EXPECT_EQ(StrayReplies(), 3);
   OweNoReplies();
 
@@ -439,7 +441,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   await(QUERY_VALUE);
   listener.OnStack(&stack);
   EXPECT_FALSE(query.answered);
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   listener.OnValue(&five);
   listener.OnValue(&six);
   listener.OnNoValue();
@@ -466,12 +468,12 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnStack(&stack);
   listener.OnStack(&stack);
   EXPECT_TRUE(query.answered);
-  EXPECT_EQ(listener.m_frames.size(), 1u);
+  EXPECT_EQ(frames.size(), 1u);
   EXPECT_EQ(taken(), "none");
   EXPECT_EQ(StrayReplies(), 2);
   // A late reply of a kind that missed one is the one owed.
   OweNoReplies();
-  SessionState().m_replyOwed[QUERY_VALUE] = true;
+  OweReply(QUERY_VALUE);
   query.awaited = QUERY_NONE;
   listener.OnValue(&five);
   EXPECT_EQ(StrayReplies(), 0);
@@ -479,7 +481,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
 
   // A query that only brings the link in step keeps nothing; an overtaken
   // fetch neither.
-  listener.m_frames.clear();
+  frames.clear();
   query.keep = false;
   await(QUERY_STACK);
   listener.OnStack(&stack);
@@ -492,7 +494,7 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   listener.OnValue(&six);
   EXPECT_TRUE(query.answered);
   EXPECT_FALSE(query.gotValue);
-  EXPECT_TRUE(listener.m_frames.empty());
+  EXPECT_TRUE(frames.empty());
   EXPECT_EQ(taken(), "none");
   query = PendingQuery();
 }
@@ -748,6 +750,33 @@ TEST_F(SessionWithFake, AStopInsideAWaitIsAnnouncedAtOnceAndTheWaitGoesOn) {
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
+}
+
+// A stop already waiting on the link when an evaluate goes out is read
+// before the query is sent: it is announced as a stop, the fetch meant for
+// the stop it ended does not go out, and the next evaluate gets its own
+// reply.
+TEST_F(SessionWithFake, AStopWaitingOnTheLinkIsReadBeforeAQueryGoesOut) {
+  ValueStateScope values;
+  ASSERT_NO_FATAL_FAILURE(
+      Start(R"({"afterHandshake": "stop", "thread": 4, "values": [{"a": 1}]})"));
+  // The stop has arrived, unread.
+  ASSERT_EQ(SocketWaitReadable(m_client.m_socket, 10000), 1);
+  int frameId = GiveFrameIds(1);
+  EvaluateResult first;
+  g_DebugSession.EvaluateExpression("a", frameId, "", first);
+  EXPECT_EQ(first.result, "unknow");
+  std::vector<std::string> out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
+  EvaluateResult second;
+  g_DebugSession.EvaluateExpression("a", frameId, "", second);
+  EXPECT_EQ(second.result, "1");
+  // One query went out: the second evaluate's.
+  std::vector<std::string> sent = ReceivedByFake(*m_fake);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "EVALUATE"), 1);
+  EXPECT_TRUE(m_session.Messages().empty());
 }
 
 TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {

@@ -242,6 +242,21 @@ TEST_F(Values, EvaluateInAFrame) {
   EXPECT_EQ(Evaluate("m", 1), "Array (size=1) #3");
 }
 
+// The cached evaluations belong to one frame id: two stack traces of one
+// stop name the same level with two ids, and an expression evaluated under
+// each is asked for each, not answered from the other's cache.
+TEST_F(Values, TheCacheBelongsToOneFrameId) {
+  // SetUp gave ids 1 and 2 (levels 0 and 1); a second trace gives 3 and 4.
+  ASSERT_EQ(GiveFrameIds(2), 3);
+  m_client.Value(Int(1));
+  EXPECT_EQ(Evaluate("a", 1), "1 #0");
+  m_client.Value(Int(2));
+  EXPECT_EQ(Evaluate("a", 3), "2 #0");
+  EXPECT_EQ(Evaluate("a", 3), "2 #0");
+  EXPECT_EQ(m_client.ops, (std::vector<std::string>{"evaluate a @0", "evaluate a @0"}));
+  EXPECT_TRUE(m_client.replies.empty());
+}
+
 TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   m_client.Value(Array(Array("", 4, 0), 1));
   std::string answer = Evaluate("a", 1);

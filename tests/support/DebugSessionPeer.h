@@ -19,6 +19,10 @@ struct DebugSessionPeer {
     return g_DebugSession.Ask(kind, what, send);
   }
   static void ClearStopState() { g_DebugSession.ClearStopState(); }
+  // The exchange's count of the replies owed, per kind, and of the stray
+  // ones.
+  static bool* RepliesOwed(InterpreterExchange& exchange) { return exchange.m_replyOwed; }
+  static int& StrayReplies(InterpreterExchange& exchange) { return exchange.m_strayReplies; }
 };
 
 // The state of the one session, g_DebugSession.
@@ -47,37 +51,38 @@ inline void NoInterpreter() {
 // The one session's listener, as the interpreter's client sees it: what a
 // test hands it arrives as if read from the connection.
 inline IDebug& SessionListener() { return SessionState().m_debug; }
+// The one session's exchange with the interpreter.
+inline InterpreterExchange& SessionExchange() { return SessionState().m_exchange; }
 
 // No stop has come yet: the listener knows no thread.
 inline void NoStopYet() { SessionState().m_debug.m_threadId = 0; }
 // The line of the last stop.
 inline int LastStopLine() { return SessionState().m_debug.m_stopN; }
 // The listener forgets the frames it has received.
-inline void ForgetReceivedFrames() { SessionState().m_debug.m_frames.clear(); }
-// The query out, if any, as the listener holds it.
-inline const PendingQuery& SessionQuery() { return SessionState().m_debug.m_query; }
-// The copy of a value answer, taken from the listener: the caller owns it
+inline void ForgetReceivedFrames() { SessionExchange().Frames().clear(); }
+// The query out, if any, as the exchange holds it.
+inline const PendingQuery& SessionQuery() { return SessionExchange().Query(); }
+// The copy of a value answer, taken from the exchange: the caller owns it
 // (null: none came).
 inline StoredValue* TakeQueryValue() {
-  StoredValue* value = SessionState().m_debug.m_query.value;
-  SessionState().m_debug.m_query.value = nullptr;
+  StoredValue* value = SessionExchange().Query().value;
+  SessionExchange().Query().value = nullptr;
   return value;
 }
 
-// What the listener holds of the stops: the thread of the last, the query
-// out and the frames received; none of them at first.
+// What the listener and the exchange hold of the stops: the thread of the
+// last, the query out and the frames received; none of them at first.
 struct ListenerStop {
   int threadId = 0;
   PendingQuery query;
   ReceivedFrames frames;
 };
-// Exchanges what the listener holds with `other`: a test sets the
-// session's aside and puts it back.
+// Exchanges what the listener and the exchange hold with `other`: a test
+// sets the session's aside and puts it back.
 inline void SwapListenerStop(ListenerStop& other) {
-  OVDebug& listener = SessionState().m_debug;
-  std::swap(listener.m_threadId, other.threadId);
-  std::swap(listener.m_query, other.query);
-  listener.m_frames.swap(other.frames);
+  std::swap(SessionState().m_debug.m_threadId, other.threadId);
+  std::swap(SessionExchange().Query(), other.query);
+  SessionExchange().Frames().swap(other.frames);
 }
 
 // The frame ids given out and the next one; none given out at first.
@@ -110,11 +115,14 @@ inline int GiveFrameIds(int count) {
 // Whether a query of `kind` missed its reply, which is still owed; how many
 // replies came that no query awaited; the session owing none and having
 // seen none.
-inline bool ReplyOwed(QueryKind kind) { return SessionState().m_replyOwed[kind]; }
-inline int StrayReplies() { return SessionState().m_strayReplies; }
-inline void OweNoReplies() {
-  for (bool& owed : SessionState().m_replyOwed) owed = false;
-  SessionState().m_strayReplies = 0;
+inline bool ReplyOwed(QueryKind kind) {
+  return DebugSessionPeer::RepliesOwed(SessionExchange())[kind];
+}
+inline int StrayReplies() { return DebugSessionPeer::StrayReplies(SessionExchange()); }
+inline void OweNoReplies() { SessionExchange().Forget(); }
+// As a query of `kind` that missed its deadline leaves it: its reply owed.
+inline void OweReply(QueryKind kind) {
+  DebugSessionPeer::RepliesOwed(SessionExchange())[kind] = true;
 }
 
 // The breakpoints remembered per file and the files' sources; none at

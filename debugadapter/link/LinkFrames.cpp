@@ -1,11 +1,14 @@
-// Sending and receiving one frame of the interpreter's protocol.
+#include "LinkFrames.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Clock.h"
 #include "DebugDeadlines.h"
-#include "OVDebugClient.h"
+#include "DebugMessageType.h"
+#include "IDebugClient.h"
 #include "Socket.h"
 
 namespace {
@@ -13,19 +16,35 @@ namespace {
 // Why a frame that ran into its deadline is refused.
 std::string NotWhole() { return "not whole within " + std::to_string(kFrameDeadlineMs) + " ms"; }
 
+// A frame of `type` that announced `length` bytes is refused for the reason
+// `why` (its length above kMaxPayload, or its bytes not all there by the
+// frame deadline): tells `listener` what was refused and why; -1, the
+// connection lost.
+int Refuse(IDebug* listener, int type, uint32_t length, const char* why) {
+  if (!listener) return -1;
+  const char* name = type == DM_VALUE      ? "a value reply"
+                     : type == DM_STACK    ? "a stack reply"
+                     : type == DM_STOPPED  ? "a stop message"
+                     : type == DM_NO_VALUE ? "a no-value reply"
+                                           : "a message";
+  char what[256];
+  snprintf(what, sizeof what,
+           "refused %s of %u bytes from the interpreter (type %d): %s; the connection is closed",
+           name, length, type, why);
+  listener->OnRefused(what);
+  return -1;
+}
+
 }  // namespace
 
-OVDebugClient::OVDebugClient(IDebug* listener)
-    : m_socket(-1),
-      m_block11(false),
-      m_pListener(listener),
-      m_recvBuffer((char*)malloc(kInitialCapacity)),
+LinkFrames::LinkFrames()
+    : m_recvBuffer((char*)malloc(kInitialCapacity)),
       m_recvLen(0),
       m_capacity(m_recvBuffer ? kInitialCapacity : 0) {}
 
-OVDebugClient::~OVDebugClient() { free(m_recvBuffer); }
+LinkFrames::~LinkFrames() { free(m_recvBuffer); }
 
-bool OVDebugClient::SendMsg(int socket, int type, const void* payload, int length) {
+bool LinkFrames::SendMsg(int socket, int type, const void* payload, int length) {
   if (socket < 0 || length < 0 || (length > 0 && !payload)) return false;
   unsigned char header[8];
   uint32_t n = (uint32_t)length;
@@ -38,7 +57,7 @@ bool OVDebugClient::SendMsg(int socket, int type, const void* payload, int lengt
   return SocketSendParts(socket, parts, 2, kSendDeadlineMs);
 }
 
-int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
+int LinkFrames::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
   if (n <= 0) return 0;
   long long deadline = g_pClock->NowMs() + timeoutMs;
   char* p = (char*)buffer;
@@ -56,7 +75,7 @@ int OVDebugClient::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
   return n;
 }
 
-int OVDebugClient::RecvFrame() {
+int LinkFrames::ReceiveFrame(int socket, IDebug* listener) {
   m_recvLen = 0;
   long long deadline = g_pClock->NowMs() + kFrameDeadlineMs;
   // A peer that stops sending half-way through a frame but keeps the link
@@ -64,12 +83,12 @@ int OVDebugClient::RecvFrame() {
   // fault): its frame runs into the deadline.
   auto cutShort = [&] { return g_pClock->NowMs() >= deadline; };
   unsigned char header[8];
-  int r = RecvAll(m_socket, header, sizeof header, kFrameDeadlineMs);
+  int r = RecvAll(socket, header, sizeof header, kFrameDeadlineMs);
   if (r != (int)sizeof header) {
-    if (r < 0 && cutShort() && m_pListener)
-      m_pListener->OnRefused(("refused a frame from the interpreter: its header was " + NotWhole() +
-                              "; the connection is closed")
-                                 .c_str());
+    if (r < 0 && cutShort() && listener)
+      listener->OnRefused(("refused a frame from the interpreter: its header was " + NotWhole() +
+                           "; the connection is closed")
+                              .c_str());
     return -1;
   }
   uint32_t length;
@@ -79,7 +98,7 @@ int OVDebugClient::RecvFrame() {
   // Read unsigned, a "negative" length is above the bound as well.
   if (length > kMaxPayload)
     return Refuse(
-        type, length,
+        listener, type, length,
         ("the bound of a frame is " + std::to_string(kMaxPayload) + " bytes (64 MiB)").c_str());
   uint32_t got = 0;
   while (got < length) {
@@ -96,9 +115,10 @@ int OVDebugClient::RecvFrame() {
     uint32_t want = length - got;
     if (want > (uint32_t)m_capacity - got) want = (uint32_t)m_capacity - got;
     long long left = deadline - g_pClock->NowMs();
-    r = RecvAll(m_socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
+    r = RecvAll(socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
     if (r != (int)want)
-      return r < 0 && cutShort() ? Refuse(type, length, ("it was " + NotWhole()).c_str()) : -1;
+      return r < 0 && cutShort() ? Refuse(listener, type, length, ("it was " + NotWhole()).c_str())
+                                 : -1;
     got += want;
   }
   m_recvLen = (int32_t)length;
