@@ -15,6 +15,7 @@
 #include "DocumentUri.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "PublishDiagnostics.h"
 #include "ScriptGenerator.h"
 
 namespace {
@@ -45,7 +46,7 @@ void BM_ChangeDocument(benchmark::State& state) {
   ws->OnTextDocumentDidOpen(uri, 1, text);  // reads the 100 imported files once
   std::vector<TextDocumentContentChangeEvent> changes(1);
   changes[0].text = text;
-  for (auto _ : state) ws->OnTextDocumentDidChange(uri, 2, changes);
+  for (auto _ : state) textDocument::Publish(ws->OnTextDocumentDidChange(uri, 2, changes));
   state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
   delete ws;
   g_pServerOutput = stdout;

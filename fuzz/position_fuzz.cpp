@@ -14,6 +14,7 @@
 
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "PublishDiagnostics.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegisterWorkSpaceQuery(made);
     return made;
   }();
-  ws->OnTextDocumentDidOpen(uri, 1, std::string(reinterpret_cast<const char*>(data), size));
+  textDocument::Publish(
+      ws->OnTextDocumentDidOpen(uri, 1, std::string(reinterpret_cast<const char*>(data), size)));
   CodeFile* file = ws->GetCodeFile(uri, true);
   if (!file) abort();
 

@@ -3,31 +3,33 @@
 // begin with a typed word.
 #include "CodeFile.h"
 #include "CompletionItems.h"
+#include "ImportWalk.h"
 #include "StringTools.h"
 
 void CodeFile::AddClassCompletionByStr(const std::string& prefix,
                                        std::vector<CompletionItem>& items,
                                        std::set<CodeFile*>& visited) {
-  if (!visited.insert(this).second) return;
-  // Keys are «Name» or «Module::Name»; the entry inserts the short name.
-  for (auto& entry : m_compile.m_classes)
-    if (entry.first.size() > prefix.size() && StartsWithIgnoringCase(entry.first, prefix))
-      entry.second.AddNewCompletion(items, this, true);
-  for (CodeFile* imported : m_importFiles)
-    if (imported) imported->AddClassCompletionByStr(prefix, items, visited);
+  WalkImports(this, visited, [&](CodeFile* f) {
+    // Keys are «Name» or «Module::Name»; the entry inserts the short name.
+    for (auto& entry : f->m_compile.m_classes)
+      if (entry.first.size() > prefix.size() && StartsWithIgnoringCase(entry.first, prefix))
+        entry.second.AddNewCompletion(items, f, true);
+    return false;
+  });
 }
 
 void CodeFile::AddGlobeCompletion(std::vector<CompletionItem>& items,
                                   std::set<CodeFile*>& visited) {
-  if (!visited.insert(this).second) return;
-  for (const auto& entry : m_compile.m_globeConsts) items.push_back(ConstantItem(entry.first));
-  for (const auto& entry : m_compile.m_globeVars)
-    items.push_back(VariableItem(entry.first, entry.second));
-  // The table holds the functions of the document's modules too, under
-  // «Module::name»; they are offered by their short name.
-  for (auto& entry : m_compile.m_globeFuncs) entry.second.AddToCompletion(items);
-  for (CodeFile* imported : m_importFiles)
-    if (imported) imported->AddGlobeCompletion(items, visited);
+  WalkImports(this, visited, [&](CodeFile* f) {
+    Compile& c = f->m_compile;
+    for (const auto& entry : c.m_globeConsts) items.push_back(ConstantItem(entry.first));
+    for (const auto& entry : c.m_globeVars)
+      items.push_back(VariableItem(entry.first, entry.second));
+    // The table holds the functions of the document's modules too, under
+    // «Module::name»; they are offered by their short name.
+    for (auto& entry : c.m_globeFuncs) entry.second.AddToCompletion(items);
+    return false;
+  });
 }
 
 void CodeFile::AddCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items) {

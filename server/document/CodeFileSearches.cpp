@@ -1,38 +1,9 @@
-// Searches of a document's import graph: the document itself, then its
-// imports in statement order, each with everything it reaches before the
-// next (depth first).  The graph may hold cycles and long chains, so the
-// walk keeps its own stack and a set of the documents already searched.
+// Searches of a document's import graph (ImportWalk.h), in the walk's
+// order, sharing the caller's set of the documents already searched.
 #include "CodeFile.h"
+#include "ImportWalk.h"
 
 namespace {
-
-// Calls `visit` on each document not yet in `visited`, in search order,
-// until it returns true; returns the document it returned true for.
-template <class Visit>
-CodeFile* WalkImports(CodeFile* start, std::set<CodeFile*>& visited, Visit visit) {
-  struct Frame {
-    CodeFile* file;
-    size_t next;
-  };
-  std::vector<Frame> stack;
-  auto enter = [&](CodeFile* file) {
-    if (!file || !visited.insert(file).second) return false;
-    if (visit(file)) return true;
-    stack.push_back({file, 0});
-    return false;
-  };
-  if (enter(start)) return start;
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next >= top.file->m_importFiles.size()) {
-      stack.pop_back();
-      continue;
-    }
-    CodeFile* next = top.file->m_importFiles[top.next++];
-    if (enter(next)) return next;
-  }
-  return nullptr;
-}
 
 // The first symbol `find` gives in search order, with its document.
 template <class Symbol, class Find>

@@ -1,5 +1,7 @@
 #include "PublishDiagnostics.h"
 
+#include <utility>
+
 #include "Json.h"
 
 namespace textDocument {
@@ -18,5 +20,9 @@ std::string publishDiagnostics::ToText() const {
 }
 
 void publishDiagnostics::Send() { SendText(ToText()); }
+
+void Publish(FoundDiagnostics found) {
+  for (UriDiagnostics& each : found) publishDiagnostics(std::move(each)).Send();
+}
 
 }  // namespace textDocument

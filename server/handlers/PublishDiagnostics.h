@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "FoundDiagnostics.h"
 #include "OVLanguageServer.h"
 #include "ProtocolDef.h"
 
@@ -11,6 +13,11 @@ namespace textDocument {
 
 class publishDiagnostics : public INotification {
  public:
+  publishDiagnostics() = default;
+  // The notification of what the workspace found under one URI.
+  explicit publishDiagnostics(UriDiagnostics found)
+      : uri(std::move(found.uri)), diagnostics(std::move(found.diagnostics)) {}
+
   std::string uri;  // as the client sent it
   std::vector<Diagnostic> diagnostics;
 
@@ -19,5 +26,9 @@ class publishDiagnostics : public INotification {
   std::string ToText() const;
   void Send() override;
 };
+
+// Sends a notification for each URI the workspace found diagnostics of, in
+// the order found.
+void Publish(FoundDiagnostics found);
 
 }  // namespace textDocument

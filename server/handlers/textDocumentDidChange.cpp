@@ -4,6 +4,7 @@
 
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
+#include "PublishDiagnostics.h"
 #include "textDocumentHandle.h"
 
 namespace textDocument {
@@ -33,7 +34,7 @@ void didChange::Run(JsonObject* message) {
     changes.push_back(std::move(change));
   }
   if (changes.empty()) return;
-  g_WorkSpace.OnTextDocumentDidChange(uri, version, std::move(changes));
+  Publish(g_WorkSpace.OnTextDocumentDidChange(uri, version, std::move(changes)));
 }
 
 }  // namespace textDocument

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "OVWorkSpace.h"
+#include "PublishDiagnostics.h"
 #include "textDocumentHandle.h"
 
 namespace textDocument {
@@ -11,7 +12,7 @@ void didClose::Run(JsonObject* message) {
   JsonObject* document = params ? params->GetValue("textDocument") : nullptr;
   std::string uri;
   if (!document || !JsonText(document->GetValue("uri"), uri)) return;
-  g_WorkSpace.OnTextDocumentDidClose(uri);
+  Publish(g_WorkSpace.OnTextDocumentDidClose(uri));
 }
 
 }  // namespace textDocument

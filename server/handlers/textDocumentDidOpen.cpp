@@ -2,6 +2,7 @@
 
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
+#include "PublishDiagnostics.h"
 #include "textDocumentHandle.h"
 
 namespace textDocument {
@@ -13,7 +14,7 @@ void didOpen::Run(JsonObject* message) {
   if (!params) return;
   std::string text;
   if (!JsonTakeText(params->GetValue("textDocument")->GetValue("text"), text)) return;
-  g_WorkSpace.OnTextDocumentDidOpen(uri, version, std::move(text));
+  Publish(g_WorkSpace.OnTextDocumentDidOpen(uri, version, std::move(text)));
 }
 
 }  // namespace textDocument

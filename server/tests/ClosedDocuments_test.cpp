@@ -47,10 +47,11 @@ class ClosedDocumentTest : public InferringWorkSpaceTest {
                                         Position{span.end.line, span.end.utf16}});
   }
 
-  // Closes `rel`; returns what the server sent meanwhile.
+  // Closes `rel`, the diagnostics it clears published as the handler
+  // publishes them; returns what the server sent meanwhile.
   std::string Close(const std::string& rel) {
     Sent();
-    ws->OnTextDocumentDidClose(Uri(rel));
+    textDocument::Publish(ws->OnTextDocumentDidClose(Uri(rel)));
     return Sent();
   }
 

@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Json.h"
 #include "PublishDiagnostics.h"
 #include "WorkSpaceFixture.h"
@@ -15,7 +19,7 @@ TEST_F(WorkSpaceTest, DiagnosticsAreErrorsOfOvlsWithRangeAndMessageInUtf16Units)
   ASSERT_EQ(e.startCol, 0);
   ASSERT_EQ(e.endCol, 5);
 
-  textDocument::publishDiagnostics note = ws->MakeDiagnostics(f, "file:///as/sent%20x.ov");
+  textDocument::publishDiagnostics note(ws->MakeDiagnostics(f, "file:///as/sent%20x.ov"));
   ASSERT_EQ(note.diagnostics.size(), 2u);
   EXPECT_EQ(note.diagnostics[0].range.end.character, 3);
   EXPECT_EQ(note.diagnostics[1].range.end.character, 3);
@@ -69,7 +73,7 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
     Open("a.ov", c.text);
     CodeFile* f = File("a.ov");
     ASSERT_TRUE(f);
-    textDocument::publishDiagnostics note = ws->MakeDiagnostics(f, "file:///a.ov");
+    const UriDiagnostics note = ws->MakeDiagnostics(f, "file:///a.ov");
     ASSERT_FALSE(note.diagnostics.empty());
     const Diagnostic& d = note.diagnostics[0];
     EXPECT_EQ(d.message, c.message);
@@ -77,5 +81,35 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
     EXPECT_EQ(d.range.end.line, c.line);
     EXPECT_EQ(d.range.start.character, c.start);
     EXPECT_EQ(d.range.end.character, c.end);
+  }
+}
+
+TEST_F(WorkSpaceTest, NotificationsReturnTheirDiagnosticsAndSendNothingThemselves) {
+  // The URIs and diagnostic counts each notification returns, in order;
+  // writing them is the handlers' part.
+  const std::string a = Uri("a.ov"), never = Uri("never.ov");
+  std::vector<TextDocumentContentChangeEvent> changes(1);
+  changes[0].text = "x = 1;\ny = 2;\n";
+  struct Case {
+    const char* what;
+    std::function<FoundDiagnostics()> run;
+    std::string expected;
+  } cases[] = {
+      {"open", [&] { return ws->OnTextDocumentDidOpen(a, 1, "x = 1;\n"); }, a + " 1\n"},
+      {"change", [&] { return ws->OnTextDocumentDidChange(a, 2, changes); }, a + " 2\n"},
+      {"change of a URI never opened",
+       [&] { return ws->OnTextDocumentDidChange(never, 2, changes); }, ""},
+      {"close", [&] { return ws->OnTextDocumentDidClose(a); }, a + " 0\n"},
+      {"close again", [&] { return ws->OnTextDocumentDidClose(a); }, ""},
+      {"open of no path", [&] { return ws->OnTextDocumentDidOpen("file://", 1, "x = 1;\n"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sent();
+    std::string found;
+    for (const UriDiagnostics& each : c.run())
+      found += each.uri + " " + std::to_string(each.diagnostics.size()) + "\n";
+    EXPECT_EQ(found, c.expected);
+    EXPECT_EQ(Sent(), "");
   }
 }

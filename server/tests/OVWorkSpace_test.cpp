@@ -350,9 +350,7 @@ TEST_F(WorkSpaceTest, AChangeOfSeveralPartsLeavesWhatTheLastGives) {
   changes[2].range.start = Position{0, 4};
   changes[2].range.end = Position{0, 5};
   changes[2].text = "c";
-  Sent();
-  ws->OnTextDocumentDidChange(uri, 2, changes);
-  std::string sent = Sent();
+  std::string sent = Change(uri, changes);
   EXPECT_EQ(File("a.ov")->m_text, "var c;\n");
   EXPECT_EQ(Count(sent, kNote), 1);
   EXPECT_EQ(Count(sent, "\"diagnostics\":[]"), 1);

@@ -1,6 +1,13 @@
 // Searches beyond one document: a document's import graph (itself first,
 // then each import with everything it reaches, depth first, each document
 // once) and every document of the workspace in path order.
+#include <pthread.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "WorkSpaceFixture.h"
 
 namespace {
@@ -172,6 +179,45 @@ TEST_F(Searches, TheTableOfEveryClassFindsWhatTheSearchFinds) {
     }
     EXPECT_EQ(found, 9 + 13 + 3 * 5u) << salt;  // C0..C8, K0..K12, M0..M2::C0..C4
   }
+}
+
+// Runs `run` on a thread of its own whose stack holds `bytes`, so that a
+// walk that recursed once per document of a long chain would overflow it
+// here instead of only with a chain far longer than a test builds.
+void OnStackOf(size_t bytes, const std::function<void()>& run) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&run)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// A chain of a thousand documents, each importing the next: the
+// completion lists that reach the end of it walk it without a stack frame
+// per document.
+TEST(ImportChain, ALongChainIsListedWithoutRecursion) {
+  const int kChain = 1000;
+  std::vector<std::unique_ptr<CodeFile>> chain;
+  for (int i = 0; i < kChain; ++i) chain.emplace_back(new CodeFile());
+  chain.back()->Init("var lastOne;\nclass LastOne {}\n", 1);
+  for (int i = 0; i + 1 < kChain; ++i) chain[i]->m_importFiles = {chain[i + 1].get()};
+  std::vector<CompletionItem> globals, classes;
+  OnStackOf(32 * 1024, [&] {
+    std::set<CodeFile*> visited;
+    chain.front()->AddGlobeCompletion(globals, visited);
+    visited.clear();
+    chain.front()->AddClassCompletionByStr("La", classes, visited);
+  });
+  ASSERT_EQ(globals.size(), 1u);
+  EXPECT_EQ(globals[0].label, "lastOne");
+  ASSERT_EQ(classes.size(), 1u);
+  EXPECT_EQ(classes[0].label, "new LastOne()");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "DocumentUri.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "PublishDiagnostics.h"
 #include "Restore.h"
 #include "ServerOutput.h"
 #include "TempDir.h"
@@ -30,20 +31,26 @@ class WorkSpaceTest : public ::testing::Test {
   std::string Path(const std::string& rel) { return dir.path() + "/" + rel; }
   std::string Uri(const std::string& rel) { return DocumentUri::FromPath(Path(rel)); }
 
-  // Opens a document; returns what the server sent meanwhile.
+  // Opens a document, its diagnostics published as the handler publishes
+  // them; returns what the server sent meanwhile.
   std::string OpenUri(const std::string& uri, const std::string& text, int version = 1) {
     Sent();
-    ws->OnTextDocumentDidOpen(uri, version, text);
+    textDocument::Publish(ws->OnTextDocumentDidOpen(uri, version, text));
     return Sent();
   }
   std::string Open(const std::string& rel, const std::string& text, int version = 1) {
     return OpenUri(Uri(rel), text, version);
   }
+  // The same for a change of the whole text, or of the changes given.
   std::string Change(const std::string& uri, const std::string& text, int version = 2) {
     std::vector<TextDocumentContentChangeEvent> changes(1);
     changes[0].text = text;
+    return Change(uri, changes, version);
+  }
+  std::string Change(const std::string& uri,
+                     const std::vector<TextDocumentContentChangeEvent>& changes, int version = 2) {
     Sent();
-    ws->OnTextDocumentDidChange(uri, version, changes);
+    textDocument::Publish(ws->OnTextDocumentDidChange(uri, version, changes));
     return Sent();
   }
   CodeFile* File(const std::string& rel) { return ws->GetCodeFile(Path(rel), false); }

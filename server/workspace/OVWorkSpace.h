@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "CodeFile.h"
+#include "FoundDiagnostics.h"
 #include "ImportDir.h"
 #include "NormalClass.h"
 #include "NormalModule.h"
 #include "ProtocolDef.h"
-#include "PublishDiagnostics.h"
 #include "WorkSpaceQuery.h"
 
 class OVWorkSpace final : public IWorkSpaceQuery {
@@ -50,16 +50,17 @@ class OVWorkSpace final : public IWorkSpaceQuery {
 
   // The document of the URI takes the text of an open, or the text its
   // changes give, applied in order (the handlers move the texts in, so a
-  // whole document is not copied on the way).
-  void OnTextDocumentDidOpen(const std::string& uri, int version, std::string text);
-  void OnTextDocumentDidChange(const std::string& uri, int version,
-                               std::vector<TextDocumentContentChangeEvent> changes);
+  // whole document is not copied on the way); returns the document's
+  // diagnostics under the URI, or nothing when no document took the text.
+  FoundDiagnostics OnTextDocumentDidOpen(const std::string& uri, int version, std::string text);
+  FoundDiagnostics OnTextDocumentDidChange(const std::string& uri, int version,
+                                           std::vector<TextDocumentContentChangeEvent> changes);
   // Drops the client's text of the URI: the document leaves the workspace,
-  // the documents that imported it resolve their imports again (so they read
-  // the file from disk, or another candidate when it is gone), and the URI's
-  // diagnostics are cleared. A URI whose text the client never sent changes
-  // nothing.
-  void OnTextDocumentDidClose(const std::string& uri);
+  // and the documents that imported it resolve their imports again (so they
+  // read the file from disk, or another candidate when it is gone); returns
+  // the URI's diagnostics cleared. A URI whose text the client never sent
+  // changes nothing and returns nothing.
+  FoundDiagnostics OnTextDocumentDidClose(const std::string& uri);
 
   // The card of the name at a client's position; false, leaving `hover`
   // as it was, when nothing is found.
@@ -76,10 +77,8 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // what it resolved before is forgotten first.
   void LoadFileImport(CodeFile* file);
 
-  // Sends the document's parse errors to the client under `uri`.
-  void SendDiagnostics(CodeFile* file, const std::string& uri);
-  // The notification SendDiagnostics sends.
-  textDocument::publishDiagnostics MakeDiagnostics(CodeFile* file, const std::string& uri);
+  // The document's parse errors as diagnostics under `uri`.
+  UriDiagnostics MakeDiagnostics(CodeFile* file, const std::string& uri);
 
   // Searches over every document in the byte order of their paths, each
   // document with its import graph (CodeFile's searches), all sharing one

@@ -102,17 +102,13 @@ bool NamesInScope(OVWorkSpace& ws, CodeFile* file, Position& position, Items& it
   return !items.empty();
 }
 
-// A class and its bases, each found by `find`, members appended with
-// `publicOnly`.  A chain of bases that comes back to a class already walked
-// (the first one included) ends there.
-template <class FindClass>
-void AddClassAndBases(ClassStruct* cls, bool publicOnly, FindClass find, Items& items) {
-  std::set<ClassStruct*> walked;
-  while (cls && walked.insert(cls).second) {
-    cls->AddToCompletion(items, nullptr, publicOnly);
-    if (cls->baseName.empty()) break;
-    cls = find(cls->baseName);
-  }
+// The visit of a walk of a class and its bases (BaseWalk.h) that appends
+// the members of each, with `publicOnly`, and walks on to the last base.
+auto AppendMembers(bool publicOnly, Items& items) {
+  return [publicOnly, &items](ClassStruct& cls, CodeFile*) {
+    cls.AddToCompletion(items, nullptr, publicOnly);
+    return false;
+  };
 }
 
 // The script class OVWorkSpace::GetImportClass finds for each name, for a
@@ -144,9 +140,10 @@ class ClassIndex {
 // name.  False when neither exists.
 bool AddClassMembers(OVWorkSpace& ws, const ClassIndex& index, const std::string& name,
                      bool publicOnly, Items& items) {
-  auto findAnywhere = [&index](const std::string& className) { return index.Find(className); };
-  ClassStruct* script = findAnywhere(name);
-  AddClassAndBases(script, publicOnly, findAnywhere, items);
+  ClassStruct* script = index.Find(name);
+  WalkBases(
+      script, nullptr, [&index](const std::string& base, CodeFile*&) { return index.Find(base); },
+      AppendMembers(publicOnly, items));
   ClassStruct* builtIn = ws.m_normalClass.GetClass(name);
   if (builtIn) builtIn->AddToCompletion(items, nullptr, publicOnly);
   return script || builtIn;
@@ -169,10 +166,7 @@ bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
 // «this.|»: every member of the class of the line and of its bases.
 bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   if (!cls) return false;
-  auto findInImports = [file](const std::string& className) {
-    return FindImportClass(*file, className, nullptr);
-  };
-  AddClassAndBases(cls, false, findInImports, items);
+  WalkImportBases(cls, nullptr, *file, nullptr, AppendMembers(false, items));
   return true;
 }
 

@@ -1,14 +1,12 @@
-// Diagnostics: a document's parse errors, sent after every open and change
+// Diagnostics: a document's parse errors, found after every open and change
 // of the document.  The analyzer's byte columns become UTF-16 units of their
 // line here, at the protocol boundary, through the document's position model.
 #include <utility>
 
 #include "OVWorkSpace.h"
-#include "PublishDiagnostics.h"
 
-textDocument::publishDiagnostics OVWorkSpace::MakeDiagnostics(CodeFile* file,
-                                                              const std::string& uri) {
-  textDocument::publishDiagnostics note;
+UriDiagnostics OVWorkSpace::MakeDiagnostics(CodeFile* file, const std::string& uri) {
+  UriDiagnostics note;
   note.uri = uri;
   note.diagnostics.reserve(file->m_compile.m_errors.size());
   for (const ErrorStruct& error : file->m_compile.m_errors) {
@@ -22,8 +20,4 @@ textDocument::publishDiagnostics OVWorkSpace::MakeDiagnostics(CodeFile* file,
     note.diagnostics.push_back(std::move(d));
   }
   return note;
-}
-
-void OVWorkSpace::SendDiagnostics(CodeFile* file, const std::string& uri) {
-  MakeDiagnostics(file, uri).Send();
 }

@@ -73,9 +73,10 @@ CodeFile* OVWorkSpace::ClientDocument(const std::string& uri, const std::string&
   return m_files[path] = new CodeFile();
 }
 
-void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version, std::string text) {
+FoundDiagnostics OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version,
+                                                    std::string text) {
   std::string path = DocumentUri::ToPath(uri);
-  if (path.empty()) return;
+  if (path.empty()) return {};
   // A document loaded earlier as an import stays the same object: other
   // documents point at it.
   CodeFile* file = ClientDocument(uri, path, true);
@@ -86,31 +87,31 @@ void OVWorkSpace::OnTextDocumentDidOpen(const std::string& uri, int version, std
   file->m_uri = uri;
   file->m_opened = true;
   LoadFileImport(file);
-  SendDiagnostics(file, uri);
+  return {MakeDiagnostics(file, uri)};
 }
 
-void OVWorkSpace::OnTextDocumentDidChange(const std::string& uri, int version,
-                                          std::vector<TextDocumentContentChangeEvent> changes) {
+FoundDiagnostics OVWorkSpace::OnTextDocumentDidChange(
+    const std::string& uri, int version, std::vector<TextDocumentContentChangeEvent> changes) {
   std::string path = DocumentUri::ToPath(uri);
-  if (path.empty() || changes.empty()) return;
+  if (path.empty() || changes.empty()) return {};
   // A change to a file known only as an import makes it the client's; a
   // change to a URI never opened, whose file another URI holds, is ignored.
   CodeFile* file = ClientDocument(uri, path, false);
-  if (!file) return;
+  if (!file) return {};
   file->Init(ApplyContentChanges(file->SentText(), changes), version);
   file->m_uri = uri;
   file->m_opened = true;
   LoadFileImport(file);
-  SendDiagnostics(file, uri);
+  return {MakeDiagnostics(file, uri)};
 }
 
-void OVWorkSpace::OnTextDocumentDidClose(const std::string& uri) {
+FoundDiagnostics OVWorkSpace::OnTextDocumentDidClose(const std::string& uri) {
   std::string path = DocumentUri::ToPath(uri);
-  if (path.empty()) return;
+  if (path.empty()) return {};
   // Only a text the client sent for this URI is dropped: a file known only
   // as an import is already the file on disk, and another URI's text stays.
   CodeFile* closed = ClientDocument(uri, path, false);
-  if (!closed || !closed->m_opened) return;
+  if (!closed || !closed->m_opened) return {};
   m_files.erase(FindUriDocument(m_files, DocumentUri::DocumentKey(uri), path));
   // Those that imported it look for the file again, as for a file never
   // seen: its text on disk, a later candidate, or nothing.
@@ -123,7 +124,5 @@ void OVWorkSpace::OnTextDocumentDidClose(const std::string& uri) {
   for (CodeFile* importer : importers) LoadFileImport(importer);
   delete closed;
   // Its errors were those of the text dropped.
-  textDocument::publishDiagnostics cleared;
-  cleared.uri = uri;
-  cleared.Send();
+  return {UriDiagnostics{uri, {}}};
 }

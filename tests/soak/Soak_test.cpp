@@ -16,6 +16,7 @@
 #include "DocumentUri.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "PublishDiagnostics.h"
 #include "Restore.h"
 #include "ScriptGenerator.h"
 #include "ServerOutput.h"
@@ -85,7 +86,7 @@ TEST(Soak, ResidentMemoryStopsGrowingOverThousandsOfChanges) {
     places.push_back(base.find(" = 0", p) + 3);
   ASSERT_GT(places.size(), 10u);
 
-  ws.OnTextDocumentDidOpen(uri, 1, base);
+  textDocument::Publish(ws.OnTextDocumentDidOpen(uri, 1, base));
   const TextDocumentPositionParams hoverAt = At(uri, base, "result.walk(null)", 8);
   const TextDocumentPositionParams definitionAt = At(uri, base, "new Node1(", 6);
   const TextDocumentPositionParams completionAt = At(uri, base, "child.items.size()", 6);
@@ -95,7 +96,7 @@ TEST(Soak, ResidentMemoryStopsGrowingOverThousandsOfChanges) {
     std::vector<TextDocumentContentChangeEvent> changes(1);
     changes[0].text = base;
     changes[0].text.replace(places[(size_t)i % places.size()], 1, std::to_string(i % 10));
-    ws.OnTextDocumentDidChange(uri, i + 1, changes);
+    textDocument::Publish(ws.OnTextDocumentDidChange(uri, i + 1, changes));
 
     TextDocumentPositionParams params = hoverAt;
     Hover hover;
