@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #include "TimeTools.h"
 
 namespace {
 
-Platform* ThePlatform() { return PlatformLiunx::GetPlatform(); }
+Platform* ThePlatform() { return PlatformLinux::GetPlatform(); }
 
 }  // namespace
 

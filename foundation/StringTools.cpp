@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ std::string FilePathToAbsPath(const char* path) {
 
   if (climbed) {
     char buffer[4096] = {0};
-    if (!PlatformLiunx::GetPlatform()->AbsPath(path, buffer, sizeof buffer)) buffer[0] = '\0';
+    if (!PlatformLinux::GetPlatform()->AbsPath(path, buffer, sizeof buffer)) buffer[0] = '\0';
     std::string resolved(buffer);
     for (char& c : resolved) {
       if (c == '\\') c = '/';

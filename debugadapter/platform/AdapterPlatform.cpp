@@ -3,7 +3,7 @@
 #if defined(__APPLE__)
 #include "PlatformMac.h"
 #else
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #endif
 
 Platform* AdapterPlatform() {
@@ -11,6 +11,6 @@ Platform* AdapterPlatform() {
 #if defined(__APPLE__)
   return PlatformMac::GetPlatform();
 #else
-  return PlatformLiunx::GetPlatform();
+  return PlatformLinux::GetPlatform();
 #endif
 }

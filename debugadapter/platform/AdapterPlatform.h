@@ -1,5 +1,5 @@
 // The adapter's platform object: the backend of the system this build is
-// for (PlatformMac on macOS, PlatformLiunx elsewhere), created on the first
+// for (PlatformMac on macOS, PlatformLinux elsewhere), created on the first
 // call. Everything in the adapter reaches the operating system through it.
 #pragma once
 

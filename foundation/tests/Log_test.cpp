@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #include "TempDir.h"
 
 namespace {
@@ -41,7 +41,7 @@ std::string Message(const std::string& line) {
 
 std::vector<std::string> Files(const std::string& dir) {
   std::vector<Platform::DirFile> list;
-  PlatformLiunx::GetPlatform()->GetDirList(dir.c_str(), list);
+  PlatformLinux::GetPlatform()->GetDirList(dir.c_str(), list);
   std::vector<std::string> names;
   for (const auto& f : list) names.push_back(f.name);
   std::sort(names.begin(), names.end());
@@ -139,7 +139,7 @@ TEST(Log, HeadsFollowTheirFormats) {
   TempDir dir;
   Log log(dir.path().c_str(), "name");
   char head[Log::kHeadRoom];
-  unsigned id = static_cast<unsigned>(PlatformLiunx::GetPlatform()->GetThreadID());
+  unsigned id = static_cast<unsigned>(PlatformLinux::GetPlatform()->GetThreadID());
   char hex[16];
   snprintf(hex, sizeof hex, "%x", id);
 
@@ -287,7 +287,7 @@ TEST(Log, LongFolderNames) {
 
 TEST(Log, DefaultFolderIsTheExecutables) {
   char folder[4096];
-  ASSERT_TRUE(PlatformLiunx::GetPlatform()->GetProcessPath(folder, sizeof folder));
+  ASSERT_TRUE(PlatformLinux::GetPlatform()->GetProcessPath(folder, sizeof folder));
   std::string logFolder = std::string(folder) + "log";
   std::string name = "ovlogtest" + std::to_string(getpid());
   bool existed = Exists(logFolder);

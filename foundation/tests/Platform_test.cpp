@@ -13,17 +13,17 @@
 #include <fstream>
 
 #include "ChildProcess.h"
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #include "TempDir.h"
 
 namespace {
 
-Platform* P() { return PlatformLiunx::GetPlatform(); }
+Platform* P() { return PlatformLinux::GetPlatform(); }
 
 TEST(Platform, SingletonIsCreatedOnce) {
-  Platform* first = PlatformLiunx::GetPlatform();
+  Platform* first = PlatformLinux::GetPlatform();
   EXPECT_EQ(first, Platform::m_pThis);
-  EXPECT_EQ(PlatformLiunx::GetPlatform(), first);
+  EXPECT_EQ(PlatformLinux::GetPlatform(), first);
 }
 
 TEST(Platform, SplitArgs) {
@@ -425,12 +425,12 @@ TEST(Platform, ResolvePathOfAVeryLongPathIsLinear) {
 }
 
 void* RecordThreadId(void* arg) {
-  *static_cast<unsigned long*>(arg) = PlatformLiunx::GetPlatform()->GetThreadID();
+  *static_cast<unsigned long*>(arg) = PlatformLinux::GetPlatform()->GetThreadID();
   return nullptr;
 }
 
 void* TryLock(void* lock) {
-  Platform* p = PlatformLiunx::GetPlatform();
+  Platform* p = PlatformLinux::GetPlatform();
   p->Lock(lock);
   p->UnLock(lock);
   return lock;

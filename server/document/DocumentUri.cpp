@@ -2,7 +2,7 @@
 
 #include "FileUri.h"
 #include "Platform.h"
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 
 namespace DocumentUri {
 
@@ -11,7 +11,7 @@ bool IsFileUri(const std::string& uri) { return FileUri::IsFileUri(uri); }
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   char buf[4096] = {0};
-  PlatformLiunx::GetPlatform()->AbsPath(path.c_str(), buf, sizeof buf);
+  PlatformLinux::GetPlatform()->AbsPath(path.c_str(), buf, sizeof buf);
   return buf[0] ? std::string(buf) : path;
 }
 

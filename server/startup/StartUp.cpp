@@ -10,10 +10,10 @@
 #include "ILogger.h"
 #include "OVWorkSpace.h"
 #include "Platform.h"
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 
 void StartUp(int argc, char* argv[]) {
-  Platform* platform = PlatformLiunx::GetPlatform();
+  Platform* platform = PlatformLinux::GetPlatform();
   // Type inference follows names into every document through the workspace.
   RegisterWorkSpaceQuery(&g_WorkSpace);
   g_pLog->Info("begin");

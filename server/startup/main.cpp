@@ -8,7 +8,7 @@
 #include "Log.h"
 #include "MethodTable.h"
 #include "OVLanguageServer.h"
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #include "StartUp.h"
 
 int main(int argc, char* argv[]) {
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
 
   // The platform object exists before the log, which takes its lock from
   // it; the log writes no file.
-  PlatformLiunx::GetPlatform();
+  PlatformLinux::GetPlatform();
   Log* log = new Log(nullptr, "ovls");
   log->SetWriteFile(false);
   g_pLog = log;

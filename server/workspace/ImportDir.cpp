@@ -2,13 +2,13 @@
 
 #include "CompletionItems.h"
 #include "Platform.h"
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 #include "StringTools.h"
 
 void ImportDir::LoadImportDir(std::string& home) {
   std::vector<Platform::DirFile> entries;
   std::string ext = home + "ext";
-  if (PlatformLiunx::GetPlatform()->GetDirList(ext.c_str(), entries)) {
+  if (PlatformLinux::GetPlatform()->GetDirList(ext.c_str(), entries)) {
     for (const Platform::DirFile& e : entries)
       if (e.isDir) m_extLibs.push_back(e.name + ".code");
   }
@@ -19,7 +19,7 @@ void ImportDir::LoadImportDir(std::string& home) {
 void ImportDir::LoadLib(std::string home, std::string& rel) {
   std::vector<Platform::DirFile> entries;
   std::string dir = home + rel;
-  if (!PlatformLiunx::GetPlatform()->GetDirList(dir.c_str(), entries)) return;
+  if (!PlatformLinux::GetPlatform()->GetDirList(dir.c_str(), entries)) return;
   for (const Platform::DirFile& e : entries) {
     if (e.isDir) {
       std::string sub = rel + e.name + "/";

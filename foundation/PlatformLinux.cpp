@@ -1,4 +1,4 @@
-#include "PlatformLiunx.h"
+#include "PlatformLinux.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -9,27 +9,27 @@
 #include <cstring>
 #include <ctime>
 
-Platform* PlatformLiunx::GetPlatform() {
-  if (!m_pThis) m_pThis = new PlatformLiunx();
+Platform* PlatformLinux::GetPlatform() {
+  if (!m_pThis) m_pThis = new PlatformLinux();
   return m_pThis;
 }
 
-void* PlatformLiunx::LoadDll(const char* path, bool addExtension) {
+void* PlatformLinux::LoadDll(const char* path, bool addExtension) {
   if (!path) return nullptr;
   std::string name(path);
   if (addExtension) name += ".so";
   return ::dlopen(name.c_str(), RTLD_LAZY);
 }
 
-uint32_t PlatformLiunx::GetTickCount() { return static_cast<uint32_t>(GetMonotonicClock()); }
+uint32_t PlatformLinux::GetTickCount() { return static_cast<uint32_t>(GetMonotonicClock()); }
 
-int64_t PlatformLiunx::GetMonotonicClock() {
+int64_t PlatformLinux::GetMonotonicClock() {
   timespec now;
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-bool PlatformLiunx::GetProcessPath(char* buf, int size) {
+bool PlatformLinux::GetProcessPath(char* buf, int size) {
   if (!buf || size <= 0) return false;
   buf[0] = '\0';
   char path[PATH_MAX + 1];
@@ -43,7 +43,7 @@ bool PlatformLiunx::GetProcessPath(char* buf, int size) {
   return true;
 }
 
-int PlatformLiunx::GetProcessByName(const char* name, std::vector<unsigned>& pids) {
+int PlatformLinux::GetProcessByName(const char* name, std::vector<unsigned>& pids) {
   if (!name) return static_cast<int>(pids.size());
   DIR* proc = ::opendir("/proc");
   if (!proc) {

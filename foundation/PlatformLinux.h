@@ -5,7 +5,7 @@
 
 #include "Platform.h"
 
-class PlatformLiunx : public Platform {
+class PlatformLinux : public Platform {
  public:
   // The process's platform object, created on the first call. Call it once
   // at start-up before any other thread exists.
@@ -19,5 +19,5 @@ class PlatformLiunx : public Platform {
   int GetProcessByName(const char* name, std::vector<unsigned>& pids) override;
 
  private:
-  PlatformLiunx() = default;
+  PlatformLinux() = default;
 };
