@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Json.h"
+#include "DroppedMessage.h"
 
 void* (*LSRequest::s_pRealloc)(void*, size_t) = realloc;
 
@@ -96,14 +96,7 @@ int LSRequest::Take() {
 }
 
 void LSRequest::SaySkipped(const char* where) {
-  if (!m_report || m_skippedLength <= 0) return;
-  size_t shown =
-      m_firstBytes.size() < (size_t)m_skippedLength ? m_firstBytes.size() : (size_t)m_skippedLength;
-  std::string text;
-  Json::WriteString(text, m_firstBytes.substr(0, shown));
-  fprintf(m_report, "%s: skipped %lld byte%s %s: %s%s\n", m_name, m_skippedLength,
-          m_skippedLength == 1 ? "" : "s", where, text.c_str(),
-          (long long)shown < m_skippedLength ? "..." : "");
+  ReportSkipped(m_report, m_name, m_skippedLength, m_firstBytes, where);
 }
 
 // The input ended: what this read took is no message.
@@ -225,10 +218,6 @@ bool LSRequest::Init() {
   if (!Discard(length)) return EndOfInput();
   m_pBuffer[0] = '\0';
   m_discardedLength = length;
-  if (m_report)
-    fprintf(m_report,
-            "%s: a message of %lld bytes was thrown away (longer than %lld bytes, or no memory "
-            "for it)\n",
-            m_name, length, kMaxContentLength);
+  ReportThrownAway(m_report, m_name, length, kMaxContentLength);
   return true;
 }

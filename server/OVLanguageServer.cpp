@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DroppedMessage.h"
 #include "ILogger.h"
 #include "LSResponse.h"
 
@@ -73,10 +74,7 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   std::string name;
   JsonObject* method = message->GetValue("method");
   bool named = method != cut && JsonText(method, name);
-  std::string shown;
-  Json::WriteString(shown, name);
-  fprintf(stderr, "ovls: a message whose JSON is cut short was dropped%s%s\n", named ? ": " : "",
-          named ? shown.c_str() : "");
+  ReportCutShort(stderr, "ovls", named ? &name : nullptr);
 }
 
 int RunRequestLoop(LSRequest& request) {

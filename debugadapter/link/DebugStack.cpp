@@ -18,8 +18,11 @@ DebugStack::DebugStack(BufferReader& reader)
       m_received(0),
       m_frames(reader.GetCursor(), reader.Remaining()),
       m_next(0) {
+  // Each frame takes at least 4 bytes: the bytes bound the frames, whatever
+  // the count says and however a frame is read.
+  const int32_t most = reader.Remaining() / 4;
   DebugFrameView f;
-  while (m_received < m_count && reader.Remaining() >= 4) {
+  while (m_received < m_count && m_received < most && reader.Remaining() >= 4) {
     ReadFrame(reader, &f);
     ++m_received;
   }

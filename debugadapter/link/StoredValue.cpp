@@ -251,15 +251,17 @@ StoredValue* MergeDebugValue(const DebugValue* reply, StoredValue* node) {
   return node;
 }
 
-void FreeStoredValue(StoredValue* node) {
+size_t FreeStoredValue(StoredValue* node) {
   // With a list of its own in place of recursion: merges can stack trees
   // deeper than any one reply.
+  size_t freed = 0;
   std::vector<StoredValue*> pending;
   if (node) pending.push_back(node);
   while (!pending.empty()) {
     StoredValue* n = pending.back();
     pending.pop_back();
     if (!n) continue;
+    ++freed;
     switch (n->kind) {
       case DV_MAP: {
         StoredMap* m = static_cast<StoredMap*>(n);
@@ -292,4 +294,5 @@ void FreeStoredValue(StoredValue* node) {
         break;
     }
   }
+  return freed;
 }

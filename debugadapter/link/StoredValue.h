@@ -9,6 +9,7 @@
 // Containers own their children; a ByteArray owns its bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,5 +70,6 @@ StoredValue* CopyDebugValue(const DebugValue* value);
 // leaves the node as it is (Array and List share a shape: the node takes
 // the reply's kind).
 StoredValue* MergeDebugValue(const DebugValue* reply, StoredValue* node);
-// Frees a node and everything it owns, however deep. Null is ignored.
-void FreeStoredValue(StoredValue* node);
+// Frees a node and everything it owns, however deep, and returns how many
+// nodes that was (0 for null), so that a test can see every node go.
+size_t FreeStoredValue(StoredValue* node);

@@ -2,13 +2,7 @@
 // gave, fetching a container that came without its contents on demand.
 #include "DebugSession.h"
 #include "StoredValue.h"
-
-namespace {
-
-// What a fetch that found nothing answers.
-const char kNothingFound[] = "unknow";
-
-}  // namespace
+#include "ValueStore.h"
 
 StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
   PendingQuery& query = m_exchange.Query();
@@ -53,7 +47,7 @@ void DebugSession::EvaluateExpression(const std::string& expression, int frameId
   StoredValue* tree = FetchValue(expression, level, nullptr);
   if (!tree) {
     // Nothing is cached, so a later request asks again.
-    result.result = kNothingFound;
+    result.result = kUnknownValue;
     result.variablesReference = 0;
     return;
   }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The text of what no rendering exists for.
-const char kUnknown[] = "unknow";
-
 std::string SizeText(const char* what, uint32_t size) {
   return std::string(what) + " (size=" + UIntToString(size) + ")";
 }
@@ -63,9 +60,6 @@ bool CommonText(const StoredValue* node, std::string& text) {
   }
 }
 
-// What a fetch that found nothing answers.
-const char kNothingFound[] = "unknow";
-
 // The path of the reference that lists a ByteArray's bytes; never sent.
 const char kByteArrayBufferPath[] = "ByteArray[buf";
 
@@ -79,7 +73,7 @@ Variable MakeVariable(const std::string& name, const std::string& value, const s
   return variable;
 }
 
-Variable NothingFound() { return MakeVariable(kNothingFound, kNothingFound, kNothingFound, 0); }
+Variable NothingFound() { return MakeVariable(kUnknownValue, kUnknownValue, kUnknownValue, 0); }
 
 bool Expands(int kind) {
   return kind == DV_MAP || kind == DV_ARRAY || kind == DV_LIST || kind == DV_CLASS ||
@@ -96,7 +90,7 @@ int ValueStore::FormatVariable(StoredValue* node, std::string& type, std::string
     return 0;
   }
   if (!CommonText(node, value)) {
-    value = kUnknown;
+    value = kUnknownValue;
     return 0;
   }
   if (!Expands(node->kind) || noReference) return 0;
@@ -111,7 +105,7 @@ int ValueStore::NewReference(const std::string& path, StoredValue* node) {
 
 std::string ValueStore::FormatValueText(StoredValue* node) {
   std::string text;
-  if (!CommonText(node, text)) text = kUnknown;
+  if (!CommonText(node, text)) text = kUnknownValue;
   return text;
 }
 

@@ -14,6 +14,11 @@
 
 struct StoredValue;
 
+// The text the editor sees for a value the adapter cannot show: one of a
+// kind it has no rendering for, or one a fetch found nothing for (a
+// listing that found nothing shows it as the name and type too).
+inline constexpr char kUnknownValue[] = "unknow";
+
 // The access path of a node of a value tree behind one variablesReference.
 struct VariableRef {
   std::string path;

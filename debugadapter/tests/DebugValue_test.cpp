@@ -201,14 +201,21 @@ TEST(DebugValue, ItemOperationsRefuseIndexesOutsideWhatCame) {
 }
 
 // The frames of a stack reply, one line each: "func line source path".
+// Each frame takes at least 4 bytes, so the bytes bound how many there can
+// be: a decoder that gives more (or counts them from the announced count)
+// is told at once, not after reading billions of frames.
 std::string DecodeStack(const std::string& bytes) {
+  const int most = (int)bytes.size() / 4;
   BufferReader reader(bytes.data(), (int)bytes.size());
   DebugStack stack(reader);
+  if (stack.m_received > most) return "more frames than bytes";
   std::string out = std::to_string(stack.GetCount()) + ":";
   DebugStackFrame f;
-  for (int i = 0; stack.GetFrame(i, &f); ++i)
+  for (int i = 0; stack.GetFrame(i, &f); ++i) {
+    if (i == most) return "more frames than bytes";
     out += std::string(" [") + f.funcName + " " + std::to_string(f.line) + " " + f.sourceName +
            " " + f.sourcePath + "]";
+  }
   return out;
 }
 
@@ -229,11 +236,14 @@ TEST(DebugStack, DecodesFrames) {
       {"empty", I32(0), "0:"},
       {"nothing at all", "", "0:"},
       {"negative count", I32(-2) + Frame("a", "f", 1, "p"), "-2:"},
+      {"count far above the bytes", I32(1 << 20) + Frame("a", "f", 1, "p"), "1048576: [f 1 a p]"},
       {"huge count keeps what came", I32(0x7fffffff) + Frame("a", "f", 1, "p"),
        "2147483647: [f 1 a p]"},
       {"frame cut short", I32(2) + Frame("a", "f", 1, "p") + Text("b"), "2: [f 1 a p] [ 0 b ]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeStack(c.bytes), c.expected) << c.name;
+  // The first case that fails ends the test: a decoder that went by the
+  // count would take long over the huge one.
+  for (const Case& c : cases) ASSERT_EQ(DecodeStack(c.bytes), c.expected) << c.name;
 }
 
 TEST(DebugStack, LongTextsAreCutOnACharacterBoundary) {

@@ -152,17 +152,35 @@ TEST(StoredValue, MergesIntoAnUnloadedNode) {
 }
 
 TEST(StoredValue, FreesTreesOfAnyDepth) {
+  // Every node of a tree is freed: containers with their keys, values,
+  // items and members.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t nodes;
+  } cases[] = {
+      {"scalar", Int(1), 1},
+      {"map", Object("Map", I32(1) + I64(7) + Str("k") + Int(1)), 3},
+      {"class", Object("P", I32(2) + Text("y") + I32(1) + Text("x") + I32(0) + Int(1) + Int(2)), 3},
+      {"list of an array", Object("List", I32(2) + Object("Array", I32(1) + Int(1)) + Int(2)), 4},
+      {"unloaded map", Object("Map", I32(3), 0), 1},
+      {"bytearray", Object("ByteArray", I32(9) + I32(2) + I32(1) + I32(1) + Block("\x05\x06")), 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FreeStoredValue(CopyDebugValue(Wire(c.bytes).get())), c.nodes) << c.name;
+  EXPECT_EQ(FreeStoredValue(nullptr), 0u);
+
   // Deeper than any one reply: merged level by level.
+  const int kLevels = 100000;
   StoredValue* root = CopyDebugValue(Wire(Object("Array", I32(1), 0)).get());
   StoredValue* leaf = root;
   std::string reply = Object("Array", I32(1) + Object("Array", I32(1), 0));
   Wire r(reply);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < kLevels; ++i) {
     MergeDebugValue(r.get(), leaf);
     leaf = static_cast<StoredArray*>(leaf)->items[0];
   }
-  FreeStoredValue(root);  // the sanitizer checks that every node is freed once
-  FreeStoredValue(nullptr);
+  EXPECT_EQ(FreeStoredValue(root), (size_t)kLevels + 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
 #include "DisconnectHandle.h"
+#include "DroppedMessage.h"
 #include "EndSignals.h"
 #include "EvaluateHandle.h"
 #include "InitializeHandle.h"
@@ -53,7 +54,7 @@ bool IsWord(JsonObject* value, const char* word) {
 void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   JsonObject* type = message->GetValue("type");
   if (type == cut || !IsWord(type, "request")) {
-    fprintf(stderr, "ovdebug: a message whose JSON is cut short was dropped\n");
+    ReportCutShort(stderr, "ovdebug", nullptr);
     return;
   }
   JsonObject* seq = message->GetValue("seq");

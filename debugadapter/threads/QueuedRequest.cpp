@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DapMessage.h"
+#include "DroppedMessage.h"
 #include "Json.h"
 #include "LSRequest.h"
 #include "Log.h"
@@ -76,8 +77,7 @@ void QueueRequests(LSRequest& reader, MsgThread& worker) {
     g_pLog->Info("%s", reader.m_pBuffer);
     MsgBuffer* msg = NewRequestMsg(reader.m_pBuffer, static_cast<size_t>(reader.m_readLen));
     if (!msg) {
-      fprintf(stderr, "ovdebug: no memory to hold a message of %d bytes; it is dropped\n",
-              reader.m_readLen);
+      ReportUnheld(stderr, "ovdebug", reader.m_readLen);
       msg = UnheldRequest(reader.m_pBuffer);
     }
     if (msg) worker.PostMsg(msg);
