@@ -343,8 +343,14 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
       return !duplicate || Send(type, payload, what);
     }
     case FAULT_DOUBLE_REPLY:
+      // Both copies in one write, so that a reader that takes the reply the
+      // moment it comes finds the copy with it, ahead of its next query: in
+      // two writes, a copy sent late under load could take that query's
+      // place, which the wire (without query ids) cannot tell apart.
       m_log.Event("fault", "double-reply", what);
-      return Send(type, payload, what) && Send(type, payload, what);
+      m_log.Event("send", TypeName(type), what);
+      m_log.Event("send", TypeName(type), what);
+      return SendRaw(Frame(type, payload) + Frame(type, payload)) || End("peer closed");
     case FAULT_OTHER_KIND_REPLY:
       // A stack for an evaluation, the value 0 for a stack query.
       m_log.Event("fault", "other-kind-reply", what);
