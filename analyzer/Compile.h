@@ -323,8 +323,8 @@ class Compile {
   // (CompileTypeFacts.cpp)
   // ------------------------------------------------------------------
 
-  COMPILE_STATE ReadUnkonwAssign(PathList* path);
-  COMPILE_STATE ReadUnkonwCallFunc(PathList* path, FUNC_CALL_PARM& arg);
+  COMPILE_STATE ReadUnknownAssign(PathList* path);
+  COMPILE_STATE ReadUnknownCallFunc(PathList* path, FUNC_CALL_PARM& arg);
   COMPILE_STATE ReadReturn();
   // At the end of a module's body: the results of its functions and of its
   // classes' methods that name a class of the module by its short name

@@ -380,7 +380,7 @@ COMPILE_STATE Compile::ReadVar(bool topLevel) {
             !pro.classNames.empty())
           AddProAssignType(&pro, pro.classNames, false);
         else
-          ReadUnkonwAssign(&path);
+          ReadUnknownAssign(&path);
       }
       t = ReadCommandNoNotes();
       if (t == CS_SEMICOLON) AppendTrailingNote(pro.doc, ReadTrailingNote());

@@ -554,7 +554,7 @@ COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_P
     if (path.names.empty())
       arg.classTypes = types;
     else
-      ReadUnkonwCallFunc(&path, arg);
+      ReadUnknownCallFunc(&path, arg);
     COMPILE_STATE t = ReadCommandNoNotes();
     if (t == CS_END || t == CS_RIGHT_PAREN) return t;
     if (t == CS_RIGHT_BRACE) {

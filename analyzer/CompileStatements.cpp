@@ -614,7 +614,7 @@ COMPILE_STATE Compile::ReadAssignment(const StatementWord& word, COMPILE_STATE o
     std::vector<std::string> types = pro->classNames;
     AddProAssignType(pro, types, false);
   } else if (op == CS_ASSIGN) {
-    ReadUnkonwAssign(&path);
+    ReadUnknownAssign(&path);
   }
   return CS_NEXT;
 }

@@ -51,7 +51,7 @@ const std::vector<std::string>* Compile::ScriptPropertyClasses(const std::string
   return &pro->classNames;
 }
 
-COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
+COMPILE_STATE Compile::ReadUnknownAssign(PathList* path) {
   ProStruct* x = m_curPro;
   if (!x || !path || path->names.empty()) return CS_NEXT;
   size_t n = path->names.size();
@@ -133,7 +133,7 @@ COMPILE_STATE Compile::ReadUnkonwAssign(PathList* path) {
   return CS_NEXT;
 }
 
-COMPILE_STATE Compile::ReadUnkonwCallFunc(PathList* path, FUNC_CALL_PARM& arg) {
+COMPILE_STATE Compile::ReadUnknownCallFunc(PathList* path, FUNC_CALL_PARM& arg) {
   if (!path || path->names.empty()) return CS_NEXT;
   size_t n = path->names.size();
   const std::string& last = path->names[n - 1];
