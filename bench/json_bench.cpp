@@ -23,7 +23,7 @@ std::string DidOpenBody() {
   std::string text;
   for (int i = 0; text.size() < (1u << 20); ++i)
     text += "function f" + std::to_string(i) + "(a, b) {\n\treturn \"sum\" + (a + b);\n}\n";
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("jsonrpc", "2.0");
   root.m_pRoot->AddString("method", "textDocument/didOpen");
   JsonObject* doc = root.m_pRoot->AddObject("params")->AddObject("textDocument");
@@ -35,7 +35,7 @@ std::string DidOpenBody() {
 }
 
 JsonRoot CompletionAnswer() {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("jsonrpc", "2.0");
   root.m_pRoot->AddInt("id", 42);
   JsonObject* items = root.m_pRoot->AddArray("result");

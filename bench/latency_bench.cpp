@@ -321,7 +321,7 @@ std::string FirstItem(const std::string& answer) {
   if (!list && result && result->m_type == JSON_ARR) list = result;
   JsonObject* first = list ? list->GetArrayValue(0) : nullptr;
   if (!first) Fail("an empty completion list: " + answer.substr(0, 200));
-  JsonRoot holder = Json::CreteEmptyJson();
+  JsonRoot holder = Json::CreateEmptyJson();
   holder.m_pRoot->AddOtherJson("item", first);    // a copy
   std::string text = Json::CreateString(holder);  // {"item":{...}}
   return text.substr(8, text.size() - 9);

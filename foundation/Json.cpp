@@ -344,6 +344,6 @@ bool JsonIsInt(JsonObject* value, int& out) {
   return true;
 }
 
-JsonRoot Json::CreteEmptyJson() { return JsonRoot(new JsonObjectMap()); }
+JsonRoot Json::CreateEmptyJson() { return JsonRoot(new JsonObjectMap()); }
 
 JsonRoot Json::CreteEmptyArray() { return JsonRoot(new JsonObjectArr()); }

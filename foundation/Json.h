@@ -247,7 +247,7 @@ bool JsonIsInt(JsonObject* value, int& out);
 
 class Json {
  public:
-  static JsonRoot CreteEmptyJson();
+  static JsonRoot CreateEmptyJson();
   static JsonRoot CreteEmptyArray();
   // Lenient: builds what it can and stops quietly at the first thing it
   // cannot use, keeping what was built. The root is null when no "{" or

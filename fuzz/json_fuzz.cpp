@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckString(text);
   if (!first.m_pRoot) return 0;
 
-  JsonRoot holder = Json::CreteEmptyJson();
+  JsonRoot holder = Json::CreateEmptyJson();
   Check(holder.m_pRoot->AddOtherJson("copy", first.m_pRoot) != nullptr);
   // A copied string ends at its first NUL byte; otherwise the copy is
   // the same tree.

@@ -60,7 +60,7 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
   if (id && !response) {
     // A request: answered, with its id when the end did not cut it (else
     // null, as for an id that cannot be told).
-    JsonRoot response = Json::CreteEmptyJson();
+    JsonRoot response = Json::CreateEmptyJson();
     response.m_pRoot->AddString("jsonrpc", "2.0");
     if (id != cut && EchoedId(message))
       response.m_pRoot->AddOtherJson("id", id);
@@ -88,7 +88,7 @@ int RunRequestLoop(LSRequest& request) {
 }
 
 JsonRoot NewResponse(JsonObject* message) {
-  JsonRoot response = Json::CreteEmptyJson();
+  JsonRoot response = Json::CreateEmptyJson();
   response.m_pRoot->AddString("jsonrpc", "2.0");
   if (JsonObject* id = EchoedId(message))
     response.m_pRoot->AddOtherJson("id", id);

@@ -9,7 +9,7 @@ int g_nextMessageSeq = 1;
 int RequestSeq(JsonObject* message) { return JsonIntMember(message, "seq"); }
 
 JsonRoot NewResponse(int requestSeq, const std::string& command) {
-  JsonRoot response = Json::CreteEmptyJson();
+  JsonRoot response = Json::CreateEmptyJson();
   response.m_pRoot->AddString("type", "response");
   response.m_pRoot->AddInt("request_seq", requestSeq);
   response.m_pRoot->AddString("command", command);
@@ -18,7 +18,7 @@ JsonRoot NewResponse(int requestSeq, const std::string& command) {
 }
 
 JsonRoot NewErrorResponse(int requestSeq, const std::string& command, const std::string& message) {
-  JsonRoot response = Json::CreteEmptyJson();
+  JsonRoot response = Json::CreateEmptyJson();
   response.m_pRoot->AddString("type", "response");
   response.m_pRoot->AddInt("request_seq", requestSeq);
   response.m_pRoot->AddString("command", command);
@@ -34,14 +34,14 @@ std::string WithCause(const std::string& text, const std::string& cause) {
 }
 
 JsonRoot NewEvent(const std::string& event) {
-  JsonRoot message = Json::CreteEmptyJson();
+  JsonRoot message = Json::CreateEmptyJson();
   message.m_pRoot->AddString("type", "event");
   message.m_pRoot->AddString("event", event);
   return message;
 }
 
 JsonRoot NewReverseRequest(const std::string& command) {
-  JsonRoot message = Json::CreteEmptyJson();
+  JsonRoot message = Json::CreateEmptyJson();
   message.m_pRoot->AddString("type", "request");
   message.m_pRoot->AddString("command", command);
   message.m_pRoot->AddObject("arguments");

@@ -135,7 +135,7 @@ class Values : public ::testing::Test {
     std::string last = out.empty() ? "" : out.back();
     JsonRoot root = Json::CreateJson(last.c_str());
     EXPECT_TRUE(root.m_pRoot) << request;
-    if (!root.m_pRoot) return Json::CreteEmptyJson();
+    if (!root.m_pRoot) return Json::CreateEmptyJson();
     std::string got;
     JsonText(root.m_pRoot->GetValue("command"), got);
     EXPECT_EQ(got, command) << last;

@@ -187,13 +187,13 @@ TEST(JsonWrite, NumberForms) {
 }
 
 TEST(JsonWrite, MemberOrderAndEnvelope) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("jsonrpc", "2.0");
   root.m_pRoot->AddInt("id", 1);
   root.m_pRoot->AddObject("result");
   EXPECT_EQ(Json::CreateString(root), R"({"result":{},"jsonrpc":"2.0","id":1})");
 
-  JsonRoot keys = Json::CreteEmptyJson();
+  JsonRoot keys = Json::CreateEmptyJson();
   keys.m_pRoot->AddInt("a", 1);
   keys.m_pRoot->AddInt("B", 2);
   keys.m_pRoot->AddInt("ab", 3);
@@ -308,7 +308,7 @@ TEST(JsonWrite, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     EXPECT_EQ(std::string(room.data(), Json::WriteString(room.data(), c.text)), out);
   }
   // Keys and values of a tree alike.
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("k\xFF", "v\xC3");
   EXPECT_EQ(Json::CreateString(root), "{\"k\xEF\xBF\xBD\":\"v\xEF\xBF\xBD\"}");
 }
@@ -438,7 +438,7 @@ TEST(JsonValues, IntegersAreReadByValue) {
 }
 
 TEST(JsonValues, AddersAndPushers) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   JsonObject* o = root.m_pRoot;
   EXPECT_NE(o->AddInt("id", 1), nullptr);
   EXPECT_EQ(o->AddInt("id", 2), nullptr);
@@ -464,7 +464,7 @@ TEST(JsonValues, AddersAndPushers) {
 
 TEST(JsonValues, DeepCopies) {
   JsonRoot src = Json::CreateJson(R"({"n":1.25,"s":"t","z":null,"a":[1,[2,{"k":true}]],"o":{}})");
-  JsonRoot dst = Json::CreteEmptyJson();
+  JsonRoot dst = Json::CreateEmptyJson();
   JsonObject* copy = dst.m_pRoot->AddOtherJson("c", src.m_pRoot);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, src.m_pRoot);
@@ -502,7 +502,7 @@ TEST(JsonValues, CopyIntoItselfLeavesTheReceiverOut) {
 }
 
 TEST(JsonValues, CopyOfStringEndsAtNul) {
-  JsonRoot src = Json::CreteEmptyJson();
+  JsonRoot src = Json::CreateEmptyJson();
   JsonObject* s = src.m_pRoot->AddString("s", std::string("ab\0cd", 5));
   JsonRoot dst = Json::CreteEmptyArray();
   JsonObject* copy = dst.m_pRoot->PushOtherJson(s);
@@ -510,7 +510,7 @@ TEST(JsonValues, CopyOfStringEndsAtNul) {
 }
 
 TEST(JsonRoot, CopiesShareTheCounter) {
-  JsonRoot a = Json::CreteEmptyJson();
+  JsonRoot a = Json::CreateEmptyJson();
   EXPECT_EQ(*a.m_pRefCount, 1);
   {
     JsonRoot b = a;
@@ -535,7 +535,7 @@ TEST(JsonDepth, DeepTreesCostNoStack) {
   std::string written = Json::CreateString(root);
   EXPECT_EQ(written, std::string(depth, '[') + std::string(depth, ']'));
 
-  JsonRoot copy = Json::CreteEmptyJson();
+  JsonRoot copy = Json::CreateEmptyJson();
   ASSERT_NE(copy.m_pRoot->AddOtherJson("deep", root.m_pRoot), nullptr);
   JsonRoot copy2 = Json::CreteEmptyArray();
   ASSERT_NE(copy2.m_pRoot->PushOtherJson(root.m_pRoot), nullptr);

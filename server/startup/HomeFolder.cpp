@@ -19,7 +19,7 @@ std::string MakeHomeFolder(const char* arg) {
 }
 
 std::string OrvaneCnfText(const char* home) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("orvanepath", home ? home : "");
   return Json::CreateString(root);
 }

@@ -25,7 +25,7 @@ void Log::Write(const std::string& line) {
 }
 
 void Log::Start(int argc, char** argv) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   JsonObject* o = root.m_pRoot;
   o->AddString("event", "start");
   o->AddInt("pid", (int)getpid());
@@ -52,7 +52,7 @@ void Log::Start(int argc, char** argv) {
 }
 
 void Log::Event(const char* event, const char* type, const char* what) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   root.m_pRoot->AddString("event", event);
   if (type) root.m_pRoot->AddString("type", type);
   if (what) root.m_pRoot->AddString("what", what);
@@ -60,7 +60,7 @@ void Log::Event(const char* event, const char* type, const char* what) {
 }
 
 void Log::Received(int type, const char* name, const std::string& payload, bool split) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   JsonObject* o = root.m_pRoot;
   o->AddString("event", "recv");
   if (name)

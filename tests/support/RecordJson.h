@@ -8,7 +8,7 @@
 
 template <class Record>
 std::string Written(const Record& record) {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   record.To(root.m_pRoot);
   return Json::CreateString(root);
 }

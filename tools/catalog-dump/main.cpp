@@ -71,7 +71,7 @@ void WritePreliminary(JsonObject* out, const NormalClass& classes) {
 }  // namespace
 
 int main() {
-  JsonRoot root = Json::CreteEmptyJson();
+  JsonRoot root = Json::CreateEmptyJson();
   JsonObject* out = root.m_pRoot;
 
   NormalClass classes;
