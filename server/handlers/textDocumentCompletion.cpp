@@ -16,7 +16,7 @@ namespace {
 const int kPlainText = 1;
 const int kSnippet = 2;
 
-// The digits of the sort text of the item at `index` (see GetStorString),
+// The digits of the sort text of the item at `index` (see GetSortString),
 // into `text`; returns one past the last.
 char* SortTextDigits(char* text, int index) {
   if (index < 100) {
@@ -51,7 +51,7 @@ size_t AnswerSizeHint(const std::vector<CompletionItem>& items) {
 
 }  // namespace
 
-std::string GetStorString(int index) {
+std::string GetSortString(int index) {
   char text[32];
   return std::string(text, SortTextDigits(text, index));
 }
@@ -81,7 +81,7 @@ std::string completion::Answer(JsonObject* message, std::vector<CompletionItem>&
       if (i > 0) out += ',';
       // Each item made ready as it is written: one pass over a long list.
       CompletionItem& item = items[i];
-      item.sortText = GetStorString((int)i);
+      item.sortText = GetSortString((int)i);
       item.insertTextFormat = snippets ? kSnippet : kPlainText;
       // Copied into the snippet's room (the plain text is never longer), so
       // that the plain text's own memory, freed at once, is used again for

@@ -63,7 +63,7 @@ class formatting : public IHandle {
 // The sort text of the item at `index` of an answered list: "00" to "99",
 // then texts of digits that sort after "99" and after each other, so that a
 // client ordering by sort text keeps the list's order.
-std::string GetStorString(int index);
+std::string GetSortString(int index);
 
 // "completionItem/resolve": the item comes back as it was sent.
 class resolve : public IHandle {

@@ -716,8 +716,8 @@ TEST_F(CompletionHandlerTest, SortTextsKeepTheOrderPastTheHundredthItem) {
     EXPECT_LT(sortTexts[i - 1], sortTexts[i]) << i;
     EXPECT_EQ(sortTexts[i].find_first_not_of("0123456789"), std::string::npos) << i;
   }
-  EXPECT_EQ(textDocument::GetStorString(100), "990000000100");
-  EXPECT_LT(textDocument::GetStorString(2147483646), textDocument::GetStorString(2147483647));
+  EXPECT_EQ(textDocument::GetSortString(100), "990000000100");
+  EXPECT_LT(textDocument::GetSortString(2147483646), textDocument::GetSortString(2147483647));
 }
 
 // The sort texts are written without printf: the same texts as its formats
@@ -728,7 +728,7 @@ TEST(CompletionAnswer, SortTextsAsPrintfWritesThem) {
   for (int index : indexes) {
     char expected[32];
     snprintf(expected, sizeof expected, index < 100 ? "%02d" : "99%010d", index);
-    EXPECT_EQ(textDocument::GetStorString(index), expected) << index;
+    EXPECT_EQ(textDocument::GetSortString(index), expected) << index;
   }
 }
 

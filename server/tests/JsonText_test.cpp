@@ -368,7 +368,7 @@ void AddCompletionAnswers(std::vector<TextCase>& cases) {
       JsonRoot message = Json::CreateJson(text);
       std::vector<CompletionItem> want = items;
       for (size_t i = 0; i < want.size(); ++i) {
-        want[i].sortText = textDocument::GetStorString((int)i);
+        want[i].sortText = textDocument::GetSortString((int)i);
         want[i].insertTextFormat = snippets ? 2 : 1;
         if (!snippets) want[i].insertText = SnippetToPlainText(want[i].insertText);
       }
