@@ -346,4 +346,4 @@ bool JsonIsInt(JsonObject* value, int& out) {
 
 JsonRoot Json::CreateEmptyJson() { return JsonRoot(new JsonObjectMap()); }
 
-JsonRoot Json::CreteEmptyArray() { return JsonRoot(new JsonObjectArr()); }
+JsonRoot Json::CreateEmptyArray() { return JsonRoot(new JsonObjectArr()); }

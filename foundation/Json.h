@@ -248,7 +248,7 @@ bool JsonIsInt(JsonObject* value, int& out);
 class Json {
  public:
   static JsonRoot CreateEmptyJson();
-  static JsonRoot CreteEmptyArray();
+  static JsonRoot CreateEmptyArray();
   // Lenient: builds what it can and stops quietly at the first thing it
   // cannot use, keeping what was built. The root is null when no "{" or
   // "[" came first.

@@ -107,7 +107,7 @@ TEST(JsonRead, WhetherTheTextEndsWhole) {
       EXPECT_EQ(ending.cut, nullptr);
     } else {
       ASSERT_NE(ending.cut, nullptr);
-      JsonRoot holder = Json::CreteEmptyArray();
+      JsonRoot holder = Json::CreateEmptyArray();
       holder.m_pRoot->PushOtherJson(ending.cut);
       EXPECT_EQ(Json::CreateString(holder), std::string("[") + c.cut + "]");
     }
@@ -166,7 +166,7 @@ TEST(JsonRead, NumbersOfAnyLength) {
 }
 
 TEST(JsonWrite, NumberForms) {
-  JsonRoot root = Json::CreteEmptyArray();
+  JsonRoot root = Json::CreateEmptyArray();
   JsonObject* a = root.m_pRoot;
   a->PushInt(2);
   a->PushDouble(2);
@@ -470,7 +470,7 @@ TEST(JsonValues, DeepCopies) {
   EXPECT_NE(copy, src.m_pRoot);
   EXPECT_EQ(Json::CreateString(dst), "{\"c\":" + Json::CreateString(src) + "}");
   EXPECT_EQ(dst.m_pRoot->AddOtherJson("c", src.m_pRoot), nullptr);  // key taken
-  JsonRoot arr = Json::CreteEmptyArray();
+  JsonRoot arr = Json::CreateEmptyArray();
   arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("a"));
   arr.m_pRoot->PushOtherJson(src.m_pRoot->GetValue("s"));
   EXPECT_EQ(Json::CreateString(arr), R"([[1,[2,{"k":true}]],"t"])");
@@ -504,7 +504,7 @@ TEST(JsonValues, CopyIntoItselfLeavesTheReceiverOut) {
 TEST(JsonValues, CopyOfStringEndsAtNul) {
   JsonRoot src = Json::CreateEmptyJson();
   JsonObject* s = src.m_pRoot->AddString("s", std::string("ab\0cd", 5));
-  JsonRoot dst = Json::CreteEmptyArray();
+  JsonRoot dst = Json::CreateEmptyArray();
   JsonObject* copy = dst.m_pRoot->PushOtherJson(s);
   EXPECT_EQ(static_cast<JsonObjectString*>(copy)->m_string, "ab");
 }
@@ -516,7 +516,7 @@ TEST(JsonRoot, CopiesShareTheCounter) {
     JsonRoot b = a;
     EXPECT_EQ(a.m_pRefCount, b.m_pRefCount);
     EXPECT_EQ(*a.m_pRefCount, 2);
-    JsonRoot c = Json::CreteEmptyArray();
+    JsonRoot c = Json::CreateEmptyArray();
     c = b;  // frees the array, shares the object
     EXPECT_EQ(*a.m_pRefCount, 3);
     EXPECT_EQ(c.m_pRoot, a.m_pRoot);
@@ -537,7 +537,7 @@ TEST(JsonDepth, DeepTreesCostNoStack) {
 
   JsonRoot copy = Json::CreateEmptyJson();
   ASSERT_NE(copy.m_pRoot->AddOtherJson("deep", root.m_pRoot), nullptr);
-  JsonRoot copy2 = Json::CreteEmptyArray();
+  JsonRoot copy2 = Json::CreateEmptyArray();
   ASSERT_NE(copy2.m_pRoot->PushOtherJson(root.m_pRoot), nullptr);
 
   // A subtree deleted directly, not through its handle.
