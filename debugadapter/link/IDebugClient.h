@@ -24,7 +24,9 @@ class IDebugClient {
   virtual bool StepOut() = 0;
   virtual bool Evaluate(const char* expression, int level, bool flag) = 0;
   virtual bool GetStack() = 0;
-  virtual bool SendMessage11() = 0;
+  // Message type 11 (DM_MESSAGE_11), empty: no operation of the adapter
+  // sends it, and what the interpreter does with it is not known.
+  virtual bool SendUnusedMessage() = 0;
   // Receives the messages that have arrived, within a poll's budget, and
   // reports each to the listener.
   virtual void Poll() = 0;

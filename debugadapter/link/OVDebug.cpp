@@ -29,7 +29,7 @@ void OVDebug::OnValue(DebugValue* value) { m_pExchange->OnValue(value); }
 void OVDebug::OnStack(IDebugStack* stack) { m_pExchange->OnStack(stack); }
 
 void OVDebug::OnClose() {
-  if (g_pLog) g_pLog->Info("onclose!!!!!!!!!!!!!!!!");
+  if (g_pLog) g_pLog->Info("the interpreter's connection has closed");
   m_pOwner->OnClose();
 }
 

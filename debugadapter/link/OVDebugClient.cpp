@@ -11,7 +11,7 @@
 #include "Socket.h"
 
 OVDebugClient::OVDebugClient(IDebug* listener)
-    : m_socket(-1), m_block11(false), m_pListener(listener) {}
+    : m_socket(-1), m_unusedMessageBlocked(false), m_pListener(listener) {}
 
 IDebugClient* GetDebugClient(IDebug* listener) {
   static OVDebugClient* s_client = new OVDebugClient(listener);
@@ -112,8 +112,8 @@ bool OVDebugClient::Evaluate(const char* expression, int level, bool flag) {
   return Send(DM_EVALUATE, &w);
 }
 
-bool OVDebugClient::SendMessage11() {
-  if (m_block11) return false;
+bool OVDebugClient::SendUnusedMessage() {
+  if (m_unusedMessageBlocked) return false;
   return Send(DM_MESSAGE_11, nullptr);
 }
 

@@ -21,7 +21,7 @@ class OVDebugClient : public IDebugClient, public LinkFrames {
   bool StepOut() override;
   bool Evaluate(const char* expression, int level, bool flag) override;
   bool GetStack() override;
-  bool SendMessage11() override;
+  bool SendUnusedMessage() override;
   void Poll() override;
   int Descriptor() override { return m_socket; }
   bool IsConnected() override { return m_socket >= 0; }
@@ -37,8 +37,8 @@ class OVDebugClient : public IDebugClient, public LinkFrames {
   int RecvFrame() { return ReceiveFrame(m_socket, m_pListener); }
 
   int m_socket;
-  // When set, SendMessage11 sends nothing; nothing sets it.
-  bool m_block11;
+  // When set, SendUnusedMessage sends nothing; nothing sets it.
+  bool m_unusedMessageBlocked;
   // Receives every decoded message; not owned.
   IDebug* m_pListener;
 

@@ -106,7 +106,7 @@ const std::vector<std::pair<const char*, std::function<bool(IDebugClient&)>>>& O
       {"StepOut", [](IDebugClient& c) { return c.StepOut(); }},
       {"Evaluate", [](IDebugClient& c) { return c.Evaluate("a", 0, true); }},
       {"GetStack", [](IDebugClient& c) { return c.GetStack(); }},
-      {"SendMessage11", [](IDebugClient& c) { return c.SendMessage11(); }},
+      {"SendUnusedMessage", [](IDebugClient& c) { return c.SendUnusedMessage(); }},
   };
   return ops;
 }
@@ -190,7 +190,7 @@ TEST(Client, Handshake) {
     EXPECT_FALSE(client.Connect("127.0.0.1", fake.port()));
     EXPECT_TRUE(client.IsConnected());
     // The fake has logged our HELLO once the message sent after it arrives.
-    ASSERT_TRUE(client.SendMessage11());
+    ASSERT_TRUE(client.SendUnusedMessage());
     std::vector<std::string> expected = c.received;
     expected.push_back("MESSAGE_11");
     ASSERT_TRUE(PollUntil(client, [&] { return ReceivedByFake(fake).size() >= expected.size(); }));

@@ -45,7 +45,7 @@ class StubClient : public IDebugClient {
   bool StepOut() override { return Record("stepOut"); }
   bool Evaluate(const char* e, int, bool) override { return Record("evaluate " + std::string(e)); }
   bool GetStack() override { return Record("stack"); }
-  bool SendMessage11() override { return Record("11"); }
+  bool SendUnusedMessage() override { return Record("11"); }
   // Hands the next queued reply to the listener, as the interpreter's
   // message would arrive.
   void Poll() override {
