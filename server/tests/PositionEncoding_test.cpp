@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "CodeFile.h"
@@ -181,6 +182,27 @@ TEST(LineEnds, LoneCarriageReturnsBecomeLineFeeds) {
     std::string s = c.in;
     LoneCrToLf(s);
     EXPECT_EQ(s, c.out);
+  }
+}
+
+TEST(LineEnds, TheFirstLineBreakIsTheDocuments) {
+  // The document writes its lines with the break chosen from the text as
+  // sent; the formatter measures a kept break on the text analysed, lone
+  // CRs read as line feeds, and must find one of the same length.
+  struct Case {
+    std::string text, lineBreak;
+  };
+  const Case cases[] = {
+      {"a\nb\r\n", "\n"}, {"a\r\nb\n", "\r\n"}, {"a\rb\n", "\r"}, {"\r\r\n", "\r"},
+      {"a\r", "\r"},      {"abc", "\r\n"},      {"", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstLineBreak(c.text.data(), c.text.size()), c.lineBreak)
+        << testing::PrintToString(c.text);
+    std::string analysed = c.text;
+    LoneCrToLf(analysed);
+    EXPECT_EQ(strlen(FirstLineBreak(analysed.data(), analysed.size())), c.lineBreak.size())
+        << testing::PrintToString(c.text);
   }
 }
 
