@@ -27,23 +27,29 @@
 #include "CompileFormat.h"
 #include "Json.h"
 #include "LineDiff.h"
+#include "LineEnds.h"
 #include "ScriptGenerator.h"
 #include "StartUp.h"
 #include "textDocumentHandle.h"
 
 namespace {
 
+// The lines of a text, each with its line feed, split as the server splits
+// a document's.
+std::vector<std::string_view> LinesOf(const std::string& text) {
+  std::vector<std::string_view> lines;
+  ForEachLine(text.data(), text.size(), 0, false, [&](const LineSpan& line) {
+    lines.push_back(std::string_view(text).substr(line.start, line.next - line.start));
+  });
+  return lines;
+}
+
 std::string Script(int lines, int firstUnit = 0) {
   const std::string generated = GenerateScript(lines, firstUnit);
   std::string text;
-  for (size_t start = 0; start < generated.size();) {
-    size_t end = generated.find('\n', start);
-    end = end == std::string::npos ? generated.size() : end + 1;
-    const std::string line = generated.substr(start, end - start);
+  for (std::string_view line : LinesOf(generated))
     if (line.find("public:") == std::string::npos && line.find("private:") == std::string::npos)
       text += line;
-    start = end;
-  }
   return text;
 }
 
@@ -132,18 +138,6 @@ BENCHMARK(BM_FormatRequestFormatted)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
-
-// The lines of a text, each with its line feed.
-std::vector<std::string_view> LinesOf(const std::string& text) {
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(std::string_view(text).substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
 
 // The text in the house layout with a hand's edits every few lines, which
 // the formatter undoes: an indentation of blanks, a brace joined to the

@@ -44,7 +44,7 @@ void CodeFile::Init(std::string text, int version) {
   // end has no empty line after it, and an empty text has none.
   m_lineTable.Reset(m_text.data(), m_text.size());
   int count = m_lineTable.LineCount();
-  if (m_text.empty() || m_text.back() == '\n') --count;
+  if (HasEmptyLastLine(m_text.data(), m_text.size())) --count;
   m_lines.Reset(&m_lineTable, count);
 
   m_compile.Init(m_text.data(), m_text.size());

@@ -9,6 +9,7 @@
 
 #include "CodeFile.h"
 #include "LineDiff.h"
+#include "LineEnds.h"
 
 namespace {
 
@@ -18,12 +19,8 @@ namespace {
 // line after it; an empty text has no line.
 std::vector<size_t> LineStarts(const std::string& text) {
   std::vector<size_t> starts{0};
-  for (const char* p = text.data(); p < text.data() + text.size(); ++p) {
-    p = static_cast<const char*>(memchr(p, '\n', text.data() + text.size() - p));
-    if (!p) break;
-    starts.push_back(static_cast<size_t>(p - text.data()) + 1);
-  }
-  if (starts.back() != text.size()) starts.push_back(text.size());
+  ForEachLine(text.data(), text.size(), 0, false,
+              [&](const LineSpan& line) { starts.push_back(line.next); });
   return starts;
 }
 
@@ -51,15 +48,10 @@ void CodeFile::Foramt(std::vector<TextEdit>& edits) {
   next.reserve(size);
   for (const TextEdit& e : edits) {
     const std::string& line = e.newText;
-    size_t from = 0;
-    for (size_t lf = line.find('\n'); lf != std::string::npos; lf = line.find('\n', from)) {
-      const size_t cr = lf > from && line[lf - 1] == '\r' ? 1 : 0;
-      next.append(line, from, lf - cr - from);
+    ForEachLine(line.data(), line.size(), 0, true, [&](const LineSpan& l) {
+      next.append(line, l.start, l.end - l.start);
       next += m_lineBreak;
-      from = lf + 1;
-    }
-    next.append(line, from, std::string::npos);
-    next += m_lineBreak;
+    });
   }
   edits.clear();
   const Position end = m_lineTable.End();

@@ -18,11 +18,9 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
   // copies as it grows, which on a large text (a vector of tens of
   // megabytes, mapped anew each time) cost more than the layout.
   size_t lines = 0;
+  ForEachLine(text, len, 0, false, [&](const LineSpan&) { ++lines; });
   size_t braces = 0;
-  for (const char* p = text; p < text + len; ++p) {
-    lines += *p == '\n';
-    braces += *p == '{' || *p == '}';
-  }
+  for (const char* p = text; p < text + len; ++p) braces += *p == '{' || *p == '}';
   edits.reserve(lines + braces + lines / 4 + 16);
   m_edits = &edits;
   m_tokenLen = 0;

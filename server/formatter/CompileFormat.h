@@ -47,7 +47,9 @@ class CompileFormat {
   // where a break was kept and no more where one was dropped.
   int m_gap = 0;
   // Bytes of the line break that will end the output lines: the text's own
-  // (its first, CR LF when it has none), which a kept line break costs.
+  // (FirstLineBreak), which a kept line break costs. The document chooses
+  // that break from the text as sent; its lone CRs, read here as line
+  // feeds, are as long.
   int m_lineBreakLen = 2;
   std::vector<TextEdit>* m_edits = nullptr;  // the output lines; the last is the current one
   COMPILE_STATE m_lastCode = CS_NONE;        // the terminator that ended the last expression

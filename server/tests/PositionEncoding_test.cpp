@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "CodeFile.h"
@@ -181,5 +182,67 @@ TEST(LineEnds, LoneCarriageReturnsBecomeLineFeeds) {
     std::string s = c.in;
     LoneCrToLf(s);
     EXPECT_EQ(s, c.out);
+  }
+}
+
+TEST(LineEnds, TheFirstLineBreakIsTheDocuments) {
+  // The document writes its lines with the break chosen from the text as
+  // sent; the formatter measures a kept break on the text analysed, lone
+  // CRs read as line feeds, and must find one of the same length.
+  struct Case {
+    std::string text, lineBreak;
+  };
+  const Case cases[] = {
+      {"a\nb\r\n", "\n"}, {"a\r\nb\n", "\r\n"}, {"a\rb\n", "\r"}, {"\r\r\n", "\r"},
+      {"a\r", "\r"},      {"abc", "\r\n"},      {"", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstLineBreak(c.text.data(), c.text.size()), c.lineBreak)
+        << testing::PrintToString(c.text);
+    std::string analysed = c.text;
+    LoneCrToLf(analysed);
+    EXPECT_EQ(strlen(FirstLineBreak(analysed.data(), analysed.size())), c.lineBreak.size())
+        << testing::PrintToString(c.text);
+  }
+}
+
+TEST(LineEnds, LinesEndAtLineFeeds) {
+  // Each line as its bytes, "|", its line break; the empty line after a
+  // final line break is visited only when it is asked for.
+  struct Case {
+    std::string text;
+    size_t from;
+    std::vector<std::string> lines, withEmptyLast;
+  };
+  const Case cases[] = {
+      {"", 0, {}, {"|"}},
+      {"a\nb", 0, {"a|\n", "b|"}, {"a|\n", "b|"}},
+      {"a\r\nb\n", 0, {"a|\r\n", "b|\n"}, {"a|\r\n", "b|\n", "|"}},
+      {"\n\n", 0, {"|\n", "|\n"}, {"|\n", "|\n", "|"}},
+      {"a\rb\r", 0, {"a\rb\r|"}, {"a\rb\r|"}},
+      {"\r\r\n", 0, {"\r|\r\n"}, {"\r|\r\n", "|"}},
+      {"\xEF\xBB\xBF", 0, {"\xEF\xBB\xBF|"}, {"\xEF\xBB\xBF|"}},
+      {"\xEF\xBB\xBF", 3, {}, {"|"}},
+      {"\xEF\xBB\xBF"
+       "a\nb",
+       3,
+       {"a|\n", "b|"},
+       {"a|\n", "b|"}},
+  };
+  for (const Case& c : cases) {
+    for (bool emptyLast : {false, true}) {
+      std::vector<std::string> lines;
+      ForEachLine(c.text.data(), c.text.size(), c.from, emptyLast, [&](const LineSpan& l) {
+        lines.push_back(c.text.substr(l.start, l.end - l.start) + "|" +
+                        c.text.substr(l.end, l.next - l.end));
+      });
+      EXPECT_EQ(lines, emptyLast ? c.withEmptyLast : c.lines)
+          << testing::PrintToString(c.text) << " from " << c.from;
+    }
+    if (c.from == 0) {
+      EXPECT_EQ(HasEmptyLastLine(c.text.data(), c.text.size()),
+                c.withEmptyLast.size() > c.lines.size())
+          << testing::PrintToString(c.text);
+    }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ConvertString.h"
+#include "LineEnds.h"
 
 namespace PositionEncoding {
 
@@ -36,17 +37,15 @@ void LineTable::Reset(const char* text, size_t len) {
   m_lines.clear();
   const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
   const unsigned char* end = base + len;
-  const unsigned char* p = base + mark;
-  const unsigned char* firstHigh = p;  // no byte above 0x7F before it
-  for (;;) {
-    const unsigned char* lf = static_cast<const unsigned char*>(memchr(p, '\n', (size_t)(end - p)));
-    const unsigned char* stop = lf ? lf : end;
+  const unsigned char* firstHigh = base + mark;  // no byte above 0x7F before it
+  // Every line counts, the empty one after a final line feed too: a
+  // position stands on it.
+  ForEachLine(m_text, len, mark, true, [&](const LineSpan& span) {
     Line line;
-    line.start = (size_t)(p - base);
-    line.end = (size_t)(stop - base);
-    // Only a line feed drops the carriage return before it; the last line
-    // keeps its bytes as they are.
-    if (lf && stop > p && stop[-1] == '\r') --line.end;
+    line.start = span.start;
+    line.end = span.end;
+    const unsigned char* p = base + span.start;
+    const unsigned char* stop = base + span.end;
     // Most texts are ASCII up to their end, or up to a late comment: the
     // lines before the first other byte need no look of their own.
     if (stop > firstHigh) firstHigh = FirstNonAscii(p > firstHigh ? p : firstHigh, end);
@@ -63,9 +62,7 @@ void LineTable::Reset(const char* text, size_t len) {
       }
     }
     m_lines.push_back(line);
-    if (!lf) break;
-    p = lf + 1;
-  }
+  });
 }
 
 LineTable::Place LineTable::Walk(int line, Count count, int target) const {

@@ -11,7 +11,8 @@
 //                 the symbol model).
 //
 // Lines are the analyzer's and the client's: a line feed ends one, a carriage
-// return just before it is no part of the line (a document's lone CRs are
+// return just before it is no part of the line (ForEachLine, LineEnds.h;
+// a document's lone CRs are
 // read as line feeds before its text comes here, CodeFile::Init). A text that
 // begins with the UTF-8 byte-order mark keeps it on line 0 as one UTF-16 unit
 // and index 0, as the client and m_lines count it; the analyzer's byte
