@@ -106,7 +106,7 @@ void FormatRequest(benchmark::State& state, const std::string& text) {
   size_t editCount = 0;
   for (auto _ : state) {
     std::vector<TextEdit> edits;
-    file.Foramt(edits);
+    file.Format(edits);
     answerSize = textDocument::formatting::Answer(message.m_pRoot, edits).size();
     editCount = edits.size();
     benchmark::DoNotOptimize(answerSize);
@@ -173,7 +173,7 @@ void BM_FormatEditsOfAScriptEditedByHand(benchmark::State& state) {
   std::vector<TextEdit> edits;
   for (auto _ : state) {
     edits.clear();
-    file.Foramt(edits);
+    file.Format(edits);
     benchmark::DoNotOptimize(textDocument::formatting::Answer(message.m_pRoot, edits).size());
   }
   const std::vector<std::string_view> lines = LinesOf(text);

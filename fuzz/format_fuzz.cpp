@@ -31,7 +31,7 @@ std::string LineFeeds(std::string text) {
 // the request's edits.
 std::string FormatOnce(CodeFile& file, const std::string& text, std::vector<TextEdit>& edits) {
   file.Init(text.data(), text.size(), 1);
-  file.Foramt(edits);
+  file.Format(edits);
   // Edits start at the start of a line the document has: output past its
   // last line goes into the edit of that line.
   const int documentLines = static_cast<int>(file.m_lines.size());

@@ -125,7 +125,7 @@ class CodeFile {
   // takes the output past that line). Lines the diff keeps get none, so a
   // formatted document gets no edit. A text with a lone CR gets one edit
   // over the whole text instead (see CodeFileFormat.cpp).
-  void Foramt(std::vector<TextEdit>& edits);
+  void Format(std::vector<TextEdit>& edits);
 
  private:
   // The line as the scans read it: line 0 without the byte-order mark the

@@ -35,7 +35,7 @@ std::vector<std::string_view> Lines(const std::string& text, const std::vector<s
 
 }  // namespace
 
-void CodeFile::Foramt(std::vector<TextEdit>& edits) {
+void CodeFile::Format(std::vector<TextEdit>& edits) {
   m_format.Format(m_text.data(), m_text.size(), edits);
   // The text the client is to hold. A string literal that spans lines
   // holds line breaks of the text in its output line: they become the

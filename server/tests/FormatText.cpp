@@ -23,7 +23,7 @@ std::string FormatDocument(const std::string& text) {
   CodeFile file;
   file.Init(text.data(), text.size(), 1);
   std::vector<TextEdit> edits;
-  file.Foramt(edits);
+  file.Format(edits);
   std::string formatted = text;
   EXPECT_TRUE(ClientEdits::Apply(formatted, edits)) << "edits a client refuses";
   return formatted;

@@ -50,7 +50,7 @@ std::vector<std::string> Edits(const std::string& text) {
   CodeFile file;
   file.Init(text.data(), text.size(), 1);
   std::vector<TextEdit> edits;
-  file.Foramt(edits);
+  file.Format(edits);
   std::vector<std::string> shown;
   for (const TextEdit& e : edits) shown.push_back(Edit(e));
   return shown;
@@ -236,7 +236,7 @@ TEST(FormattingEdits, RandomDocumentsGetTheHunksOfALineDiff) {
     CodeFile file;
     file.Init(text.data(), text.size(), 1);
     std::vector<TextEdit> edits;
-    file.Foramt(edits);
+    file.Format(edits);
     std::string applied = text;
     ASSERT_TRUE(ClientEdits::Apply(applied, edits)) << testing::PrintToString(text);
     const std::string expected = Formatted(text);

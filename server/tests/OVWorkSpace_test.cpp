@@ -369,7 +369,7 @@ TEST_F(WorkSpaceTest, ARangedChangeKeepsTheLoneCrsTheClientSent) {
   EXPECT_EQ(file->SentText(), "var a=1;\r// x\rvar b=2;\r");
   EXPECT_EQ(file->m_text, "var a=1;\n// x\nvar b=2;\n");
   std::vector<TextEdit> edits;
-  file->Foramt(edits);
+  file->Format(edits);
   ASSERT_EQ(edits.size(), 1u);
   const Range& range = edits[0].range;
   EXPECT_EQ(std::vector<int>(

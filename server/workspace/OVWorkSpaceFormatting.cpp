@@ -5,6 +5,6 @@
 bool OVWorkSpace::OnTextDocumentFormatting(const std::string& uri, std::vector<TextEdit>& edits) {
   CodeFile* file = GetCodeFile(uri, true);
   if (!file) return false;
-  file->Foramt(edits);
+  file->Format(edits);
   return true;
 }
