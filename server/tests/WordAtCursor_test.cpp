@@ -246,7 +246,7 @@ TEST(WordAtCursor, TheDocumentsLines) {
   for (const Case& c : cases) {
     Position pos{c.line, c.character};
     type = WT_DECL_VAR;
-    EXPECT_EQ(file.GetPostionWord(pos, type), c.word) << c.line << ":" << c.character;
+    EXPECT_EQ(file.GetPositionWord(pos, type), c.word) << c.line << ":" << c.character;
     EXPECT_EQ(type, c.type) << c.line << ":" << c.character;
   }
   Position pos{-1, 2};

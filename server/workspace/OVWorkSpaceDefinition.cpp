@@ -176,7 +176,7 @@ bool OVWorkSpace::OnTextDocumentDefinition(TextDocumentPositionParams& params,
   if (search.ImportLine()) return true;
   Position pos = file->CodePointPosition(params.position);
   WORLD_TYPE type;
-  std::string word = file->GetPostionWord(pos, type);
+  std::string word = file->GetPositionWord(pos, type);
   if (word.empty()) return false;
   return search.Run(word, type);
 }

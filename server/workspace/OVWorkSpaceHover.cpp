@@ -195,7 +195,7 @@ bool OVWorkSpace::OnTextDocumentHover(TextDocumentPositionParams& params, Hover&
   if (!file) return false;
   Position pos = file->CodePointPosition(params.position);
   WORLD_TYPE type;
-  std::string word = file->GetPostionWord(pos, type);
+  std::string word = file->GetPositionWord(pos, type);
   if (word.empty()) return false;
   return HoverSearch(*this, *file, pos.line, hover).Run(word, type);
 }
