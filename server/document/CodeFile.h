@@ -71,7 +71,7 @@ class CodeFile {
   // The text around a position (a line and a code-point index into it), as
   // WordAtCursor reads it.  A line outside the document reads as an empty
   // one: "" and WT_WORD.
-  std::string GetPositionWord(Position& pos, WORLD_TYPE& type);
+  std::string GetPositionWord(Position& pos, WORD_TYPE& type);
   std::string GetString(Position& pos, int n);
   std::string GetFrontString(Position& pos);
   std::string GetFrontString(Position& pos, bool& inCall);

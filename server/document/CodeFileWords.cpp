@@ -23,7 +23,7 @@ std::wstring_view CodeFile::ScanLine(const Position& pos, int& cursor) const {
   return line;
 }
 
-std::string CodeFile::GetPositionWord(Position& pos, WORLD_TYPE& type) {
+std::string CodeFile::GetPositionWord(Position& pos, WORD_TYPE& type) {
   int cursor;
   std::wstring_view line = ScanLine(pos, cursor);
   return WordAtCursor::Word(line, cursor, type);

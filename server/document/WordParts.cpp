@@ -2,7 +2,7 @@
 
 #include "StringTools.h"
 
-bool SplitWordParts(std::string& word, WORLD_TYPE& type, std::vector<std::string>& parts) {
+bool SplitWordParts(std::string& word, WORD_TYPE& type, std::vector<std::string>& parts) {
   parts.clear();
   switch (type) {
     case WT_MEMBER:

@@ -17,4 +17,4 @@ inline constexpr char kThisWord[] = "this";
 // member («M::x», «M::f(», «new M::C(») is split at "::" and needs two
 // parts.  Other kinds keep the word as their one part.  False when nothing
 // is left to resolve.
-bool SplitWordParts(std::string& word, WORLD_TYPE& type, std::vector<std::string>& parts);
+bool SplitWordParts(std::string& word, WORD_TYPE& type, std::vector<std::string>& parts);

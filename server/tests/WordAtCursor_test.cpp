@@ -24,7 +24,7 @@ TEST(WordAtCursor, WordAndKind) {
   struct Case {
     const char* line;
     const char* word;
-    WORLD_TYPE type;
+    WORD_TYPE type;
   } cases[] = {
       // A leading declaration keyword: its name, with the cursor on it or behind it.
       {"    class ^Foo extends Bar {", "Foo", WT_DECL_CLASS},
@@ -73,7 +73,7 @@ TEST(WordAtCursor, WordAndKind) {
   for (const Case& c : cases) {
     int cursor;
     std::wstring line = Line(c.line, cursor);
-    WORLD_TYPE type = WT_DECL_VAR;
+    WORD_TYPE type = WT_DECL_VAR;
     EXPECT_EQ(WordAtCursor::Word(line, cursor, type), c.word) << c.line;
     EXPECT_EQ(type, c.type) << c.line;
   }
@@ -157,7 +157,7 @@ TEST(WordAtCursor, TheObjectBeforeATypedDot) {
 TEST(WordAtCursor, ANameOutsideAsciiIsTheSameWordAnywhereInIt) {
   struct Case {
     const char* line;
-    WORLD_TYPE type;
+    WORD_TYPE type;
   } cases[] = {
       {"var [[größe]];", WT_DECL_VAR},
       {"  var [[書名]] = 1;", WT_DECL_VAR},
@@ -176,7 +176,7 @@ TEST(WordAtCursor, ANameOutsideAsciiIsTheSameWordAnywhereInIt) {
     line.erase(close, 2);
     const std::string name = WStrToUtf8(line.substr(open, close - open).c_str());
     for (size_t cursor = open; cursor <= close; ++cursor) {
-      WORLD_TYPE type = WT_WORD;
+      WORD_TYPE type = WT_WORD;
       EXPECT_EQ(WordAtCursor::Word(line, (int)cursor, type), name) << c.line << " at " << cursor;
       EXPECT_EQ(type, c.type) << c.line << " at " << cursor;
     }
@@ -206,7 +206,7 @@ TEST(WordAtCursor, TheStartOfTheNameAtTheCursor) {
 // outside the line.
 TEST(WordAtCursor, CursorOutsideTheLine) {
   const std::wstring line = L"ab.cd";
-  WORLD_TYPE type;
+  WORD_TYPE type;
   bool inCall;
   EXPECT_EQ(WordAtCursor::Word(line, -3, type), "ab");
   EXPECT_EQ(type, WT_WORD);
@@ -230,11 +230,11 @@ TEST(WordAtCursor, TheDocumentsLines) {
       "\xEF\xBB\xBF"
       "class Foo {}\nprint(x)\n";
   file.Init(text.data(), text.size(), 1);
-  WORLD_TYPE type;
+  WORD_TYPE type;
   struct Case {
     int line, character;
     const char* word;
-    WORLD_TYPE type;
+    WORD_TYPE type;
   } cases[] = {
       {0, 8, "Foo", WT_DECL_CLASS},  // the mark is character 0
       {0, 0, "class", WT_WORD},     {0, 1, "class", WT_WORD},

@@ -116,11 +116,11 @@ bool ReadsAt(std::wstring_view line, int at, std::wstring_view word) {
 }
 
 const wchar_t* const kDeclareKw[] = {L"class", L"module", L"function", L"var"};
-const WORLD_TYPE kDeclareType[] = {WT_DECL_CLASS, WT_DECL_MODULE, WT_DECL_FUNCTION, WT_DECL_VAR};
+const WORD_TYPE kDeclareType[] = {WT_DECL_CLASS, WT_DECL_MODULE, WT_DECL_FUNCTION, WT_DECL_VAR};
 
 // A name declared by the line's first word, when the cursor is on it or
 // right behind it.
-bool DeclaredName(std::wstring_view line, int cursor, std::string& word, WORLD_TYPE& type) {
+bool DeclaredName(std::wstring_view line, int cursor, std::string& word, WORD_TYPE& type) {
   const int n = (int)line.size();
   int first = 0;
   while (first < n && IsBlank(line[first])) ++first;
@@ -153,7 +153,7 @@ bool KeywordBefore(std::wstring_view line, int start, std::wstring_view keyword)
 
 }  // namespace
 
-std::string Word(std::wstring_view line, int cursor, WORLD_TYPE& type) {
+std::string Word(std::wstring_view line, int cursor, WORD_TYPE& type) {
   type = WT_WORD;
   const int n = (int)line.size();
   const int c = Clamp(line, cursor);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // The kind of the word under the cursor.  The values are fixed; 4 is unused.
-enum WORLD_TYPE {
+enum WORD_TYPE {
   WT_WORD = 1,               // a plain name: «count»
   WT_CALL = 2,               // a name followed by "(": «print(»
   WT_NEW_CLASS = 3,          // «new Foo(», «class A extends Foo»
@@ -30,7 +30,7 @@ namespace WordAtCursor {
 
 // The word under the cursor and its kind (WT_WORD whenever nothing else
 // applies).  A declaration keyword counts only as the first word of its line.
-std::string Word(std::wstring_view line, int cursor, WORLD_TYPE& type);
+std::string Word(std::wstring_view line, int cursor, WORD_TYPE& type);
 
 // The n characters left of the cursor; "" when there are fewer.
 std::string Before(std::wstring_view line, int cursor, int n);

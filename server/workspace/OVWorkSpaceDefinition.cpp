@@ -36,7 +36,7 @@ class DefinitionSearch {
     return false;
   }
 
-  bool Run(std::string& word, WORLD_TYPE type) {
+  bool Run(std::string& word, WORD_TYPE type) {
     std::vector<std::string> parts;
     if (!SplitWordParts(word, type, parts)) return false;
     switch (type) {
@@ -118,7 +118,7 @@ class DefinitionSearch {
   // The declarations of a module: those of the document and its imports,
   // else those of every document.  The first one that declares the member
   // is the answer, else the first declaration's name.
-  bool ModuleMember(const std::string& module, const std::string& member, WORLD_TYPE type) {
+  bool ModuleMember(const std::string& module, const std::string& member, WORD_TYPE type) {
     std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
     if (modules.empty()) return false;
     for (ModuleStruct* m : modules) {
@@ -175,7 +175,7 @@ bool OVWorkSpace::OnTextDocumentDefinition(TextDocumentPositionParams& params,
   DefinitionSearch search(*this, *file, params.uri, params.position.line, locations);
   if (search.ImportLine()) return true;
   Position pos = file->CodePointPosition(params.position);
-  WORLD_TYPE type;
+  WORD_TYPE type;
   std::string word = file->GetPositionWord(pos, type);
   if (word.empty()) return false;
   return search.Run(word, type);

@@ -22,7 +22,7 @@ class HoverSearch {
         m_hover(hover),
         m_scope(m_compile.GetLineScope(line)) {}
 
-  bool Run(std::string& word, WORLD_TYPE type) {
+  bool Run(std::string& word, WORD_TYPE type) {
     std::vector<std::string> parts;
     if (!SplitWordParts(word, type, parts)) return false;
     switch (type) {
@@ -194,7 +194,7 @@ bool OVWorkSpace::OnTextDocumentHover(TextDocumentPositionParams& params, Hover&
   CodeFile* file = GetCodeFile(params.uri, true);
   if (!file) return false;
   Position pos = file->CodePointPosition(params.position);
-  WORLD_TYPE type;
+  WORD_TYPE type;
   std::string word = file->GetPositionWord(pos, type);
   if (word.empty()) return false;
   return HoverSearch(*this, *file, pos.line, hover).Run(word, type);
