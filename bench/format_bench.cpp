@@ -59,7 +59,7 @@ std::string Formatted(const std::string& text) {
   Compile compile(nullptr);
   CompileFormat format(&compile);
   std::vector<TextEdit> lines;
-  format.Format(text.data(), text.size(), lines);
+  format.Format(text.data(), text.size(), FirstLineBreak(text.data(), text.size()), lines);
   std::string formatted;
   for (const TextEdit& line : lines) formatted += line.newText + "\n";
   return formatted;
@@ -70,7 +70,7 @@ void Format(benchmark::State& state, const std::string& text) {
   CompileFormat format(&compile);
   std::vector<TextEdit> lines;
   for (auto _ : state) {
-    format.Format(text.data(), text.size(), lines);
+    format.Format(text.data(), text.size(), FirstLineBreak(text.data(), text.size()), lines);
     benchmark::DoNotOptimize(lines.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -36,7 +36,7 @@ std::vector<std::string_view> Lines(const std::string& text, const std::vector<s
 }  // namespace
 
 void CodeFile::Format(std::vector<TextEdit>& edits) {
-  m_format.Format(m_text.data(), m_text.size(), edits);
+  m_format.Format(m_text.data(), m_text.size(), m_lineBreak, edits);
   // The text the client is to hold. A string literal that spans lines
   // holds line breaks of the text in its output line: they become the
   // document's line break as well, or the next format would find another

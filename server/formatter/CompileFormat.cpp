@@ -11,7 +11,8 @@
 
 CompileFormat::CompileFormat(Compile* compile) : m_token(compile->m_token), m_compile(compile) {}
 
-void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& edits) {
+void CompileFormat::Format(const char* text, size_t len, const char* lineBreak,
+                           std::vector<TextEdit>& edits) {
   edits.clear();
   // About one output line per input line and one more per brace, which
   // goes to a line of its own: room for them at once spares the vector's
@@ -26,7 +27,7 @@ void CompileFormat::Format(const char* text, size_t len, std::vector<TextEdit>& 
   m_tokenLen = 0;
   m_reportNewLine = true;
   m_gap = 0;
-  m_lineBreakLen = static_cast<int>(strlen(FirstLineBreak(text, len)));
+  m_lineBreakLen = static_cast<int>(strlen(lineBreak));
   m_lastCode = CS_NONE;
   m_lineClosed = false;
   m_afterWord = false;

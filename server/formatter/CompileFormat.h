@@ -46,10 +46,8 @@ class CompileFormat {
   // the output puts there, so that formatting the output measures no less
   // where a break was kept and no more where one was dropped.
   int m_gap = 0;
-  // Bytes of the line break that will end the output lines: the text's own
-  // (FirstLineBreak), which a kept line break costs. The document chooses
-  // that break from the text as sent; its lone CRs, read here as line
-  // feeds, are as long.
+  // Bytes of the line break that will end the output lines (Format's
+  // `lineBreak`), which a kept line break costs.
   int m_lineBreakLen = 2;
   std::vector<TextEdit>* m_edits = nullptr;  // the output lines; the last is the current one
   COMPILE_STATE m_lastCode = CS_NONE;        // the terminator that ended the last expression
@@ -84,7 +82,9 @@ class CompileFormat {
   // Fills `edits` with the output lines of the text's len bytes: each
   // element's newText is one line without its line break, its range zero.
   // A byte-order mark at the start is dropped; an empty text gives no lines.
-  void Format(const char* text, size_t len, std::vector<TextEdit>& edits);
+  // `lineBreak` is the break that will end the output lines, the one the
+  // document chose (CodeFile::Init): a kept line break costs its length.
+  void Format(const char* text, size_t len, const char* lineBreak, std::vector<TextEdit>& edits);
 
   // ------------------------------------------------------------------
   // Tokenizer (CompileFormatTokens.cpp)

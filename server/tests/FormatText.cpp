@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ClientEdits.h"
+#include "LineEnds.h"
 
 std::vector<std::string> FormatLines(const std::string& text) {
   Compile compile(nullptr);
@@ -13,7 +14,8 @@ std::vector<std::string> FormatLines(const std::string& text) {
   std::unique_ptr<char[]> exact(new char[text.size() ? text.size() : 1]);
   std::copy(text.begin(), text.end(), exact.get());
   std::vector<TextEdit> edits;
-  format.Format(exact.get(), text.size(), edits);
+  // The break the document would choose (CodeFile::Init).
+  format.Format(exact.get(), text.size(), FirstLineBreak(text.data(), text.size()), edits);
   std::vector<std::string> lines;
   for (const TextEdit& e : edits) lines.push_back(e.newText);
   return lines;

@@ -186,9 +186,9 @@ TEST(LineEnds, LoneCarriageReturnsBecomeLineFeeds) {
 }
 
 TEST(LineEnds, TheFirstLineBreakIsTheDocuments) {
-  // The document writes its lines with the break chosen from the text as
-  // sent; the formatter measures a kept break on the text analysed, lone
-  // CRs read as line feeds, and must find one of the same length.
+  // The document writes its lines, and the formatter measures a kept break,
+  // with the break chosen from the text as sent: its first, CR LF when it
+  // has none.
   struct Case {
     std::string text, lineBreak;
   };
@@ -198,10 +198,6 @@ TEST(LineEnds, TheFirstLineBreakIsTheDocuments) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FirstLineBreak(c.text.data(), c.text.size()), c.lineBreak)
-        << testing::PrintToString(c.text);
-    std::string analysed = c.text;
-    LoneCrToLf(analysed);
-    EXPECT_EQ(strlen(FirstLineBreak(analysed.data(), analysed.size())), c.lineBreak.size())
         << testing::PrintToString(c.text);
   }
 }
