@@ -1,5 +1,7 @@
 #include "DebugObjects.h"
 
+#include <cstring>
+
 namespace {
 
 // Bytes an item needs at the least to start: a value's tag and flag, a map
@@ -91,4 +93,65 @@ bool DebugClass::GetMember(int index, DebugValue** value) {
   if (index < 0 || index >= (int)m_values.size()) return false;
   if (value) *value = m_values[index];
   return true;
+}
+
+void ReadDebugObject(const char* name, BufferReader& inner, bool flag, bool contents, int depth,
+                     DebugValue* v) {
+  if (strcmp(name, "Map") == 0) {
+    v->kind = DV_MAP;
+    v->payload.object = new DebugMap(inner, flag && contents, depth + 1);
+  } else if (strcmp(name, "Array") == 0) {
+    v->kind = DV_ARRAY;
+    v->payload.object = new DebugArray(inner, flag && contents, depth + 1);
+  } else if (strcmp(name, "List") == 0) {
+    v->kind = DV_LIST;
+    v->payload.object = new DebugList(inner, flag && contents, depth + 1);
+  } else if (strcmp(name, "Json") == 0) {
+    v->kind = DV_JSON;
+    v->payload.text = inner.ReadString();
+  } else if (strcmp(name, "ByteArray") == 0) {
+    v->kind = DV_BYTEARRAY;
+    v->payload.object = new DebugByteArray(inner, flag);
+  } else {
+    v->kind = DV_CLASS;
+    v->payload.object = new DebugClass(name, inner, contents, depth + 1);
+  }
+}
+
+void FreeDebugObject(DebugValue* value) {
+  switch (value->kind) {
+    case DV_MAP:
+      delete static_cast<DebugMap*>(value->payload.object);
+      break;
+    case DV_ARRAY:
+      delete static_cast<DebugArray*>(value->payload.object);
+      break;
+    case DV_LIST:
+      delete static_cast<DebugList*>(value->payload.object);
+      break;
+    case DV_CLASS:
+      delete static_cast<DebugClass*>(value->payload.object);
+      break;
+    case DV_BYTEARRAY:
+      delete static_cast<DebugByteArray*>(value->payload.object);
+      break;
+    default:
+      break;  // texts belong to the message
+  }
+}
+
+IDebugMap* DebugValue::AsMap() const {
+  return kind == DV_MAP ? static_cast<DebugMap*>(payload.object) : nullptr;
+}
+IDebugArray* DebugValue::AsArray() const {
+  return kind == DV_ARRAY ? static_cast<DebugArray*>(payload.object) : nullptr;
+}
+IDebugList* DebugValue::AsList() const {
+  return kind == DV_LIST ? static_cast<DebugList*>(payload.object) : nullptr;
+}
+IDebugByteArray* DebugValue::AsByteArray() const {
+  return kind == DV_BYTEARRAY ? static_cast<DebugByteArray*>(payload.object) : nullptr;
+}
+IDebugClass* DebugValue::AsClass() const {
+  return kind == DV_CLASS ? static_cast<DebugClass*>(payload.object) : nullptr;
 }

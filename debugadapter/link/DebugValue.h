@@ -70,3 +70,12 @@ DebugValue* ReadDebugValue(BufferReader& reader, int depth);
 // Frees a decoded value with its objects and children (not the texts,
 // which belong to the message). Null is ignored.
 void FreeDebugValue(DebugValue* value);
+
+// The objects' side of the two functions above, with the objects
+// (DebugObjects.cpp), which read their own values: the value's kind and
+// object for the class `name`, built from its block `inner` (`contents`
+// false at the depth bound: the object stays unloaded), and the object of a
+// value freed (not the value itself).
+void ReadDebugObject(const char* name, BufferReader& inner, bool flag, bool contents, int depth,
+                     DebugValue* v);
+void FreeDebugObject(DebugValue* value);
