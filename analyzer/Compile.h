@@ -9,7 +9,7 @@
 //                            error recording, recovery (ReadNextExpres)
 //   CompileLexer.cpp         tokens, literals, documentation comments
 //   CompileLookup.cpp        lookups by line and by name on the tables
-//   LineScope.cpp            the scope of one line, made of those lookups
+//   CompileLineScope.cpp     the scope of one line, made of those lookups
 //   CompileDeclarations.cpp  module, class, function, var and const readers
 //   CompileInference.cpp     recording and querying the type facts
 //   CompileExpressions.cpp   the expression reader
@@ -255,7 +255,7 @@ class Compile {
   ProStruct* GetCompileProperty(const std::string& name);
 
   // ------------------------------------------------------------------
-  // The scope of one line (LineScope.cpp)
+  // The scope of one line (CompileLineScope.cpp)
   // ------------------------------------------------------------------
 
   // Every record of the tables whose range holds the line, as the lookups
