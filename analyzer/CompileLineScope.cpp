@@ -1,9 +1,8 @@
 // The scope of one line, made of the lookups by line of the document and of
 // the records they find.
 
-#include "LineScope.h"
-
 #include "Compile.h"
+#include "LineScope.h"
 
 LineScope Compile::GetLineScope(int line) {
   LineScope s;
