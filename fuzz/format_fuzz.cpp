@@ -43,7 +43,7 @@ std::string FormatOnce(CodeFile& file, const std::string& text, std::vector<Text
   // The output lines, as the formatter made them from the text it read,
   // every line break of the text the document's own.
   std::vector<TextEdit> lines;
-  file.m_format.Format(file.m_text.data(), file.m_text.size(), lines);
+  file.m_format.Format(file.m_text.data(), file.m_text.size(), file.m_lineBreak, lines);
   std::string joined;
   for (const TextEdit& line : lines) joined += line.newText + "\n";
   std::string expected;
