@@ -13,19 +13,9 @@ namespace {
 // Both ends never block (a full pipe already holds a wake-up) and are
 // close-on-exec, so that a started interpreter holds neither.
 bool OpenWakePipe(int ends[2]) {
-  if (pipe(ends) != 0) return false;
-  for (int i = 0; i < 2; ++i) {
-    int status = fcntl(ends[i], F_GETFL);
-    int descriptor = fcntl(ends[i], F_GETFD);
-    if (status < 0 || descriptor < 0 || fcntl(ends[i], F_SETFL, status | O_NONBLOCK) != 0 ||
-        fcntl(ends[i], F_SETFD, descriptor | FD_CLOEXEC) != 0) {
-      close(ends[0]);
-      close(ends[1]);
-      ends[0] = ends[1] = -1;
-      return false;
-    }
-  }
-  return true;
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  ends[0] = ends[1] = -1;
+  return false;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void DebugSession::Poll() {
 }
 
 int DebugSession::WatchedDescriptors(struct pollfd* fds, int room) {
-  int link = m_pClient && m_pClient->IsConnected() ? m_pClient->Descriptor() : -1;
+  int link = Connected() ? m_pClient->Descriptor() : -1;
   int count = 0;
   for (int fd : {link, m_process.StdoutPipe(), m_process.StderrPipe()})
     if (fd >= 0 && count < room) fds[count++] = {fd, POLLIN, 0};
@@ -83,7 +83,7 @@ long long DebugSession::WakeDeadline() {
   long long now = g_pClock->NowMs();
   long long deadline = -1;
   auto nearer = [&deadline](long long at) { deadline = EarlierDeadline(deadline, at); };
-  bool connected = m_pClient && m_pClient->IsConnected();
+  bool connected = Connected();
   if (m_disconnected && connected) nearer(m_disconnectDeadline);
   if (m_process.Reaping()) nearer(now + kReapCheckMs);
   if (connected && m_pClient->Descriptor() < 0) nearer(now + kLookAgainMs);
@@ -149,7 +149,7 @@ void DebugSession::EndStartedInterpreter() {
 void DebugSession::Disconnect() {
   // Before any connection there is no session to end: the editor may still
   // launch.
-  if (!m_connectionClosed && !(m_pClient && m_pClient->IsConnected())) return;
+  if (!m_connectionClosed && !Connected()) return;
   m_disconnected = true;
   m_disconnectDeadline = g_pClock->NowMs() + kDisconnectDeadlineMs;
 }
@@ -158,7 +158,7 @@ bool DebugSession::SessionOver() {
   if (!m_disconnected) return false;
   // An interpreter that the kill did not reach (one in the editor's
   // terminal, whose process is the shell's) does not keep the adapter.
-  return !(m_pClient && m_pClient->IsConnected()) || g_pClock->NowMs() >= m_disconnectDeadline;
+  return !Connected() || g_pClock->NowMs() >= m_disconnectDeadline;
 }
 
 void DebugSession::Tell(const std::string& what) {

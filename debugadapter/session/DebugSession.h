@@ -282,6 +282,8 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // passed: 0, 1 or 2 as StartInterpreter answers. After a failed handshake (2)
   // the connection is closed again, its cause kept for the editor.
   int ConnectInterpreter();
+  // Whether the client's connection to the interpreter is open.
+  bool Connected() const { return m_pClient && m_pClient->IsConnected(); }
   // Whether an interpreter started here has not ended, one is connected,
   // or a start through the editor's terminal awaits its answer.
   bool InterpreterRunning();

@@ -68,8 +68,7 @@ int DebugSession::GetFreePort() {
 }
 
 bool DebugSession::InterpreterRunning() {
-  return m_process.ChildKnown() || m_process.TerminalPending() ||
-         (m_pClient && m_pClient->IsConnected());
+  return m_process.ChildKnown() || m_process.TerminalPending() || Connected();
 }
 
 int DebugSession::StartInterpreter() {

@@ -5,6 +5,17 @@
 #include "AdapterPlatform.h"
 #include "Clock.h"
 
+namespace {
+
+// Milliseconds from `now` until `timer` is due; 0 when it is due already
+// (one that never fired is due at once).
+long long DueIn(const MsgThread::MsgTimer& timer, uint32_t now) {
+  if (timer.lastTick == 0 || now - timer.lastTick > timer.interval) return 0;
+  return (long long)timer.interval - (now - timer.lastTick) + 1;
+}
+
+}  // namespace
+
 MsgThread::MsgThread()
     : m_threadHandle(0),
       m_threadId(0),
@@ -91,9 +102,7 @@ long long MsgThread::NextTimerDue() {
   long long nearest = -1;
   for (const MsgTimer& timer : m_timers) {
     // A killed timer leaves at the next pass.
-    long long in = 0;
-    if (timer.count > -2 && timer.lastTick != 0 && now - timer.lastTick <= timer.interval)
-      in = (long long)timer.interval - (now - timer.lastTick) + 1;
+    long long in = timer.count > -2 ? DueIn(timer, now) : 0;
     if (nearest < 0 || in < nearest) nearest = in;
   }
   return nearest < 0 ? -1 : g_pClock->NowMs() + nearest;
@@ -132,8 +141,7 @@ void MsgThread::CheckTimers() {
       it = m_timers.erase(it);
       continue;
     }
-    bool due = timer.lastTick == 0 || now - timer.lastTick > timer.interval;
-    if (!due) {
+    if (DueIn(timer, now) > 0) {
       ++it;
       continue;
     }
