@@ -35,15 +35,9 @@
 #include <vector>
 
 #include "AdapterProcess.h"
+#include "AdapterPrograms.h"
 #include "Percentile.h"
 #include "Socket.h"
-
-#ifndef OVDEBUG_PATH
-#define OVDEBUG_PATH "ovdebug"
-#endif
-#ifndef OVFAKE_PATH
-#define OVFAKE_PATH "fake-interpreter"
-#endif
 
 extern char** environ;
 
@@ -160,7 +154,7 @@ std::string Idle(const AdapterProcess& adapter, double seconds) {
 int main(int argc, char** argv) {
   int count = 200;
   double idleSeconds = 5;
-  std::string ovdebug = OVDEBUG_PATH, fake = OVFAKE_PATH;
+  AdapterPrograms programs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--smoke") {
@@ -170,11 +164,7 @@ int main(int argc, char** argv) {
       count = atoi(argv[++i]);
     } else if (a == "--idle" && i + 1 < argc) {
       idleSeconds = atof(argv[++i]);
-    } else if (a == "--ovdebug" && i + 1 < argc) {
-      ovdebug = argv[++i];
-    } else if (a == "--fake" && i + 1 < argc) {
-      fake = argv[++i];
-    } else {
+    } else if (!programs.Take(argc, argv, i)) {
       fprintf(stderr,
               "usage: dap_wait_bench [--smoke] [--count N] [--idle SECONDS] [--ovdebug PATH] "
               "[--fake PATH]\n");
@@ -187,7 +177,7 @@ int main(int argc, char** argv) {
   Row fakeStart{"fake start", {}, ""}, launch{"launch", {}, ""}, next{"next", {}, ""};
   std::string idleBefore, idleStopped;
   {
-    AdapterProcess adapter(ovdebug, fake, StepScenario(count));
+    AdapterProcess adapter(programs.ovdebug, programs.fake, StepScenario(count));
     std::string answer;
     if (!adapter.Started() ||
         !adapter.Response(adapter.Request("initialize", "{\"adapterID\":\"orvane\"}"), answer,
@@ -196,7 +186,8 @@ int main(int argc, char** argv) {
     } else {
       idleBefore = Idle(adapter, idleSeconds);
       for (int i = 0; i < launches && fakeStart.failure.empty(); ++i)
-        if (!FakeStart(adapter, fake, fakeStart)) fakeStart.failure = "the fake did not listen";
+        if (!FakeStart(adapter, programs.fake, fakeStart))
+          fakeStart.failure = "the fake did not listen";
       int seq = adapter.Request("launch", "{\"program\":\"" + adapter.program + "\"}");
       if (!adapter.Response(seq, answer, kDeadlineMs) || !adapter.Event("stopped", kDeadlineMs))
         next.failure = "no stop";
@@ -212,7 +203,7 @@ int main(int argc, char** argv) {
     }
   }
   for (int i = 0; i < launches && launch.failure.empty(); ++i)
-    if (!Launch(ovdebug, fake, launch)) launch.failure = "launch failed";
+    if (!Launch(programs.ovdebug, programs.fake, launch)) launch.failure = "launch failed";
 
   printf("| what | n | median | p95 |\n");
   printf("|---|---:|---:|---:|\n");
