@@ -21,9 +21,7 @@
 // program still works; no figure is ever compared with a limit.
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +36,7 @@
 #include "AdapterPrograms.h"
 #include "Percentile.h"
 #include "Socket.h"
-
-extern char** environ;
+#include "SpawnFake.h"
 
 namespace {
 
@@ -71,19 +68,9 @@ bool FakeStart(const AdapterProcess& adapter, const std::string& fake, Row& row)
   int probe = SocketListen("127.0.0.1", 0, 1);
   int port = SocketLocalPort(probe);
   SocketClose(probe);
-  std::string root = "-rootpath=" + adapter.Dir() + "/";
-  std::string portArg = "-debugport=" + std::to_string(port);
-  const char* argv[] = {fake.c_str(),    "-run",          root.c_str(),
-                        "-code=main.ov", portArg.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   Steady::time_point start = Steady::now();
-  bool spawned = posix_spawn(&pid, fake.c_str(), &actions, nullptr, (char**)argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return false;
+  if (SpawnFake(fake, adapter.Dir() + "/", port, "/dev/null", &pid) != 0) return false;
   int fd = -1;
   while (fd < 0 && MsSince(start) < kDeadlineMs) {
     fd = SocketConnect("127.0.0.1", port, 1000);
