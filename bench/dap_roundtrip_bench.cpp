@@ -26,14 +26,8 @@
 #include <vector>
 
 #include "AdapterProcess.h"
+#include "AdapterPrograms.h"
 #include "Percentile.h"
-
-#ifndef OVDEBUG_PATH
-#define OVDEBUG_PATH "ovdebug"
-#endif
-#ifndef OVFAKE_PATH
-#define OVFAKE_PATH "fake-interpreter"
-#endif
 
 namespace {
 
@@ -143,18 +137,14 @@ std::vector<Row> Measure(int count, const std::string& ovdebug, const std::strin
 
 int main(int argc, char** argv) {
   int count = 1000;
-  std::string ovdebug = OVDEBUG_PATH, fake = OVFAKE_PATH;
+  AdapterPrograms programs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--smoke") {
       count = 10;
     } else if (a == "--count" && i + 1 < argc) {
       count = atoi(argv[++i]);
-    } else if (a == "--ovdebug" && i + 1 < argc) {
-      ovdebug = argv[++i];
-    } else if (a == "--fake" && i + 1 < argc) {
-      fake = argv[++i];
-    } else {
+    } else if (!programs.Take(argc, argv, i)) {
       fprintf(stderr,
               "usage: dap_roundtrip_bench [--smoke] [--count N] [--ovdebug PATH] [--fake PATH]\n");
       return 2;
@@ -164,7 +154,7 @@ int main(int argc, char** argv) {
   printf("| request | n | median | p95 | all |\n");
   printf("|---|---:|---:|---:|---:|\n");
   bool failed = false;
-  for (Row& row : Measure(count, ovdebug, fake)) {
+  for (Row& row : Measure(count, programs.ovdebug, programs.fake)) {
     if (row.failure.empty() && row.ms.empty()) row.failure = "not reached";
     if (!row.failure.empty()) {
       failed = true;

@@ -21,9 +21,7 @@
 // program still works; no figure is ever compared with a limit.
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,17 +33,10 @@
 #include <vector>
 
 #include "AdapterProcess.h"
+#include "AdapterPrograms.h"
 #include "Percentile.h"
 #include "Socket.h"
-
-#ifndef OVDEBUG_PATH
-#define OVDEBUG_PATH "ovdebug"
-#endif
-#ifndef OVFAKE_PATH
-#define OVFAKE_PATH "fake-interpreter"
-#endif
-
-extern char** environ;
+#include "SpawnFake.h"
 
 namespace {
 
@@ -77,19 +68,9 @@ bool FakeStart(const AdapterProcess& adapter, const std::string& fake, Row& row)
   int probe = SocketListen("127.0.0.1", 0, 1);
   int port = SocketLocalPort(probe);
   SocketClose(probe);
-  std::string root = "-rootpath=" + adapter.Dir() + "/";
-  std::string portArg = "-debugport=" + std::to_string(port);
-  const char* argv[] = {fake.c_str(),    "-run",          root.c_str(),
-                        "-code=main.ov", portArg.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   Steady::time_point start = Steady::now();
-  bool spawned = posix_spawn(&pid, fake.c_str(), &actions, nullptr, (char**)argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return false;
+  if (SpawnFake(fake, adapter.Dir() + "/", port, "/dev/null", &pid) != 0) return false;
   int fd = -1;
   while (fd < 0 && MsSince(start) < kDeadlineMs) {
     fd = SocketConnect("127.0.0.1", port, 1000);
@@ -160,7 +141,7 @@ std::string Idle(const AdapterProcess& adapter, double seconds) {
 int main(int argc, char** argv) {
   int count = 200;
   double idleSeconds = 5;
-  std::string ovdebug = OVDEBUG_PATH, fake = OVFAKE_PATH;
+  AdapterPrograms programs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--smoke") {
@@ -170,11 +151,7 @@ int main(int argc, char** argv) {
       count = atoi(argv[++i]);
     } else if (a == "--idle" && i + 1 < argc) {
       idleSeconds = atof(argv[++i]);
-    } else if (a == "--ovdebug" && i + 1 < argc) {
-      ovdebug = argv[++i];
-    } else if (a == "--fake" && i + 1 < argc) {
-      fake = argv[++i];
-    } else {
+    } else if (!programs.Take(argc, argv, i)) {
       fprintf(stderr,
               "usage: dap_wait_bench [--smoke] [--count N] [--idle SECONDS] [--ovdebug PATH] "
               "[--fake PATH]\n");
@@ -187,7 +164,7 @@ int main(int argc, char** argv) {
   Row fakeStart{"fake start", {}, ""}, launch{"launch", {}, ""}, next{"next", {}, ""};
   std::string idleBefore, idleStopped;
   {
-    AdapterProcess adapter(ovdebug, fake, StepScenario(count));
+    AdapterProcess adapter(programs.ovdebug, programs.fake, StepScenario(count));
     std::string answer;
     if (!adapter.Started() ||
         !adapter.Response(adapter.Request("initialize", "{\"adapterID\":\"orvane\"}"), answer,
@@ -196,7 +173,8 @@ int main(int argc, char** argv) {
     } else {
       idleBefore = Idle(adapter, idleSeconds);
       for (int i = 0; i < launches && fakeStart.failure.empty(); ++i)
-        if (!FakeStart(adapter, fake, fakeStart)) fakeStart.failure = "the fake did not listen";
+        if (!FakeStart(adapter, programs.fake, fakeStart))
+          fakeStart.failure = "the fake did not listen";
       int seq = adapter.Request("launch", "{\"program\":\"" + adapter.program + "\"}");
       if (!adapter.Response(seq, answer, kDeadlineMs) || !adapter.Event("stopped", kDeadlineMs))
         next.failure = "no stop";
@@ -212,7 +190,7 @@ int main(int argc, char** argv) {
     }
   }
   for (int i = 0; i < launches && launch.failure.empty(); ++i)
-    if (!Launch(ovdebug, fake, launch)) launch.failure = "launch failed";
+    if (!Launch(programs.ovdebug, programs.fake, launch)) launch.failure = "launch failed";
 
   printf("| what | n | median | p95 |\n");
   printf("|---|---:|---:|---:|\n");

@@ -32,13 +32,7 @@
 #include <vector>
 
 #include "AdapterProcess.h"
-
-#ifndef OVDEBUG_PATH
-#define OVDEBUG_PATH "ovdebug"
-#endif
-#ifndef OVFAKE_PATH
-#define OVFAKE_PATH "fake-interpreter"
-#endif
+#include "AdapterPrograms.h"
 
 namespace {
 
@@ -168,7 +162,8 @@ std::vector<double> ParseList(const char* text) {
 
 int main(int argc, char** argv) {
   std::vector<double> sizes = {1, 4, 8};
-  std::string ovdebug = OVDEBUG_PATH, fake = OVFAKE_PATH, only;
+  AdapterPrograms programs;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--smoke") {
@@ -177,11 +172,7 @@ int main(int argc, char** argv) {
       sizes = ParseList(argv[++i]);
     } else if (a == "--only" && i + 1 < argc) {
       only = argv[++i];
-    } else if (a == "--ovdebug" && i + 1 < argc) {
-      ovdebug = argv[++i];
-    } else if (a == "--fake" && i + 1 < argc) {
-      fake = argv[++i];
-    } else {
+    } else if (!programs.Take(argc, argv, i)) {
       fprintf(stderr,
               "usage: debug_memory_bench [--smoke] [--sizes MiB,..] [--only TEXT] "
               "[--ovdebug PATH] [--fake PATH]\n");
@@ -197,7 +188,7 @@ int main(int argc, char** argv) {
     if (!strstr(kShapes[shape].name, only.c_str())) continue;
     for (double mib : sizes) {
       long long bytes = (long long)(mib * 1024 * 1024);
-      Row row = Measure((Shape)shape, bytes, ovdebug, fake);
+      Row row = Measure((Shape)shape, bytes, programs.ovdebug, programs.fake);
       double mb = row.received / 1e6;
       if (!row.failure.empty()) {
         failed = true;

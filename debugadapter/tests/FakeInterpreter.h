@@ -2,10 +2,8 @@
 // folder, connects to it and talks to it through the adapter's framing.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +15,8 @@
 #include "BufferWriter.h"
 #include "OVDebugClient.h"
 #include "Socket.h"
+#include "SpawnFake.h"
 #include "TempDir.h"
-
-extern char** environ;
 
 class FakeInterpreter {
  public:
@@ -112,17 +109,9 @@ class FakeInterpreter {
     int probe = SocketListen("127.0.0.1", 0, 1);
     m_port = SocketLocalPort(probe);
     SocketClose(probe);
-    std::string exe = OV_FAKE_INTERPRETER;
-    std::string root = "-rootpath=" + m_dir.path() + "/";
-    std::string port = "-debugport=" + std::to_string(m_port);
-    const char* argv[] = {exe.c_str(),     "-run",       root.c_str(),
-                          "-code=main.ov", port.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, m_dir.Write("stdout", "").c_str(), O_WRONLY, 0);
-    EXPECT_EQ(posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, (char**)argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(SpawnFake(OV_FAKE_INTERPRETER, m_dir.path() + "/", m_port, m_dir.Write("stdout", ""),
+                        &m_pid),
+              0);
   }
   // Waits (up to 10 s) until the fake listens, says it cannot, or ends for
   // another reason (left to the test, not reaped): true when it cannot.

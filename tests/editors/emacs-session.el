@@ -234,6 +234,21 @@ parts before it."
         (push line lines)))
     (string-join (nreverse lines) "\n")))
 
+(defun ovt-check-hover (word plain)
+  "The hover just inside WORD as eglot receives it and renders it: the
+text PLAIN, of kind plaintext, both times."
+  (ovt-find word)
+  (forward-char 1)
+  (let* ((result (jsonrpc-request (eglot-current-server) :textDocument/hover
+                                  (eglot--TextDocumentPositionParams)
+                                  :deferred :textDocument/hover :timeout ovt-deadline))
+         (contents (plist-get result :contents)))
+    (ovt-check (and (equal (plist-get contents :kind) "plaintext")
+                    (equal (plist-get contents :value) plain))
+               (format "hover of %s" word) result)
+    (ovt-check (equal (eglot--hover-info contents) plain)
+               (format "hover text of %s" word) (eglot--hover-info contents))))
+
 (defun ovt-closing (case main)
   "In the folder of the :reader of CASE beside MAIN (one of its own, so
 that eglot starts a server for it): the card of a function as plain text;
@@ -246,7 +261,6 @@ and completion and M-. from the :reader see the file on disk again."
     (find-file (expand-file-name (plist-get case :reader) folder))
     (ovt-attached (plist-get case :reader))
     (let* ((reader (current-buffer))
-           (server (eglot-current-server))
            (members (lambda (labels what)
                       (switch-to-buffer reader)
                       (let ((eglot--last-inserted-char ?.))
@@ -258,16 +272,7 @@ and completion and M-. from the :reader see the file on disk again."
                         (eglot--signal-textDocument/didChange)
                         (set-buffer-modified-p nil)))))
       (ovt-check (not (fboundp 'gfm-view-mode)) "eglot without markdown-mode" nil)
-      (ovt-find (plist-get hover :word))
-      (forward-char 1)
-      (let* ((result (jsonrpc-request server :textDocument/hover (eglot--TextDocumentPositionParams)
-                                      :timeout ovt-deadline))
-             (contents (plist-get result :contents)))
-        (ovt-check (and (equal (plist-get contents :kind) "plaintext")
-                        (equal (plist-get contents :value) (plist-get hover :plain)))
-                   (format "plain-text hover of %s" (plist-get hover :word)) result)
-        (ovt-check (equal (eglot--hover-info contents) (plist-get hover :plain))
-                   (format "hover text of %s" (plist-get hover :word)) (eglot--hover-info contents)))
+      (ovt-check-hover (plist-get hover :word) (plist-get hover :plain))
 
       (find-file shelf-file)
       (ovt-attached (plist-get case :shelf))
@@ -335,17 +340,7 @@ and completion and M-. from the :reader see the file on disk again."
 
       ;; Hover, rendered as eglot renders it: plain text (`ovt-plain').
       (dolist (case (plist-get expected :hover))
-        (ovt-find (plist-get case :word))
-        (forward-char 1)
-        (let* ((result (jsonrpc-request server :textDocument/hover
-                                        (eglot--TextDocumentPositionParams)
-                                        :deferred :textDocument/hover :timeout ovt-deadline))
-               (contents (plist-get result :contents)))
-          (ovt-check (and (equal (plist-get contents :kind) "plaintext")
-                          (equal (plist-get contents :value) (ovt-plain (plist-get case :value))))
-                     (format "hover of %s" (plist-get case :word)) result)
-          (ovt-check (equal (eglot--hover-info contents) (ovt-plain (plist-get case :value)))
-                     (format "hover text of %s" (plist-get case :word)) (eglot--hover-info contents))))
+        (ovt-check-hover (plist-get case :word) (ovt-plain (plist-get case :value))))
 
       ;; The fix: the next diagnostics are the ones expected after it.
       (let ((fix (plist-get expected :fix)))

@@ -143,14 +143,14 @@ local function long_formatted()
 end
 
 -- Opens `file` (beside `main`) in a window of its own, once its ovls client
--- has attached and published its diagnostics.
+-- has attached and published its diagnostics; returns the buffer and where
+-- those diagnostics stand in `published`, for `next_diagnostics`.
 local function open_beside(file, main)
   vim.cmd('split ' .. vim.fn.fnameescape(vim.fn.fnamemodify(main, ':h') .. '/' .. file))
   local bufnr = vim.api.nvim_get_current_buf()
   check(vim.bo[bufnr].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc of ' .. file, vim.bo[bufnr].omnifunc)
   attached(bufnr, 'no ovls client on ' .. file)
-  next_diagnostics(bufnr, 0)
-  return bufnr
+  return bufnr, next_diagnostics(bufnr, 0)
 end
 
 -- Types `case.typed` on a new line after `case.after`, asks for completion
@@ -285,11 +285,7 @@ end
 -- completion and gd from case.reader see the file on disk again, and the
 -- closed file's diagnostics are cleared.
 local function closing(case, main)
-  local folder = vim.fn.fnamemodify(main, ':h')
-  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.reader))
-  local reader = vim.api.nvim_get_current_buf()
-  attached(reader, 'no ovls client on ' .. case.reader)
-  next_diagnostics(reader, 0)
+  local reader = open_beside(case.reader, main)
   local function members()
     local row = find(reader, case.at)
     vim.api.nvim_buf_set_lines(reader, row, row, true, { case.typed })
@@ -303,10 +299,7 @@ local function closing(case, main)
     return menu_words(result)
   end
 
-  vim.cmd('split ' .. vim.fn.fnameescape(folder .. '/' .. case.shelf))
-  local shelf = vim.api.nvim_get_current_buf()
-  attached(shelf, 'no ovls client on ' .. case.shelf)
-  local seen = next_diagnostics(shelf, 0)
+  local shelf, seen = open_beside(case.shelf, main)
   local row = find(shelf, case.after)
   vim.api.nvim_buf_set_lines(shelf, row, row, true, case.edit)
   seen = next_diagnostics(shelf, seen)
@@ -324,7 +317,7 @@ local function closing(case, main)
   local def_row, def_col = find(reader, case.definition.word)
   vim.api.nvim_win_set_cursor(0, { def_row, def_col })
   vim.api.nvim_feedkeys('gd', 'mx', false)
-  local shelf_path = vim.fn.resolve(folder .. '/' .. case.shelf)
+  local shelf_path = vim.fn.resolve(vim.fn.fnamemodify(main, ':h') .. '/' .. case.shelf)
   check(vim.wait(DEADLINE_MS, function()
     return vim.fn.resolve(vim.api.nvim_buf_get_name(0)) == shelf_path
       and vim.api.nvim_get_current_line() == case.definition.line
