@@ -132,17 +132,12 @@ bool LSRequest::ReadBody(int length) {
   m_pBuffer[m_readLen] = '\0';
   // A body that ends with the start of the header name may have taken the
   // next header's first bytes (its length one too long): the next read
-  // goes on matching from there.
-  for (int k = m_readLen < kHeaderNameLength ? m_readLen : kHeaderNameLength - 1; k > 0; --k) {
-    const char* tail = m_pBuffer + m_readLen - k;
-    if (Lower(tail[0]) != kHeaderName[0]) continue;
-    int matched = 0;
-    while (matched < k && Lower(tail[matched]) == kHeaderName[matched]) ++matched;
-    if (matched == k) {
-      m_carried = k;
-      break;
-    }
-  }
+  // goes on matching from there. Only its last bytes, one fewer than the
+  // name, are matched, so no whole name is met.
+  int matched = 0;
+  for (int i = std::max(0, m_readLen - (kHeaderNameLength - 1)); i < m_readLen; ++i)
+    matched = Match(matched, m_pBuffer[i]);
+  m_carried = matched;
   return true;
 }
 

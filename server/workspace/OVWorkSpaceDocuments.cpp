@@ -110,9 +110,12 @@ FoundDiagnostics OVWorkSpace::OnTextDocumentDidClose(const std::string& uri) {
   if (path.empty()) return {};
   // Only a text the client sent for this URI is dropped: a file known only
   // as an import is already the file on disk, and another URI's text stays.
-  CodeFile* closed = ClientDocument(uri, path, false);
-  if (!closed || !closed->m_opened) return {};
-  m_files.erase(FindUriDocument(m_files, DocumentUri::DocumentKey(uri), path));
+  const std::string key = DocumentUri::DocumentKey(uri);
+  auto entry = FindUriDocument(m_files, key, path);
+  if (entry == m_files.end()) return {};
+  CodeFile* closed = entry->second;
+  if (!closed->m_opened || DocumentUri::DocumentKey(closed->m_uri) != key) return {};
+  m_files.erase(entry);
   // Those that imported it look for the file again, as for a file never
   // seen: its text on disk, a later candidate, or nothing.
   std::vector<CodeFile*> importers;
