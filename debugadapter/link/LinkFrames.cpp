@@ -16,10 +16,17 @@ namespace {
 // Why a frame that ran into its deadline is refused.
 std::string NotWhole() { return "not whole within " + std::to_string(kFrameDeadlineMs) + " ms"; }
 
+// Why a frame that the peer's close cut short is refused: `got` of its
+// `whole` bytes (of `part`: "header " or "") came.
+std::string ClosedAfter(uint32_t got, uint32_t whole, const char* part) {
+  return "the link closed after " + std::to_string(got) + " of its " + std::to_string(whole) + " " +
+         part + "bytes";
+}
+
 // A frame of `type` that announced `length` bytes is refused for the reason
 // `why` (its length above kMaxPayload, or its bytes not all there by the
-// frame deadline): tells `listener` what was refused and why; -1, the
-// connection lost.
+// frame deadline or when the link closed): tells `listener` what was
+// refused and why; -1, the connection lost.
 int Refuse(IDebug* listener, int type, uint32_t length, const char* why) {
   if (!listener) return -1;
   const char* name = type == DM_VALUE      ? "a value reply"
@@ -57,11 +64,12 @@ bool LinkFrames::SendMsg(int socket, int type, const void* payload, int length) 
   return SocketSendParts(socket, parts, 2, kSendDeadlineMs);
 }
 
-int LinkFrames::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
+int LinkFrames::RecvAll(int socket, void* buffer, int n, int timeoutMs, int* received) {
+  int got = 0;
+  if (received) *received = 0;
   if (n <= 0) return 0;
   long long deadline = g_pClock->NowMs() + timeoutMs;
   char* p = (char*)buffer;
-  int got = 0;
   while (got < n) {
     long long left = deadline - g_pClock->NowMs();
     long r = SocketRecv(socket, p + got, (size_t)(n - got), left > 0 ? (int)left : 0);
@@ -71,6 +79,7 @@ int LinkFrames::RecvAll(int socket, void* buffer, int n, int timeoutMs) {
       return -1;
     }
     got += (int)r;
+    if (received) *received = got;
   }
   return n;
 }
@@ -79,16 +88,20 @@ int LinkFrames::ReceiveFrame(int socket, IDebug* listener) {
   m_recvLen = 0;
   long long deadline = g_pClock->NowMs() + kFrameDeadlineMs;
   // A peer that stops sending half-way through a frame but keeps the link
-  // open is told apart from one that closes it (which is an end, not a
-  // fault): its frame runs into the deadline.
+  // open runs into the deadline; one that closes the link half-way has cut
+  // its frame at once. Either is told, with what came; a close between
+  // frames is an end, not a fault.
   auto cutShort = [&] { return g_pClock->NowMs() >= deadline; };
   unsigned char header[8];
-  int r = RecvAll(socket, header, sizeof header, kFrameDeadlineMs);
+  int came = 0;
+  int r = RecvAll(socket, header, sizeof header, kFrameDeadlineMs, &came);
   if (r != (int)sizeof header) {
-    if (r < 0 && cutShort() && listener)
-      listener->OnRefused(("refused a frame from the interpreter: its header was " + NotWhole() +
-                           "; the connection is closed")
-                              .c_str());
+    std::string why = r < 0 && cutShort() ? "its header was " + NotWhole()
+                      : came > 0          ? ClosedAfter(came, sizeof header, "header ")
+                                          : "";
+    if (!why.empty() && listener)
+      listener->OnRefused(
+          ("refused a frame from the interpreter: " + why + "; the connection is closed").c_str());
     return -1;
   }
   uint32_t length;
@@ -115,10 +128,12 @@ int LinkFrames::ReceiveFrame(int socket, IDebug* listener) {
     uint32_t want = length - got;
     if (want > (uint32_t)m_capacity - got) want = (uint32_t)m_capacity - got;
     long long left = deadline - g_pClock->NowMs();
-    r = RecvAll(socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0);
+    r = RecvAll(socket, m_recvBuffer + got, (int)want, left > 0 ? (int)left : 0, &came);
     if (r != (int)want)
-      return r < 0 && cutShort() ? Refuse(listener, type, length, ("it was " + NotWhole()).c_str())
-                                 : -1;
+      return Refuse(listener, type, length,
+                    (r < 0 && cutShort() ? "it was " + NotWhole()
+                                         : ClosedAfter(got + (uint32_t)came, length, ""))
+                        .c_str());
     got += want;
   }
   m_recvLen = (int32_t)length;

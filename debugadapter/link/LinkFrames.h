@@ -25,14 +25,16 @@ class LinkFrames {
   // Receives exactly `n` bytes into `buffer` unless the peer closes or
   // errs first, or `timeoutMs` runs out. The result is n; 0 when the peer
   // closed first; -1 on an error or when the time ran out. n <= 0: 0.
-  static int RecvAll(int socket, void* buffer, int n, int timeoutMs);
+  // `received`, when given, is set to the bytes that came in any case.
+  static int RecvAll(int socket, void* buffer, int n, int timeoutMs, int* received = nullptr);
 
   // Receives one frame from `socket`, which has something to read: the
   // message type (a negative type from the peer reads as 0, a type that
   // nothing handles), with the payload in m_recvBuffer and its size in
-  // m_recvLen; -1 when the connection is lost (closed, an error, a frame
-  // cut short, or, told to `listener` when there is one, a frame not whole
-  // within kFrameDeadlineMs or a length above kMaxPayload). The buffer grows
+  // m_recvLen; -1 when the connection is lost (closed, an error, or, told
+  // to `listener` when there is one, a frame cut short by the peer's close,
+  // a frame not whole within kFrameDeadlineMs or a length above
+  // kMaxPayload). The buffer grows
   // with the bytes that arrive, never ahead of them, and ends exactly as
   // large as the largest payload seen.
   int ReceiveFrame(int socket, IDebug* listener);

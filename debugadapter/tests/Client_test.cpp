@@ -244,11 +244,16 @@ TEST(Client, ALostConnectionIsReportedOnce) {
     const char* scenario;
     // Sent after the stop at the first line, or nothing.
     int query;
+    // What is told before the loss (a pattern), or nothing.
+    const char* told;
   };
   const Case cases[] = {
-      {"the script ends", R"({"afterHandshake": "stop"})", DM_CONTINUE},
+      {"the script ends", R"({"afterHandshake": "stop"})", DM_CONTINUE, nullptr},
+      // The stack's length is that of the script's path; half of it came.
       {"a reply cut short", R"({"afterHandshake": "stop", "fault": "close-mid-frame"})",
-       DM_GET_STACK},
+       DM_GET_STACK,
+       R"(refused refused a stack reply of ([0-9]+) bytes from the interpreter \(type 15\): the )"
+       R"(link closed after ([0-9]+) of its \1 bytes; the connection is closed)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,12 +267,20 @@ TEST(Client, ALostConnectionIsReportedOnce) {
     EXPECT_EQ(f.fake.Wait(), 0);
     // Further polls find nothing to report.
     for (int i = 0; i < 3; ++i) client.Poll();
-    EXPECT_EQ(listener.events,
-              (std::vector<std::string>{"ready ready", listener.events[1], "close"}));
+    std::vector<std::string> expected = {"ready ready", listener.events[1], "close"};
+    if (c.told) {
+      ASSERT_EQ(listener.events.size(), 4u);
+      std::smatch told;
+      EXPECT_TRUE(std::regex_match(listener.events[2], told, std::regex(c.told)))
+          << listener.events[2];
+      EXPECT_EQ(told[2].str(), std::to_string(std::stoi(told[1].str()) / 2));
+      expected.insert(expected.end() - 1, listener.events[2]);
+    }
+    EXPECT_EQ(listener.events, expected);
     ExpectNothingSent(client, listener);
     // Closing again is no second loss.
     client.Close();
-    EXPECT_EQ(listener.events.size(), 3u);
+    EXPECT_EQ(listener.events, expected);
   }
 }
 
@@ -331,13 +344,16 @@ TEST(Client, APollReadsEveryFrameThatHasArrived) {
 // A frame longer than the bound ends the connection, and what was refused
 // is told first, with the bound.
 // A frame that stops half-way while the link stays open ends the
-// connection at the frame deadline, and what was cut short is told first; a
-// peer that closes half-way has ended, which is no fault to tell.
-TEST(Client, AFrameCutShortIsSaidAtItsDeadline) {
+// connection at the frame deadline, and one that the peer's close cuts
+// ends it at once; what was cut short, and how much of it came, is told
+// first. A peer that closes between frames has ended, which is no fault to
+// tell.
+TEST(Client, AFrameCutShortIsSaidAtItsDeadlineOrAtTheClose) {
   const struct {
     const char* name;
     std::string bytes;
     bool peerCloses;
+    // Told before the end; none: the whole frame is reported as it came.
     const char* told;
   } cases[] = {
       {"a value reply cut in its payload", U32(20) + I32(DM_VALUE) + "half", false,
@@ -346,7 +362,13 @@ TEST(Client, AFrameCutShortIsSaidAtItsDeadline) {
       {"a frame cut in its header", U32(20) + std::string("\x0f\x00", 2), false,
        "refused a frame from the interpreter: its header was not whole within 5000 ms; the "
        "connection is closed"},
-      {"a peer that closes in a payload", U32(20) + I32(DM_VALUE) + "half", true, nullptr},
+      {"a peer that closes in a payload", U32(20) + I32(DM_VALUE) + "half", true,
+       "refused a value reply of 20 bytes from the interpreter (type 14): the link closed after "
+       "4 of its 20 bytes; the connection is closed"},
+      {"a peer that closes in a header", U32(20) + std::string("\x0f\x00", 2), true,
+       "refused a frame from the interpreter: the link closed after 6 of its 8 header bytes; the "
+       "connection is closed"},
+      {"a peer that closes between frames", U32(4) + I32(DM_VALUE) + I32(0), true, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -360,8 +382,8 @@ TEST(Client, AFrameCutShortIsSaidAtItsDeadline) {
     long long start = clock.NowMs();
     pair.client.Poll();
     EXPECT_EQ(clock.NowMs() - start, c.peerCloses ? 0 : kFrameDeadlineMs);
-    std::vector<std::string> expected = {"close"};
-    if (c.told) expected.insert(expected.begin(), std::string("refused ") + c.told);
+    std::vector<std::string> expected = {c.told ? std::string("refused ") + c.told : "value",
+                                         "close"};
     EXPECT_EQ(pair.listener.events, expected);
     EXPECT_FALSE(pair.client.IsConnected());
   }
@@ -779,6 +801,9 @@ TEST_F(SessionWithFake, AStopWaitingOnTheLinkIsReadBeforeAQueryGoesOut) {
   EXPECT_TRUE(m_session.Messages().empty());
 }
 
+// A reply whose interpreter closes the link half-way: the wait ends at
+// once with nothing found, and how much of the reply came is said before
+// the session ends.
 TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   ASSERT_NO_FATAL_FAILURE(Start(R"({"afterHandshake": "stop", "fault": "close-mid-frame"})"));
   ASSERT_TRUE(PollFor(R"("event":"stopped")"));
@@ -786,8 +811,13 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   EXPECT_FALSE(m_client.IsConnected());
   EXPECT_TRUE(g_DebugSession.ReceivedStack().empty());
   std::vector<std::string> out = m_session.Messages();
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos) << out[0];
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(std::regex_search(
+      out[0], std::regex(R"("output":"ovdebug: refused a stack reply of [0-9]+ bytes from the )"
+                         R"(interpreter \(type 15\): the link closed after [0-9]+ of its [0-9]+ )"
+                         R"(bytes; the connection is closed\\n","category":"stderr")")))
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
   // Nothing connected: the next query ends at once.
   EXPECT_FALSE(AskStack());
 }

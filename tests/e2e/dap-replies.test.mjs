@@ -1,9 +1,10 @@
 // The interpreter's replies as an editor meets them when the interpreter
 // misbehaves (here the fake, with its faults): a reply withheld, late,
 // doubled or of the wrong kind, replies nobody asked for, floods of frames,
-// a reply beyond the frame bound or cut half-way. A fault costs at most the
-// one request it hits, and says so; every later request, at this stop and
-// the next ones, gets its own answer without waiting for a deadline.
+// a reply beyond the frame bound or cut half-way (the link left open or
+// closed). A fault costs at most the one request it hits, and says so;
+// every later request, at this stop and the next ones, gets its own answer
+// without waiting for a deadline.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { ClientSession, closeAndDispose, DEADLINE_MS, FakeDebugFolder } from './dap-session.mjs';
@@ -234,5 +235,14 @@ test('a reply cut half-way with the link left open: at the frame deadline it is 
     'total',
     'ovdebug: refused a value reply of 12 bytes from the interpreter (type 14): ' +
       'it was not whole within 5000 ms; the connection is closed\n',
+  );
+});
+
+test('a reply whose interpreter closes the link half-way: how much of it came is said, then the session ends', async () => {
+  await start({ fault: { kind: 'close-mid-frame', on: 2 } });
+  await refusedThenEnded(
+    'total',
+    'ovdebug: refused a value reply of 12 bytes from the interpreter (type 14): ' +
+      'the link closed after 6 of its 12 bytes; the connection is closed\n',
   );
 });
