@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <list>
 #include <string>
 
 #include "AdapterOutput.h"
@@ -251,4 +252,50 @@ TEST_F(Dispatch, ARequestWithoutMemoryToHoldItIsSaidAndAnswered) {
               R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"no memory to hold the request","command":"second"})") +
           Frame(
               R"({"type":"response","success":false,"seq":3,"request_seq":3,"message":"unknown command: third","command":"third"})"));
+}
+
+void* NoMemoryToGrow(void*, size_t) { return nullptr; }
+
+// A body that the reader reads and throws away (longer than the bound, or
+// without memory to hold it) is said and never posted: behind it, one valid
+// request posts exactly one message, the request's own. The worker is not
+// started: what was posted waits in its queue.
+TEST_F(Dispatch, ABodyThrownAwayIsNotPosted) {
+  const struct {
+    const char* name;
+    long long length;
+    bool noMemory;
+  } cases[] = {
+      {"longer than the bound", LSRequest::kMaxContentLength + 1, false},
+      {"no memory to hold it", 2 * LSRequest::kInitialCapacity, true},
+  };
+  const std::string request = Frame(R"({"seq":1,"type":"request","command":"echo"})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input = "Content-Length: " + std::to_string(c.length) + "\r\n\r\n" +
+                        std::string((size_t)c.length, ' ') + request;
+    FILE* in = fmemopen(&input[0], input.size(), "r");
+    testing::internal::CaptureStderr();
+    {
+      Restore<void* (*)(void*, size_t)> grow(LSRequest::s_pRealloc);
+      if (c.noMemory) LSRequest::s_pRealloc = NoMemoryToGrow;
+      LSRequest reader(in);
+      QueueRequests(reader, m_worker);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    fclose(in);
+    EXPECT_EQ(err,
+              "ovdebug: a message of " + std::to_string(c.length) +
+                  " bytes was thrown away (longer than 52428800 bytes, or no memory for it)\n");
+    std::list<MsgBuffer*> posted;
+    posted.swap(m_worker.m_queues[m_worker.m_curQueue]);
+    EXPECT_TRUE(m_worker.m_queues[1 - m_worker.m_curQueue].empty());
+    EXPECT_EQ(posted.size(), 1u);
+    for (MsgBuffer* msg : posted) m_worker.OnMsg(msg);
+    EXPECT_EQ(
+        m_output.Take(),
+        Frame(
+            R"({"type":"response","success":true,"seq":1,"request_seq":1,"command":"echo","body":{"type":"request"}})"));
+    RestartSeq();
+  }
 }

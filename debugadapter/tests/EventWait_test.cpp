@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "FakeClock.h"
 #include "Socket.h"
@@ -22,6 +23,38 @@ struct TestPipe {
   }
   int ends[2] = {-1, -1};
 };
+
+// The test's clock, recording the timeout of each wait on descriptors. A
+// wait asked to last for ever lasts a moment of real time instead (and the
+// whole of a long one on this clock), so that a wait that should not block
+// fails the test rather than hanging it.
+class PollRecorder : public FakeClock {
+ public:
+  int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
+    timeouts.push_back(timeoutMs);
+    return FakeClock::Poll(fds, count, timeoutMs < 0 ? kForEverMs : timeoutMs);
+  }
+  static constexpr int kForEverMs = 1000000;
+  std::vector<int> timeouts;
+};
+
+// A deadline that has come, or passed long ago, ends the wait at once: the
+// poll is asked to wait 0 ms, and no time passes.
+TEST(EventWait, ADeadlineAlreadyComeEndsTheWaitAtOnce) {
+  for (long long ago : {0LL, 1LL, 5000LL}) {
+    SCOPED_TRACE("the deadline passed " + std::to_string(ago) + " ms ago");
+    PollRecorder clock;
+    EventWait wait;
+    TestPipe watched;
+    struct pollfd fd = {watched.ends[0], POLLIN, 0};
+    const long long start = clock.NowMs();
+    EXPECT_EQ(wait.Wait(&fd, 1, start - ago), 0);
+    // The session's own waits on the link poll the same way.
+    EXPECT_EQ(PollUntil(&fd, 1, start - ago), 0);
+    EXPECT_EQ(clock.timeouts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(clock.NowMs(), start);
+  }
+}
 
 TEST(EventWait, EndsAtTheFirstOfAWakeUpAReadyDescriptorAndTheDeadline) {
   struct Case {

@@ -12,20 +12,9 @@
 #include "AdapterPlatform.h"
 #include "FakeClock.h"
 #include "MsgBuffer.h"
+#include "WaitUntil.h"
 
 namespace {
-
-const uint32_t kDeadlineMs = 10000;
-
-// Waits until `done` holds; false when the deadline passed first.
-bool WaitFor(const std::function<bool()>& done) {
-  uint32_t start = AdapterPlatform()->GetTickCount();
-  while (!done()) {
-    if (AdapterPlatform()->GetTickCount() - start > kDeadlineMs) return false;
-    AdapterPlatform()->Sleep(1);
-  }
-  return true;
-}
 
 MsgBuffer* Message(int value) {
   auto* msg = new MsgBuffer();
@@ -43,6 +32,10 @@ struct Firing {
 // thread has been stopped, or through the atomic counters.
 class Recorder : public MsgThread {
  public:
+  // A test that fails while its worker runs leaves by its assertion: the
+  // worker ends here, before what it records and its lock are freed.
+  ~Recorder() override { Stop(); }
+
   void OnStart() override {
     started = true;
     if (onStart) onStart(*this);
@@ -106,7 +99,8 @@ TEST(MsgThread, MessagesFromSeveralThreadsKeepTheOrderOfPosting) {
     });
   }
   for (std::thread& t : producers) t.join();
-  ASSERT_TRUE(WaitFor([&] { return worker.handled == kProducers * kEach; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return worker.handled == kProducers * kEach; }, "every message handled"));
   worker.Stop();
   ASSERT_EQ(worker.values.size(), (size_t)(kProducers * kEach));
   for (int i = 0; i < kProducers * kEach; ++i) ASSERT_EQ(worker.values[i], i);
@@ -123,7 +117,7 @@ TEST(MsgThread, AMessagePostedWhileHandlingComesInALaterPass) {
   worker.PostMsg(Message(1));
   worker.PostMsg(Message(2));
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return worker.handled == 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.handled == 3; }, "the three messages handled"));
   worker.Stop();
   EXPECT_EQ(worker.values, (std::vector<int>{1, 2, 3}));
 }
@@ -135,7 +129,7 @@ TEST(MsgThread, MessagesLeftAtTheStopAreHandledAndLaterOnesRefused) {
   };
   worker.onStart = [](Recorder& self) { self.PostMsg(Message(1)); };
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return worker.handled >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.handled >= 1; }, "the first message handled"));
   worker.Stop();
   EXPECT_EQ(worker.values, (std::vector<int>{1, 2}));
   MsgBuffer* late = Message(9);
@@ -163,7 +157,8 @@ TEST(MsgThread, TimersFireAsTheirCountsSay) {
     if (id == spaced) spacedFired++;
   };
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return worker.fired >= 16 && spacedFired == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.fired >= 16 && spacedFired == 2; },
+                        "16 firings, two of them of the spaced timer"));
   worker.Stop();
   EXPECT_EQ(forever, 0u);  // ids count from 0
   EXPECT_EQ(spaced, 6u);
@@ -225,6 +220,36 @@ TEST(MsgThread, ATimerFiredInTheLoopsFirstMillisecondWaitsItsInterval) {
   EXPECT_EQ(worker.FiringsOf(id), 2);
 }
 
+// Of two timers the worker wakes for the nearer, whichever was set first:
+// a 10 ms timer beside a 1 s one fires every 11 ms of the clock (once more
+// than its interval has passed since its last firing). The loop runs on the
+// test's clock, which no other thread reads meanwhile: a wait for the later
+// timer shows as a gap of a second.
+TEST(MsgThread, OfTwoTimersTheWorkerWakesForTheNearer) {
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "the 10 ms timer set first" : "the 1 s timer set first");
+    FakeClock clock;
+    Recorder worker;
+    unsigned nearer = 0;
+    std::atomic<int> nearerFired{0};
+    worker.onStart = [&](Recorder& self) {
+      if (nearFirst) nearer = self.SetTimer(10, -1);
+      self.SetTimer(1000, -1);
+      if (!nearFirst) nearer = self.SetTimer(10, -1);
+    };
+    worker.onTimer = [&](Recorder&, unsigned id, int) {
+      if (id == nearer) nearerFired++;
+    };
+    worker.Start();
+    ASSERT_TRUE(WaitUntil([&] { return nearerFired >= 4; }, "four firings of the 10 ms timer"));
+    worker.Stop();
+    std::vector<uint32_t> ticks;
+    for (const Firing& f : worker.firings)
+      if (f.id == nearer) ticks.push_back(f.tick);
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 11u) << "firing " << i;
+  }
+}
+
 TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   Recorder worker;
   unsigned once = 0;
@@ -236,7 +261,8 @@ TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   worker.Start();
   // The first pass, then one when the timer is due (the same one, when the
   // thread starts late on a loaded machine), and none while idle.
-  ASSERT_TRUE(WaitFor([&] { return worker.fired == 1 && worker.passes > passesAtFiring; }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.fired == 1 && worker.passes > passesAtFiring; },
+                        "the timer's firing and the end of its pass"));
   const int beforeIdle = worker.passes;
   EXPECT_GE(beforeIdle, 1);
   EXPECT_LE(beforeIdle, 2);
@@ -244,7 +270,8 @@ TEST(MsgThread, AnIdleWorkerSleepsUntilAMessageOrItsTimerComes) {
   EXPECT_EQ(worker.passes, beforeIdle);
   // A message wakes it at once, for one pass.
   worker.PostMsg(Message(1));
-  ASSERT_TRUE(WaitFor([&] { return worker.handled == 1 && worker.passes > beforeIdle; }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.handled == 1 && worker.passes > beforeIdle; },
+                        "the message handled in a pass of its own"));
   usleep(50000);
   EXPECT_EQ(worker.passes, beforeIdle + 1);
   worker.Stop();
@@ -256,7 +283,7 @@ TEST(MsgThread, OtherThreadsCannotTouchTheTimersOfARunningLoop) {
   unsigned poll = 0;
   worker.onStart = [&](Recorder& self) { poll = self.SetTimer(1000, -1); };
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return worker.m_running.load(); }));
+  ASSERT_TRUE(WaitUntil([&] { return worker.m_running.load(); }, "the loop to run"));
   EXPECT_EQ(worker.SetTimer(10, 1), 0xFFFFFFFFu);
   worker.KillTimer(poll);
   worker.Stop();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "DebugSessionPeer.h"
 #include "Frame.h"
 #include "SessionStubs.h"
+#include "WaitUntil.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -203,6 +205,45 @@ TEST_F(OutputTest, AtTheEndAWriterLeftBehindDoesNotHoldTheAdapter) {
   child.join();
   EXPECT_TRUE(stopped);
   sigaction(SIGPIPE, &saved, nullptr);
+}
+
+// The adapter's worker, counting its passes.
+class CountingWorker : public OVDebugThread {
+ public:
+  // A test that fails while it runs stops it on the way out.
+  ~CountingWorker() override { Stop(); }
+  void OnWake() override {
+    OVDebugThread::OnWake();
+    passes++;
+  }
+  std::atomic<int> passes{0};
+};
+
+// The bytes waiting in the pipe whose read end is `fd`.
+int Unread(int fd) {
+  int bytes = -1;
+  return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+// What the interpreter writes to its standard error alone, with no other
+// traffic and no timer, wakes the idle worker: it reaches the editor as an
+// "output" event. (The worker runs on the test's clock, which the test does
+// not read meanwhile.)
+TEST_F(OutputTest, StandardErrorAloneWakesAnIdleWorker) {
+  OpenPipe("stderr");
+  const int readEnd = SessionProcess().StderrPipe();
+  // Nothing else to watch, nothing to look at again later.
+  UseClient(nullptr);
+  NoInterpreter();
+  CountingWorker worker;
+  worker.Start();
+  ASSERT_TRUE(WaitUntil([&] { return worker.passes >= 1; }, "the worker's first pass"));
+  Write("warning\n");
+  ASSERT_TRUE(WaitUntil([&] { return worker.passes >= 2 && Unread(readEnd) == 0; },
+                        "the worker woken to read the interpreter's standard error"));
+  worker.Stop();
+  EXPECT_EQ(Outputs(), std::vector<std::string>{"stderr:warning\n"});
+  EXPECT_TRUE(worker.m_timers.empty());
 }
 
 // A worker that dispatches requests as the adapter's does.
