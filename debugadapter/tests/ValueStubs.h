@@ -2,6 +2,7 @@
 // query from a script, and the session's value state set aside for a test.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "BufferReader.h"
@@ -32,14 +33,23 @@ class ReplyClient : public StubClient {
       FreeDebugValue(value);
     });
   }
-  // A stack of no frames: the reply to a stack query.
-  void Stack() {
-    replies.push_back([] {
-      std::string none(4, '\0');
-      BufferReader reader(none.data(), (int)none.size());
+  // A stack (its wire bytes; by default one of no frames): the reply to a
+  // stack query.
+  void Stack(const std::string& bytes = std::string(4, '\0')) {
+    replies.push_back([bytes] {
+      BufferReader reader(bytes.data(), (int)bytes.size());
       DebugStack stack(reader);
       SessionListener().OnStack(&stack);
     });
+  }
+  // A value and, read in the same poll, a stop right behind it.
+  void ValueThenStop(const std::string& bytes) {
+    Value(bytes);
+    std::function<void()> value = replies.back();
+    replies.back() = [value] {
+      value();
+      SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    };
   }
   void NoValue() {
     replies.push_back([] { SessionListener().OnNoValue(); });

@@ -407,17 +407,22 @@ TEST_F(Values, AnEmptyContainerIsAskedForEachTime) {
 
 // A stop that comes while a value is fetched frees the tree the value was
 // meant for: the fetch answers nothing found, its value is neither merged
-// nor kept, and nothing points into the freed tree.
+// nor kept (nor cached for the new stop), and nothing points into the freed
+// tree. So also when the stop comes right behind the reply, read in the
+// same poll: the reply answered the query, but not for the stop now shown.
 TEST_F(Values, AStopDuringAFetchOvertakesIt) {
   struct Case {
     const char* name;
     bool variables;  // a fetch for "variables", else for "evaluate"
-    bool stop;       // a stop before the reply, else the connection lost
+    bool stop;       // a stop, else the connection lost
+    bool behind;     // the stop right behind the reply, else before it
   } cases[] = {
-      {"variables, stop", true, true},
-      {"variables, connection lost", true, false},
-      {"evaluate, stop", false, true},
-      {"evaluate, connection lost", false, false},
+      {"variables, stop", true, true, false},
+      {"variables, connection lost", true, false, false},
+      {"evaluate, stop", false, true, false},
+      {"evaluate, connection lost", false, false, false},
+      {"variables, stop right behind the reply", true, true, true},
+      {"evaluate, stop right behind the reply", false, true, true},
   };
   for (const Case& c : cases) {
     m_client.connected = true;
@@ -428,11 +433,16 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
     ASSERT_GT(root, 0) << c.name;
     ASSERT_EQ(Variables(root).size(), 1u) << c.name;
     int map = root + 1;
-    if (c.stop)
-      m_client.Stop();
-    else
-      m_client.Lost();
-    m_client.Value(Map(Entry(1, Int(1), Int(2)), 1));
+    const std::string reply = Map(Entry(1, Int(1), Int(2)), 1);
+    if (c.behind) {
+      m_client.ValueThenStop(reply);
+    } else {
+      if (c.stop)
+        m_client.Stop();
+      else
+        m_client.Lost();
+      m_client.Value(reply);
+    }
     std::vector<std::string> out;
     if (c.variables) {
       EXPECT_EQ(Variables(map), std::vector<std::string>{"unknow = unknow (unknow) #0"}) << c.name;
@@ -453,6 +463,73 @@ TEST_F(Values, AStopDuringAFetchOvertakesIt) {
       m_client.Value(Int(3));
       EXPECT_EQ(Evaluate("c", 1), "3 #0") << c.name;
     }
+  }
+}
+
+// The names of the frames of a "stackTrace" answer, and its total.
+std::string FrameNames(const std::string& response) {
+  JsonRoot root = Json::CreateJson(response.c_str());
+  JsonObject* body = root.m_pRoot ? root.m_pRoot->GetValue("body") : nullptr;
+  JsonObject* frames = body ? body->GetValue("stackFrames") : nullptr;
+  if (!frames || frames->m_type != JSON_ARR) return "no frames in " + response;
+  std::string names;
+  for (JsonObject* f : static_cast<JsonObjectArr*>(frames)->m_array) {
+    std::string name;
+    JsonText(f->GetValue("name"), name);
+    names += name + " ";
+  }
+  return names + "of " + std::to_string(JsonIntMember(body, "totalFrames"));
+}
+
+// After a missed reply, the next query of that kind first sends one of the
+// other kind, only to bring the link in step: the answer to that probe is
+// kept nowhere. A stack trace then lists each frame once, and no later
+// evaluate takes the probe's value for its own.
+TEST_F(Values, TheAnswerToTheLinksOwnProbeIsKeptNowhere) {
+  const std::string frame = Text("a.ov") + Text("f") + I32(3) + Text("/w/a.ov");
+  const std::string outer = Text("a.ov") + Text("main") + I32(9) + Text("/w/a.ov");
+  const std::string twoFrames = I32(2) + frame + outer;
+  const char* kStackTrace =
+      R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":3}})";
+  for (QueryKind missed : {QUERY_STACK, QUERY_VALUE}) {
+    SCOPED_TRACE(missed == QUERY_STACK ? "a missed stack" : "a missed value");
+    SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
+    m_session.Messages();
+    m_client.ops.clear();
+    ForgetReceivedFrames();
+    std::vector<std::string> sent;
+    if (missed == QUERY_STACK) {
+      // Nothing comes in time; then the late stack, the probe's value (a
+      // value of its own) and the stack of the next stack trace.
+      EXPECT_EQ(FrameNames(Dispatch(kStackTrace).back()), "of 0");
+      m_client.Stack(twoFrames);
+      m_client.Value(Int(77));
+      m_client.Stack(twoFrames);
+      EXPECT_EQ(FrameNames(Dispatch(kStackTrace).back()), "f main of 2");
+      sent = {"stack", "evaluate  @0", "stack"};
+    } else {
+      // The late value, the probe's stack, the evaluate's own value.
+      EXPECT_EQ(Evaluate("total", 1), "unknow #0");
+      m_client.Value(Int(99));
+      m_client.Stack(twoFrames);
+      m_client.Value(Int(10));
+      EXPECT_EQ(Evaluate("total", 1), "10 #0");
+      EXPECT_TRUE(g_DebugSession.ReceivedStack().empty());
+      m_client.Stack(twoFrames);
+      EXPECT_EQ(FrameNames(Dispatch(kStackTrace).back()), "f main of 2");
+      sent = {"evaluate total @0", "stack", "evaluate total @0", "stack"};
+    }
+    EXPECT_EQ(m_client.ops, sent);
+    // No copy of the probe's value waits for the next evaluate.
+    EXPECT_EQ(SessionQuery().value, nullptr);
+    // Later evaluates get their own answers.
+    m_client.NoValue();
+    EXPECT_EQ(Evaluate("basket", 1), "unknow #0");
+    m_client.Value(Int(20));
+    EXPECT_EQ(Evaluate("count", 1), "20 #0");
+    EXPECT_TRUE(m_client.replies.empty());
+    EXPECT_FALSE(ReplyOwed(QUERY_STACK));
+    EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   }
 }
 
