@@ -22,7 +22,10 @@ class IDebugClient {
   virtual bool Next() = 0;
   virtual bool StepIn() = 0;
   virtual bool StepOut() = 0;
-  virtual bool Evaluate(const char* expression, int level, bool flag) = 0;
+  // `level` is the frame's position in the last stack reply (0 the top).
+  // `wireFlag` is the frame's last field, sent as 1 or 0: the adapter always
+  // sends 1, and what the interpreter makes of it is not known.
+  virtual bool Evaluate(const char* expression, int level, bool wireFlag) = 0;
   virtual bool GetStack() = 0;
   // Message type 11 (DM_MESSAGE_11), empty: no operation of the adapter
   // sends it, and what the interpreter does with it is not known.
@@ -45,8 +48,10 @@ class IDebug {
   virtual void OnNotReady() = 0;
   // The handshake ended with the interpreter's ready message.
   virtual void OnReady(const char* text) = 0;
-  // A stop: the texts and the integer of the stop message, and its thread.
-  virtual void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) = 0;
+  // A stop: why, in which function, file and line, and on which thread.
+  // The stop message carries them as reason, file, line, function, thread.
+  virtual void OnStopped(const char* reason, const char* function, const char* file, int line,
+                         int threadId) = 0;
   virtual void OnNoValue() = 0;
   // The value lives for this call only.
   virtual void OnValue(DebugValue* value) = 0;

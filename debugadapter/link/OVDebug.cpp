@@ -6,17 +6,18 @@
 #include "Log.h"
 
 OVDebug::OVDebug(LinkOwner* owner, InterpreterExchange* exchange)
-    : m_pOwner(owner), m_pExchange(exchange), m_stopN(0), m_threadId(0) {}
+    : m_pOwner(owner), m_pExchange(exchange), m_stopLine(0), m_threadId(0) {}
 
 void OVDebug::OnNotReady() { m_pOwner->OnNotReady(); }
 
 void OVDebug::OnReady(const char*) { m_pOwner->OnReady(); }
 
-void OVDebug::OnStopped(const char* a, const char* b, const char* c, int n, int threadId) {
-  m_stopA = a ? a : "";
-  m_stopB = b ? b : "";
-  m_stopC = c ? c : "";
-  m_stopN = n;
+void OVDebug::OnStopped(const char* reason, const char* function, const char* file, int line,
+                        int threadId) {
+  m_stopReason = reason ? reason : "";
+  m_stopFunction = function ? function : "";
+  m_stopFile = file ? file : "";
+  m_stopLine = line;
   m_threadId = threadId;
   // A stop inside a wait is announced at once; the wait goes on.
   m_pOwner->OnStop();

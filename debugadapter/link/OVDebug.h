@@ -16,7 +16,8 @@ class OVDebug : public IDebug {
 
   void OnNotReady() override;
   void OnReady(const char* text) override;
-  void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) override;
+  void OnStopped(const char* reason, const char* function, const char* file, int line,
+                 int threadId) override;
   void OnNoValue() override;
   void OnValue(DebugValue* value) override;
   void OnStack(IDebugStack* stack) override;
@@ -27,10 +28,10 @@ class OVDebug : public IDebug {
   LinkOwner* m_pOwner;
   InterpreterExchange* m_pExchange;
   // The last stop's details; nothing reads them.
-  std::string m_stopA;
-  std::string m_stopB;
-  std::string m_stopC;
-  int m_stopN;
+  std::string m_stopReason;
+  std::string m_stopFunction;
+  std::string m_stopFile;
+  int m_stopLine;
   // The thread of the last stop; 0 until the first.
   int m_threadId;
 };

@@ -103,12 +103,12 @@ bool OVDebugClient::StepIn() { return Send(DM_STEP_IN, nullptr); }
 bool OVDebugClient::StepOut() { return Send(DM_STEP_OUT, nullptr); }
 bool OVDebugClient::GetStack() { return Send(DM_GET_STACK, nullptr); }
 
-bool OVDebugClient::Evaluate(const char* expression, int level, bool flag) {
+bool OVDebugClient::Evaluate(const char* expression, int level, bool wireFlag) {
   if (m_socket < 0) return false;
   BufferWriter w;
   w.WriteString(expression);
   w.WriteInt32((unsigned)level);
-  w.WriteInt32(flag ? 1 : 0);
+  w.WriteInt32(wireFlag ? 1 : 0);
   return Send(DM_EVALUATE, &w);
 }
 
@@ -138,12 +138,12 @@ void OVDebugClient::Dispatch(int type) {
     case DM_STOPPED: {
       BufferReader r(m_recvBuffer, m_recvLen);
       m_recvLen = 0;
-      const char* a = r.ReadString();
-      const char* b = r.ReadString();
-      int c = r.ReadInt32();
-      const char* d = r.ReadString();
+      const char* reason = r.ReadString();
+      const char* file = r.ReadString();
+      int line = r.ReadInt32();
+      const char* function = r.ReadString();
       int thread = r.ReadInt32();
-      m_pListener->OnStopped(a, d, b, c, thread);
+      m_pListener->OnStopped(reason, function, file, line, thread);
       break;
     }
     case DM_NO_VALUE:

@@ -19,7 +19,7 @@ class OVDebugClient : public IDebugClient, public LinkFrames {
   bool Next() override;
   bool StepIn() override;
   bool StepOut() override;
-  bool Evaluate(const char* expression, int level, bool flag) override;
+  bool Evaluate(const char* expression, int level, bool wireFlag) override;
   bool GetStack() override;
   bool SendUnusedMessage() override;
   void Poll() override;

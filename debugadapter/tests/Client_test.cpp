@@ -47,9 +47,10 @@ class RecordingListener : public IDebug {
  public:
   void OnNotReady() override { events.push_back("not ready"); }
   void OnReady(const char* text) override { events.push_back(std::string("ready ") + text); }
-  void OnStopped(const char* a, const char* b, const char* c, int n, int threadId) override {
-    events.push_back(std::string("stopped ") + a + " " + b + " " + c + " " + std::to_string(n) +
-                     " " + std::to_string(threadId));
+  void OnStopped(const char* reason, const char* function, const char* file, int line,
+                 int threadId) override {
+    events.push_back(std::string("stopped ") + reason + " " + function + " " + file + " " +
+                     std::to_string(line) + " " + std::to_string(threadId));
     if (onStop) onStop();
   }
   void OnNoValue() override { events.push_back("no value"); }
@@ -786,14 +787,14 @@ TEST_F(SessionWithFake, AStopWaitingOnTheLinkIsReadBeforeAQueryGoesOut) {
   ASSERT_EQ(SocketWaitReadable(m_client.m_socket, 10000), 1);
   int frameId = GiveFrameIds(1);
   EvaluateResult first;
-  g_DebugSession.EvaluateExpression("a", frameId, "", first);
+  g_DebugSession.EvaluateExpression("a", frameId, first);
   EXPECT_EQ(first.result, "unknow");
   std::vector<std::string> out = m_session.Messages();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find(R"("event":"stopped","body":{"threadId":4)"), std::string::npos) << out[0];
   EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   EvaluateResult second;
-  g_DebugSession.EvaluateExpression("a", frameId, "", second);
+  g_DebugSession.EvaluateExpression("a", frameId, second);
   EXPECT_EQ(second.result, "1");
   // One query went out: the second evaluate's.
   std::vector<std::string> sent = ReceivedByFake(*m_fake);

@@ -362,14 +362,14 @@ TEST_F(Execution, ThreadsListTheLastStopsThread) {
   EXPECT_EQ(threads(), head + "[]}}");
   Launch();
   EXPECT_EQ(threads(), head + "[]}}");
-  SessionListener().OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  SessionListener().OnStopped("breakpoint", "main", "/w/main.ov", 4, 1);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
   // While the script runs, the last stop's thread stays listed; a later
   // stop of another thread replaces it.
   Request("continue");
   EXPECT_EQ(threads(), head + R"([{"name":"thread1","id":1}]}})");
-  SessionListener().OnStopped("step", "/w/main.ov", "main", 5, 12);
+  SessionListener().OnStopped("step", "main", "/w/main.ov", 5, 12);
   m_session.Messages();
   EXPECT_EQ(threads(), head + R"([{"name":"thread12","id":12}]}})");
 }
@@ -447,7 +447,7 @@ TEST_F(Execution, StackFramesTakeNewIdsAndTheirPositionsAsLevels) {
   }
   // Every frame ever answered is kept under its id with its level, also
   // across a stop.
-  SessionListener().OnStopped("breakpoint", "/w/main.ov", "main", 4, 1);
+  SessionListener().OnStopped("breakpoint", "main", "/w/main.ov", 4, 1);
   const FrameIds& table = SessionFrameIds();
   for (int id = 1; id <= 12; ++id) {
     int level = -1;

@@ -57,7 +57,7 @@ inline InterpreterExchange& SessionExchange() { return SessionState().m_exchange
 // No stop has come yet: the listener knows no thread.
 inline void NoStopYet() { SessionState().m_debug.m_threadId = 0; }
 // The line of the last stop.
-inline int LastStopLine() { return SessionState().m_debug.m_stopN; }
+inline int LastStopLine() { return SessionState().m_debug.m_stopLine; }
 // The listener forgets the frames it has received.
 inline void ForgetReceivedFrames() { SessionExchange().Frames().clear(); }
 // The query out, if any, as the exchange holds it.
