@@ -7,16 +7,13 @@ void EvaluateHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
   std::string expression;
   int frameId = 0;
-  std::string levels;
   JsonObject* arguments = message->GetValue("arguments");
   if (arguments) {
     JsonText(arguments->GetValue("expression"), expression);
     frameId = JsonIntMember(arguments, "frameId");
-    // Read, and of no effect.
-    JsonText(arguments->GetValue("levels"), levels);
   }
   EvaluateResult result;
-  g_DebugSession.EvaluateExpression(expression, frameId, levels, result);
+  g_DebugSession.EvaluateExpression(expression, frameId, result);
   JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* body = response.m_pRoot->AddObject("body");
   body->AddString("result", result.result);

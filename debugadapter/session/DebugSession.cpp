@@ -33,15 +33,15 @@ void DebugSession::ConfigurationDone() {
   if (m_pClient) m_pClient->Continue();
 }
 
-void DebugSession::Next(int) {
+void DebugSession::Next(int /*threadId: not sent*/) {
   if (m_pClient) m_pClient->Next();
 }
 
-void DebugSession::StepIn(int) {
+void DebugSession::StepIn(int /*threadId: not sent*/) {
   if (m_pClient) m_pClient->StepIn();
 }
 
-void DebugSession::StepOut(int) {
+void DebugSession::StepOut(int /*threadId: not sent*/) {
   if (m_pClient) m_pClient->StepOut();
 }
 

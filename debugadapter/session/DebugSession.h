@@ -148,6 +148,8 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // "setExceptionBreakpoints" and "configurationDone" after a launch
   // sends anything.
   void ConfigurationDone();
+  // The thread ids are not sent: the interpreter steps the one thread it
+  // has stopped.
   void Next(int threadId);
   void StepIn(int threadId);
   void StepOut(int threadId);
@@ -170,8 +172,7 @@ class DebugSession : private DebugSessionState, public LinkOwner {
 
   // The value of `expression` in the frame `frameId`, cached until the stop
   // or the frame changes.
-  void EvaluateExpression(const std::string& expression, int frameId, const std::string& levels,
-                          EvaluateResult& result);
+  void EvaluateExpression(const std::string& expression, int frameId, EvaluateResult& result);
   // The children of the value behind `reference`, in two steps, so that they
   // can be listed twice (once to measure the answer, once to write it) with
   // one fetch, an unloaded value fetched first. FindVariables

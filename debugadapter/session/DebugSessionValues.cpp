@@ -30,7 +30,7 @@ StoredValue* DebugSession::FetchValue(const std::string& expression, int level, 
 }
 
 void DebugSession::EvaluateExpression(const std::string& expression, int frameId,
-                                      const std::string& levels, EvaluateResult& result) {
+                                      EvaluateResult& result) {
   int level = 0;
   if (!m_frames.Level(frameId, &level)) return;
   // The cache and the references belong to one frame at one level.
