@@ -17,6 +17,8 @@ struct StoredValue;
 // The text the editor sees for a value the adapter cannot show: one of a
 // kind it has no rendering for, or one a fetch found nothing for (a
 // listing that found nothing shows it as the name and type too).
+// Spelled as the interpreter itself spells it ("unknow"), so that the editor
+// shows one word for both: not a typo to correct.
 inline constexpr char kUnknownValue[] = "unknow";
 
 // The access path of a node of a value tree behind one variablesReference.
