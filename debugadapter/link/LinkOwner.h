@@ -19,8 +19,8 @@ class LinkOwner {
   virtual void Tell(const std::string& what) = 0;
   // Between two polls of a wait: the interpreter's output is passed on.
   virtual void ForwardOutput() = 0;
-  // Waits until the link or the output has something, or `deadline`
-  // (milliseconds of g_pClock) comes.
+  // Waits until the link or the output has something, the session begins
+  // to end, or `deadline` (milliseconds of g_pClock) comes.
   virtual void AwaitArrival(long long deadline) = 0;
 
  protected:

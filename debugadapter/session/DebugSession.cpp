@@ -7,6 +7,7 @@
 #include "DebugDeadlines.h"
 #include "EventWait.h"
 #include "OVDebugClient.h"
+#include "SessionEnd.h"
 
 DebugSession g_DebugSession;
 
@@ -93,7 +94,8 @@ long long DebugSession::WakeDeadline() {
 void DebugSession::AwaitArrival(long long deadline) {
   struct pollfd fds[EventWait::kMaxDescriptors];
   int count = WatchedDescriptors(fds, EventWait::kMaxDescriptors);
-  PollUntil(fds, count, EarlierDeadline(deadline, WakeDeadline()));
+  // The session's end, when it begins, ends the wait as well.
+  PollUntilEnding(fds, count, EarlierDeadline(deadline, WakeDeadline()));
 }
 
 void DebugSession::SendStoppedEvent() {

@@ -287,8 +287,9 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // Whether an interpreter started here has not ended, one is connected,
   // or a start through the editor's terminal awaits its answer.
   bool InterpreterRunning();
-  // Waits until the link or the output has something, or `deadline` (or
-  // the session's own WakeDeadline) comes.
+  // Waits until the link or the output has something, the session begins to
+  // end (SessionEnd.h), or `deadline` (or the session's own WakeDeadline)
+  // comes.
   void AwaitArrival(long long deadline) override;
   // The interpreter's output passed on, between two polls of a wait.
   void ForwardOutput() override { m_process.DrainOutput(false); }

@@ -27,6 +27,10 @@ class OVDebugThread : public MsgThread {
     // and its "command" (MsgBuffer::WriteString); answered with an error
     // response.
     kMsgUnheld = 2,
+    // As kMsgRequest, for a "disconnect" request that the reader noted as
+    // an end going ahead of the requests before it (SessionEnd.h): once it
+    // has been handled, that end is no longer queued.
+    kMsgEndRequest = 3,
   };
 
   OVDebugThread();
