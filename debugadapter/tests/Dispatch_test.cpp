@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "AdapterPlatform.h"
 #include "DapMessage.h"
 #include "DebugSessionPeer.h"
+#include "EndSignals.h"
 #include "Frame.h"
 #include "LSRequest.h"
 #include "MsgBuffer.h"
@@ -313,4 +315,24 @@ TEST_F(Dispatch, ADisconnectReadIsAnEndFromItsReadingUntilItIsHandled) {
   EXPECT_EQ(g_seen, (std::vector<std::string>{"probe ending", "probe"}));
   EXPECT_FALSE(SessionEnding());
   m_output.Take();
+}
+
+TEST_F(Dispatch, AnEndSignalEndsTheProcessOnceTheRequestsQueuedAreAnswered) {
+  EndRecorder end;
+  OVDebugThread worker;
+  worker.m_handleMap["echo"] = &g_echo;
+  worker.PostMsg(RequestMsg(R"({"seq":1,"type":"request","command":"echo"})"));
+  worker.PostMsg(RequestMsg(R"({"seq":2,"type":"request","command":"echo"})"));
+  CatchEndSignals();
+  raise(SIGTERM);
+  worker.OnWake();
+  RestoreEndSignals();
+  ForgetQueuedEnds();
+  EXPECT_EQ(g_endStatus, 128 + SIGTERM);
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":true,"seq":1,"request_seq":1,"command":"echo","body":{"type":"request"}})") +
+          Frame(
+              R"({"type":"response","success":true,"seq":2,"request_seq":2,"command":"echo","body":{"type":"request"}})"));
 }

@@ -150,6 +150,9 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
 
 void OVDebugThread::OnWake() {
   if (int signal = ReceivedEndSignal()) {
+    // The requests queued before the signal are answered first: the
+    // queries among them at once, as failed, since the session is ending.
+    HandleQueued();
     EndOnSignal(signal);
     return;
   }

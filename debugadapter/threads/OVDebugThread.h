@@ -42,8 +42,8 @@ class OVDebugThread : public MsgThread {
   void OnEnd() override;
   void OnMsg(MsgBuffer* msg) override;
   // The worker's turn after each wake-up: an end signal received ends the
-  // session; otherwise what the interpreter sent and wrote is taken
-  // (DebugSession::Poll) and a session that is over ends.
+  // session once the requests queued have been answered; otherwise what the interpreter sent and
+  // wrote is taken (DebugSession::Poll) and a session that is over ends.
   void OnWake() override;
   // The session's link and output pipes, and its next deadline.
   int WatchedDescriptors(struct pollfd* fds, int room) override;
