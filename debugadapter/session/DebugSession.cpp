@@ -154,6 +154,9 @@ void DebugSession::Disconnect() {
   if (!m_connectionClosed && !Connected()) return;
   m_disconnected = true;
   m_disconnectDeadline = g_pClock->NowMs() + kDisconnectDeadlineMs;
+  // No kill reached it: closing the link is all the end there is, and the
+  // close sends "terminated".
+  if (Connected() && m_process.Pid() <= 0) m_pClient->Close();
 }
 
 bool DebugSession::SessionOver() {

@@ -596,11 +596,12 @@ TEST_F(Execution, DisconnectAfterTheInterpreterHasEndedEndsAtOnce) {
 }
 
 TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
-  // Started in the editor's terminal without a known process: nothing to
-  // signal, and the connection stays open.
+  // Started in the editor's terminal, whose named process (a shell) is
+  // killed while the interpreter lives on: the connection stays open.
   Launch();
-  SessionProcess().Adopt(0, false);
+  SessionProcess().Adopt(321, false);
   Request("disconnect");
+  EXPECT_EQ(m_session.host.kills, std::vector<int>{321});
   m_worker.OnWake();
   EXPECT_EQ(g_endStatus, -1);
   // It is waited for until the deadline, and not a moment longer.
@@ -610,6 +611,25 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   m_session.clock.Advance(1);
   m_worker.OnWake();
   EXPECT_EQ(g_endStatus, 0);
+}
+
+TEST_F(Execution, DisconnectFromAnInterpreterWhoseProcessNobodyNamedClosesTheLinkAtOnce) {
+  // Started in the editor's terminal, which named no process: nothing is
+  // signalled or waited for. The link is closed, "terminated" said, and the
+  // adapter ends.
+  Launch();
+  SessionProcess().Adopt(0, false);
+  long long start = m_session.clock.NowMs();
+  RestartSeq();
+  std::vector<std::string> out = Request("disconnect");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0],
+            R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"disconnect"})");
+  EXPECT_EQ(out[1], R"({"type":"event","seq":2,"event":"terminated"})");
+  EXPECT_EQ(m_session.client.closes, 1);
+  EXPECT_TRUE(m_session.host.kills.empty());
+  EXPECT_EQ(g_endStatus, 0);
+  EXPECT_EQ(m_session.clock.NowMs(), start);
 }
 
 // An interpreter that stops answering, a query waiting for it, 20 more
