@@ -2,6 +2,7 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "SessionEndingAnswer.h"
 
 void EvaluateHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
@@ -14,6 +15,7 @@ void EvaluateHandle::Run(JsonObject* message) {
   }
   EvaluateResult result;
   g_DebugSession.EvaluateExpression(expression, frameId, result);
+  if (AnsweredAsSessionEnding(seq, kCommand)) return;
   JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* body = response.m_pRoot->AddObject("body");
   body->AddString("result", result.result);

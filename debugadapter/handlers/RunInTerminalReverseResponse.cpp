@@ -6,6 +6,16 @@
 #include "DapMessage.h"
 #include "DebugSession.h"
 
+int TerminalProcessId(JsonObject* body) {
+  // Editors name the shell they started the command in, or the process
+  // itself; a number that is no positive integer names neither.
+  for (const char* key : {"shellProcessId", "processId"}) {
+    int pid = 0;
+    if (JsonIsInt(body ? body->GetValue(key) : nullptr, pid) && pid > 0) return pid;
+  }
+  return 0;
+}
+
 void RunInTerminalReverseResponse::Run(JsonObject* message) {
   std::string type;
   JsonText(message->GetValue("type"), type);
@@ -19,8 +29,7 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
   DebugSession& session = g_DebugSession;
   // "success" false is treated like success: the interpreter may run all
   // the same.
-  int connected =
-      session.FinishTerminalStart(JsonIntMember(message->GetValue("body"), "shellProcessId"));
+  int connected = session.FinishTerminalStart(TerminalProcessId(message->GetValue("body")));
   // An answer nobody asked for starts nothing.
   if (connected < 0) return;
   if (connected != 1) {

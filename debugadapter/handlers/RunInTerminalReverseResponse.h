@@ -4,6 +4,13 @@
 
 #include "IHandle.h"
 
+class JsonObject;
+
+// The process that the editor's answer names as the one its terminal
+// started: "shellProcessId" when it is a positive integer, else
+// "processId" when that is one; 0 for none (`body` may be null).
+int TerminalProcessId(JsonObject* body);
+
 class RunInTerminalReverseResponse : public IHandle {
  public:
   // The command it answers, the key it is registered under.

@@ -2,6 +2,7 @@
 
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "SessionEndingAnswer.h"
 
 void StackTraceHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
@@ -14,6 +15,7 @@ void StackTraceHandle::Run(JsonObject* message) {
   int firstId = 0;
   int total = 0;
   g_DebugSession.GetStackTrace(threadId, startFrame, levels, firstId, total);
+  if (AnsweredAsSessionEnding(seq, kCommand)) return;
 
   JsonRoot response = NewResponse(seq, kCommand);
   JsonObject* body = response.m_pRoot->AddObject("body");

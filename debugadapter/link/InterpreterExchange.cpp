@@ -7,6 +7,9 @@
 bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::string& what,
                               const std::function<bool()>& send) {
   if (!client || !client->IsConnected()) return false;
+  // An ending session asks nothing more: its end is not to wait behind
+  // this query's deadline.
+  if (m_pOwner->Ending()) return false;
   // What came before the query goes out answers nothing of it: it is read
   // and reported first. A client without a descriptor (a test's) delivers
   // only as a wait polls it: nothing of its has arrived ahead of the query.
@@ -56,6 +59,12 @@ bool InterpreterExchange::WaitReply(IDebugClient* client, QueryKind kind, const 
     m_pOwner->ForwardOutput();
     // The end of the connection brings no reply.
     if (!client->IsConnected()) break;
+    if (m_pOwner->Ending()) {
+      // Given up for the session's end; the reply may still come, as after
+      // a missed deadline.
+      m_replyOwed[kind] = true;
+      break;
+    }
     if (g_pClock->NowMs() >= deadline) {
       // The reply may still come, ahead of the next query's.
       m_replyOwed[kind] = true;

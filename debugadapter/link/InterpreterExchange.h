@@ -25,8 +25,10 @@ class InterpreterExchange {
   // this kind is owed, or replies came that no query awaited (told to the
   // owner), the link is brought back in step. False at once with nothing
   // connected, when a stop has overtaken the fetch, when the query is not
-  // sent, when the connection is lost, or when kReplyDeadlineMs runs out
-  // (told to the owner, naming `what`).
+  // sent, when the connection is lost, when kReplyDeadlineMs runs out
+  // (told to the owner, naming `what`), or while the session is ending
+  // (LinkOwner::Ending; its beginning ends the wait at once, the reply then
+  // owed as after a missed deadline, and nothing told).
   bool Ask(IDebugClient* client, QueryKind kind, const std::string& what,
            const std::function<bool()>& send);
 
@@ -52,9 +54,9 @@ class InterpreterExchange {
   bool Answers(QueryKind kind);
   // Polls until the reply of `kind` to the query just sent arrives: true
   // then; false at once with nothing connected, when the connection is
-  // lost, or when kReplyDeadlineMs runs out (told, as Ask tells it, and the
-  // kind left owing a reply). Replies of other kinds, and later ones, are
-  // dropped.
+  // lost, when kReplyDeadlineMs runs out (told, as Ask tells it), or when
+  // the session begins to end (the kind left owing a reply in both). Replies of other kinds, and
+  // later ones, are dropped.
   bool WaitReply(IDebugClient* client, QueryKind kind, const std::string& what);
   // A query of `kind` missed its reply: one of the other kind is sent and
   // answered first. Replies come in the order of their queries, so the one

@@ -19,9 +19,12 @@ class LinkOwner {
   virtual void Tell(const std::string& what) = 0;
   // Between two polls of a wait: the interpreter's output is passed on.
   virtual void ForwardOutput() = 0;
-  // Waits until the link or the output has something, or `deadline`
-  // (milliseconds of g_pClock) comes.
+  // Waits until the link or the output has something, the session begins
+  // to end, or `deadline` (milliseconds of g_pClock) comes.
   virtual void AwaitArrival(long long deadline) = 0;
+  // Whether the session is ending: no query is then sent or waited for,
+  // so that the end does not wait behind a query's deadline.
+  virtual bool Ending() = 0;
 
  protected:
   ~LinkOwner() = default;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "SessionEnd.h"
+
 namespace {
 
 const int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -30,6 +32,8 @@ void OnEndSignal(int signal) {
     ssize_t written = write(wake, &byte, 1);
     (void)written;  // a full pipe wakes the worker all the same
   }
+  // A wait for the interpreter's reply gives up at once.
+  WakeForEnding();
   errno = saved;
 }
 

@@ -3,7 +3,8 @@
 //
 // The handler does only what is safe in a signal handler: it sends SIGKILL
 // to the interpreter the adapter started (so that it ends at once, whatever
-// the worker waits for), records the signal and wakes the worker. The
+// the worker waits for), records the signal and wakes the worker, also from
+// a wait for the interpreter's reply (SessionEnd.h). The
 // worker then ends the session between two messages (OVDebugThread::OnWake),
 // so that standard output carries whole messages only. A process that the editor's terminal
 // started is the editor's and is never signalled here.

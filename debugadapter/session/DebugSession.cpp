@@ -7,6 +7,7 @@
 #include "DebugDeadlines.h"
 #include "EventWait.h"
 #include "OVDebugClient.h"
+#include "SessionEnd.h"
 
 DebugSession g_DebugSession;
 
@@ -93,8 +94,11 @@ long long DebugSession::WakeDeadline() {
 void DebugSession::AwaitArrival(long long deadline) {
   struct pollfd fds[EventWait::kMaxDescriptors];
   int count = WatchedDescriptors(fds, EventWait::kMaxDescriptors);
-  PollUntil(fds, count, EarlierDeadline(deadline, WakeDeadline()));
+  // The session's end, when it begins, ends the wait as well.
+  PollUntilEnding(fds, count, EarlierDeadline(deadline, WakeDeadline()));
 }
+
+bool DebugSession::Ending() { return SessionEnding(); }
 
 void DebugSession::SendStoppedEvent() {
   ClearStopState();
@@ -152,6 +156,9 @@ void DebugSession::Disconnect() {
   if (!m_connectionClosed && !Connected()) return;
   m_disconnected = true;
   m_disconnectDeadline = g_pClock->NowMs() + kDisconnectDeadlineMs;
+  // No kill reached it: closing the link is all the end there is, and the
+  // close sends "terminated".
+  if (Connected() && m_process.Pid() <= 0) m_pClient->Close();
 }
 
 bool DebugSession::SessionOver() {

@@ -214,7 +214,10 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   void EndStartedInterpreter();
   // After the answer to "disconnect": once an interpreter has been
   // connected, the adapter is to end when its connection has closed (or
-  // kDisconnectDeadlineMs later); before that, it goes on serving.
+  // kDisconnectDeadlineMs later); before that, it goes on serving. An
+  // interpreter whose process nobody named (the editor's terminal started
+  // it and did not say which) has its connection closed at once, since no
+  // kill will close it.
   void Disconnect();
   // Whether the adapter is to end now: "disconnect" came after a
   // connection, and the connection has closed or its deadline has passed.
@@ -248,9 +251,10 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // why the last one failed, when known.
   std::string StartFailure(int result) const;
   // The editor's answer to a start through its terminal: -1 when no such
-  // start awaits an answer (nothing is done); else the shell's process (`shellProcessId` when
-  // positive, else none) taken as the interpreter's, and ConnectInterpreter's 0, 1 or 2.
-  int FinishTerminalStart(int shellProcessId);
+  // start awaits an answer (nothing is done); else the process the terminal
+  // started (`pid` when positive, else none) taken as the interpreter's, and
+  // ConnectInterpreter's 0, 1 or 2.
+  int FinishTerminalStart(int pid);
 
   // The frames of the stack that GetStackTrace received, in order.
   const ReceivedFrames& ReceivedStack() const { return m_exchange.Frames(); }
@@ -288,9 +292,11 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // Whether an interpreter started here has not ended, one is connected,
   // or a start through the editor's terminal awaits its answer.
   bool InterpreterRunning();
-  // Waits until the link or the output has something, or `deadline` (or
-  // the session's own WakeDeadline) comes.
+  // Waits until the link or the output has something, the session begins to
+  // end (SessionEnd.h), or `deadline` (or the session's own WakeDeadline)
+  // comes.
   void AwaitArrival(long long deadline) override;
+  bool Ending() override;
   // The interpreter's output passed on, between two polls of a wait.
   void ForwardOutput() override { m_process.DrainOutput(false); }
   // While a closed connection's child is awaited: reaps it once it has

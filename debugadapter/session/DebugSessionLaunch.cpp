@@ -193,8 +193,8 @@ void DebugSession::FailHandshake() {
 
 void DebugSession::KillInterpreter() { m_process.Kill(); }
 
-int DebugSession::FinishTerminalStart(int shellProcessId) {
-  if (!m_process.TakeTerminalAnswer(shellProcessId)) return -1;
+int DebugSession::FinishTerminalStart(int pid) {
+  if (!m_process.TakeTerminalAnswer(pid)) return -1;
   return ConnectInterpreter();
 }
 

@@ -66,10 +66,10 @@ bool InterpreterProcess::Start(const std::string& executable, const std::vector<
   return true;
 }
 
-bool InterpreterProcess::TakeTerminalAnswer(int shellProcessId) {
+bool InterpreterProcess::TakeTerminalAnswer(int pid) {
   if (!m_terminalPending) return false;
   m_terminalPending = false;
-  Adopt(shellProcessId > 0 ? shellProcessId : 0, false);
+  Adopt(pid > 0 ? pid : 0, false);
   return true;
 }
 

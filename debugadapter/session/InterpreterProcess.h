@@ -54,10 +54,10 @@ class InterpreterProcess {
   // A start through the editor's terminal awaits the editor's answer.
   bool TerminalPending() const { return m_terminalPending; }
   void AwaitTerminal() { m_terminalPending = true; }
-  // The editor's answer: false when no start awaited it; else the shell's
-  // process (`shellProcessId` when positive, else none) is taken as the
+  // The editor's answer: false when no start awaited it; else the process
+  // its terminal started (`pid` when positive, else none) is taken as the
   // interpreter's.
-  bool TakeTerminalAnswer(int shellProcessId);
+  bool TakeTerminalAnswer(int pid);
 
   // SIGKILL to the process, when one is known.
   void Kill();

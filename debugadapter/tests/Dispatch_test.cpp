@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -9,12 +10,14 @@
 #include "AdapterPlatform.h"
 #include "DapMessage.h"
 #include "DebugSessionPeer.h"
+#include "EndSignals.h"
 #include "Frame.h"
 #include "LSRequest.h"
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
 #include "QueuedRequest.h"
 #include "Restore.h"
+#include "SessionEnd.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -298,4 +301,85 @@ TEST_F(Dispatch, ABodyThrownAwayIsNotPosted) {
             R"({"type":"response","success":true,"seq":1,"request_seq":1,"command":"echo","body":{"type":"request"}})"));
     RestartSeq();
   }
+}
+
+TEST(QueuedRequest, OnlyAWholeDisconnectRequestIsAnEnd) {
+  const struct {
+    const char* text;
+    bool ends;
+  } cases[] = {
+      {R"({"seq":3,"type":"request","command":"disconnect","arguments":{"restart":false}})", true},
+      {R"({"seq":3,"type":"Request","command":"disconnect"})", true},
+      {R"({"seq":3,"type":"request","command":"evaluate","arguments":{"expression":"disconnect"}})",
+       false},
+      {R"({"seq":3,"type":"response","command":"disconnect"})", false},
+      {R"({"seq":3,"type":"request","command":"Disconnect"})", false},
+      {R"({"seq":3,"type":"request","command":"disconnect)", false},
+      {R"({"seq":3,"type":"request","command":"disconnect","arguments":{)", false},
+      {R"({"seq":3,"type":"request"})", false},
+      {"disconnect", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsDisconnectRequest(c.text, strlen(c.text)), c.ends) << c.text;
+}
+
+// What the handlers saw of the session's end.
+std::vector<std::string> g_seen;
+class EndProbe : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    std::string command;
+    JsonText(message->GetValue("command"), command);
+    g_seen.push_back(command + (SessionEnding() ? " ending" : ""));
+  }
+};
+
+TEST_F(Dispatch, ADisconnectReadIsAnEndFromItsReadingUntilItIsHandled) {
+  EndRecorder end;
+  EndProbe probe;
+  g_seen.clear();
+  // All of it read before the worker runs: the requests before the
+  // "disconnect" already see the end coming.
+  std::string input = Frame(R"({"seq":1,"type":"request","command":"probe"})") +
+                      Frame(R"({"seq":2,"type":"request","command":"disconnect"})") +
+                      Frame(R"({"seq":3,"type":"request","command":"probe"})");
+  OVDebugThread worker;
+  worker.m_handleMap["probe"] = &probe;
+  FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  LSRequest reader(in);
+  QueueRequests(reader, worker);
+  fclose(in);
+  worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
+  EXPECT_TRUE(SessionEnding());
+  worker.Start();
+  uint32_t start = AdapterPlatform()->GetTickCount();
+  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
+    AdapterPlatform()->Sleep(1);
+  worker.Stop();
+  ASSERT_EQ(g_endStatus, 0) << "the worker did not reach the end of the input within 10 s";
+  // The handler table is the worker's own: "disconnect" answered, before
+  // any connection, and the adapter serves on.
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"probe ending", "probe"}));
+  EXPECT_FALSE(SessionEnding());
+  m_output.Take();
+}
+
+TEST_F(Dispatch, AnEndSignalEndsTheProcessOnceTheRequestsQueuedAreAnswered) {
+  EndRecorder end;
+  OVDebugThread worker;
+  worker.m_handleMap["echo"] = &g_echo;
+  worker.PostMsg(RequestMsg(R"({"seq":1,"type":"request","command":"echo"})"));
+  worker.PostMsg(RequestMsg(R"({"seq":2,"type":"request","command":"echo"})"));
+  CatchEndSignals();
+  raise(SIGTERM);
+  worker.OnWake();
+  RestoreEndSignals();
+  ForgetQueuedEnds();
+  EXPECT_EQ(g_endStatus, 128 + SIGTERM);
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":true,"seq":1,"request_seq":1,"command":"echo","body":{"type":"request"}})") +
+          Frame(
+              R"({"type":"response","success":true,"seq":2,"request_seq":2,"command":"echo","body":{"type":"request"}})"));
 }

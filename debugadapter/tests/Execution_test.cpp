@@ -2,12 +2,17 @@
 // call stack and "disconnect", dispatched as the editor sends them, against
 // a stub client and a stub process host.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
 
 #include "BufferReader.h"
 #include "DebugDeadlines.h"
 #include "DebugSessionPeer.h"
 #include "DebugStack.h"
+#include "EndSignals.h"
 #include "Frame.h"
+#include "SessionEnd.h"
 #include "SessionStubs.h"
 #include "WireBytes.h"
 #include "WorkerMessages.h"
@@ -591,11 +596,12 @@ TEST_F(Execution, DisconnectAfterTheInterpreterHasEndedEndsAtOnce) {
 }
 
 TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
-  // Started in the editor's terminal without a known process: nothing to
-  // signal, and the connection stays open.
+  // Started in the editor's terminal, whose named process (a shell) is
+  // killed while the interpreter lives on: the connection stays open.
   Launch();
-  SessionProcess().Adopt(0, false);
+  SessionProcess().Adopt(321, false);
   Request("disconnect");
+  EXPECT_EQ(m_session.host.kills, std::vector<int>{321});
   m_worker.OnWake();
   EXPECT_EQ(g_endStatus, -1);
   // It is waited for until the deadline, and not a moment longer.
@@ -605,6 +611,108 @@ TEST_F(Execution, AnInterpreterThatOutlivesTheKillDoesNotKeepTheAdapter) {
   m_session.clock.Advance(1);
   m_worker.OnWake();
   EXPECT_EQ(g_endStatus, 0);
+}
+
+TEST_F(Execution, DisconnectFromAnInterpreterWhoseProcessNobodyNamedClosesTheLinkAtOnce) {
+  // Started in the editor's terminal, which named no process: nothing is
+  // signalled or waited for. The link is closed, "terminated" said, and the
+  // adapter ends.
+  Launch();
+  SessionProcess().Adopt(0, false);
+  long long start = m_session.clock.NowMs();
+  RestartSeq();
+  std::vector<std::string> out = Request("disconnect");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0],
+            R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"disconnect"})");
+  EXPECT_EQ(out[1], R"({"type":"event","seq":2,"event":"terminated"})");
+  EXPECT_EQ(m_session.client.closes, 1);
+  EXPECT_TRUE(m_session.host.kills.empty());
+  EXPECT_EQ(g_endStatus, 0);
+  EXPECT_EQ(m_session.clock.NowMs(), start);
+}
+
+// An interpreter that stops answering, a query waiting for it, 20 more
+// queued behind, then the end: "disconnect", the end of the input or an end
+// signal. The end goes ahead of the queries: the one waiting gives up at
+// once, the queued ones are neither sent nor waited for, and each is
+// answered as failed; then the end is handled as ever. Without it the end
+// would come after 21 reply deadlines.
+TEST_F(Execution, AnEndGoesAheadOfTheQueriesQueuedBeforeIt) {
+  const std::string disconnect = R"({"seq":40,"type":"request","command":"disconnect"})";
+  const struct {
+    const char* name;
+    // What comes while the first query waits: the reader notes the end it
+    // has queued, or the signal arrives.
+    std::function<void()> begins;
+    // The end itself, handled behind the queries.
+    std::function<void()> handled;
+    int status;  // how the adapter ends; -1: it serves on until the link closes
+  } cases[] = {
+      {"disconnect", [] { NoteQueuedEnd(); },
+       [&] {
+         m_worker.OnMsg(
+             NewRequestMsg(disconnect.c_str(), disconnect.size(), OVDebugThread::kMsgEndRequest));
+       },
+       -1},
+      {"the end of the input", [] { NoteQueuedEnd(); },
+       [&] { m_worker.OnMsg(KindMsg(OVDebugThread::kMsgEndOfInput)); }, 0},
+      {"SIGTERM", [] { raise(SIGTERM); }, [&] { m_worker.OnWake(); }, 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatchEndSignals();
+    g_endStatus = -1;
+    Launch();
+    RestartFrameIds();
+    m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
+    Request("stackTrace");
+    m_session.client.ops.clear();
+    RestartSeq();
+    long long start = m_session.clock.NowMs();
+    m_session.client.replies.push_back(c.begins);
+    std::vector<std::string> out;
+    for (int seq = 10; seq < 31; ++seq) {
+      for (
+          std::string& message : Dispatch(
+              R"({"seq":)" + std::to_string(seq) +
+              R"(,"type":"request","command":"evaluate","arguments":{"expression":"a","frameId":1}})"))
+        out.push_back(message);
+    }
+    c.handled();
+    EXPECT_LT(m_session.clock.NowMs() - start, kReplyDeadlineMs);
+    for (std::string& message : m_session.Messages()) out.push_back(message);
+    ASSERT_EQ(out.size(), c.status < 0 ? 22u : 21u);
+    for (int seq = 10; seq < 31; ++seq)
+      EXPECT_EQ(out[seq - 10], R"({"type":"response","success":false,"seq":)" +
+                                   std::to_string(seq - 9) + R"(,"request_seq":)" +
+                                   std::to_string(seq) +
+                                   R"(,"message":"the session is ending","command":"evaluate"})");
+    // Only the first query went out; its reply may still come.
+    EXPECT_EQ(m_session.client.ops, std::vector<std::string>{"evaluate a"});
+    EXPECT_TRUE(ReplyOwed(QUERY_VALUE));
+    EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
+    EXPECT_EQ(g_endStatus, c.status);
+    if (c.status < 0) {
+      EXPECT_EQ(
+          out.back(),
+          R"({"type":"response","success":true,"seq":22,"request_seq":40,"command":"disconnect"})");
+      // Handled, the end is no longer queued; the closed link ends the
+      // adapter.
+      EXPECT_FALSE(SessionEnding());
+      m_session.client.replies.push_back([this] { CloseConnection(); });
+      m_worker.OnWake();
+      EXPECT_EQ(g_endStatus, 0);
+    }
+    RestoreEndSignals();
+    ForgetQueuedEnds();
+    CloseConnection();
+    m_session.Messages();
+    m_session.host.kills.clear();
+    OweNoReplies();
+    m_session.client.replies.clear();
+    NoConnectionEnded();
+  }
 }
 
 }  // namespace

@@ -620,7 +620,20 @@ TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {
       {R"({"shellProcessId":"321"})", 0},
       {R"({"shellProcessId":0})", 0},
       {R"({"shellProcessId":-3})", 0},
-      {R"({"processId":321})", 0},
+      {R"({"shellProcessId":321.5})", 0},
+      {R"({"shellProcessId":321.0})", 321},
+      // The process itself, when the shell is not named.
+      {R"({"processId":321})", 321},
+      {R"({"processId":321,"shellProcessId":654})", 654},
+      {R"({"processId":321,"shellProcessId":0})", 321},
+      {R"({"processId":321,"shellProcessId":"654"})", 321},
+      {R"({"processId":321,"shellProcessId":null})", 321},
+      {R"({"processId":"321"})", 0},
+      {R"({"processId":321.5})", 0},
+      {R"({"processId":-321})", 0},
+      {R"({"processId":4294968617})", 0},
+      {R"({})", 0},
+      {R"([321])", 0},
       {nullptr, 0},
   };
   for (const Case& c : cases) {

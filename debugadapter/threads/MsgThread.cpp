@@ -61,18 +61,9 @@ void MsgThread::Run() {
   m_running = true;
   platform->Lock(m_lock);
   for (;;) {
-    int taken = -1;
-    if (!m_queues[m_curQueue].empty()) {
-      taken = m_curQueue;
-      m_curQueue = 1 - m_curQueue;
-    }
+    int taken = TakeQueue();
     platform->UnLock(m_lock);
-    // Producers now append to the other queue, so this one is the
-    // worker's alone until it is empty again.
-    if (taken >= 0) {
-      for (MsgBuffer* msg : m_queues[taken]) OnMsg(msg);
-      m_queues[taken].clear();
-    }
+    HandleQueue(taken);
     CheckTimers();
     OnWake();
     if (m_running && !m_stopping) WaitForWork();
@@ -88,6 +79,27 @@ void MsgThread::Run() {
   }
   OnEnd();
   m_ended = true;
+}
+
+int MsgThread::TakeQueue() {
+  if (m_queues[m_curQueue].empty()) return -1;
+  int taken = m_curQueue;
+  m_curQueue = 1 - m_curQueue;
+  return taken;
+}
+
+void MsgThread::HandleQueue(int taken) {
+  if (taken < 0) return;
+  for (MsgBuffer* msg : m_queues[taken]) OnMsg(msg);
+  m_queues[taken].clear();
+}
+
+void MsgThread::HandleQueued() {
+  Platform* platform = AdapterPlatform();
+  platform->Lock(m_lock);
+  int taken = TakeQueue();
+  platform->UnLock(m_lock);
+  HandleQueue(taken);
 }
 
 void MsgThread::WaitForWork() {

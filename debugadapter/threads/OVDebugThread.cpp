@@ -21,6 +21,7 @@
 #include "NextHandle.h"
 #include "RunInTerminalReverseResponse.h"
 #include "ScopesHandle.h"
+#include "SessionEnd.h"
 #include "SetBreakpointsHandle.h"
 #include "SetExceptionBreakpointsHandle.h"
 #include "StackTraceHandle.h"
@@ -118,6 +119,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
   const int kind = msg->ReadInt32();
   switch (kind) {
     case kMsgRequest:
+    case kMsgEndRequest:
     case kMsgUnheld: {
       if (kind == kMsgUnheld) {
         int seq = msg->ReadInt32();
@@ -127,6 +129,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
         DispatchText(text);
         free(text);
       }
+      if (kind == kMsgEndRequest) QueuedEndHandled();
       if (g_DebugSession.SessionOver()) {
         delete msg;
         EndSession();
@@ -136,6 +139,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
     }
     case kMsgEndOfInput:
       delete msg;
+      QueuedEndHandled();
       EndOfInput();
       return;
     default:
@@ -146,6 +150,9 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
 
 void OVDebugThread::OnWake() {
   if (int signal = ReceivedEndSignal()) {
+    // The requests queued before the signal are answered first: the
+    // queries among them at once, as failed, since the session is ending.
+    HandleQueued();
     EndOnSignal(signal);
     return;
   }

@@ -27,6 +27,10 @@ class OVDebugThread : public MsgThread {
     // and its "command" (MsgBuffer::WriteString); answered with an error
     // response.
     kMsgUnheld = 2,
+    // As kMsgRequest, for a "disconnect" request that the reader noted as
+    // an end going ahead of the requests before it (SessionEnd.h): once it
+    // has been handled, that end is no longer queued.
+    kMsgEndRequest = 3,
   };
 
   OVDebugThread();
@@ -38,8 +42,8 @@ class OVDebugThread : public MsgThread {
   void OnEnd() override;
   void OnMsg(MsgBuffer* msg) override;
   // The worker's turn after each wake-up: an end signal received ends the
-  // session; otherwise what the interpreter sent and wrote is taken
-  // (DebugSession::Poll) and a session that is over ends.
+  // session once the requests queued have been answered; otherwise what the interpreter sent and
+  // wrote is taken (DebugSession::Poll) and a session that is over ends.
   void OnWake() override;
   // The session's link and output pipes, and its next deadline.
   int WatchedDescriptors(struct pollfd* fds, int room) override;

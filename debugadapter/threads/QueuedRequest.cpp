@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DapMessage.h"
+#include "DisconnectHandle.h"
 #include "DroppedMessage.h"
 #include "Json.h"
 #include "LSRequest.h"
@@ -14,6 +15,7 @@
 #include "MsgBuffer.h"
 #include "MsgThread.h"
 #include "OVDebugThread.h"
+#include "SessionEnd.h"
 
 void* (*g_pAllocateQueuedText)(size_t) = malloc;
 
@@ -33,11 +35,11 @@ MsgBuffer* NewMsg(int kind, int bytes) {
 
 }  // namespace
 
-MsgBuffer* NewRequestMsg(const char* text, size_t length) {
+MsgBuffer* NewRequestMsg(const char* text, size_t length, int kind) {
   auto* copy = static_cast<char*>(g_pAllocateQueuedText(length + 1));
   if (!copy) return nullptr;
   memcpy(copy, text, length + 1);
-  MsgBuffer* msg = NewMsg(OVDebugThread::kMsgRequest, sizeof(void*));
+  MsgBuffer* msg = NewMsg(kind, sizeof(void*));
   if (!msg) {
     free(copy);
     return nullptr;
@@ -70,15 +72,37 @@ MsgBuffer* UnheldRequest(const char* text) {
 
 }  // namespace
 
+bool IsDisconnectRequest(const char* text, size_t length) {
+  const char* word = DisconnectHandle::kCommand;
+  if (!memmem(text, length, word, strlen(word))) return false;
+  try {
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJson(text, ending);
+    std::string command;
+    return ending.whole && OVDebugThread::IsRequest(root.m_pRoot) &&
+           JsonText(root.m_pRoot->GetValue("command"), command) && command == word;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 void QueueRequests(LSRequest& reader, MsgThread& worker) {
   reader.ReportTo(stderr, "ovdebug");
   while (reader.Init()) {
     if (reader.m_discardedLength > 0) continue;  // thrown away, and said
     g_pLog->Info("%s", reader.m_pBuffer);
-    MsgBuffer* msg = NewRequestMsg(reader.m_pBuffer, static_cast<size_t>(reader.m_readLen));
+    size_t length = static_cast<size_t>(reader.m_readLen);
+    bool ends = IsDisconnectRequest(reader.m_pBuffer, length);
+    MsgBuffer* msg =
+        NewRequestMsg(reader.m_pBuffer, length,
+                      ends ? OVDebugThread::kMsgEndRequest : OVDebugThread::kMsgRequest);
     if (!msg) {
       ReportUnheld(stderr, "ovdebug", reader.m_readLen);
       msg = UnheldRequest(reader.m_pBuffer);
+    } else if (ends) {
+      // Noted before it is posted, so that the worker never handles it
+      // before it counts as queued.
+      NoteQueuedEnd();
     }
     if (msg) worker.PostMsg(msg);
   }

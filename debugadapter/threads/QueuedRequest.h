@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "OVDebugThread.h"
+
 class LSRequest;
 class MsgBuffer;
 class MsgThread;
@@ -15,12 +17,21 @@ class MsgThread;
 // the reader skips or throws away it says on standard error. A message whose
 // text cannot be held (no memory) is said there too, and a request among
 // them is posted as OVDebugThread::kMsgUnheld, to be answered with an error
-// response; reading goes on.
+// response; reading goes on. A "disconnect" request goes ahead of the
+// queries queued before it: it is noted as a queued end (SessionEnd.h) and
+// posted as OVDebugThread::kMsgEndRequest.
 void QueueRequests(LSRequest& reader, MsgThread& worker);
 
-// The kMsgRequest that holds a copy of the `length` bytes of `text` (and its
-// terminating NUL) in a block of that size; null when there is no memory.
-MsgBuffer* NewRequestMsg(const char* text, size_t length);
+// The message of `kind` (kMsgRequest or kMsgEndRequest) that holds a copy
+// of the `length` bytes of `text` (and its terminating NUL) in a block of
+// that size; null when there is no memory.
+MsgBuffer* NewRequestMsg(const char* text, size_t length, int kind = OVDebugThread::kMsgRequest);
+
+// Whether `text` is a whole "disconnect" request, as the worker will read
+// it. Only a text holding that word is parsed, so that other requests
+// cost no second reading; one whose command is spelled with escapes, or
+// that there is no memory to read, is taken for another request.
+bool IsDisconnectRequest(const char* text, size_t length);
 
 // The allocator of the queued texts (malloc; the worker frees them with
 // free), replaceable so that a failed allocation can be tested.

@@ -12,6 +12,7 @@
 #include "MsgBuffer.h"
 #include "OVDebugThread.h"
 #include "QueuedRequest.h"
+#include "SessionEnd.h"
 
 int main() {
   // A client that goes away must not kill the adapter in the middle of a
@@ -38,9 +39,11 @@ int main() {
   LSRequest reader(stdin);
   QueueRequests(reader, *g_pDebugThread);
 
-  // The end of the input goes behind the requests already posted; the
-  // worker handles those, then ends the process. Returning from main would
-  // run static destructors under the running worker.
+  // The end of the input goes behind the requests already posted, and
+  // ahead of the queries among them (SessionEnd.h); the worker handles
+  // those, then ends the process. Returning from main would run static
+  // destructors under the running worker.
+  NoteQueuedEnd();
   MsgBuffer* end = new MsgBuffer();
   end->WriteInt32(OVDebugThread::kMsgEndOfInput);
   g_pDebugThread->PostMsg(end);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { constants } from 'node:os';
-import { ClientSession, DEADLINE_MS, FakeDebugFolder, RawAdapter, parseFrames, until, within } from './dap-session.mjs';
+import { ClientSession, DEADLINE_MS, FakeDebugFolder, RawAdapter, frame, parseFrames, until, within } from './dap-session.mjs';
 
 const SCRIPT = 'var a = 1\nprint(a)\n';
 
@@ -82,3 +82,56 @@ test('SIGTERM to ovdebug leaves the interpreter that the editor started in its t
   assert.equal(editorsChild.exitCode, null);
   assert.equal(editorsChild.signalCode, null);
 });
+
+// An interpreter that stops answering, an evaluate waiting for it and 19
+// more queued behind, then the end: the end goes ahead of them. Each
+// evaluate is answered at once as failed, none waits out its reply deadline
+// (which would say "no reply to evaluate ... within 3000 ms" for each, and
+// answer "disconnect" a minute later), and the adapter ends as ever.
+for (const end of ['disconnect', 'the end of the input', 'SIGTERM']) {
+  test(`${end} goes ahead of 20 evaluates queued for an interpreter that stopped answering`, async () => {
+    const folder = new FakeDebugFolder({
+      script: SCRIPT,
+      scenario: { afterHandshake: 'stop', fault: { kind: 'stop-answering', on: 2 } },
+    });
+    session = new RawAdapter({ folder });
+    await session.request('initialize', {});
+    await session.request('launch', { program: folder.program });
+    await session.waitFor((m) => m.event === 'stopped', '"stopped"');
+    const stack = await session.request('stackTrace', { threadId: 1 });
+    const frameId = stack.body.stackFrames[0].id;
+
+    const evaluates = [];
+    let text = '';
+    for (let i = 0; i < 20; ++i) {
+      const seq = session.seq++;
+      evaluates.push(seq);
+      text += frame(JSON.stringify({ seq, type: 'request', command: 'evaluate', arguments: { expression: 'a', frameId } }));
+    }
+    session.writeRaw(text);
+    // The first has gone out to the interpreter, whose answer never comes.
+    await until(() => folder.received(['EVALUATE']).length === 1, 'the first evaluate at the interpreter');
+
+    const pid = folder.fakeLog().find((e) => e.event === 'start').pid;
+    let answer;
+    if (end === 'disconnect') answer = session.request('disconnect', { restart: false });
+    else if (end === 'SIGTERM') session.proc.kill('SIGTERM');
+    else session.closeInput();
+    const answers = await Promise.all(
+      evaluates.map((seq) => session.waitFor((m) => m.type === 'response' && m.request_seq === seq, `evaluate ${seq}`)),
+    );
+    for (const a of answers) {
+      assert.deepStrictEqual([a.command, a.success, a.message], ['evaluate', false, 'the session is ending']);
+    }
+    if (answer) assert.equal((await answer).success, true);
+    assert.deepStrictEqual(
+      await session.exited(),
+      end === 'SIGTERM' ? { code: 128 + constants.signals.SIGTERM, signal: null } : { code: 0, signal: null },
+    );
+    // No evaluate waited for its reply deadline, and only the first went out.
+    const waitedOut = session.messages.filter((m) => m.event === 'output' && /no reply to/.test(m.body.output));
+    assert.deepStrictEqual(waitedOut, []);
+    assert.equal(folder.received(['EVALUATE']).length, 1);
+    await until(() => !running(pid), 'the interpreter\'s end');
+  });
+}

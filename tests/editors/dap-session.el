@@ -6,9 +6,13 @@
 ;; "runInTerminal"), once from a client that does not offer that (the
 ;; adapter starts the interpreter itself). Each time: the stop at the
 ;; breakpoint, the stack, an evaluate, a step, continue to the script's
-;; output and "terminated", and the adapter's own exit with status 0 at
-;; the end of its input. Every wait has a deadline; a failure prints what
-;; was seen and ends Emacs with status 1.
+;; output and the "terminated" event, and the adapter's own exit with
+;; status 0 at the end of its input. Then once more in a terminal, ended
+;; at the stop with dap-mode's disconnect: dap-mode names no process in its
+;; answer to "runInTerminal", and the adapter, which has none to end, closes
+;; its link, says "terminated" and exits at once, well before it would give
+;; up waiting for a link to close. Every wait has a deadline; a failure
+;; prints what was seen and ends Emacs with status 1.
 ;;   emacs --batch -l dap-session.el <config> <cart.ov>
 (require 'cl-lib)
 (require 'subr-x)
@@ -22,6 +26,9 @@
 (defvar ovt-terminals 0 "How often the adapter had the interpreter started in a terminal.")
 (defvar ovt-terminal nil "The buffer of the last terminal dap-mode made.")
 (defvar ovt-adapter nil "The adapter's process of the running session.")
+(defvar ovt-terminated 0 "How many \"terminated\" events the adapters sent.")
+(defconst ovt-link-close-wait 3.0
+  "Seconds ovdebug waits after \"disconnect\" for a link that a kill closes.")
 
 ;; What dap-mode shows is recorded where it shows it: an evaluation's
 ;; result in its overlay, a terminal's start in its terminal function.
@@ -30,6 +37,12 @@
 (advice-add 'dap--start-process :before (lambda (&rest _) (cl-incf ovt-terminals)))
 (advice-add 'dap--make-terminal-buffer :filter-return
             (lambda (buffer) (setq ovt-terminal buffer)))
+;; The "terminated" events themselves: dap-mode also marks a session
+;; terminated when its adapter's process ends without one.
+(advice-add 'dap--on-event :before
+            (lambda (_session event)
+              (when (equal (gethash "event" event) "terminated")
+                (cl-incf ovt-terminated))))
 ;; On "terminated" dap-mode deletes the adapter's process at once, before
 ;; it can end by itself; here its input is closed instead, and it is left
 ;; to end.
@@ -85,10 +98,11 @@
                   (lambda () (equal (car ovt-evaluated) "12"))
                   (lambda () ovt-evaluated))
         ;; Continue to the end: the script's output, then "terminated".
-        (dap-continue session (dap--debug-session-thread-id session))
-        (ovt-wait (format "%s: not terminated" how)
-                  (lambda () (eq (dap--debug-session-state session) 'terminated))
-                  (lambda () (dap--debug-session-state session)))
+        (let ((terminated ovt-terminated))
+          (dap-continue session (dap--debug-session-thread-id session))
+          (ovt-wait (format "%s: no \"terminated\" event" how)
+                    (lambda () (> ovt-terminated terminated))
+                    (lambda () (dap--debug-session-state session))))
         ;; The interpreter writes into the terminal that started it; the
         ;; adapter forwards what its own child writes as "output" events.
         (let* ((buffer (if (equal how "runInTerminal")
@@ -108,6 +122,34 @@
                      (list (process-status process) (process-exit-status process))))
         (push (list how 'passed) ovt-log)))))
 
+(defun ovt-disconnect (buffer)
+  "A session on BUFFER's file in a terminal, ended with `dap-disconnect' at the stop."
+  (with-current-buffer buffer
+    (let ((terminals ovt-terminals)
+          (terminated ovt-terminated))
+      (dap-debug (copy-tree (cdr (assoc ovt-template dap-debug-template-configurations))))
+      (let ((session (dap--cur-session)))
+        (ovt-check session "disconnect: no session" nil)
+        (setq ovt-adapter (dap--debug-session-proc session))
+        (ovt-wait "disconnect: no stop at line 9"
+                  (lambda () (eql (ovt-frame-line session) 9))
+                  (lambda () (dap--debug-session-state session)))
+        (ovt-check (= ovt-terminals (1+ terminals)) "disconnect: terminals started" ovt-terminals)
+        (dap-disconnect session)
+        ;; The adapter ends without waiting out its wait for the link's
+        ;; close, and says "terminated" before it goes.
+        (let ((process ovt-adapter)
+              (ovt-deadline (- ovt-link-close-wait 0.5)))
+          (ovt-wait "disconnect: ovdebug did not exit at once"
+                    (lambda () (memq (process-status process) '(exit signal)))
+                    (lambda () (list (process-status process) ovt-terminated)))
+          (ovt-check (and (eq (process-status process) 'exit) (eql (process-exit-status process) 0))
+                     "disconnect: ovdebug's exit status"
+                     (list (process-status process) (process-exit-status process))))
+        (ovt-check (= ovt-terminated (1+ terminated)) "disconnect: \"terminated\" events"
+                   (- ovt-terminated terminated))
+        (push '("disconnect in a terminal" passed) ovt-log)))))
+
 (defun ovt-session (config script)
   (load config nil t)
   (let ((buffer (find-file script)))
@@ -122,6 +164,7 @@
                "the breakpoint in the buffer" (dap--get-breakpoints))
     ;; dap-mode offers the editor's terminal.
     (ovt-debug buffer "runInTerminal")
+    (ovt-disconnect buffer)
     ;; A client that does not: the adapter starts the interpreter itself.
     (advice-add 'dap--initialize-message :filter-return
                 (lambda (message)

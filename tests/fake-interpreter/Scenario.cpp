@@ -46,6 +46,7 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
       {"close-mid-frame", FAULT_CLOSE_MID_FRAME},
       {"stop-before-reply", FAULT_STOP_BEFORE_REPLY},
       {"withhold-reply", FAULT_WITHHOLD_REPLY},
+      {"stop-answering", FAULT_STOP_ANSWERING},
       {"late-reply", FAULT_LATE_REPLY},
       {"held-reply", FAULT_HELD_REPLY},
       {"double-reply", FAULT_DOUBLE_REPLY},

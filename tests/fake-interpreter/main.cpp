@@ -320,6 +320,10 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
     return SendRaw(Frame(m_heldType, m_heldPayload) + Frame(type, payload)) || End("peer closed");
   }
   const Fault& f = m_s.fault;
+  if (f.kind == FAULT_STOP_ANSWERING && !f.atHello && m_queries >= f.on) {
+    m_log.Event("fault", "stop-answering", what);
+    return true;
+  }
   bool hit = !f.atHello && f.on == m_queries;
   if (!hit) return Send(type, payload, what);
   switch (f.kind) {
