@@ -186,7 +186,12 @@ bool JsonObjectMap::AddJsonObject(std::string key, JsonObject* child) {
     delete child;  // the present member stays
     return false;
   }
-  m_map.emplace_hint(it, std::move(key), child);
+  try {
+    m_map.emplace_hint(it, std::move(key), child);
+  } catch (...) {
+    delete child;  // no memory for the member: the child is not lost
+    throw;
+  }
   return true;
 }
 
@@ -236,7 +241,13 @@ JsonObject* JsonObjectArr::GetArrayValue(unsigned index) {
 }
 
 void JsonObjectArr::PushJsonObj(JsonObject* child) {
-  if (child) m_array.push_back(child);
+  if (!child) return;
+  try {
+    m_array.push_back(child);
+  } catch (...) {
+    delete child;  // no memory for the element: the child is not lost
+    throw;
+  }
 }
 
 JsonObject* JsonObjectArr::Append(JsonObject* value) {
@@ -267,7 +278,14 @@ JsonObject* JsonObjectArr::PushOtherJson(JsonObject* other) {
 
 JsonRoot::JsonRoot() : m_pRefCount(new int(1)), m_pRoot(nullptr) {}
 
-JsonRoot::JsonRoot(JsonObject* root) : m_pRefCount(new int(1)), m_pRoot(root) {}
+JsonRoot::JsonRoot(JsonObject* root) : m_pRefCount(nullptr), m_pRoot(root) {
+  try {
+    m_pRefCount = new int(1);
+  } catch (...) {
+    delete root;  // owned from the call on, even when no counter can be had
+    throw;
+  }
+}
 
 JsonRoot::JsonRoot(const JsonRoot& other) : m_pRefCount(other.m_pRefCount), m_pRoot(other.m_pRoot) {
   ++*m_pRefCount;
