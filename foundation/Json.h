@@ -260,8 +260,7 @@ class Json {
   // every other member of the root is passed over without being held, so
   // that a few members of a text far larger than the memory left can still
   // be read. Members deeper down are read as usual.
-  static JsonRoot CreateJsonMembers(const char* text, const char* const* keep,
-                                    JsonEnding& ending);
+  static JsonRoot CreateJsonMembers(const char* text, const char* const* keep, JsonEnding& ending);
   // Compact text, object members in descending key order; "" for a null
   // root.
   static std::string CreateString(JsonRoot& root);

@@ -2,8 +2,8 @@
 // outside its stacks whatever the text.
 #include <locale.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -100,7 +100,9 @@ const char* ClosingBracket(const char* open, const char* end) {
 
 // Whether the container whose "{" or "[" stands at `open` closes before
 // `end`: what a text that the reader left open tells about its end.
-bool BracketsClose(const char* open, const char* end) { return ClosingBracket(open, end) != nullptr; }
+bool BracketsClose(const char* open, const char* end) {
+  return ClosingBracket(open, end) != nullptr;
+}
 
 // Moves `p` past the value that begins there without holding any of it: a
 // string behind its closing quote, a container behind its closing bracket,
