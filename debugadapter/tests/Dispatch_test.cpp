@@ -299,9 +299,25 @@ class HungryHandle : public IHandle {
 HungryHandle<false> g_hungry;
 HungryHandle<true> g_sated;
 
+// The limit a test sets, which StarvingHandle lowers.
+FailAllocations* g_limit = nullptr;
+
+// Answers, then leaves no memory at all for what follows: the freeing of
+// the request's tree.
+class StarvingHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    SendResponse(RequestSeq(message), "starving");
+    g_limit->From(1);
+  }
+};
+
+StarvingHandle g_starving;
+
 TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed) {
   m_worker.m_handleMap["hungry"] = &g_hungry;
   m_worker.m_handleMap["sated"] = &g_sated;
+  m_worker.m_handleMap["starving"] = &g_starving;
   const std::string big = R"("arguments":{"x":")" + std::string(2 << 20, 'b') + "\"}";
   // The error response to the request `seq` of `command`.
   auto refused = [](int seq, const char* command) {
@@ -312,6 +328,7 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
     const char* name;
     std::string text;
     std::string answer;  // the body of the one message written; "" for none
+    bool said = true;    // whether the lack of memory is said
   } cases[] = {
       {"no memory for its tree", R"({"seq":3,"type":"request","command":"echo",)" + big + "}",
        refused(3, "echo")},
@@ -324,6 +341,9 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
        R"({"type":"response","success":true,"seq":1,"request_seq":6,"command":"sated"})"},
       {"a response is only said", R"({"seq":7,"type":"response","command":"echo",)" + big + "}",
        ""},
+      {"no memory left to free its tree",
+       R"({"seq":8,"type":"request","command":"starving","arguments":{"a":[[1],{"b":[2,{}]}]}})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":8,"command":"starving"})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,15 +352,19 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
     std::string written;
     {
       FailAllocations limit(1 << 20);
+      Restore<FailAllocations*> restore(g_limit);
+      g_limit = &limit;
       m_worker.DispatchText(c.text.c_str());
+      limit.From(1 << 20);
       written = m_output.Take();
       // The next request is served as usual.
       m_worker.DispatchText(R"({"seq":9,"type":"request","command":"echo"})");
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, c.answer.empty() ? "" : Frame(c.answer));
-    EXPECT_EQ(err, "ovdebug: no memory to hold a message of " + std::to_string(c.text.size()) +
-                       " bytes; it is dropped\n");
+    EXPECT_EQ(err, c.said ? "ovdebug: no memory to hold a message of " +
+                                std::to_string(c.text.size()) + " bytes; it is dropped\n"
+                          : "");
     EXPECT_EQ(m_output.Take(),
               Frame(std::string(R"({"type":"response","success":true,"seq":)") +
                     (c.answer.empty() ? "1" : "2") +

@@ -29,7 +29,9 @@ void* AllocateOrNull(size_t bytes) noexcept {
 
 }  // namespace
 
-FailAllocations::FailAllocations(size_t bytes) { g_failFrom = bytes; }
+FailAllocations::FailAllocations(size_t bytes) { From(bytes); }
+
+void FailAllocations::From(size_t bytes) { g_failFrom = bytes; }
 
 FailAllocations::~FailAllocations() { g_failFrom = SIZE_MAX; }
 

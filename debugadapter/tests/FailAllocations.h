@@ -12,6 +12,8 @@ class FailAllocations {
   // From `bytes` on (1: every allocation) until the object goes.
   explicit FailAllocations(size_t bytes);
   ~FailAllocations();
+  // From now on, from `bytes` on, until the object goes.
+  void From(size_t bytes);
 
   FailAllocations(const FailAllocations&) = delete;
   FailAllocations& operator=(const FailAllocations&) = delete;
