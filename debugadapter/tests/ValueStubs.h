@@ -2,6 +2,7 @@
 // query from a script, and the session's value state set aside for a test.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "BufferReader.h"
@@ -21,6 +22,8 @@ class ReplyClient : public StubClient {
   ReplyClient() { connected = true; }
 
   bool Evaluate(const char* e, int level, bool) override {
+    // As building the query's frame would fail without memory for it.
+    if (noMemory) throw std::bad_alloc();
     return Record("evaluate " + std::string(e) + " @" + std::to_string(level));
   }
 
@@ -50,6 +53,9 @@ class ReplyClient : public StubClient {
   void Lost() {
     replies.push_back([this] { connected = false; });
   }
+
+  // Evaluate throws std::bad_alloc.
+  bool noMemory = false;
 };
 
 // The frames, references, cache and counters of the session set aside: a
