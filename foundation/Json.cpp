@@ -3,9 +3,41 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
+
+// Where no memory is left for the list of what is still to be freed:
+// frees `node` and what lies under it by recursion, down to a depth that
+// the stack bears. A failed allocation must not end the program from a
+// destructor: what lies deeper stays unfreed.
+void DeleteNested(JsonObject* node, int depth) {
+  const int kDepth = 1000;
+  if (depth > kDepth) return;
+  if (node->m_type == JSON_MAP) {
+    auto* map = static_cast<JsonObjectMap*>(node);
+    for (auto& member : map->m_map)
+      if (member.second) DeleteNested(member.second, depth + 1);
+    map->m_map.clear();
+  } else if (node->m_type == JSON_ARR) {
+    auto* arr = static_cast<JsonObjectArr*>(node);
+    for (JsonObject* element : arr->m_array)
+      if (element) DeleteNested(element, depth + 1);
+    arr->m_array.clear();
+  }
+  delete node;  // childless now: its destructor frees nothing more
+}
+
+// Puts `child` on the list of what is still to be freed, or frees it at
+// once when the list cannot grow.
+void Pend(JsonObject* child, std::vector<JsonObject*>& pending) {
+  try {
+    pending.push_back(child);
+  } catch (const std::bad_alloc&) {
+    DeleteNested(child, 0);
+  }
+}
 
 // Moves the children of a container into `pending` and leaves the container
 // empty, so that deleting it frees nothing more. Freeing a tree this way
@@ -14,12 +46,12 @@ void TakeChildren(JsonObject* node, std::vector<JsonObject*>& pending) {
   if (node->m_type == JSON_MAP) {
     auto* map = static_cast<JsonObjectMap*>(node);
     for (auto& member : map->m_map)
-      if (member.second) pending.push_back(member.second);
+      if (member.second) Pend(member.second, pending);
     map->m_map.clear();
   } else if (node->m_type == JSON_ARR) {
     auto* arr = static_cast<JsonObjectArr*>(node);
     for (JsonObject* element : arr->m_array)
-      if (element) pending.push_back(element);
+      if (element) Pend(element, pending);
     arr->m_array.clear();
   }
 }
@@ -186,7 +218,12 @@ bool JsonObjectMap::AddJsonObject(std::string key, JsonObject* child) {
     delete child;  // the present member stays
     return false;
   }
-  m_map.emplace_hint(it, std::move(key), child);
+  try {
+    m_map.emplace_hint(it, std::move(key), child);
+  } catch (...) {
+    delete child;  // no memory for the member: the child is not lost
+    throw;
+  }
   return true;
 }
 
@@ -236,7 +273,13 @@ JsonObject* JsonObjectArr::GetArrayValue(unsigned index) {
 }
 
 void JsonObjectArr::PushJsonObj(JsonObject* child) {
-  if (child) m_array.push_back(child);
+  if (!child) return;
+  try {
+    m_array.push_back(child);
+  } catch (...) {
+    delete child;  // no memory for the element: the child is not lost
+    throw;
+  }
 }
 
 JsonObject* JsonObjectArr::Append(JsonObject* value) {
@@ -267,7 +310,14 @@ JsonObject* JsonObjectArr::PushOtherJson(JsonObject* other) {
 
 JsonRoot::JsonRoot() : m_pRefCount(new int(1)), m_pRoot(nullptr) {}
 
-JsonRoot::JsonRoot(JsonObject* root) : m_pRefCount(new int(1)), m_pRoot(root) {}
+JsonRoot::JsonRoot(JsonObject* root) : m_pRefCount(nullptr), m_pRoot(root) {
+  try {
+    m_pRefCount = new int(1);
+  } catch (...) {
+    delete root;  // owned from the call on, even when no counter can be had
+    throw;
+  }
+}
 
 JsonRoot::JsonRoot(const JsonRoot& other) : m_pRefCount(other.m_pRefCount), m_pRoot(other.m_pRoot) {
   ++*m_pRefCount;

@@ -255,6 +255,12 @@ class Json {
   static JsonRoot CreateJson(const char* text);
   // The same tree, and in `ending` whether the text was whole.
   static JsonRoot CreateJson(const char* text, JsonEnding& ending);
+  // As CreateJson, the root object holding only the members named in
+  // `keep` (a list ended by null; null keeps every member): the value of
+  // every other member of the root is passed over without being held, so
+  // that a few members of a text far larger than the memory left can still
+  // be read. Members deeper down are read as usual.
+  static JsonRoot CreateJsonMembers(const char* text, const char* const* keep, JsonEnding& ending);
   // Compact text, object members in descending key order; "" for a null
   // root.
   static std::string CreateString(JsonRoot& root);

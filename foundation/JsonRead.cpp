@@ -2,6 +2,7 @@
 // outside its stacks whatever the text.
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -71,16 +72,16 @@ const char* ClosingQuote(const char* p, const char* end) {
   return end;
 }
 
-// Whether the container whose "{" or "[" stands at `open` closes before
-// `end`, counting brackets of either kind outside strings: what a text that
-// the reader left open tells about its end.
-bool BracketsClose(const char* open, const char* end) {
+// The bracket that closes the container whose "{" or "[" stands at `open`,
+// counting brackets of either kind outside strings; null when it does not
+// close before `end`.
+const char* ClosingBracket(const char* open, const char* end) {
   int depth = 0;
   for (const char* p = open; p < end; ++p) {
     switch (*p) {
       case '"':
         p = ClosingQuote(p + 1, end);
-        if (p >= end) return false;
+        if (p >= end) return nullptr;
         break;
       case '{':
       case '[':
@@ -88,13 +89,42 @@ bool BracketsClose(const char* open, const char* end) {
         break;
       case '}':
       case ']':
-        if (--depth == 0) return true;
+        if (--depth == 0) return p;
         break;
       default:
         break;
     }
   }
-  return false;
+  return nullptr;
+}
+
+// Whether the container whose "{" or "[" stands at `open` closes before
+// `end`: what a text that the reader left open tells about its end.
+bool BracketsClose(const char* open, const char* end) {
+  return ClosingBracket(open, end) != nullptr;
+}
+
+// Moves `p` past the value that begins there without holding any of it: a
+// string behind its closing quote, a container behind its closing bracket,
+// a number or a literal up to the next delimiter; to the end of the text
+// when the value does not end before it.
+void PassOverValue(StrPoint& p) {
+  if (p.cur >= p.end) return;
+  const char* close = nullptr;
+  switch (*p.cur) {
+    case '"':
+      close = ClosingQuote(p.cur + 1, p.end);
+      p.cur = close < p.end ? close + 1 : p.end;
+      return;
+    case '{':
+    case '[':
+      close = ClosingBracket(p.cur, p.end);
+      p.cur = close ? close + 1 : p.end;
+      return;
+    default:
+      while (p.cur < p.end && !strchr(",:{}[]\" \t\n\r", *p.cur)) ++p.cur;
+      return;
+  }
 }
 
 // The byte that a one-character escape stands for; 0 for \u and for an
@@ -173,20 +203,37 @@ bool ScanDouble(const std::string& run, double& value) {
   return true;
 }
 
-// The reader's three stacks and the tree being built.
+// The reader's three stacks and the tree being built, which it owns until
+// it is taken: what no memory let it finish is freed with the reader.
 class Reader {
  public:
-  explicit Reader(const char* text) {
+  // With `keep` (a list ended by null), the root object holds only the
+  // members named there; every other member's value is passed over.
+  explicit Reader(const char* text, const char* const* keep = nullptr) : m_keep(keep) {
     m_p.cur = text;
     m_p.end = text + strlen(text);
+    for (const char* const* key = keep; key && *key; ++key)
+      m_longestKept = std::max(m_longestKept, strlen(*key));
   }
+  ~Reader() { delete m_root; }
 
-  JsonObject* Run();
+  void Run();
   // After Run: where the text ended.
   JsonEnding Ending() const;
+  // After Run: the tree, the caller's from now on.
+  JsonObject* TakeRoot() {
+    JsonObject* root = m_root;
+    m_root = nullptr;
+    return root;
+  }
 
  private:
   enum Outcome { GO_ON, STOP };
+
+  // At a key of the root object (its opening quote just read), with a list
+  // of the members kept: true when the member is not kept, and then moved
+  // past it (key, colon and value) without holding any of it.
+  bool PassOverMember();
 
   // Places a scalar value; `reachedEnd` tells that the end of the text cut
   // it short.
@@ -204,7 +251,31 @@ class Reader {
   // The "{" or "[" of the current root, and the value the end cut short.
   const char* m_rootStart = nullptr;
   JsonObject* m_cut = nullptr;
+  const char* const* m_keep;
+  size_t m_longestKept = 0;
 };
+
+bool Reader::PassOverMember() {
+  if (!m_keep || m_containers.size() != 1 || m_root->m_type != JSON_MAP) return false;
+  const char* close = ClosingQuote(m_p.cur, m_p.end);
+  // An escape takes at most six bytes for one byte of the text it stands
+  // for: a longer key is none of those kept, and is never decoded.
+  if ((size_t)(close - m_p.cur) <= 6 * m_longestKept) {
+    StrPoint at = m_p;
+    std::string key;
+    Json::ReadString(at, key);
+    for (const char* const* kept = m_keep; *kept; ++kept)
+      if (key == *kept) return false;
+  }
+  m_p.cur = close < m_p.end ? close + 1 : m_p.end;
+  Json::SkipSpace(m_p);
+  if (m_p.cur < m_p.end && *m_p.cur == ':') {
+    ++m_p.cur;
+    Json::SkipSpace(m_p);
+    PassOverValue(m_p);
+  }
+  return true;
+}
 
 JsonEnding Reader::Ending() const {
   JsonEnding ending;
@@ -275,7 +346,7 @@ Reader::Outcome Reader::Value(JsonObject* value) {
   return STOP;
 }
 
-JsonObject* Reader::Run() {
+void Reader::Run() {
   for (;;) {
     Json::SkipSpace(m_p);
     if (m_p.cur >= m_p.end) break;
@@ -306,6 +377,7 @@ JsonObject* Reader::Run() {
         outcome = CloseContainer();
         break;
       case TOKEN_STRING: {
+        if (top == TOKEN_OBJECT_BEGIN && PassOverMember()) break;
         std::string text;
         bool closed = Json::ReadString(m_p, text);
         if (top == TOKEN_OBJECT_BEGIN) {
@@ -321,10 +393,10 @@ JsonObject* Reader::Run() {
         if (top == TOKEN_OBJECT_BEGIN) {
           break;  // where a key is expected, a digit or "-" is passed over
         } else {
-          auto* n = new JsonObjectNumber();
           double slot = 0;
           bool isDouble = false;
           Json::ReadNumber(m_p, slot, isDouble);
+          auto* n = new JsonObjectNumber();
           memcpy(&n->m_number, &slot, sizeof slot);
           n->m_isDouble = isDouble;
           outcome = Scalar(n, m_p.cur >= m_p.end);
@@ -351,7 +423,6 @@ JsonObject* Reader::Run() {
     }
     if (outcome == STOP) break;
   }
-  return m_root;
 }
 
 }  // namespace
@@ -474,10 +545,14 @@ JsonRoot Json::CreateJson(const char* text) {
 }
 
 JsonRoot Json::CreateJson(const char* text, JsonEnding& ending) {
+  return CreateJsonMembers(text, nullptr, ending);
+}
+
+JsonRoot Json::CreateJsonMembers(const char* text, const char* const* keep, JsonEnding& ending) {
   ending = JsonEnding();
   if (!text) return JsonRoot(nullptr);
-  Reader reader(text);
-  JsonRoot root(reader.Run());
+  Reader reader(text, keep);
+  reader.Run();
   ending = reader.Ending();
-  return root;
+  return JsonRoot(reader.TakeRoot());
 }

@@ -56,12 +56,16 @@ LSRequest::LSRequest(FILE* in)
       m_readLen(0),
       m_contentLength(0),
       m_discardedLength(0),
+      m_unheldHead(0),
       m_skippedLength(0),
       m_in(in),
       m_taken(0),
       m_carried(0),
       m_report(nullptr),
-      m_name("") {
+      m_name(""),
+      m_keepUnheldHead(false) {
+  // What is shown of skipped bytes never needs more room while reading.
+  m_firstBytes.reserve(kShownBytes);
   if (!m_pBuffer) {
     // Without memory for even the first buffer, every read reports the
     // end of the input; the tiny fallback keeps m_pBuffer a valid text.
@@ -80,6 +84,8 @@ void LSRequest::ReportTo(FILE* report, const char* name) {
   m_report = report;
   m_name = name ? name : "";
 }
+
+void LSRequest::KeepUnheldHead(bool keep) { m_keepUnheldHead = keep; }
 
 void LSRequest::Taken(const char* bytes, size_t length) {
   m_taken += (long long)length;
@@ -109,13 +115,19 @@ bool LSRequest::EndOfInput() {
   return false;
 }
 
-// Reads `length` bytes and throws them away, keeping the stream in step.
-bool LSRequest::Discard(long long length) {
+// Reads `length` bytes and throws them away, keeping the stream in step;
+// the first `head` of them stay at the start of the buffer, the others pass
+// through the room behind them.
+bool LSRequest::Discard(long long length, int head) {
+  int kept = 0;
   while (length > 0) {
-    size_t chunk = (size_t)(length < m_capacity ? length : m_capacity);
-    size_t got = fread(m_pBuffer, 1, chunk, m_in);
+    const bool keeping = kept < head;
+    char* at = m_pBuffer + (keeping ? kept : head);
+    long long room = keeping ? head - kept : m_capacity - 1 - head;
+    size_t got = fread(at, 1, (size_t)std::min(length, room), m_in);
     if (got == 0) return false;
-    Taken(m_pBuffer, got);
+    Taken(at, got);
+    if (keeping) kept += (int)got;
     length -= (long long)got;
   }
   return true;
@@ -145,6 +157,7 @@ bool LSRequest::Init() {
   m_readLen = 0;
   m_contentLength = 0;
   m_discardedLength = 0;
+  m_unheldHead = 0;
   m_skippedLength = 0;
   m_taken = 0;
   m_firstBytes.clear();
@@ -210,8 +223,14 @@ bool LSRequest::Init() {
   }
   if (keep) return ReadBody((int)length) || EndOfInput();
 
-  if (!Discard(length)) return EndOfInput();
-  m_pBuffer[0] = '\0';
+  // A body that memory could not hold (not one above the limit) may leave
+  // its first bytes, up to half the buffer.
+  int head = m_keepUnheldHead && length <= kMaxContentLength
+                 ? (int)std::min<long long>(length, m_capacity / 2)
+                 : 0;
+  if (!Discard(length, head)) return EndOfInput();
+  m_pBuffer[head] = '\0';
+  m_unheldHead = head;
   m_discardedLength = length;
   ReportThrownAway(m_report, m_name, length, kMaxContentLength);
   return true;

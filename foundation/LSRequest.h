@@ -22,6 +22,10 @@ class LSRequest {
   // "NAME: ..." on `report` for each; with no stream (as made) it says
   // nothing.
   void ReportTo(FILE* report, const char* name);
+  // Whether a body thrown away for lack of memory (not for its length)
+  // leaves its first bytes in the buffer, m_unheldHead of them, so that
+  // the caller can tell what it was (see m_unheldHead); off as made.
+  void KeepUnheldHead(bool keep);
 
   // Reads one message: the header name "Content-Length:" (in any letter
   // case), the length, any further header lines up to the empty line, then
@@ -41,6 +45,10 @@ class LSRequest {
   // it is above kMaxContentLength or the buffer could not grow for it;
   // 0 otherwise.
   long long m_discardedLength;
+  // With KeepUnheldHead, after a body thrown away because the buffer could
+  // not grow for it: how many of its first bytes m_pBuffer holds, as a
+  // NUL-terminated text; 0 otherwise (m_pBuffer then holds an empty text).
+  int m_unheldHead;
   // The bytes the last Init skipped: before its header, or up to the end
   // of the input.
   long long m_skippedLength;
@@ -55,7 +63,7 @@ class LSRequest {
   int Take();
   // Counts bytes read, keeping the first of them for the report.
   void Taken(const char* bytes, size_t length);
-  bool Discard(long long length);
+  bool Discard(long long length, int head);
   // Reads `length` bytes into the buffer; false at the end of the input.
   bool ReadBody(int length);
   bool EndOfInput();
@@ -69,6 +77,7 @@ class LSRequest {
   int m_carried;
   FILE* m_report;
   const char* m_name;
+  bool m_keepUnheldHead;
 
   LSRequest(const LSRequest&) = delete;
   LSRequest& operator=(const LSRequest&) = delete;

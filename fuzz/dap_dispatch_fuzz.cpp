@@ -152,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool request, response;
     int seq = message ? RequestSeq(message) : 0;
     if (!message || ending.whole) {
-      request = message && IsWord(message->GetValue("type"), "request") &&
-                JsonText(message->GetValue("command"), command);
+      // Every request is answered, under its command when it names one.
+      request = message && IsWord(message->GetValue("type"), "request");
+      if (request) JsonText(message->GetValue("command"), command);
       response = message && IsWord(message->GetValue("type"), "response");
     } else {
       // Cut short: a request is refused with what the end left whole of

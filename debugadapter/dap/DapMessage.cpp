@@ -6,6 +6,20 @@
 FILE* g_pAdapterOutput = stdout;
 int g_nextMessageSeq = 1;
 
+namespace {
+
+unsigned long s_responsesSent = 0;
+
+// A message written: counted when it is a response.
+void Written(JsonRoot& message) {
+  std::string type;
+  if (JsonText(message.m_pRoot->GetValue("type"), type) && type == "response") ++s_responsesSent;
+}
+
+}  // namespace
+
+unsigned long ResponsesSent() { return s_responsesSent; }
+
 int RequestSeq(JsonObject* message) { return JsonIntMember(message, "seq"); }
 
 JsonRoot NewResponse(int requestSeq, const std::string& command) {
@@ -53,6 +67,7 @@ void SendDapMessage(JsonRoot& message) {
   message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
   std::string text = Json::CreateString(message);
   LSResponse(text.c_str(), g_pAdapterOutput);
+  Written(message);
 }
 
 namespace {
@@ -85,6 +100,7 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   size_t at = text.find(marker + "]");
   if (at == std::string::npos) {
     LSResponse(text.c_str(), g_pAdapterOutput);
+    Written(message);
     return;
   }
   const size_t split = at + marker.size();  // right behind the '['
@@ -100,6 +116,7 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   list.Finish();
   fwrite(text.data() + split, 1, text.size() - split, out);
   fflush(out);
+  Written(message);
   g_pLog->Info("Content-Length: %zu\n\n%s (with %zu elements in %s)", length, text.c_str(),
                list.m_count, key);
 }

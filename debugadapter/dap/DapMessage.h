@@ -42,6 +42,9 @@ JsonRoot NewReverseRequest(const std::string& command);
 // Stamps "seq" with the envelope's counter, counts it on and writes the
 // message.
 void SendDapMessage(JsonRoot& message);
+// How many responses (error responses too) the adapter has written: what
+// tells whether a request that failed half-way was answered already.
+unsigned long ResponsesSent();
 // Where the elements of a list are written, one after another.
 class DapListOut {
  public:

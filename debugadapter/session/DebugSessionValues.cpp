@@ -4,6 +4,26 @@
 #include "StoredValue.h"
 #include "ValueStore.h"
 
+namespace {
+
+// The end of a value fetch, however it ends (memory running out on the way
+// too): no later reply may fill its node, and no later stop overtakes it. A
+// copy not taken is left to the next fetch, which frees it.
+class FetchEnd {
+ public:
+  explicit FetchEnd(PendingQuery& query) : m_query(query) {}
+  ~FetchEnd() {
+    m_query.into = nullptr;
+    m_query.fetching = false;
+    m_query.overtaken = false;
+  }
+
+ private:
+  PendingQuery& m_query;
+};
+
+}  // namespace
+
 StoredValue* DebugSession::FetchValue(const std::string& expression, int level, StoredValue* into) {
   PendingQuery& query = m_exchange.Query();
   // A copy an earlier query left behind is no answer to this one.
@@ -13,6 +33,7 @@ StoredValue* DebugSession::FetchValue(const std::string& expression, int level, 
   query.overtaken = false;
   query.into = into;
   query.gotValue = false;
+  FetchEnd end(query);
   bool answered = Ask(QUERY_VALUE, "evaluate \"" + expression + "\"",
                       [&] { return m_pClient->Evaluate(expression.c_str(), level, true); });
   // A stop during the fetch has cleared the target (and may have freed the
@@ -20,10 +41,6 @@ StoredValue* DebugSession::FetchValue(const std::string& expression, int level, 
   bool got = answered && query.gotValue && !query.overtaken;
   StoredValue* copy = query.value;
   query.value = nullptr;
-  // Whatever happened, no later reply may fill the node.
-  query.into = nullptr;
-  query.fetching = false;
-  query.overtaken = false;
   if (got && !into) return copy;
   FreeStoredValue(copy);
   return got ? into : nullptr;

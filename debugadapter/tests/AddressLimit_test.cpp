@@ -119,4 +119,37 @@ TEST(AddressLimit, ThousandsOfPipelinedEvaluatesAreAllAnswered) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A request larger than the memory left, wherever it runs short (the
+// reader's buffer, the queued copy, the tree): said, answered with
+// "success": false under its "seq", and the next request answered.
+TEST(AddressLimit, ARequestLargerThanTheMemoryLeftIsAnsweredAndTheNextServed) {
+#ifdef OV_UNDER_SANITIZER
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+#endif
+  struct Case {
+    const char* name;
+    long long limit;
+    int expression;  // bytes
+  } cases[] = {
+      {"30 MB under 100 MB", 100LL << 20, 30 << 20},
+      {"45 MB under 60 MB", 60LL << 20, 45 << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdapterProcess adapter(OV_ADAPTER, OV_FAKE_INTERPRETER, "{}", c.limit);
+    ASSERT_TRUE(adapter.Started());
+    std::string answer;
+    int big = adapter.Request(
+        "evaluate", R"({"expression":")" + std::string(c.expression, 'x') + R"(","frameId":1})");
+    ASSERT_TRUE(adapter.Response(big, answer, kDeadlineMs));
+    EXPECT_NE(answer.find(R"("success":false)"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(R"("command":"evaluate")"), std::string::npos) << answer;
+    // Answered, with its threads or (memory being as short as it is) as
+    // failed.
+    EXPECT_TRUE(adapter.Response(adapter.Request("threads"), answer, kDeadlineMs));
+    int status = adapter.Close();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "DapMessage.h"
 #include "DebugSessionPeer.h"
 #include "EndSignals.h"
+#include "FailAllocations.h"
 #include "Frame.h"
 #include "LSRequest.h"
 #include "MsgBuffer.h"
@@ -112,9 +113,19 @@ TEST_F(Dispatch, MessageToExactOutput) {
        R"({"seq":2,"type":"request\u0000","command":"echo"})", ""},
       {"no type", R"({"seq":2,"command":"echo"})", ""},
       {"a type that is no string", R"({"seq":2,"type":1,"command":"echo"})", ""},
-      {"no command", R"({"seq":2,"type":"request"})", ""},
-      {"a command that is no string", R"({"seq":2,"type":"request","command":["echo"]})", ""},
-      {"a null command", R"({"seq":2,"type":"request","command":null})", ""},
+      // A request is answered whatever its command; a response is not.
+      {"no command", R"({"seq":2,"type":"request"})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request has no \"command\"","command":""})"},
+      {"a command that is a number", R"({"seq":2,"type":"request","command":5})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's \"command\" is not a string","command":""})"},
+      {"a command that is an array", R"({"seq":2,"type":"request","command":["echo"]})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's \"command\" is not a string","command":""})"},
+      {"a null command", R"({"seq":2,"type":"request","command":null})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's \"command\" is not a string","command":""})"},
+      {"an empty command", R"({"seq":7,"type":"Request","command":""})",
+       R"({"type":"response","success":false,"seq":1,"request_seq":7,"message":"the request's \"command\" is empty","command":""})"},
+      {"a response without a command", R"({"seq":2,"type":"response","success":true})", ""},
+      {"a response with an empty command", R"({"seq":2,"type":"response","command":""})", ""},
       {"not JSON", "Content-Length", ""},
       {"empty", "", ""},
       {"an array", R"([{"seq":2,"type":"request","command":"echo"}])", ""},
@@ -228,33 +239,141 @@ TEST_F(Dispatch, TheWorkerAnswersInOrderThenEndsAtTheEndOfInput) {
 
 int g_allocations = 0;
 void* NoMemoryForTheSecond(size_t size) { return ++g_allocations == 2 ? nullptr : malloc(size); }
+void* NoLargerBuffer(void*, size_t) { return nullptr; }
 
 TEST_F(Dispatch, ARequestWithoutMemoryToHoldItIsSaidAndAnswered) {
-  EndRecorder end;
   // Three requests; the text of the second cannot be held. It is said,
   // answered with an error, and reading goes on.
-  std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
-                      Frame(R"({"seq":2,"type":"request","command":"second"})") +
-                      Frame(R"({"seq":3,"type":"request","command":"third"})");
-  OVDebugThread worker;
-  testing::internal::CaptureStderr();
-  {
-    Restore<void* (*)(size_t)> allocate(g_pAllocateQueuedText);
-    g_pAllocateQueuedText = NoMemoryForTheSecond;
-    g_allocations = 0;
-    QueueThenEnd(worker, input);
+  const std::string arguments = R"(,"arguments":{"x":")" + std::string(2 << 20, 'x') + "\"}";
+  struct Case {
+    const char* name;
+    std::string second;  // its body after "command", up to the closing brace
+    std::string said;
+  } cases[] = {
+      {"no block of its own for its text", "",
+       "no memory to hold a message of 45 bytes; it is dropped"},
+      {"no room for it in the reader's buffer", arguments,
+       "a message of " + std::to_string(45 + arguments.size()) +
+           " bytes was thrown away (longer than 52428800 bytes, or no memory for it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndRecorder end;
+    RestartSeq();
+    std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
+                        Frame(R"({"seq":2,"type":"request","command":"second")" + c.second + "}") +
+                        Frame(R"({"seq":3,"type":"request","command":"third"})");
+    OVDebugThread worker;
+    testing::internal::CaptureStderr();
+    {
+      Restore<void* (*)(size_t)> allocate(g_pAllocateQueuedText);
+      Restore<void* (*)(void*, size_t)> grow(LSRequest::s_pRealloc);
+      if (c.second.empty())
+        g_pAllocateQueuedText = NoMemoryForTheSecond;
+      else
+        LSRequest::s_pRealloc = NoLargerBuffer;
+      g_allocations = 0;
+      QueueThenEnd(worker, input);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_endStatus, 0);
+    EXPECT_EQ(err, "ovdebug: " + c.said + "\n");
+    EXPECT_EQ(
+        m_output.Take(),
+        Frame(
+            R"({"type":"response","success":false,"seq":1,"request_seq":1,"message":"unknown command: first","command":"first"})") +
+            Frame(
+                R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"no memory to hold the request","command":"second"})") +
+            Frame(
+                R"({"type":"response","success":false,"seq":3,"request_seq":3,"message":"unknown command: third","command":"third"})"));
   }
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(g_endStatus, 0);
-  EXPECT_EQ(err, "ovdebug: no memory to hold a message of 45 bytes; it is dropped\n");
-  EXPECT_EQ(
-      m_output.Take(),
-      Frame(
-          R"({"type":"response","success":false,"seq":1,"request_seq":1,"message":"unknown command: first","command":"first"})") +
-          Frame(
-              R"({"type":"response","success":false,"seq":2,"request_seq":2,"message":"no memory to hold the request","command":"second"})") +
-          Frame(
-              R"({"type":"response","success":false,"seq":3,"request_seq":3,"message":"unknown command: third","command":"third"})"));
+}
+
+// Asks for a block of 2 MiB before it answers, or after.
+template <bool kAnswerFirst>
+class HungryHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    if (kAnswerFirst) SendResponse(RequestSeq(message), "sated");
+    std::string block(2 << 20, 'h');
+    if (!kAnswerFirst) SendResponse(RequestSeq(message), "hungry");
+  }
+};
+
+HungryHandle<false> g_hungry;
+HungryHandle<true> g_sated;
+
+// The limit a test sets, which StarvingHandle lowers.
+FailAllocations* g_limit = nullptr;
+
+// Answers, then leaves no memory at all for what follows: the freeing of
+// the request's tree.
+class StarvingHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    SendResponse(RequestSeq(message), "starving");
+    g_limit->From(1);
+  }
+};
+
+StarvingHandle g_starving;
+
+TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed) {
+  m_worker.m_handleMap["hungry"] = &g_hungry;
+  m_worker.m_handleMap["sated"] = &g_sated;
+  m_worker.m_handleMap["starving"] = &g_starving;
+  const std::string big = R"("arguments":{"x":")" + std::string(2 << 20, 'b') + "\"}";
+  // The error response to the request `seq` of `command`.
+  auto refused = [](int seq, const char* command) {
+    return R"({"type":"response","success":false,"seq":1,"request_seq":)" + std::to_string(seq) +
+           R"(,"message":"no memory to hold the request","command":")" + command + "\"}";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string answer;  // the body of the one message written; "" for none
+    bool said = true;    // whether the lack of memory is said
+  } cases[] = {
+      {"no memory for its tree", R"({"seq":3,"type":"request","command":"echo",)" + big + "}",
+       refused(3, "echo")},
+      {"its seq and type behind what memory cannot hold",
+       R"({"command":"echo",)" + big + R"(,"seq":4,"type":"request"})", refused(4, "echo")},
+      {"no memory for its handler", R"({"seq":5,"type":"request","command":"hungry"})",
+       refused(5, "hungry")},
+      {"its handler answered before memory ran short",
+       R"({"seq":6,"type":"request","command":"sated"})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":6,"command":"sated"})"},
+      {"a response is only said", R"({"seq":7,"type":"response","command":"echo",)" + big + "}",
+       ""},
+      {"no memory left to free its tree",
+       R"({"seq":8,"type":"request","command":"starving","arguments":{"a":[[1],{"b":[2,{}]}]}})",
+       R"({"type":"response","success":true,"seq":1,"request_seq":8,"command":"starving"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartSeq();
+    testing::internal::CaptureStderr();
+    std::string written;
+    {
+      FailAllocations limit(1 << 20);
+      Restore<FailAllocations*> restore(g_limit);
+      g_limit = &limit;
+      m_worker.DispatchText(c.text.c_str());
+      limit.From(1 << 20);
+      written = m_output.Take();
+      // The next request is served as usual.
+      m_worker.DispatchText(R"({"seq":9,"type":"request","command":"echo"})");
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, c.answer.empty() ? "" : Frame(c.answer));
+    EXPECT_EQ(err, c.said ? "ovdebug: no memory to hold a message of " +
+                                std::to_string(c.text.size()) + " bytes; it is dropped\n"
+                          : "");
+    EXPECT_EQ(m_output.Take(),
+              Frame(std::string(R"({"type":"response","success":true,"seq":)") +
+                    (c.answer.empty() ? "1" : "2") +
+                    R"(,"request_seq":9,"command":"echo","body":{"type":"request"}})"));
+  }
 }
 
 void* NoMemoryToGrow(void*, size_t) { return nullptr; }

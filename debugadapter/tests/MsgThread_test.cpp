@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "AdapterPlatform.h"
+#include "FailAllocations.h"
 #include "FakeClock.h"
 #include "MsgBuffer.h"
 #include "WaitUntil.h"
@@ -303,4 +305,24 @@ TEST(MsgThread, StoppingAThreadThatDoesNotRun) {
   worker.Stop();
   EXPECT_EQ(worker.m_threadHandle, 0ul);
   worker.StopDetached();  // already stopped
+}
+
+TEST(MsgThread, APostWithoutMemoryForItsEntryLeavesTheQueueAsItWasAndTheLockFree) {
+  Recorder worker;  // not started: its queue is read here
+  MsgBuffer* first = Message(1);
+  bool posted;
+  {
+    FailAllocations none(1);
+    posted = worker.PostMsg(first);
+  }
+  EXPECT_FALSE(posted);
+  EXPECT_TRUE(worker.m_queues[0].empty() && worker.m_queues[1].empty());
+  // The message is still the caller's, and the next posts are queued.
+  MsgBuffer* second = Message(2);
+  EXPECT_TRUE(worker.PostMsg(second));
+  EXPECT_TRUE(worker.PostMsg(first));
+  std::list<MsgBuffer*>& queued = worker.m_queues[worker.m_curQueue];
+  EXPECT_EQ(queued, (std::list<MsgBuffer*>{second, first}));
+  for (MsgBuffer* msg : queued) delete msg;
+  queued.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "BufferReader.h"
@@ -22,6 +23,8 @@ class ReplyClient : public StubClient {
   ReplyClient() { connected = true; }
 
   bool Evaluate(const char* e, int level, bool) override {
+    // As building the query's frame would fail without memory for it.
+    if (noMemory) throw std::bad_alloc();
     return Record("evaluate " + std::string(e) + " @" + std::to_string(level));
   }
 
@@ -60,6 +63,9 @@ class ReplyClient : public StubClient {
   void Lost() {
     replies.push_back([this] { connected = false; });
   }
+
+  // Evaluate throws std::bad_alloc.
+  bool noMemory = false;
 };
 
 // The frames, references, cache and counters of the session set aside: a

@@ -276,6 +276,29 @@ TEST_F(Values, NothingConnectedAnswersNothingFoundAtOnce) {
   EXPECT_EQ(m_client.ops.size(), 1u);
 }
 
+TEST_F(Values, AFetchThatRunsOutOfMemoryLeavesNoNodeForALaterReply) {
+  m_client.Value(Array(Array("", 4, 0), 1));
+  EXPECT_EQ(Evaluate("a", 1), "Array (size=1) #1");
+  EXPECT_EQ(Variables(1), std::vector<std::string>{"[0] = Array (size=4) (property) #2"});
+  // Expanding the element fetches it, and memory runs short as the query
+  // goes out: the request is refused, and the fetch is over.
+  m_client.noMemory = true;
+  testing::internal::CaptureStderr();
+  std::vector<std::string> out = Dispatch(
+      R"({"seq":7,"type":"request","command":"variables","arguments":{"variablesReference":2}})");
+  testing::internal::GetCapturedStderr();
+  m_client.noMemory = false;
+  ASSERT_FALSE(out.empty());
+  EXPECT_NE(out.back().find(R"("request_seq":7,"message":"no memory to hold the request")"),
+            std::string::npos)
+      << out.back();
+  EXPECT_EQ(SessionQuery().into, nullptr);
+  EXPECT_FALSE(SessionQuery().fetching);
+  // The next expansion fetches it as usual.
+  m_client.Value(Array(Int(5), 1));
+  EXPECT_EQ(Variables(2), std::vector<std::string>{"[0] = 5 (property) #0"});
+}
+
 TEST_F(Values, ListingsNameAndPathEveryChild) {
   struct Case {
     const char* name;

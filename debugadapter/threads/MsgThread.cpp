@@ -1,6 +1,7 @@
 #include "MsgThread.h"
 
 #include <algorithm>
+#include <new>
 
 #include "AdapterPlatform.h"
 #include "Clock.h"
@@ -39,13 +40,22 @@ bool MsgThread::Start() {
   return true;
 }
 
-void MsgThread::PostMsg(MsgBuffer* msg) {
+bool MsgThread::PostMsg(MsgBuffer* msg) {
+  // The queue's entry is made before the lock is taken: a failed
+  // allocation then leaves the lock free and the queue as it was.
+  std::list<MsgBuffer*> entry;
+  try {
+    entry.push_back(msg);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   Platform* platform = AdapterPlatform();
   platform->Lock(m_lock);
   bool queued = !m_closed;
-  if (queued) m_queues[m_curQueue].push_back(msg);
+  if (queued) m_queues[m_curQueue].splice(m_queues[m_curQueue].end(), entry);
   platform->UnLock(m_lock);
   if (queued) m_wait.Wake();
+  return queued;
 }
 
 void* MsgThread::ThreadProc(void* self) {

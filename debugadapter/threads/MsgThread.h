@@ -60,8 +60,9 @@ class MsgThread {
   // Starts the thread. True: a failed start is not detected.
   bool Start();
   // Queues `msg` for the worker and wakes it; any thread may call it. Once
-  // the loop has ended nothing is queued (and `msg` stays the caller's).
-  void PostMsg(MsgBuffer* msg);
+  // the loop has ended, or when there is no memory to queue it, nothing is
+  // queued: false, and `msg` stays the caller's.
+  bool PostMsg(MsgBuffer* msg);
   // A new timer firing every `interval` ms, `count` times (see MsgTimer;
   // 0 fires once). Returns its id, or all bits set when called from another
   // thread than the worker's while the loop runs.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "ConfigurationDoneHandle.h"
 #include "ContinueHandle.h"
@@ -19,6 +20,7 @@
 #include "LaunchHandle.h"
 #include "MsgBuffer.h"
 #include "NextHandle.h"
+#include "RequestHead.h"
 #include "RunInTerminalReverseResponse.h"
 #include "ScopesHandle.h"
 #include "SessionEnd.h"
@@ -40,30 +42,35 @@ void EndProcessNow(int status) {
   _exit(status);
 }
 
-// Whether `value` is a string equal to `word` ignoring letter case, whole
-// (a NUL byte inside the text makes it another text).
-bool IsWord(JsonObject* value, const char* word) {
-  std::string text;
-  return JsonText(value, text) && text.size() == strlen(word) &&
-         strcasecmp(text.c_str(), word) == 0;
-}
-
 // A message whose JSON ends inside a value, `cut` being the value the end
 // cut short (or null): a request is answered with an error response,
 // carrying its "seq" and "command" where the end did not cut them; anything
 // else is dropped and said.
 void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
-  JsonObject* type = message->GetValue("type");
-  if (type == cut || !IsWord(type, "request")) {
+  RequestHead head;
+  if (!RequestHeadOf(message, cut, head)) {
     ReportCutShort(stderr, "ovdebug", nullptr);
     return;
   }
-  JsonObject* seq = message->GetValue("seq");
-  JsonObject* command = message->GetValue("command");
-  std::string name;
-  if (command != cut) JsonText(command, name);
-  SendDapErrorResponse(seq != cut ? RequestSeq(message) : 0, name,
-                       "the request's JSON is cut short: not acted on");
+  SendDapErrorResponse(head.seq, head.command, "the request's JSON is cut short: not acted on");
+}
+
+// The answer to a request that memory could not hold, or could not carry
+// out; what memory does not allow even for this is left unanswered.
+void RefuseUnheld(int seq, const std::string& command) {
+  try {
+    SendDapErrorResponse(seq, command, "no memory to hold the request");
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// What is wrong with a request's "command" (`value`), read as `name`; null
+// when it names a command.
+const char* CommandFault(JsonObject* value, bool named, const std::string& name) {
+  if (!value) return "the request has no \"command\"";
+  if (!named) return "the request's \"command\" is not a string";
+  if (name.empty()) return "the request's \"command\" is empty";
+  return nullptr;
 }
 
 // Enters one handler, under the command its class answers.
@@ -123,8 +130,7 @@ void OVDebugThread::OnMsg(MsgBuffer* msg) {
     case kMsgUnheld: {
       if (kind == kMsgUnheld) {
         int seq = msg->ReadInt32();
-        std::string command = msg->ReadString();
-        SendDapErrorResponse(seq, command, "no memory to hold the request");
+        RefuseUnheld(seq, msg->ReadString());
       } else if (auto* text = static_cast<char*>(msg->ReadPointer())) {
         DispatchText(text);
         free(text);
@@ -166,11 +172,22 @@ int OVDebugThread::WatchedDescriptors(struct pollfd* fds, int room) {
 
 long long OVDebugThread::WakeDeadline() { return g_DebugSession.WakeDeadline(); }
 
-bool OVDebugThread::IsRequest(JsonObject* message) {
-  return message && IsWord(message->GetValue("type"), "request");
+void OVDebugThread::DispatchText(const char* text) {
+  const unsigned long answered = ResponsesSent();
+  try {
+    Dispatch(text);
+  } catch (const std::bad_alloc&) {
+    // No memory for the message's tree, or for what its handler made of
+    // it: what was built is freed by now. Said, and the request answered
+    // unless its handler answered it before it ran short.
+    ReportUnheld(stderr, "ovdebug", (int)strlen(text));
+    RequestHead head;
+    if (ResponsesSent() == answered && ReadRequestHead(text, head))
+      RefuseUnheld(head.seq, head.command);
+  }
 }
 
-void OVDebugThread::DispatchText(const char* text) {
+void OVDebugThread::Dispatch(const char* text) {
   JsonEnding ending;
   JsonRoot root = Json::CreateJson(text, ending);
   JsonObject* message = root.m_pRoot;
@@ -180,10 +197,16 @@ void OVDebugThread::DispatchText(const char* text) {
     return;
   }
   JsonObject* type = message->GetValue("type");
-  bool isRequest = IsWord(type, "request");
-  if (!isRequest && !IsWord(type, "response")) return;
+  bool isRequest = IsMessageType(type, "request");
+  if (!isRequest && !IsMessageType(type, "response")) return;
+  JsonObject* value = message->GetValue("command");
   std::string command;
-  if (!JsonText(message->GetValue("command"), command)) return;
+  bool named = JsonText(value, command);
+  if (const char* fault = CommandFault(value, named, command)) {
+    // A request is answered even when it names no command to run.
+    if (isRequest) SendDapErrorResponse(RequestSeq(message), command, fault);
+    return;
+  }
   auto entry = m_handleMap.find(command);
   if (entry != m_handleMap.end()) {
     entry->second->Run(message);

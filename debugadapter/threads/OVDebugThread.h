@@ -53,15 +53,18 @@ class OVDebugThread : public MsgThread {
   void InitHandleMap();
   // Dispatches one message text. A message of type "request" or "response"
   // (in any letter case) with a string "command" runs the command's handler
-  // with the whole message; a request whose command is not in the table is
-  // answered with an error response. Anything else (text that is no JSON
-  // object, an event, a missing or non-string "type" or "command", a
-  // response of an unknown command) is dropped without an answer. A text
-  // whose JSON is cut short is never acted on: a request is answered with
-  // an error response, anything else is dropped and said on standard error.
+  // with the whole message; a request whose command is not in the table,
+  // or that names none (no "command", one that is no string, an empty
+  // one), is answered with an error response that says so. Anything else
+  // (text that is no JSON object, an event, a missing or non-string "type",
+  // a response of an unknown command or of none) is dropped without an
+  // answer. A text whose JSON is cut short is never acted on: a request is
+  // answered with an error response, anything else is dropped and said on
+  // standard error. When memory runs short for the message's tree or for
+  // its handler, that is said on standard error and the request answered
+  // with an error response (unless its handler answered it already); the
+  // next message is dispatched as usual.
   void DispatchText(const char* text);
-  // Whether `message` is of type "request" (in any letter case).
-  static bool IsRequest(JsonObject* message);
   // At the end of standard input, once every request read before it has
   // been handled: flushes and ends the process with status 0.
   void EndOfInput();
@@ -81,6 +84,10 @@ class OVDebugThread : public MsgThread {
 
   // Command name (exact, case-sensitive) to handler.
   std::map<std::string, IHandle*> m_handleMap;
+
+ private:
+  // DispatchText, but for what memory cannot hold.
+  void Dispatch(const char* text);
 };
 
 // The one worker, made by main.

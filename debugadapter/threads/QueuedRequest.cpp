@@ -4,17 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string>
 
-#include "DapMessage.h"
 #include "DisconnectHandle.h"
 #include "DroppedMessage.h"
-#include "Json.h"
 #include "LSRequest.h"
 #include "Log.h"
 #include "MsgBuffer.h"
 #include "MsgThread.h"
 #include "OVDebugThread.h"
+#include "RequestHead.h"
 #include "SessionEnd.h"
 
 void* (*g_pAllocateQueuedText)(size_t) = malloc;
@@ -50,24 +48,26 @@ MsgBuffer* NewRequestMsg(const char* text, size_t length, int kind) {
 
 namespace {
 
-// For a request whose text could not be held: its "seq" and "command",
-// for the worker to answer; null when it is no request or memory is short
-// for this too.
+// For a request whose text could not be held: its "seq" and "command", for
+// the worker to answer; null when it is no request or memory is short for
+// this too.
 MsgBuffer* UnheldRequest(const char* text) {
-  try {
-    JsonRoot root = Json::CreateJson(text);
-    std::string command;
-    if (!OVDebugThread::IsRequest(root.m_pRoot) ||
-        !JsonText(root.m_pRoot->GetValue("command"), command))
-      return nullptr;
-    MsgBuffer* msg = NewMsg(OVDebugThread::kMsgUnheld, 4 + 4 + (int)command.size() + 1);
-    if (!msg) return nullptr;
-    msg->WriteInt32(RequestSeq(root.m_pRoot));
-    msg->WriteString(command.c_str());
-    return msg;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  RequestHead head;
+  if (!ReadRequestHead(text, head)) return nullptr;
+  MsgBuffer* msg = NewMsg(OVDebugThread::kMsgUnheld, 4 + 4 + (int)head.command.size() + 1);
+  if (!msg) return nullptr;
+  msg->WriteInt32(head.seq);
+  msg->WriteString(head.command.c_str());
+  return msg;
+}
+
+// Queues `msg` (which may be null) for `worker`: false, with `msg` freed,
+// when there is none or no memory to queue it.
+bool Post(MsgThread& worker, MsgBuffer* msg) {
+  if (!msg) return false;
+  if (worker.PostMsg(msg)) return true;
+  delete msg;
+  return false;
 }
 
 }  // namespace
@@ -75,35 +75,37 @@ MsgBuffer* UnheldRequest(const char* text) {
 bool IsDisconnectRequest(const char* text, size_t length) {
   const char* word = DisconnectHandle::kCommand;
   if (!memmem(text, length, word, strlen(word))) return false;
-  try {
-    JsonEnding ending;
-    JsonRoot root = Json::CreateJson(text, ending);
-    std::string command;
-    return ending.whole && OVDebugThread::IsRequest(root.m_pRoot) &&
-           JsonText(root.m_pRoot->GetValue("command"), command) && command == word;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  // Only the head is held: the word may stand in a long expression.
+  RequestHead head;
+  bool whole = false;
+  return ReadRequestHead(text, head, &whole) && whole && head.command == word;
 }
 
 void QueueRequests(LSRequest& reader, MsgThread& worker) {
   reader.ReportTo(stderr, "ovdebug");
+  // A body that memory could not hold keeps its head, which tells the
+  // request to answer.
+  reader.KeepUnheldHead(true);
   while (reader.Init()) {
-    if (reader.m_discardedLength > 0) continue;  // thrown away, and said
+    if (reader.m_discardedLength > 0) {
+      // Thrown away, and said: answered when memory was short for it.
+      if (reader.m_unheldHead > 0) Post(worker, UnheldRequest(reader.m_pBuffer));
+      continue;
+    }
     g_pLog->Info("%s", reader.m_pBuffer);
     size_t length = static_cast<size_t>(reader.m_readLen);
     bool ends = IsDisconnectRequest(reader.m_pBuffer, length);
     MsgBuffer* msg =
         NewRequestMsg(reader.m_pBuffer, length,
                       ends ? OVDebugThread::kMsgEndRequest : OVDebugThread::kMsgRequest);
-    if (!msg) {
-      ReportUnheld(stderr, "ovdebug", reader.m_readLen);
-      msg = UnheldRequest(reader.m_pBuffer);
-    } else if (ends) {
-      // Noted before it is posted, so that the worker never handles it
-      // before it counts as queued.
-      NoteQueuedEnd();
-    }
-    if (msg) worker.PostMsg(msg);
+    // An end is noted before it is posted, so that the worker never
+    // handles it before it counts as queued; one that could not be queued
+    // is no end.
+    bool noted = msg && ends;
+    if (noted) NoteQueuedEnd();
+    if (Post(worker, msg)) continue;
+    if (noted) QueuedEndHandled();
+    ReportUnheld(stderr, "ovdebug", reader.m_readLen);
+    Post(worker, UnheldRequest(reader.m_pBuffer));
   }
 }

@@ -14,12 +14,14 @@ class MsgThread;
 
 // Reads messages with `reader` until the end of its input and posts each
 // one to `worker` as an OVDebugThread::kMsgRequest holding its text. What
-// the reader skips or throws away it says on standard error. A message whose
-// text cannot be held (no memory) is said there too, and a request among
-// them is posted as OVDebugThread::kMsgUnheld, to be answered with an error
-// response; reading goes on. A "disconnect" request goes ahead of the
-// queries queued before it: it is noted as a queued end (SessionEnd.h) and
-// posted as OVDebugThread::kMsgEndRequest.
+// the reader skips or throws away it says on standard error. A message that
+// memory cannot hold (in the reader's buffer, in a block of its own, or in
+// the queue) is said there too, and a request among them is posted as
+// OVDebugThread::kMsgUnheld, with its "seq" and "command" as far as its
+// text shows them whole, to be answered with an error response; reading
+// goes on. A "disconnect" request goes ahead of the queries queued before
+// it: it is noted as a queued end (SessionEnd.h) and posted as
+// OVDebugThread::kMsgEndRequest.
 void QueueRequests(LSRequest& reader, MsgThread& worker);
 
 // The message of `kind` (kMsgRequest or kMsgEndRequest) that holds a copy

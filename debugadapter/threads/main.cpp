@@ -34,6 +34,10 @@ int main() {
   ReadInstallPath();
   g_pDebugThread->Start();
 
+  // Made before any request can take the memory it needs.
+  MsgBuffer* end = new MsgBuffer();
+  end->WriteInt32(OVDebugThread::kMsgEndOfInput);
+
   // One reader for every message; each message waits for the worker in a
   // block of its own size.
   LSRequest reader(stdin);
@@ -42,10 +46,9 @@ int main() {
   // The end of the input goes behind the requests already posted, and
   // ahead of the queries among them (SessionEnd.h); the worker handles
   // those, then ends the process. Returning from main would run static
-  // destructors under the running worker.
+  // destructors under the running worker. Without memory to queue it, it
+  // waits for the worker to free some.
   NoteQueuedEnd();
-  MsgBuffer* end = new MsgBuffer();
-  end->WriteInt32(OVDebugThread::kMsgEndOfInput);
-  g_pDebugThread->PostMsg(end);
+  while (!g_pDebugThread->PostMsg(end)) platform->Sleep(10);
   for (;;) platform->Sleep(1000);
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Frame.h"
 #include "LSRequest.h"
 #include "LSResponse.h"
+#include "Restore.h"
 
 namespace {
 
@@ -237,6 +239,42 @@ TEST(Framing, FailedEnlargementKeepsTheOldBuffer) {
   ASSERT_TRUE(request.Init());
   EXPECT_STREQ(request.m_pBuffer, "{}");
   fclose(f);
+}
+
+TEST(Framing, ABodyWithoutMemoryForItCanLeaveItsHead) {
+  const int half = LSRequest::kInitialCapacity / 2;
+  const std::string head = R"({"seq":7,"type":"request","command":"evaluate","x":")";
+  const std::string big = head + std::string(2 * LSRequest::kInitialCapacity, 'b') + "\"}";
+  const std::string over(LSRequest::kMaxContentLength + 1, 'o');
+  struct Case {
+    const char* name;
+    bool keep;
+    std::string body;
+    std::string left;  // the text the buffer holds after the body
+  } cases[] = {
+      {"kept: the first half of the buffer", true, big, big.substr(0, half)},
+      {"not asked for", false, big, ""},
+      {"above the limit nothing is kept", true, over, ""},
+  };
+  Restore<void* (*)(void*, size_t)> realloc(LSRequest::s_pRealloc);
+  LSRequest::s_pRealloc = NoMemory;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& body = c.body;
+    FILE* f = StreamOf(Frame(body) + Frame("{}"));
+    LSRequest request(f);
+    request.KeepUnheldHead(c.keep);
+    ASSERT_TRUE(request.Init());
+    EXPECT_EQ(request.m_discardedLength, (long long)body.size());
+    EXPECT_EQ(std::string(request.m_pBuffer).substr(0, c.left.size()), c.left);
+    EXPECT_EQ(request.m_unheldHead, (int)strlen(request.m_pBuffer));
+    EXPECT_EQ(request.m_readLen, 0);
+    // The stream stays in step, and the next body holds nothing of it.
+    ASSERT_TRUE(request.Init());
+    EXPECT_STREQ(request.m_pBuffer, "{}");
+    EXPECT_EQ(request.m_unheldHead, 0);
+    fclose(f);
+  }
 }
 
 TEST(Framing, ResponseHeaderHasABlankAfterTheColon) {

@@ -121,6 +121,45 @@ TEST(JsonRead, WhetherTheTextEndsWhole) {
   }
 }
 
+TEST(JsonRead, OnlyTheMembersKeptAreHeld) {
+  struct MembersCase {
+    const char* name;
+    const char* input;
+    const char* written;
+    bool whole;
+  } cases[] = {
+      {"others of every kind passed over",
+       R"({"a":"x\"}","seq":3,"b":{"c":[1,"]"]},"d":[{}],"e":-1.5e3,"f":true,"command":"go"})",
+       R"({"seq":3,"command":"go"})", true},
+      {"kept members are read whole, deeper ones too", R"({"seq":{"a":[1,{"b":2}]},"x":{"seq":1}})",
+       R"({"seq":{"a":[1,{"b":2}]}})", true},
+      {"a kept key written with escapes", R"({"\u0073eq":4,"x":1})", R"({"seq":4})", true},
+      {"a key longer than any kept is never decoded", R"({"sequenceNumberOfTheMessage":4})", "{}",
+       true},
+      {"a key that only begins as a kept one", R"({"seqs":4,"seq":5})", R"({"seq":5})", true},
+      {"cut inside a value passed over", R"({"seq":2,"arguments":{"expression":"abc)",
+       R"({"seq":2})", false},
+      {"cut inside a kept value", R"({"arguments":{},"seq":12)", R"({"seq":12})", false},
+      {"a member without a colon", R"({"x" 1,"seq":2})", R"({"seq":2})", true},
+      {"an array root is read as usual", R"([{"x":1},2])", R"([{"x":1},2])", true},
+  };
+  const char* const keep[] = {"seq", "command", nullptr};
+  for (const MembersCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJsonMembers(c.input, keep, ending);
+    EXPECT_EQ(Json::CreateString(root), c.written);
+    EXPECT_EQ(ending.whole, c.whole);
+  }
+  // Without a list every member is kept, as CreateJson keeps them.
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJsonMembers(c.input, nullptr, ending);
+    EXPECT_EQ(Json::CreateString(root), c.written);
+  }
+}
+
 TEST(JsonRead, UnicodeEscapesBecomeUtf8) {
   const ReadCase cases[] = {
       {"two-byte", R"(["\u00e9"])", "[\"\xC3\xA9\"]"},

@@ -70,8 +70,7 @@ test('what is no request goes unanswered; the adapter stays in step', async () =
   session.sendJson('{"seq":1,"type":"event","event":"x","command":"x"}');
   session.sendJson(`{"seq":2,"type":"response","command":"${UNKNOWN}","success":true}`);
   session.sendJson('{"seq":3,"command":"x"}');
-  session.sendJson('{"seq":4,"type":"request"}');
-  session.sendJson('{"seq":5,"type":"request","command":7}');
+  session.sendJson('{"seq":4,"type":"response"}');
   const body = '{"seq":6,"type":"Request","command":"Initialize"}';
   session.writeRaw(`Content-Length: ${body.length}\r\nContent-Type: application/json\r\n\r\n${body}`);
   session.sendJson(`{"seq":7,"type":"request","command":"${UNKNOWN}"}`);
@@ -87,6 +86,30 @@ test('what is no request goes unanswered; the adapter stays in step', async () =
   // own: what is said there may come after the answer).
   await until(() => session.stderr.endsWith('\n'), 'the skipped bytes said');
   assert.equal(session.stderr, 'ovdebug: skipped 22 bytes before a message header: "this is not a header\\r\\n"\n');
+});
+
+test('DebugClient: a request without a command, with one that is no string or an empty one, is refused saying what is wrong', async () => {
+  session = await new ClientSession().start();
+  const cases = [
+    [undefined, 'the request has no "command"'],
+    [5, 'the request\'s "command" is not a string'],
+    ['', 'the request\'s "command" is empty'],
+  ];
+  for (const [command, message] of cases) {
+    await assert.rejects(session.request(command, {}), { message }, `command ${JSON.stringify(command)}`);
+  }
+  // Each has had its one answer, under its own seq, and the adapter serves on.
+  await assert.rejects(session.request(UNKNOWN), { message: `unknown command: ${UNKNOWN}` });
+  const written = session.messages();
+  assert.deepStrictEqual(
+    written.map((m) => [m.type, m.request_seq, m.success, m.command]),
+    [
+      ['response', 1, false, ''],
+      ['response', 2, false, ''],
+      ['response', 3, false, ''],
+      ['response', 4, false, UNKNOWN],
+    ],
+  );
 });
 
 test('closing standard input ends the process with status 0 after the answers', async () => {

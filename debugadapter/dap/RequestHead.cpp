@@ -1,0 +1,38 @@
+#include "RequestHead.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <new>
+
+#include "DapMessage.h"
+#include "Json.h"
+
+bool IsMessageType(JsonObject* value, const char* word) {
+  std::string text;
+  return JsonText(value, text) && text.size() == strlen(word) &&
+         strcasecmp(text.c_str(), word) == 0;
+}
+
+bool RequestHeadOf(JsonObject* message, JsonObject* cut, RequestHead& head) {
+  if (!message) return false;
+  JsonObject* type = message->GetValue("type");
+  if (type == cut || !IsMessageType(type, "request")) return false;
+  head.seq = message->GetValue("seq") != cut ? RequestSeq(message) : 0;
+  head.command.clear();
+  JsonObject* command = message->GetValue("command");
+  if (command != cut) JsonText(command, head.command);
+  return true;
+}
+
+bool ReadRequestHead(const char* text, RequestHead& head, bool* whole) {
+  static const char* const kHead[] = {"type", "seq", "command", nullptr};
+  try {
+    JsonEnding ending;
+    JsonRoot root = Json::CreateJsonMembers(text, kHead, ending);
+    if (whole) *whole = ending.whole;
+    return RequestHeadOf(root.m_pRoot, ending.cut, head);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
