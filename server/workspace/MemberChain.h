@@ -1,6 +1,7 @@
 // A member chain «a.b.c.d», followed as hover and go to definition both
 // follow it, so that the two reach the same member.  From a class the first
-// part names, each later part is a member of the class reached so far or of
+// part names (after a call's result, each class the call may return), each
+// later part is a member of the class reached so far or of
 // one of its bases; each property before the last leads on through the
 // classes it may hold (the first of them that is found).  The last part is
 // a property, or a method when the chain ends in a call.  A part whose
