@@ -73,13 +73,26 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
 // null when one from that source is there already: the first fact for a
 // source wins, so the fact is built only when it is new. The entry of `key`
 // is made either way.
+// `target`, when given, must match too: the results of two modules'
+// functions of one name stay apart.
 std::vector<Compile::PRO_ASSIGN_INFO>* NewAssignInfoList(
     std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table, const std::string& key,
-    const std::string& sourceName) {
+    const std::string& sourceName, const std::string* target = nullptr) {
   std::vector<Compile::PRO_ASSIGN_INFO>& list = table[key];
   for (const Compile::PRO_ASSIGN_INFO& existing : list)
-    if (existing.sourceName == sourceName) return nullptr;
+    if (existing.sourceName == sourceName && (!target || existing.targetModule == *target))
+      return nullptr;
   return &list;
+}
+
+// «M::f», a function asked for with its module: the module and the bare
+// name, split at the last "::"; false for a bare name.
+bool SplitModuleFunc(const std::string& name, std::string& module, std::string& bare) {
+  const size_t pos = name.rfind("::");
+  if (pos == std::string::npos) return false;
+  module = name.substr(0, pos);
+  bare = name.substr(pos + 2);
+  return true;
 }
 
 // One pending step of a query.
@@ -192,24 +205,33 @@ class QueryLoop {
   }
 
  private:
-  void AppendDirect(const std::vector<Compile::FUNC_RETURN_TYPE>* groups) {
+  // The groups of direct facts; with `module`, only those of that module's
+  // functions (not of its classes' methods).
+  void AppendDirect(const std::vector<Compile::FUNC_RETURN_TYPE>* groups,
+                    const std::string* module = nullptr) {
     if (!groups) return;
     for (const Compile::FUNC_RETURN_TYPE& g : *groups) {
+      if (module && (g.inClass || !SameModuleName(g.moduleName, *module))) continue;
       if (m_baseTypes) m_baseTypes.AppendAll(g.baseTypes);
       m_classTypes.AppendAll(g.classTypes);
     }
   }
 
+  // The deferred facts; with `module`, only those of that module's
+  // functions.
   void FollowDeferred(Compile* doc, const std::vector<Compile::PRO_ASSIGN_INFO>* infos,
-                      std::vector<Step>& out) {
+                      std::vector<Step>& out, const std::string* module = nullptr) {
     if (!infos) return;
     Asker ask(doc);
     for (const Compile::PRO_ASSIGN_INFO& info : *infos) {
+      if (module && !SameModuleName(info.targetModule, *module)) continue;
       // A parameter source takes both the callers' arguments and every
       // fact about the bare name.
       if (!info.parmFuncName.empty()) ask.Parm(info.parmFuncName, info.parmIndex, out);
       if (info.sourceIsFunc)
-        ask.Func(info.sourceName, out);
+        // A call written «M::f(» takes the result of module M's f alone.
+        ask.Func(info.context.empty() ? info.sourceName : info.context + "::" + info.sourceName,
+                 out);
       else
         ask.Pro(info.sourceName, out);
     }
@@ -233,11 +255,18 @@ class QueryLoop {
         AppendDirect(Entry(doc->m_proTypes, step.name));
         FollowDeferred(doc, Entry(doc->m_proAssignInfos, step.name), out);
         return;
-      case StepKind::Func:
+      case StepKind::Func: {
         if (!doc->m_findFuncSet.insert(step.name).second) return;
+        std::string module, bare;
+        if (SplitModuleFunc(step.name, module, bare)) {
+          AppendDirect(Entry(doc->m_funcReturnTypes, bare), &module);
+          FollowDeferred(doc, Entry(doc->m_funcReturnInfos, bare), out, &module);
+          return;
+        }
         AppendDirect(Entry(doc->m_funcReturnTypes, step.name));
         FollowDeferred(doc, Entry(doc->m_funcReturnInfos, step.name), out);
         return;
+      }
       case StepKind::Parm: {
         if (step.index < 0) return;
         if (!doc->m_findParmSet.insert(step.name + " " + IntToString(step.index)).second) return;
@@ -314,13 +343,18 @@ void Compile::AddProAssignType(ProStruct* pro, const std::vector<std::string>& t
 
 void Compile::AddFuncReturnInfo(const std::string& funcName, const std::string& sourceName,
                                 bool sourceIsFunc, const std::string& parmFuncName, int parmIndex) {
-  std::vector<PRO_ASSIGN_INFO>* list = NewAssignInfoList(m_funcReturnInfos, funcName, sourceName);
+  // A module's function keeps its module, so that a call written with the
+  // module follows its facts alone.
+  const std::string module = m_curModule && !m_curClass ? m_curModule->name : std::string();
+  std::vector<PRO_ASSIGN_INFO>* list =
+      NewAssignInfoList(m_funcReturnInfos, funcName, sourceName, &module);
   if (!list) return;
   PRO_ASSIGN_INFO& info = list->emplace_back();
   info.sourceName = sourceName;
   info.sourceIsFunc = sourceIsFunc;
   info.parmFuncName = parmFuncName;
   info.parmIndex = parmIndex;
+  info.targetModule = module;
 }
 
 void Compile::AddProAssignInfo(ProStruct* pro, const std::string& sourceName,

@@ -14,7 +14,9 @@ class IWorkSpaceQuery {
   // Each runs the document query of the same name on every document, in the
   // order of their absolute paths, appending to the caller's lists each name
   // once, and only names the list does not hold already (callers rely on
-  // it). A null `baseTypes` collects no base types.
+  // it). A null `baseTypes` collects no base types. A function name
+  // written with its module («M::f») asks for module M's function f alone;
+  // a bare name, for every function and method of that name.
   virtual void FindProStructType(std::string& name, std::vector<std::string>& classTypes,
                                  std::vector<std::string>* baseTypes) = 0;
   virtual void FindFuncReturnType(std::string& funcName, std::vector<std::string>& classTypes,

@@ -25,6 +25,7 @@
 #include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "OVWorkSpace.h"
+#include "textDocumentHandle.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void ResetServer() {
   g_WorkSpace.m_files.clear();
   g_WorkSpace.m_workFolder.clear();
   g_WorkSpace.m_snippetSupport = false;
-  g_WorkSpace.m_plainTextHover = false;
+  textDocument::hover::m_plainText = false;
   g_ShutdownReceived = false;
   g_ExitStatus = -1;
 }

@@ -41,10 +41,10 @@ std::string CodeFile::GetFrontString(Position& pos) {
   return WordAtCursor::Expression(line, cursor);
 }
 
-std::string CodeFile::GetFrontString(Position& pos, bool& inCall) {
+std::string CodeFile::GetFrontString(Position& pos, bool& inCall, std::string* module) {
   int cursor;
   std::wstring_view line = ScanLine(pos, cursor);
-  return WordAtCursor::DottedExpression(line, cursor, inCall);
+  return WordAtCursor::DottedExpression(line, cursor, inCall, module);
 }
 
 std::string CodeFile::GetModuleName(Position& pos) {

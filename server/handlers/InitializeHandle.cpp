@@ -5,6 +5,7 @@
 #include "DocumentUri.h"
 #include "OVWorkSpace.h"
 #include "ProtocolDef.h"
+#include "textDocumentHandle.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void InitializeHandle::Run(JsonObject* message) {
   JsonObject* params = message ? message->GetValue("params") : nullptr;
   if (params) TakeWorkspaceRoot(params);
   g_WorkSpace.m_snippetSupport = params && DeclaresSnippetSupport(params);
-  g_WorkSpace.m_plainTextHover = params && ReadsOnlyPlainTextHover(params);
+  textDocument::hover::m_plainText = params && ReadsOnlyPlainTextHover(params);
   JsonRoot response = NewResponse(message);
   JsonObject* result = response.m_pRoot->AddObject("result");
   WriteCapabilities(result->AddObject("capabilities"));

@@ -72,10 +72,14 @@ class resolve : public IHandle {
 };
 
 // "textDocument/hover": the card of the name under the cursor, or a null
-// result when nothing is found.
+// result when nothing is found.  The workspace makes its cards as markdown.
 class hover : public IHandle {
  public:
   void Run(JsonObject* message) override;
+  // The client reads hover contents only as plain text ("initialize":
+  // capabilities.textDocument.hover.contentFormat holds "plaintext" and not
+  // "markdown"); it is sent the cards without markdown, others as markdown.
+  static bool m_plainText;
 };
 
 // "textDocument/definition": the places where the name under the cursor is

@@ -6,6 +6,8 @@
 
 namespace textDocument {
 
+bool hover::m_plainText = false;
+
 void hover::Run(JsonObject* message) {
   JsonObject* params = message ? message->GetValue("params") : nullptr;
   if (!params) return;
@@ -14,7 +16,7 @@ void hover::Run(JsonObject* message) {
   Hover card;
   if (g_WorkSpace.OnTextDocumentHover(position, card)) {
     // Cards are made as markdown; a client that reads none gets their text.
-    if (g_WorkSpace.m_plainTextHover) HoverCard::ToPlainText(card);
+    if (m_plainText) HoverCard::ToPlainText(card);
     SendResult(message, card);
     return;
   }

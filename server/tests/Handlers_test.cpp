@@ -204,7 +204,7 @@ TEST_F(HandlerTest, InitializeReadsWhetherTheClientExpandsSnippets) {
 
 TEST_F(HandlerTest, InitializeReadsWhetherTheClientShowsOnlyPlainTextHovers) {
   ExpectRead(
-      g_WorkSpace.m_plainTextHover,
+      textDocument::hover::m_plainText,
       {
           {R"({"textDocument":{"hover":{"contentFormat":["plaintext"]}}})", true},
           {R"({"textDocument":{"hover":{"contentFormat":["plaintext","x-other"]}}})", true},
@@ -228,13 +228,13 @@ TEST_F(HandlerTest, HoverIsPlainTextForAClientThatShowsOnlyPlainText) {
       R"({"id":5,"method":"textDocument/hover","params":{"textDocument":{"uri":")" + uri +
       R"("},"position":{"line":2,"character":1}}})";
   textDocument::hover hover;
-  g_WorkSpace.m_plainTextHover = false;
+  textDocument::hover::m_plainText = false;
   std::string sent = Run(hover, ask);
   EXPECT_NE(sent.find(R"("contents":{"value":"@global\n\n```orvane\n)"
                       R"(function count(n)\n```\n\n```\n Counts.\n```","kind":"markdown"})"),
             std::string::npos)
       << sent;
-  g_WorkSpace.m_plainTextHover = true;
+  textDocument::hover::m_plainText = true;
   sent = Run(hover, ask);
   EXPECT_NE(sent.find(R"("contents":{"value":"@global\n\n)"
                       R"(function count(n)\n\n Counts.","kind":"plaintext"})"),

@@ -1,7 +1,8 @@
 // Puts g_WorkSpace back as a test found it: its folders, its locale, the
-// client's snippet support and hover form, its documents (the ones the test
+// client's snippet support, its documents (the ones the test
 // added are freed) and the catalog registries the analyzer reaches through
-// NormalClass::m_pThis and NormalModule::m_pThis.
+// NormalClass::m_pThis and NormalModule::m_pThis; and the client's hover
+// form, which the hover handler keeps.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "OVWorkSpace.h"
 #include "Restore.h"
+#include "textDocumentHandle.h"
 
 class SavedWorkSpace {
  public:
@@ -29,7 +31,7 @@ class SavedWorkSpace {
   Restore<std::string> m_workFolder{g_WorkSpace.m_workFolder};
   Restore<std::string> m_locale{g_WorkSpace.m_locale};
   Restore<bool> m_snippetSupport{g_WorkSpace.m_snippetSupport};
-  Restore<bool> m_plainTextHover{g_WorkSpace.m_plainTextHover};
+  Restore<bool> m_plainTextHover{textDocument::hover::m_plainText};
   Restore<NormalClass*> m_classes{NormalClass::m_pThis};
   Restore<NormalModule*> m_modules{NormalModule::m_pThis};
 };

@@ -215,8 +215,10 @@ std::string Expression(std::wstring_view line, int cursor) {
   return Text(line, RunStart(line, c - 1, IsExpressionStop), c);
 }
 
-std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall) {
+std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall,
+                             std::string* module) {
   inCall = false;
+  if (module) module->clear();
   const int c = Clamp(line, cursor);
   const int last = c - 1;  // the typed "." is left out
   int depth = 0;
@@ -237,7 +239,11 @@ std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall) {
       // Closed before the ".": a call, whose result is meant («f(x).»).
       if (dot >= 0) return Text(line, dot + 1, last);
       inCall = true;
-      return Text(line, CallNameStart(line, i - 1), i);
+      const int name = CallNameStart(line, i - 1);
+      // «M::f(x).»: the function of module M.
+      if (module && name >= 2 && line[name - 1] == L':' && line[name - 2] == L':')
+        *module = ModuleName(line, name);
+      return Text(line, name, i);
     } else if (depth == 0) {
       if (ch == L'.') {
         if (i != c - 1) dot = i;

@@ -41,8 +41,11 @@ std::string Expression(std::wstring_view line, int cursor);
 // For a cursor right after a typed ".": the text naming the object whose
 // members are wanted, without that "."; `inCall` is set when that text names
 // a function whose result is meant («f(x).» gives «f»).  A "(" still open
-// before the "." is no call's: «print(x.» gives «x».
-std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall);
+// before the "." is no call's: «print(x.» gives «x».  `module`, when given,
+// receives the module written before the function («M::f(x).» gives «M»),
+// else "".
+std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall,
+                             std::string* module = nullptr);
 
 // Where the name that ends at the cursor begins: the index after the
 // nearest character left of it that ends a word ("." and ":" among them);

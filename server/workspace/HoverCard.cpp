@@ -106,7 +106,11 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
     AppendNew(uniqueBases, func.returnBaseTypes);
     AppendNew(uniqueClasses, func.returnClasses);
   }
-  std::string name = func.name;
+  // A module's function is asked for with its module, so that another
+  // module's function of that name adds nothing.
+  std::string name = func.moduleName.empty() || !func.className.empty()
+                         ? func.name
+                         : func.moduleName + "::" + func.name;
   types.ClearTypeFindSet();
   types.FindFuncReturnType(name, classes, &bases);
   DropEmpty(bases);

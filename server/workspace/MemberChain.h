@@ -1,6 +1,7 @@
 // A member chain «a.b.c.d», followed as hover and go to definition both
 // follow it, so that the two reach the same member.  From a class the first
-// part names, each later part is a member of the class reached so far or of
+// part names (after a call's result, each class the call may return), each
+// later part is a member of the class reached so far or of
 // one of its bases; each property before the last leads on through the
 // classes it may hold (the first of them that is found).  The last part is
 // a property, or a method when the chain ends in a call.  A part whose
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "LineScopeLookups.h"
+#include "MemberReceiver.h"
 #include "ModelStruct.h"
 #include "WordParts.h"
 
@@ -29,20 +31,30 @@ struct ChainMember {
 
 class MemberChain {
  public:
-  // `parts` as SplitWordParts gives them: "this" or a variable, then the
-  // members; `call` when the last one is called.  They must outlive the
-  // chain.
+  // `parts` as CursorWord gives them: "this", a variable or (after a
+  // call's result) an empty part, then the members; `call` when the last
+  // one is called.  They must outlive the chain.
   MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts, bool call);
 
   // Calls `visit(end)` with each member the chain reaches until it returns
-  // true; whether it did.  After "this" the chain starts at the class of
-  // the line (its own members and its bases', never a local or a
-  // parameter); else at each class, in order, that the variable
+  // true; whether it did.  After a call's result (`receiver`) the chain
+  // starts at each class, in order, that the call may return; after "this"
+  // at the class of the line (its own members and its bases', never a local
+  // or a parameter); else at each class, in order, that the variable
   // `findFirst(name)` gives for the first part may hold (TypesOfVariable's
   // classes), each feature finding that variable in its own order.
   template <class FindFirst, class Visit>
-  bool Ends(const LineScope& scope, FindFirst findFirst, Visit visit) {
+  bool Ends(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
+            Visit visit) {
     ChainMember end;
+    if (receiver.kind == MemberReceiver::kCallResult) {
+      for (const std::string& name : CallResultClasses(m_ws, receiver)) {
+        ClassAt start;
+        start.cls = FindClass(name, nullptr, start.file);
+        if (Follow(start, end) && visit(end)) return true;
+      }
+      return false;
+    }
     if (m_parts[0] == kThisWord) return Follow(ClassAt{scope.cls, nullptr}, end) && visit(end);
     const ScopedVariable first = findFirst(m_parts[0]);
     if (!first.pro) return false;

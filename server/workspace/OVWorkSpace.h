@@ -31,11 +31,6 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // (capabilities.textDocument.completion.completionItem.snippetSupport);
   // completion sends it snippets, else plain text.
   bool m_snippetSupport = false;
-  // The client reads hover contents only as plain text ("initialize":
-  // capabilities.textDocument.hover.contentFormat holds "plaintext" and not
-  // "markdown"); hover sends it its cards without markdown, others as
-  // markdown.
-  bool m_plainTextHover = false;
   // Owns every document: each under the absolute path of its file, a second
   // URI of one file under its document key. A document leaves only when the
   // client closes it.

@@ -9,6 +9,7 @@
 #include "BaseWalk.h"
 #include "CompletionItems.h"
 #include "LineScopeLookups.h"
+#include "MemberReceiver.h"
 #include "OVWorkSpace.h"
 #include "PositionEncoding.h"
 #include "StringTools.h"
@@ -150,16 +151,11 @@ bool AddClassMembers(OVWorkSpace& ws, const ClassIndex& index, const std::string
 }
 
 // «f(x).|»: the members of what the function returns.
-bool CallResultMembers(OVWorkSpace& ws, const std::string& text, Items& items) {
-  std::vector<std::string> pieces;
-  SplitString(text, ".", pieces);
-  std::string name = pieces.empty() ? text : pieces.back();
-  ws.ClearTypeFindSet();
-  std::vector<std::string> classes;
-  ws.FindFuncReturnType(name, classes, nullptr);
+bool CallResultMembers(OVWorkSpace& ws, const MemberReceiver& receiver, Items& items) {
   bool found = false;
   const ClassIndex index(ws);
-  for (const std::string& cls : classes) found |= AddClassMembers(ws, index, cls, true, items);
+  for (const std::string& cls : CallResultClasses(ws, receiver))
+    found |= AddClassMembers(ws, index, cls, true, items);
   return found;
 }
 
@@ -205,13 +201,21 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
   return found;
 }
 
+// What stands before the "." is read as hover and go to definition read it
+// for the member after it.
 bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
-  bool inCall = false;
-  std::string text = file->GetFrontString(position, inCall);
-  if (inCall) return CallResultMembers(ws, text, items);
-  const LineScope scope = file->m_compile.GetLineScope(position.line);
-  if (text == "this") return ThisMembers(file, scope.cls, items);
-  return VariableMembers(ws, file, scope, text, items);
+  const MemberReceiver receiver = ReadMemberReceiver(*file, position);
+  switch (receiver.kind) {
+    case MemberReceiver::kCallResult:
+      return CallResultMembers(ws, receiver, items);
+    case MemberReceiver::kThis:
+      return ThisMembers(file, file->m_compile.GetLineScope(position.line).cls, items);
+    case MemberReceiver::kVariable:
+      return VariableMembers(ws, file, file->m_compile.GetLineScope(position.line), receiver.text,
+                             items);
+    default:
+      return false;
+  }
 }
 
 // «M::|»: the members of module M, the script declarations before the

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "BaseWalk.h"
+#include "CursorWord.h"
 #include "LineScopeLookups.h"
 #include "MemberChain.h"
 #include "OVWorkSpace.h"
-#include "WordParts.h"
 
 namespace {
 
@@ -36,55 +36,8 @@ class DefinitionSearch {
     return false;
   }
 
-  bool Run(std::string& word, WORD_TYPE type) {
-    std::vector<std::string> parts;
-    if (!SplitWordParts(word, type, parts)) return false;
-    switch (type) {
-      case WT_WORD:
-        return Word(word);
-      case WT_CALL:
-        return Call(word);
-      case WT_NEW_CLASS:
-        return NewClass(word);
-      case WT_MODULE_NAME:
-        return ModuleMember(word, "", type);
-      case WT_MODULE_MEMBER:
-      case WT_MODULE_CALL:
-      case WT_NEW_MODULE_CLASS:
-        return ModuleMember(parts[0], parts[1], type);
-      case WT_MEMBER:
-      case WT_MEMBER_CALL:
-        return Chain(parts, type == WT_MEMBER_CALL);
-      default:  // the declarations themselves
-        return false;
-    }
-  }
-
- private:
-  // A place in `file` (null: the requested document, under the request's
-  // own URI) given in the analyzer's byte columns; sent in the client's
-  // columns of that document's line.
-  bool Add(CodeFile* file, int line, int startCol, int endCol) {
-    CodeFile* in = file ? file : &m_file;
-    m_locations.push_back(Location{file ? file->m_uri : m_uri,
-                                   in->m_lineTable.ByteRangeToUtf16(line, startCol, endCol)});
-    return true;
-  }
-  bool Add(CodeFile* file, const ProStruct& pro) {
-    int line = m_scope.line, start = 0, end = 0;
-    return pro.GetMinLine(line, start, end) && Add(file, line, start, end);
-  }
-  bool Add(CodeFile* file, const FuncStruct& func) {
-    return Add(file, func.startLine, func.nameStartCol, func.nameEndCol);
-  }
-  bool Add(CodeFile* file, const ClassStruct& cls) {
-    return Add(file, cls.startLine, cls.nameStartCol, cls.nameEndCol);
-  }
-  bool Add(const ModuleStruct& module) {
-    return module.file &&
-           Add(module.file, module.startLine, module.nameStartCol, module.nameEndCol);
-  }
-
+  // The resolvers ResolveCursorWord calls, one for each kind of word; a
+  // declaration itself has no place to go to.
   bool Word(const std::string& word) {
     ScopedVariable v = ScopeLookup::DefinitionWord(m_ws, m_file, m_scope, word);
     if (!v.pro) return false;
@@ -115,33 +68,29 @@ class DefinitionSearch {
     return cls && where && !where->m_uri.empty() && Add(where, *cls);
   }
 
-  // The declarations of a module: those of the document and its imports,
-  // else those of every document.  The first one that declares the member
-  // is the answer, else the first declaration's name.
-  bool ModuleMember(const std::string& module, const std::string& member, WORD_TYPE type) {
-    std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
-    if (modules.empty()) return false;
-    for (ModuleStruct* m : modules) {
-      if (!m->file) continue;
-      if (type == WT_MODULE_MEMBER) {
-        if (ProStruct* pro = m->GetProperty(member)) return Add(m->file, *pro);
-      } else if (type == WT_MODULE_CALL) {
-        if (FuncStruct* func = m->GetNameFunc(member)) return Add(m->file, *func);
-      } else if (type == WT_NEW_MODULE_CLASS) {
-        if (ClassStruct* cls = m->GetCls(member)) return Add(m->file, *cls);
-      }
-    }
-    return Add(*modules[0]);
+  bool ModuleName(const std::string& module) { return InModule(module, "", WT_MODULE_NAME); }
+  bool ModuleMember(const std::string& module, const std::string& member) {
+    return InModule(module, member, WT_MODULE_MEMBER);
   }
+  bool ModuleCall(const std::string& module, const std::string& member) {
+    return InModule(module, member, WT_MODULE_CALL);
+  }
+  bool ModuleClass(const std::string& module, const std::string& member) {
+    return InModule(module, member, WT_NEW_MODULE_CLASS);
+  }
+  bool DeclaredClass(const std::string&) { return false; }
+  bool DeclaredModule(const std::string&) { return false; }
+  bool DeclaredFunction(const std::string&) { return false; }
+  bool DeclaredVar(const std::string&) { return false; }
 
   // A member chain: the place of each member it reaches, once each; a
   // built-in member has none.
-  bool Chain(const std::vector<std::string>& parts, bool call) {
+  bool Member(const MemberReceiver& receiver, const std::vector<std::string>& parts, bool call) {
     std::set<const void*> added;
     const size_t before = m_locations.size();
     MemberChain(m_ws, m_file, parts, call)
         .Ends(
-            m_scope,
+            m_scope, receiver,
             [&](const std::string& name) {
               return ScopeLookup::DefinitionChainStart(m_file, m_scope, name);
             },
@@ -156,6 +105,50 @@ class DefinitionSearch {
               return false;  // on to the next class of the first part
             });
     return m_locations.size() > before;
+  }
+
+ private:
+  // A place in `file` (null: the requested document, under the request's
+  // own URI) given in the analyzer's byte columns; sent in the client's
+  // columns of that document's line.
+  bool Add(CodeFile* file, int line, int startCol, int endCol) {
+    CodeFile* in = file ? file : &m_file;
+    m_locations.push_back(Location{file ? file->m_uri : m_uri,
+                                   in->m_lineTable.ByteRangeToUtf16(line, startCol, endCol)});
+    return true;
+  }
+  bool Add(CodeFile* file, const ProStruct& pro) {
+    int line = m_scope.line, start = 0, end = 0;
+    return pro.GetMinLine(line, start, end) && Add(file, line, start, end);
+  }
+  bool Add(CodeFile* file, const FuncStruct& func) {
+    return Add(file, func.startLine, func.nameStartCol, func.nameEndCol);
+  }
+  bool Add(CodeFile* file, const ClassStruct& cls) {
+    return Add(file, cls.startLine, cls.nameStartCol, cls.nameEndCol);
+  }
+  bool Add(const ModuleStruct& module) {
+    return module.file &&
+           Add(module.file, module.startLine, module.nameStartCol, module.nameEndCol);
+  }
+
+  // The declarations of a module: those of the document and its imports,
+  // else those of every document.  The first one that declares the member
+  // is the answer, else the first declaration's name.
+  bool InModule(const std::string& module, const std::string& member, WORD_TYPE type) {
+    std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
+    if (modules.empty()) return false;
+    for (ModuleStruct* m : modules) {
+      if (!m->file) continue;
+      if (type == WT_MODULE_MEMBER) {
+        if (ProStruct* pro = m->GetProperty(member)) return Add(m->file, *pro);
+      } else if (type == WT_MODULE_CALL) {
+        if (FuncStruct* func = m->GetNameFunc(member)) return Add(m->file, *func);
+      } else if (type == WT_NEW_MODULE_CLASS) {
+        if (ClassStruct* cls = m->GetCls(member)) return Add(m->file, *cls);
+      }
+    }
+    return Add(*modules[0]);
   }
 
   OVWorkSpace& m_ws;
@@ -175,8 +168,7 @@ bool OVWorkSpace::OnTextDocumentDefinition(TextDocumentPositionParams& params,
   DefinitionSearch search(*this, *file, params.uri, params.position.line, locations);
   if (search.ImportLine()) return true;
   Position pos = file->CodePointPosition(params.position);
-  WORD_TYPE type;
-  std::string word = file->GetPositionWord(pos, type);
-  if (word.empty()) return false;
-  return search.Run(word, type);
+  CursorWord word;
+  if (!ReadCursorWord(*file, pos, word)) return false;
+  return ResolveCursorWord(word, search);
 }

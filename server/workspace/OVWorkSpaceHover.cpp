@@ -5,11 +5,11 @@
 #include <set>
 
 #include "BaseWalk.h"
+#include "CursorWord.h"
 #include "HoverCard.h"
 #include "LineScopeLookups.h"
 #include "MemberChain.h"
 #include "OVWorkSpace.h"
-#include "WordParts.h"
 
 namespace {
 
@@ -22,71 +22,7 @@ class HoverSearch {
         m_hover(hover),
         m_scope(m_compile.GetLineScope(line)) {}
 
-  bool Run(std::string& word, WORD_TYPE type) {
-    std::vector<std::string> parts;
-    if (!SplitWordParts(word, type, parts)) return false;
-    switch (type) {
-      case WT_WORD:
-        return Word(word);
-      case WT_CALL:
-        return Call(word);
-      case WT_NEW_CLASS:
-        return NewClass(word);
-      case WT_MEMBER:
-      case WT_MEMBER_CALL:
-        return Chain(parts, type == WT_MEMBER_CALL);
-      case WT_MODULE_CALL:
-        return ModuleCall(parts[0], parts[1]);
-      case WT_MODULE_NAME:
-        return ModuleName(word);
-      case WT_NEW_MODULE_CLASS:
-        return ModuleClass(parts[0], parts[1]);
-      case WT_DECL_CLASS:
-        return DeclaredClass(word);
-      case WT_DECL_MODULE:
-        return m_scope.module && HoverCard::Module(*m_scope.module, m_hover);
-      case WT_DECL_FUNCTION:
-        return DeclaredFunction(word);
-      case WT_DECL_VAR:
-        return DeclaredVar(word);
-      case WT_MODULE_MEMBER:  // a module member that is not called shows nothing
-      default:
-        return false;
-    }
-  }
-
- private:
-  using Owner = HoverCard::Owner;
-
-  bool Card(ProStruct& pro, const Owner& owner) {
-    return HoverCard::Variable(pro, owner, m_ws, m_hover);
-  }
-  bool Card(FuncStruct& func, const std::string& prefix = "") {
-    return HoverCard::Function(func, prefix, m_ws, m_hover);
-  }
-  bool Card(ClassStruct& cls) { return HoverCard::Class(cls, m_hover); }
-
-  static Owner Local(FuncStruct* func) { return Owner{true, "", "", func}; }
-  static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
-  static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
-
-  // Whose a variable found in the scope of the line is: a local with its
-  // function, a property with its class, a module's variable with the
-  // module; a global has no owner.
-  Owner OwnerOf(const ScopedVariable& v) const {
-    switch (v.place) {
-      case ScopedVariable::kClassProperty:
-      case ScopedVariable::kModuleClassProperty:
-        return OfClass(v.cls->name);
-      case ScopedVariable::kModuleVariable:
-        return OfModule(m_scope.module->name);
-      case ScopedVariable::kGlobal:
-        return Owner();
-      default:
-        return Local(v.func);
-    }
-  }
-
+  // The resolvers ResolveCursorWord calls, one for each kind of word.
   bool Word(const std::string& word) {
     ScopedVariable v = ScopeLookup::HoverWord(m_ws, m_file, m_scope, word);
     if (v.pro) return Card(*v.pro, OwnerOf(v));
@@ -141,6 +77,13 @@ class HoverSearch {
     return false;
   }
 
+  // A module member that is not called shows nothing.
+  bool ModuleMember(const std::string&, const std::string&) { return false; }
+
+  bool DeclaredModule(const std::string&) {
+    return m_scope.module && HoverCard::Module(*m_scope.module, m_hover);
+  }
+
   bool DeclaredClass(const std::string& word) {
     ClassStruct* cls = m_compile.GetClass(word);
     if (!cls && m_scope.module) cls = m_scope.module->GetCls(word);
@@ -169,16 +112,48 @@ class HoverSearch {
 
   // A member chain: the first member it reaches, shown as a member of the
   // class that declares it.
-  bool Chain(const std::vector<std::string>& parts, bool call) {
+  bool Member(const MemberReceiver& receiver, const std::vector<std::string>& parts, bool call) {
     return MemberChain(m_ws, m_file, parts, call)
         .Ends(
-            m_scope,
+            m_scope, receiver,
             [&](const std::string& name) {
               return ScopeLookup::HoverChainStart(m_file, m_scope, name);
             },
             [&](const ChainMember& end) {
               return end.method ? Card(*end.method) : Card(*end.pro, OfClass(end.owner->name));
             });
+  }
+
+ private:
+  using Owner = HoverCard::Owner;
+
+  bool Card(ProStruct& pro, const Owner& owner) {
+    return HoverCard::Variable(pro, owner, m_ws, m_hover);
+  }
+  bool Card(FuncStruct& func, const std::string& prefix = "") {
+    return HoverCard::Function(func, prefix, m_ws, m_hover);
+  }
+  bool Card(ClassStruct& cls) { return HoverCard::Class(cls, m_hover); }
+
+  static Owner Local(FuncStruct* func) { return Owner{true, "", "", func}; }
+  static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
+  static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
+
+  // Whose a variable found in the scope of the line is: a local with its
+  // function, a property with its class, a module's variable with the
+  // module; a global has no owner.
+  Owner OwnerOf(const ScopedVariable& v) const {
+    switch (v.place) {
+      case ScopedVariable::kClassProperty:
+      case ScopedVariable::kModuleClassProperty:
+        return OfClass(v.cls->name);
+      case ScopedVariable::kModuleVariable:
+        return OfModule(m_scope.module->name);
+      case ScopedVariable::kGlobal:
+        return Owner();
+      default:
+        return Local(v.func);
+    }
   }
 
   OVWorkSpace& m_ws;
@@ -194,8 +169,8 @@ bool OVWorkSpace::OnTextDocumentHover(TextDocumentPositionParams& params, Hover&
   CodeFile* file = GetCodeFile(params.uri, true);
   if (!file) return false;
   Position pos = file->CodePointPosition(params.position);
-  WORD_TYPE type;
-  std::string word = file->GetPositionWord(pos, type);
-  if (word.empty()) return false;
-  return HoverSearch(*this, *file, pos.line, hover).Run(word, type);
+  CursorWord word;
+  if (!ReadCursorWord(*file, pos, word)) return false;
+  HoverSearch search(*this, *file, pos.line, hover);
+  return ResolveCursorWord(word, search);
 }

@@ -5,9 +5,10 @@
 // the client's) are exercised on the wire.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
+import { CompletionRequest, DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
 import {
-  Server, cleanUp, collectOutput, frame, parseFrames, range, session, tempFolder, uriOf, waitForOutput, write,
+  Server, cleanUp, collectOutput, frame, invoked, parseFrames, range, session, tempFolder, triggeredBy, uriOf,
+  waitForOutput, write,
 } from './lsp-session.mjs';
 
 afterEach(cleanUp);
@@ -213,6 +214,73 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
     assert.deepEqual(await s.request(HoverRequest.type, c.where), c.card, `hover on ${c.what}`);
     assert.deepEqual(await s.request(DefinitionRequest.type, c.where), c.places, `definition on ${c.what}`);
   }
+  await s.close();
+});
+
+test('through calls hover, definition and completion agree; a call written M::f( takes module M\'s result', async () => {
+  const root = tempFolder();
+  const text = [
+    'class Engine { var power = 1; function maker() { return new Maker(); } }',
+    'class Maker { var name = "x"; }',
+    'class Train { var engine = new Engine(); function lead() { return this.engine; } }',
+    'module clock {',
+    '    class Tick { var minute = 0; function later(n) { return new Tick(); } }',
+    '    function parse(s) { return new Tick(); }',
+    '    function open() { return new Tick(); }',
+    '}',
+    'module timetable {',
+    '    class Halt { var platform = 1; }',
+    '    function open(n) { return new Halt(); }',
+    '}',
+    'function go() {',
+    '    var t = new Train();',
+    '    print t.lead().power;',
+    '    print t.engine.maker().name;',
+    '    print clock::parse("07:15").later(5).minute;',
+    '    print (t.engine).power;',
+    '    var h = timetable::open("P");',
+    '    h.platform = 2;',
+    '}',
+    '',
+  ].join('\n');
+  const main = write(root, 'main.ov', text);
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root) });
+  await s.open(uriOf(main), text);
+  const textDocument = { uri: uriOf(main) };
+  const lines = text.split('\n');
+  const at = (line, word) => ({ line, character: lines[line].lastIndexOf(word) + 1 });
+  const card = (scope, signature) => ({ contents: { kind: 'markdown', value: `@${scope}\n\n\`\`\`orvane\n${signature}\n\`\`\`` } });
+  const declared = (line, word) => {
+    const column = lines[line].indexOf(word);
+    return [{ uri: uriOf(main), range: range(line, column, line, column + word.length) }];
+  };
+  const labels = async (position, context) => {
+    const list = await s.request(CompletionRequest.type, { textDocument, position, context });
+    return (Array.isArray(list) ? list : list.items).map((item) => item.label);
+  };
+
+  const chains = [
+    { what: 't.lead().power', where: at(14, 'power'), card: card('member', 'var Engine.power'), places: declared(0, 'power') },
+    { what: 't.engine.maker().name', where: at(15, 'name'), card: card('member', 'var Maker.name'), places: declared(1, 'name') },
+    { what: 'clock::parse("07:15").later(5).minute', where: at(16, 'minute'), card: card('member', 'var Tick.minute'),
+      places: declared(4, 'minute') },
+    { what: '(t.engine).power, which nothing types', where: at(17, 'power'), card: null, places: [] },
+  ];
+  for (const c of chains) {
+    assert.deepEqual(await s.request(HoverRequest.type, { textDocument, position: c.where }), c.card, `hover on ${c.what}`);
+    assert.deepEqual(await s.request(DefinitionRequest.type, { textDocument, position: c.where }), c.places,
+      `definition on ${c.what}`);
+    const listed = await labels(c.where, invoked);
+    const member = lines[c.where.line].slice(c.where.character - 1).match(/^\w+/)[0];
+    assert.equal(listed.includes(member), c.card !== null, `completion on ${c.what}: ${listed}`);
+  }
+
+  assert.deepEqual(await s.request(HoverRequest.type, { textDocument, position: at(18, ' h') }),
+    card('local', 'var h: timetable::Halt'));
+  assert.deepEqual(await s.request(HoverRequest.type, { textDocument, position: at(18, 'open') }),
+    card('member', 'function timetable::open(n): timetable::Halt'));
+  assert.deepEqual(await labels({ line: 19, character: 6 }, triggeredBy('.')), ['platform']);
   await s.close();
 });
 

@@ -205,9 +205,10 @@ place at first, after a hover on its :variable, and after an edit."
 
 (defun ovt-chains (chains main)
   "M-., the key for definitions, on the member at the end of each chain of
-three parts (car.engine.power) of the :file of CHAINS beside MAIN: point
-lands on the member's declaration, reached through the classes of the
-parts before it."
+three parts (car.engine.power), or after a method's result
+(car.lead().power), of the :file of CHAINS beside MAIN: point lands on the
+member's declaration, reached through the classes of the parts before it;
+and the card of the :hover of CHAINS, a member after a method's result."
   (let ((main-buffer (current-buffer)))
     (find-file (expand-file-name (plist-get chains :file) (file-name-directory main)))
     (ovt-attached (plist-get chains :file))
@@ -219,7 +220,9 @@ parts before it."
           (call-interactively (key-binding (kbd "M-.")))
           (ovt-check (and (eq (current-buffer) chain-buffer) (= (point) target))
                      (format "M-. on %s" (plist-get case :word))
-                     (list (buffer-name) (ovt-position (point)))))))
+                     (list (buffer-name) (ovt-position (point))))))
+      (let ((hover (plist-get chains :hover)))
+        (ovt-check-hover (plist-get hover :word) (ovt-plain (plist-get hover :card)))))
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 

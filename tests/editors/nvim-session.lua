@@ -262,9 +262,10 @@ local function lookup(case, main)
 end
 
 -- gd, the configuration's key, on the member at the end of each chain of
--- three parts (car.engine.power) of `chains.file` beside `main`: the cursor
--- lands on the member's declaration, reached through the classes of the
--- parts before it.
+-- three parts (car.engine.power), or after a method's result
+-- (car.lead().power), of `chains.file` beside `main`: the cursor lands on the
+-- member's declaration, reached through the classes of the parts before
+-- it; and the card of chains.hover, a member after a method's result.
 local function chain_definitions(chains, main)
   local bufnr = open_beside(chains.file, main)
   for _, case in ipairs(chains.cases) do
@@ -276,6 +277,11 @@ local function chain_definitions(chains, main)
       return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
     end, 10), 'gd on ' .. case.word, vim.api.nvim_win_get_cursor(0))
   end
+  local row, col = find(bufnr, chains.hover.word)
+  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+  local card = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+  check(card and card.contents and card.contents.value == chains.hover.card,
+    'hover on ' .. chains.hover.word, card)
   vim.cmd('close')
 end
 

@@ -1,0 +1,171 @@
+// What stands before the "." of a member is read in one way by completion,
+// hover and go to definition: each case is one document with the cursor
+// ("^") in a member's name, where hover shows the member's card, definition
+// goes to the place marked "[[...]]" and completion asked for by hand lists
+// the member among those of its receiver; or where all three answer nothing.
+#include <algorithm>
+
+#include "Annotated.h"
+#include "LocationText.h"
+#include "WorkSpaceFixture.h"
+
+namespace {
+
+const int kInvoked = 1;
+
+class MemberReceiverTest : public InferringWorkSpaceTest {
+ protected:
+  struct Answers {
+    std::string card;    // "(none)" when hover finds nothing
+    std::string places;  // LocationText of the definition
+    std::vector<std::string> labels;
+    bool listed = false;  // completion found a list
+  };
+
+  // Opens the annotated text as a.ov and asks the three at its "^".
+  Answers At(const std::string& annotated) {
+    Annotated doc(annotated);
+    m_marked = doc;
+    Open("a.ov", doc.text);
+    TextDocumentPositionParams params;
+    params.uri = Uri("a.ov");
+    params.position = Position{doc.cursor.line, doc.cursor.utf16};
+    Answers a;
+    Hover hover;
+    a.card = ws->OnTextDocumentHover(params, hover) ? hover.contents.value : "(none)";
+    std::vector<Location> places;
+    ws->OnTextDocumentDefinition(params, places);
+    a.places = LocationText(places);
+    Position position = params.position;
+    CompletionContext context;
+    context.triggerKind = kInvoked;
+    std::vector<CompletionItem> items;
+    a.listed = ws->OnTextDocumentCompletion(Uri("a.ov"), position, context, items);
+    for (const CompletionItem& item : items) a.labels.push_back(item.label);
+    return a;
+  }
+
+  // The place marked in the last document asked.
+  std::string Marked() {
+    EXPECT_EQ(m_marked.ranges.size(), 1u);
+    if (m_marked.ranges.empty()) return "";
+    const Annotated::Span& s = m_marked.ranges[0];
+    return LocationText(Uri("a.ov"), Range{Position{s.start.line, s.start.utf16},
+                                           Position{s.end.line, s.end.utf16}});
+  }
+
+  static bool Lists(const Answers& a, const std::string& label) {
+    return std::find(a.labels.begin(), a.labels.end(), label) != a.labels.end();
+  }
+
+ private:
+  Annotated m_marked{""};
+};
+
+const std::string kTrain =
+    "class Engine {\n  var [[power]] = 1;\n  function maker() { return new Maker(); }\n}\n"
+    "class Maker {\n  var name = \"x\";\n}\n"
+    "class Train {\n  var engine = new Engine();\n  function lead() { return this.engine; }\n}\n";
+
+const std::string kClock =
+    "module clock {\n  class Tick {\n    var [[minute]] = 0;\n    function later(n) { return "
+    "new Tick(); }\n  }\n  function parse(s) { return new Tick(); }\n}\n";
+
+TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* card;
+    const char* label;  // the member as completion lists it
+  } cases[] = {
+      {"a method's result",
+       kTrain + "function go() {\n  var t = new Train();\n  print t.lead().po^wer;\n}\n",
+       "@member\n\n```orvane\nvar Engine.power\n```", "power"},
+      {"a method's result after a chain",
+       "class Engine {\n  var power = 1;\n  function maker() { return new Maker(); }\n}\n"
+       "class Maker {\n  var [[name]] = \"x\";\n}\n"
+       "class Train {\n  var engine = new Engine();\n}\n"
+       "function go() {\n  var t = new Train();\n  print t.engine.maker().na^me;\n}\n",
+       "@member\n\n```orvane\nvar Maker.name\n```", "name"},
+      {"a module function's result, then a method's",
+       kClock + "function go() {\n  print clock::parse(\"07:15\").later(5).min^ute;\n}\n",
+       "@member\n\n```orvane\nvar Tick.minute\n```", "minute"},
+      {"a method called on a call's result",
+       "class Engine {\n  function [[start]]() {}\n}\nfunction make() { return new Engine(); "
+       "}\nfunction go() {\n  make().sta^rt();\n}\n",
+       "@member\n\n```orvane\nfunction Engine.start()\n```", "start()"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answers a = At(c.text);
+    EXPECT_EQ(a.card, c.card);
+    EXPECT_EQ(a.places, Marked());
+    EXPECT_TRUE(a.listed);
+    EXPECT_TRUE(Lists(a, c.label));
+  }
+}
+
+// What the reading cannot type answers nothing in any of the three.
+TEST_F(MemberReceiverTest, WhatCannotBeTypedIsNothingToAllThree) {
+  const std::string engine =
+      "class Engine {\n  var power = 1;\n}\nclass Train {\n  var engine = new Engine();\n}\n";
+  const char* cases[] = {
+      "var a = new Array();\nfunction go() {\n  print a[0].po^wer;\n}\n",
+      "function go() {\n  var t = new Train();\n  print (t.engine).po^wer;\n}\n",
+      "function go() {\n  var l = new List();\n  l.add(new Engine());\n  print "
+      "l.get(0).po^wer;\n}\n",
+      "function go() {\n  print nobody().po^wer;\n}\n",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    Answers a = At(engine + text);
+    EXPECT_EQ(a.card, "(none)");
+    EXPECT_EQ(a.places, "");
+    EXPECT_FALSE(a.listed);
+    EXPECT_TRUE(a.labels.empty());
+  }
+}
+
+// Two modules each declare open(), returning classes of their own: a call
+// written with its module takes its result from that module's function.
+TEST_F(MemberReceiverTest, AModuleFunctionsResultComesFromThatModule) {
+  const std::string modules =
+      "module clock {\n  class Tick {\n    var minute = 0;\n  }\n  function open() { return new "
+      "Tick(); }\n}\n"
+      "module timetable {\n  class Halt {\n    var platform = 1;\n  }\n  function open(n) { "
+      "return new Halt(); }\n}\n";
+  const std::string go =
+      "function go() {\n  var h = timetable::open(\"P\");\n  var tick = clock::open();\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* card;
+  } hovers[] = {
+      {"the variable given timetable::open", modules + go + "  print ^h;\n}\n",
+       "@local\n\n```orvane\nvar h: timetable::Halt\n```"},
+      {"the variable given clock::open", modules + go + "  print ti^ck;\n}\n",
+       "@local\n\n```orvane\nvar tick: clock::Tick\n```"},
+      {"the function itself", modules + go + "  timetable::op^en(1);\n}\n",
+       "@member\n\n```orvane\nfunction timetable::open(n): timetable::Halt\n```"},
+      {"its result's member", modules + go + "  print timetable::open(1).plat^form;\n}\n",
+       "@member\n\n```orvane\nvar Halt.platform\n```"},
+  };
+  for (const Case& c : hovers) EXPECT_EQ(At(c.text).card, c.card) << c.what;
+
+  struct List {
+    const char* what;
+    std::string text;
+    std::vector<std::string> labels;
+  } lists[] = {
+      {"after h.", modules + go + "  h.^\n}\n", {"platform"}},
+      {"after tick.", modules + go + "  tick.^\n}\n", {"minute"}},
+      {"after the call itself", modules + go + "  timetable::open(1).^\n}\n", {"platform"}},
+  };
+  for (const List& l : lists) EXPECT_EQ(At(l.text).labels, l.labels) << l.what;
+
+  // A name called without its module keeps every function of that name.
+  EXPECT_EQ(At(modules + "function go() {\n  var any = open();\n  any.^\n}\n").labels,
+            (std::vector<std::string>{"minute", "platform"}));
+}
+
+}  // namespace
