@@ -83,11 +83,11 @@ class CompileFormat {
   CompileFormat(const CompileFormat&) = delete;
   CompileFormat& operator=(const CompileFormat&) = delete;
 
-  // Fills `lines` with the output lines of the text's len bytes. A
+  // Fills `output` with the output lines of the text's len bytes. A
   // byte-order mark at the start is dropped; an empty text gives no lines.
   // `lineBreak` is the break that will end the output lines, the one the
   // document chose (CodeFile::Init): a kept line break costs its length.
-  void Format(const char* text, size_t len, const char* lineBreak, OutputLines& lines);
+  void Format(const char* text, size_t len, const char* lineBreak, OutputLines& output);
 
   // ------------------------------------------------------------------
   // Tokenizer (CompileFormatTokens.cpp)
