@@ -59,7 +59,7 @@ void Compile::BeginText(const char* text, size_t len) {
   m_cur = text;
   m_end = text + len;
   m_tokenStart = text;
-  m_charErrorAt = nullptr;
+  m_literalErrorAt = nullptr;
   m_replay.at = nullptr;
   m_lastCode = CS_NONE;
   // Comments kept for a declaration keyword that ended the last text belong

@@ -101,9 +101,9 @@ class Compile {
   // Line of the current token's first byte, saved with m_tokenStart so that
   // giving back a token that spanned a line break restores the line too.
   int m_tokenLine = 0;
-  // First byte of the last malformed character literal reported, so that a
-  // literal given back and read again is reported once.
-  const char* m_charErrorAt = nullptr;
+  // First byte of the last malformed literal reported, so that a literal
+  // given back and read again is reported once.
+  const char* m_literalErrorAt = nullptr;
   // The code of the last token ReadCommandNoNotes delivered; CS_NONE once
   // anything else has been read.
   COMPILE_STATE m_lastCode = CS_NONE;
@@ -235,6 +235,9 @@ class Compile {
 
   COMPILE_STATE ReadString();
   COMPILE_STATE ReadChar();
+  // The error of a malformed literal, from its first byte to endColumn on
+  // `line`; once for a literal however often it is read.
+  void ReportMalformedLiteral(int line, int endColumn, const char* message);
   void ReadNotes();
   void ReadNotesMulLine();
 

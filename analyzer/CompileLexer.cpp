@@ -298,7 +298,20 @@ COMPILE_STATE Compile::ReadString() {
   m_line = line;
   m_column = column;
   m_tokenLen = len;
+  // An unterminated literal swallows the rest of the text, and with it every
+  // later error: it is said over its opening quote, where the user can see
+  // what went wrong, whatever line the reading stopped on.
+  if (code == CS_ERROR)
+    ReportMalformedLiteral(m_tokenLine, m_tokenColumn + 1,
+                           len >= MAX_STRING_LEN ? "string is too long" : "missing '\"'");
   return code;
+}
+
+void Compile::ReportMalformedLiteral(int line, int endColumn, const char* message) {
+  // A literal given back and read again is one error.
+  if (m_tokenStart == m_literalErrorAt) return;
+  m_literalErrorAt = m_tokenStart;
+  AddError(line, m_tokenColumn, endColumn, message);
 }
 
 // The body of a character literal, after its opening quote: one byte, or a
@@ -329,10 +342,7 @@ COMPILE_STATE Compile::ReadChar() {
   }
   m_token[m_tokenLen] = '\0';
   if (ok) return CS_CHAR;
-  if (m_tokenStart != m_charErrorAt) {
-    m_charErrorAt = m_tokenStart;
-    AddError(m_line, m_tokenColumn, m_column, "single quoted can only contain one char");
-  }
+  ReportMalformedLiteral(m_line, m_column, "single quoted can only contain one char");
   return CS_ERROR;
 }
 

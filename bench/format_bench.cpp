@@ -58,17 +58,17 @@ std::string Script(int lines, int firstUnit = 0) {
 std::string Formatted(const std::string& text) {
   Compile compile(nullptr);
   CompileFormat format(&compile);
-  std::vector<TextEdit> lines;
+  OutputLines lines;
   format.Format(text.data(), text.size(), FirstLineBreak(text.data(), text.size()), lines);
   std::string formatted;
-  for (const TextEdit& line : lines) formatted += line.newText + "\n";
+  for (const std::string& line : lines) formatted += line + "\n";
   return formatted;
 }
 
 void Format(benchmark::State& state, const std::string& text) {
   Compile compile(nullptr);
   CompileFormat format(&compile);
-  std::vector<TextEdit> lines;
+  OutputLines lines;
   for (auto _ : state) {
     format.Format(text.data(), text.size(), FirstLineBreak(text.data(), text.size()), lines);
     benchmark::DoNotOptimize(lines.size());

@@ -211,10 +211,13 @@ struct JsonEnding {
   // inside a value (a message cut short) and for one with no container. A
   // text that closes its root but bends the grammar on the way is whole.
   bool whole = false;
-  // In a text that is not whole, the value that the end of the text cut
-  // short (a string without its closing quote, a number or a literal that
-  // the end stops), which the tree holds as far as it went; null when the
-  // end cut no value or the text is whole.
+  // In a text that is not whole, the value that the end of the text may
+  // have cut short, which the tree holds as far as it went: the last scalar
+  // read when no delimiter ("," "}" "]") followed it (a string without its
+  // closing quote, a number or a literal that the end stops, and also one
+  // that the end or bytes no JSON reads follow, since it may go on in bytes
+  // the text does not hold); null when every value was delimited or the
+  // text is whole.
   JsonObject* cut = nullptr;
 };
 

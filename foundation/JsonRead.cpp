@@ -235,9 +235,9 @@ class Reader {
   // past it (key, colon and value) without holding any of it.
   bool PassOverMember();
 
-  // Places a scalar value; `reachedEnd` tells that the end of the text cut
-  // it short.
-  Outcome Scalar(JsonObject* value, bool reachedEnd);
+  // Places a scalar value, which stays the one the end may have cut until
+  // a delimiter follows it.
+  Outcome Scalar(JsonObject* value);
 
   Outcome OpenContainer(JsonObject* container, TokenType context);
   Outcome CloseContainer();
@@ -248,7 +248,8 @@ class Reader {
   std::vector<TokenType> m_contexts;
   std::vector<std::string> m_keys;
   std::vector<JsonObject*> m_containers;
-  // The "{" or "[" of the current root, and the value the end cut short.
+  // The "{" or "[" of the current root, and the last scalar placed while
+  // no delimiter has followed it.
   const char* m_rootStart = nullptr;
   JsonObject* m_cut = nullptr;
   const char* const* m_keep;
@@ -288,9 +289,9 @@ JsonEnding Reader::Ending() const {
   return ending;
 }
 
-Reader::Outcome Reader::Scalar(JsonObject* value, bool reachedEnd) {
+Reader::Outcome Reader::Scalar(JsonObject* value) {
   Outcome outcome = Value(value);
-  if (outcome == GO_ON && reachedEnd) m_cut = value;
+  if (outcome == GO_ON) m_cut = value;
   return outcome;
 }
 
@@ -352,6 +353,11 @@ void Reader::Run() {
     if (m_p.cur >= m_p.end) break;
     TokenType token = Json::ReadToken(m_p);
     TokenType top = m_contexts.empty() ? TOKEN_END : m_contexts.back();
+    // A value is complete only once a delimiter follows it: one that runs
+    // into the end, or into bytes no JSON reads, may go on in bytes this
+    // text does not hold (a body cut short that took in what came after it).
+    if (token == TOKEN_COMMA || token == TOKEN_OBJECT_END || token == TOKEN_ARRAY_END)
+      m_cut = nullptr;
     Outcome outcome = GO_ON;
     switch (token) {
       case TOKEN_COMMA:
@@ -379,13 +385,13 @@ void Reader::Run() {
       case TOKEN_STRING: {
         if (top == TOKEN_OBJECT_BEGIN && PassOverMember()) break;
         std::string text;
-        bool closed = Json::ReadString(m_p, text);
+        Json::ReadString(m_p, text);
         if (top == TOKEN_OBJECT_BEGIN) {
           m_keys.push_back(std::move(text));
         } else {
           auto* s = new JsonObjectString();
           s->m_string = std::move(text);
-          outcome = Scalar(s, !closed);
+          outcome = Scalar(s);
         }
         break;
       }
@@ -399,7 +405,7 @@ void Reader::Run() {
           auto* n = new JsonObjectNumber();
           memcpy(&n->m_number, &slot, sizeof slot);
           n->m_isDouble = isDouble;
-          outcome = Scalar(n, m_p.cur >= m_p.end);
+          outcome = Scalar(n);
         }
         break;
       case TOKEN_NULL:
@@ -414,7 +420,7 @@ void Reader::Run() {
           b->m_bool = token == TOKEN_TRUE;
           literal = b;
         }
-        outcome = Scalar(literal, m_p.cur >= m_p.end);
+        outcome = Scalar(literal);
         break;
       }
       case TOKEN_END:

@@ -42,10 +42,10 @@ std::string FormatOnce(CodeFile& file, const std::string& text, std::vector<Text
   if (!ClientEdits::Apply(formatted, edits)) abort();
   // The output lines, as the formatter made them from the text it read,
   // every line break of the text the document's own.
-  std::vector<TextEdit> lines;
+  OutputLines lines;
   file.m_format.Format(file.m_text.data(), file.m_text.size(), file.m_lineBreak, lines);
   std::string joined;
-  for (const TextEdit& line : lines) joined += line.newText + "\n";
+  for (const std::string& line : lines) joined += line + "\n";
   std::string expected;
   for (char c : LineFeeds(joined)) {
     if (c == '\n')

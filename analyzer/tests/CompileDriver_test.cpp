@@ -70,6 +70,21 @@ const DriverCase kDriverCases[] = {
     // where it began: the range is kept in order.
     {"character literal across a line", "  '\nab",
      "error 1:2-2 \"single quoted can only contain one char\"\nerror 1:0-0 \"missing ';'\"\n"},
+    // An unterminated string literal takes the rest of the text, and every
+    // error there with it: it is said over its opening quote, on the
+    // quote's line; what came before stays.
+    {"unterminated string in a function", "function f() {\n    var s = \"abc;\n}\nvar x = 1;\n",
+     "error 1:12-13 \"missing '\\\"'\"\n"},
+    {"unterminated string at top level", "var s = \"abc;", "error 0:8-9 \"missing '\\\"'\"\n"},
+    {"a lone quote at the end", "var s = \"", "error 0:8-9 \"missing '\\\"'\"\n"},
+    {"unterminated string after a closed one", "var a = \"x\"; var b = \"y;",
+     "error 0:21-22 \"missing '\\\"'\"\n"},
+    {"an escaped quote does not close a string", "var s = \"a\\\";\n",
+     "error 0:8-9 \"missing '\\\"'\"\n"},
+    {"unterminated string after bytes outside ASCII", "var \xC3\xA9 = \"abc",
+     "error 0:9-10 \"missing '\\\"'\"\n"},
+    {"unterminated string after an earlier error", "var = 1;\nvar s = \"abc",
+     "error 0:5-6 \"missing expression\"\nerror 1:8-9 \"missing '\\\"'\"\n"},
 };
 
 class DriverTable : public ::testing::TestWithParam<DriverCase> {};

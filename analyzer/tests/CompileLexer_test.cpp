@@ -259,6 +259,15 @@ TEST(Lexer, MalformedLiteralReadTwiceIsReportedOnce) {
   c.BeginText(text.data(), text.size());
   EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
   EXPECT_EQ(c.m_errors.size(), 1u);
+
+  // So is an unterminated string literal.
+  const std::string unterminated = "x \"abc";
+  c.BeginText(unterminated.data(), unterminated.size());
+  c.ReadCommandNoNotes();
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  c.GiveBackToken();
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  EXPECT_EQ(DumpErrors(c), "error 0:2-3 \"missing '\\\"'\"\n");
 }
 
 // A token given back after it spanned a line break restores its line.
@@ -317,12 +326,22 @@ TEST(Lexer, LongWordIsCutAndContinues) {
   EXPECT_EQ(c.ReadCommandNoNotes(), CS_END);
 }
 
+// Said over its opening quote; the rest is read as tokens, the closing
+// quote opening a literal of its own.
 TEST(Lexer, OverlongStringIsMalformed) {
   std::string text = "\"" + std::string(Compile::MAX_STRING_LEN + 5, 'b') + "\"";
   Compile c(nullptr);
   c.BeginText(text.data(), text.size());
   EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
   EXPECT_EQ(c.m_tokenLen, Compile::MAX_STRING_LEN);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_WORD);
+  EXPECT_EQ(c.ReadCommandNoNotes(), CS_ERROR);
+  const std::string quote = std::to_string(Compile::MAX_STRING_LEN + 6);
+  EXPECT_EQ(DumpErrors(c),
+            "error 0:0-1 \"string is too long\"\n"
+            "error 0:" +
+                quote + "-" + std::to_string(Compile::MAX_STRING_LEN + 7) +
+                " \"missing '\\\"'\"\n");
 }
 
 TEST(Lexer, ByteOrderMark) {

@@ -40,7 +40,7 @@ class ReferenceLexer {
   char* m_token = m_buffer.data();
   int m_tokenLen = 0;
   int m_tokenLine = 0;
-  const char* m_charErrorAt = nullptr;
+  const char* m_literalErrorAt = nullptr;
   std::string m_notes;
   std::vector<ErrorStruct> m_errors;
 
@@ -53,7 +53,7 @@ class ReferenceLexer {
     m_end = text + len;
     m_tokenStart = text;
     m_line = m_column = m_tokenColumn = m_tokenLine = m_tokenLen = 0;
-    m_charErrorAt = nullptr;
+    m_literalErrorAt = nullptr;
     m_notes.clear();
     m_errors.clear();
     m_token[0] = '\0';
@@ -275,11 +275,19 @@ class ReferenceLexer {
     return Keyword(m_token + start, static_cast<size_t>(m_tokenLen - start));
   }
 
+  // A string literal after its quote. One that the end of the text or the
+  // length bound stops is malformed: said once over its opening quote.
   COMPILE_STATE ReadString() {
     m_tokenLen = 0;
     for (;;) {
       if (m_cur >= m_end || m_tokenLen >= kMaxString) {
         m_token[m_tokenLen] = '\0';
+        if (m_tokenStart != m_literalErrorAt) {
+          m_literalErrorAt = m_tokenStart;
+          m_errors.push_back(
+              ErrorStruct(m_tokenLine, m_tokenColumn, m_tokenColumn + 1,
+                          m_tokenLen >= kMaxString ? "string is too long" : "missing '\"'"));
+        }
         return CS_ERROR;
       }
       const char c = *m_cur;
@@ -331,8 +339,8 @@ class ReferenceLexer {
 
   COMPILE_STATE MalformedChar() {
     m_token[m_tokenLen] = '\0';
-    if (m_tokenStart != m_charErrorAt) {
-      m_charErrorAt = m_tokenStart;
+    if (m_tokenStart != m_literalErrorAt) {
+      m_literalErrorAt = m_tokenStart;
       const int start = m_tokenColumn < 0 ? 0 : m_tokenColumn;
       m_errors.push_back(ErrorStruct(m_line, start, m_column < start ? start : m_column,
                                      "single quoted can only contain one char"));

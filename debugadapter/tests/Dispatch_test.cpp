@@ -129,9 +129,16 @@ TEST_F(Dispatch, MessageToExactOutput) {
       {"not JSON", "Content-Length", ""},
       {"empty", "", ""},
       {"an array", R"([{"seq":2,"type":"request","command":"echo"}])", ""},
-      // A message whose JSON is cut short is never acted on.
+      // A message whose JSON is cut short is never acted on. What it
+      // carries is echoed only when a delimiter follows it: a value that
+      // runs into the end, or into bytes no JSON reads, may have been cut
+      // (seq 1234 read as 12) or made up of the bytes after the cut (a quote
+      // among them closing a string).
       {"a request cut after its command", R"({"seq":2,"type":"request","command":"echo")",
-       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},
+       R"({"type":"response","success":false,"seq":1,"request_seq":2,"message":"the request's JSON is cut short: not acted on","command":""})"},
+      {"a request whose seq runs into the next header",
+       R"({"type":"request","command":"echo","seq":12Cont)",
+       R"({"type":"response","success":false,"seq":1,"request_seq":0,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},
       {"a request cut inside its arguments",
        R"({"type":"request","seq":6,"command":"echo","arguments":{"expression":"a)",
        R"({"type":"response","success":false,"seq":1,"request_seq":6,"message":"the request's JSON is cut short: not acted on","command":"echo"})"},

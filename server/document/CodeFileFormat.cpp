@@ -36,18 +36,18 @@ std::vector<std::string_view> Lines(const std::string& text, const std::vector<s
 }  // namespace
 
 void CodeFile::Format(std::vector<TextEdit>& edits) {
-  m_format.Format(m_text.data(), m_text.size(), m_lineBreak, edits);
+  OutputLines lines;
+  m_format.Format(m_text.data(), m_text.size(), m_lineBreak, lines);
   // The text the client is to hold. A string literal that spans lines
   // holds line breaks of the text in its output line: they become the
   // document's line break as well, or the next format would find another
   // line break first (a lone CR in a literal is read as a line feed).
   const size_t breakLen = strlen(m_lineBreak);
   size_t size = 0;
-  for (const TextEdit& e : edits) size += e.newText.size() + breakLen;
+  for (const std::string& line : lines) size += line.size() + breakLen;
   std::string next;
   next.reserve(size);
-  for (const TextEdit& e : edits) {
-    const std::string& line = e.newText;
+  for (const std::string& line : lines) {
     ForEachLine(line.data(), line.size(), 0, true, [&](const LineSpan& l) {
       next.append(line, l.start, l.end - l.start);
       next += m_lineBreak;

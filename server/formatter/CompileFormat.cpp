@@ -12,8 +12,8 @@
 CompileFormat::CompileFormat(Compile* compile) : m_token(compile->m_token), m_compile(compile) {}
 
 void CompileFormat::Format(const char* text, size_t len, const char* lineBreak,
-                           std::vector<TextEdit>& edits) {
-  edits.clear();
+                           OutputLines& output) {
+  output.clear();
   // About one output line per input line and one more per brace, which
   // goes to a line of its own: room for them at once spares the vector's
   // copies as it grows, which on a large text (a vector of tens of
@@ -22,8 +22,8 @@ void CompileFormat::Format(const char* text, size_t len, const char* lineBreak,
   ForEachLine(text, len, 0, false, [&](const LineSpan&) { ++lines; });
   size_t braces = 0;
   for (const char* p = text; p < text + len; ++p) braces += *p == '{' || *p == '}';
-  edits.reserve(lines + braces + lines / 4 + 16);
-  m_edits = &edits;
+  output.reserve(lines + braces + lines / 4 + 16);
+  m_lines = &output;
   m_tokenLen = 0;
   m_reportNewLine = true;
   m_gap = 0;
@@ -71,7 +71,7 @@ void CompileFormat::Format(const char* text, size_t len, const char* lineBreak,
       case CS_WORD:
         // Appended to the current line: a blank line left by the statement
         // group or function before takes it.
-        if (m_edits->empty()) PushLine(0);
+        if (m_lines->empty()) PushLine(0);
         if (!HasPlace(code)) {
           m_cur = m_start;
           ok = false;
@@ -115,12 +115,12 @@ void CompileFormat::Format(const char* text, size_t len, const char* lineBreak,
       break;
     }
   }
-  if (m_openNoteLines > 0 && edits.size() > m_openNoteLines) edits.resize(m_openNoteLines);
+  if (m_openNoteLines > 0 && output.size() > m_openNoteLines) output.resize(m_openNoteLines);
   // The byte-order mark is dropped. A token that begins with the bytes of
   // one (U+FEFF in a word) keeps a mark before it, or the next read would
   // take its first character for the mark.
-  if (!edits.empty()) {
-    std::string& first = edits.front().newText;
+  if (!output.empty()) {
+    std::string& first = output.front();
     if (Utf8BomLength(first.data(), first.size()) > 0) first.insert(0, "\xEF\xBB\xBF");
   }
 }

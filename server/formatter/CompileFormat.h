@@ -26,7 +26,11 @@
 #include <vector>
 
 #include "Compile.h"
-#include "ProtocolDef.h"
+
+// The formatter's output: the lines of the formatted text in order, each
+// without its line break (a string literal that spans lines keeps the line
+// breaks of the text within its line).
+using OutputLines = std::vector<std::string>;
 
 class CompileFormat {
  public:
@@ -49,8 +53,8 @@ class CompileFormat {
   // Bytes of the line break that will end the output lines (Format's
   // `lineBreak`), which a kept line break costs.
   int m_lineBreakLen = 2;
-  std::vector<TextEdit>* m_edits = nullptr;  // the output lines; the last is the current one
-  COMPILE_STATE m_lastCode = CS_NONE;        // the terminator that ended the last expression
+  OutputLines* m_lines = nullptr;      // the output lines; the last is the current one
+  COMPILE_STATE m_lastCode = CS_NONE;  // the terminator that ended the last expression
   // The owning analyzer. Its nesting depth, idle while no parse runs,
   // counts the levels of real nesting (blocks, brackets, statement bodies)
   // being laid out: past Compile::MAX_DEPTH, the analyzer's own bound, the
@@ -79,12 +83,11 @@ class CompileFormat {
   CompileFormat(const CompileFormat&) = delete;
   CompileFormat& operator=(const CompileFormat&) = delete;
 
-  // Fills `edits` with the output lines of the text's len bytes: each
-  // element's newText is one line without its line break, its range zero.
-  // A byte-order mark at the start is dropped; an empty text gives no lines.
+  // Fills `output` with the output lines of the text's len bytes. A
+  // byte-order mark at the start is dropped; an empty text gives no lines.
   // `lineBreak` is the break that will end the output lines, the one the
   // document chose (CodeFile::Init): a kept line break costs its length.
-  void Format(const char* text, size_t len, const char* lineBreak, std::vector<TextEdit>& edits);
+  void Format(const char* text, size_t len, const char* lineBreak, OutputLines& output);
 
   // ------------------------------------------------------------------
   // Tokenizer (CompileFormatTokens.cpp)

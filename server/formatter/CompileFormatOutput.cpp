@@ -30,19 +30,18 @@ void CompileFormat::PushLine(int c, bool reuse) {
   // A line that holds only its indentation is as empty as a blank one: a
   // line break kept after it must not stack another such line, which the
   // next format would read as one more line break.
-  if (reuse && !m_edits->empty() &&
-      m_edits->back().newText.find_first_not_of('\t') == std::string::npos)
-    m_edits->back().newText.clear();
+  if (reuse && !m_lines->empty() && m_lines->back().find_first_not_of('\t') == std::string::npos)
+    m_lines->back().clear();
   else
-    m_edits->emplace_back();
+    m_lines->emplace_back();
   m_lineClosed = false;
   m_afterWord = false;
   InsertIndent(c);
 }
 
 std::string& CompileFormat::GetLastLine() {
-  if (m_edits->empty()) m_edits->emplace_back();
-  return m_edits->back().newText;
+  if (m_lines->empty()) m_lines->emplace_back();
+  return m_lines->back();
 }
 
 void CompileFormat::InsertIndent(int c) {
@@ -167,7 +166,7 @@ void CompileFormat::AppendNotesMulLine(int c) {
   }
   m_cur = end;
   const bool closed = end - m_start >= 4 && end[-2] == '*' && end[-1] == '/';
-  if (!closed) m_openNoteLines = m_edits->size();
+  if (!closed) m_openNoteLines = m_lines->size();
 }
 
 void CompileFormat::AppendAllNote(COMPILE_STATE code, int c, bool join) {
@@ -207,8 +206,7 @@ void CompileFormat::FormatError() {
   // makes no empty line after it.
   while (p < m_end) {
     const char* lineEnd = NextLineBreak(p, m_end);
-    m_edits->emplace_back();
-    m_edits->back().newText.assign(p, static_cast<size_t>(lineEnd - p));
+    m_lines->emplace_back(p, static_cast<size_t>(lineEnd - p));
     p = lineEnd + LineBreakAt(lineEnd, m_end);
   }
   m_cur = m_end;

@@ -60,12 +60,48 @@ TEST(CodeFile, KeepsTheWholeTextWithLoneCrsReadAsLineFeeds) {
 }
 
 // The wide lines are converted when first read and kept until the text
-// changes. One document takes random texts (line ends of every kind, the
-// byte-order mark, multi-byte and invalid UTF-8, NUL bytes) one after the
-// other and is read at random lines, repeated ones too, in random order;
-// every line must be what converting all lines at once, as each new text
-// came, gave.
-TEST(CodeFile, WideLinesReadLazilyMatchTheLinesConvertedAtOnce) {
+// changes: a change must drop every line read before it, or a question
+// about the new text would scan an old line (other characters, another
+// width) and answer at the wrong column. One document takes texts one
+// after the other, every line of each read before the next comes.
+TEST(CodeFile, WideLinesReadBeforeAChangeAreReadAnewAfterIt) {
+  using L = std::vector<std::wstring>;
+  struct Case {
+    const char* name;
+    std::string text;
+    L lines;
+  } cases[] = {
+      {"the first text", "abcd\nx", {L"abcd", L"x"}},
+      {"a line of as many bytes and fewer characters", "ab\xC3\xA9\nx", {L"ab\u00E9", L"x"}},
+      {"a line of as many characters and more bytes",
+       "ab\xF0\x9F\x98\x80\nx",
+       {L"ab\U0001F600", L"x"}},
+      {"one character changed", "ab\xF0\x9F\x98\x80\ny", {L"ab\U0001F600", L"y"}},
+      {"a line added", "ab\ny\nz", {L"ab", L"y", L"z"}},
+      {"a line taken away", "ab\nz", {L"ab", L"z"}},
+      {"a line of invalid UTF-8", "ab\nz\xFF", {L"ab", L""}},
+      {"one line", "a b", {L"a b"}},
+      {"a blank turned into a lone CR", "a\rb", {L"a", L"b"}},
+      {"the same text again", "a\rb", {L"a", L"b"}},
+      {"no text", "", {}},
+      {"a text after none", "q", {L"q"}},
+  };
+  CodeFile f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Init(f, c.text);
+    L lines;
+    for (size_t i = 0; i < f.m_lines.size(); ++i) lines.push_back(f.m_lines[i]);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// The same for random texts (line ends of every kind, the byte-order mark,
+// multi-byte and invalid UTF-8, NUL bytes), read at random lines, repeated
+// ones too, in random order: after each change the document reads what a
+// fresh document given only the new text reads, which has no line of an
+// earlier text to keep.
+TEST(CodeFile, WideLinesReadBetweenRandomChangesAreThoseOfAFreshDocument) {
   const std::vector<std::string> pieces = {"a",           "xyz",      " ",
                                            "\n",          "\r\n",     "\r",
                                            "\t",          "\xC3\xA9", "\xF0\x9F\x98\x80",
@@ -79,18 +115,14 @@ TEST(CodeFile, WideLinesReadLazilyMatchTheLinesConvertedAtOnce) {
     const int length = (int)(random() % 40);
     for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
     Init(f, text);
+    CodeFile fresh;
+    Init(fresh, text);
 
-    // All lines at once, as each text used to be split.
-    PositionEncoding::LineTable table(f.m_text.data(), f.m_text.size());
-    int count = table.LineCount();
-    if (f.m_text.empty() || f.m_text.back() == '\n') --count;
-    std::vector<std::wstring> expected;
-    for (int i = 0; i < count; ++i) expected.push_back(table.WideLine(i));
-
-    ASSERT_EQ(f.m_lines.size(), expected.size()) << testing::PrintToString(text);
-    for (int read = 0; read < 2 * count; ++read) {
-      const size_t line = random() % expected.size();
-      EXPECT_EQ(f.m_lines[line], expected[line])
+    ASSERT_EQ(f.m_lines.size(), fresh.m_lines.size()) << testing::PrintToString(text);
+    const size_t count = f.m_lines.size();
+    for (size_t read = 0; read < 2 * count; ++read) {
+      const size_t line = random() % count;
+      EXPECT_EQ(f.m_lines[line], fresh.m_lines[line])
           << testing::PrintToString(text) << " line " << line;
     }
   }

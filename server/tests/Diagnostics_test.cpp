@@ -84,6 +84,42 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
   }
 }
 
+// A string literal left open takes the rest of the text: the one
+// diagnostic is its opening quote, in UTF-16 units of the quote's line.
+TEST_F(WorkSpaceTest, AnUnterminatedStringIsSaidOverItsOpeningQuote) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;  // each diagnostic as "line:start-end message"
+  } cases[] = {
+      {"in a function", "function f() {\n    var s = \"abc;\n}\nvar x = 1;\n",
+       "1:12-13 missing '\"'\n"},
+      {"at top level", "var s = \"abc;", "0:8-9 missing '\"'\n"},
+      {"CR LF line ends", "function f() {\r\n    var s = \"abc;\r\n}\r\nvar x = 1;\r\n",
+       "1:12-13 missing '\"'\n"},
+      // é is two bytes and one unit, the emoji four bytes and two units.
+      {"after names outside ASCII", "var a\xC3\xA9\xF0\x9F\x98\x80 = \"abc\n",
+       "0:11-12 missing '\"'\n"},
+      {"too long", "var s = \"" + std::string(Compile::MAX_STRING_LEN, 'b'),
+       "0:8-9 string is too long\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("a.ov", c.text);
+    CodeFile* f = File("a.ov");
+    ASSERT_TRUE(f);
+    std::string said;
+    for (const Diagnostic& d : ws->MakeDiagnostics(f, "file:///a.ov").diagnostics) {
+      EXPECT_EQ(d.source, "ovls");
+      EXPECT_EQ(d.severity, 1);
+      EXPECT_EQ(d.range.start.line, d.range.end.line);
+      said += std::to_string(d.range.start.line) + ":" + std::to_string(d.range.start.character) +
+              "-" + std::to_string(d.range.end.character) + " " + d.message + "\n";
+    }
+    EXPECT_EQ(said, c.said);
+  }
+}
+
 TEST_F(WorkSpaceTest, NotificationsReturnTheirDiagnosticsAndSendNothingThemselves) {
   // The URIs and diagnostic counts each notification returns, in order;
   // writing them is the handlers' part.

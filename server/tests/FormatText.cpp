@@ -8,16 +8,14 @@
 #include "ClientEdits.h"
 #include "LineEnds.h"
 
-std::vector<std::string> FormatLines(const std::string& text) {
+OutputLines FormatLines(const std::string& text) {
   Compile compile(nullptr);
   CompileFormat format(&compile);
   std::unique_ptr<char[]> exact(new char[text.size() ? text.size() : 1]);
   std::copy(text.begin(), text.end(), exact.get());
-  std::vector<TextEdit> edits;
+  OutputLines lines;
   // The break the document would choose (CodeFile::Init).
-  format.Format(exact.get(), text.size(), FirstLineBreak(text.data(), text.size()), edits);
-  std::vector<std::string> lines;
-  for (const TextEdit& e : edits) lines.push_back(e.newText);
+  format.Format(exact.get(), text.size(), FirstLineBreak(text.data(), text.size()), lines);
   return lines;
 }
 

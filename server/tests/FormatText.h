@@ -12,7 +12,7 @@
 // The formatter's output lines for a text, read from a heap buffer of
 // exactly its size, so that a read past the end is caught by the address
 // sanitizer.
-std::vector<std::string> FormatLines(const std::string& text);
+OutputLines FormatLines(const std::string& text);
 
 // The client's text after one formatting request on a document holding
 // `text`.

@@ -232,6 +232,8 @@ TEST_F(RequestLoop, AMessageCutShortIsNeverActedOn) {
        ErrorAnswer("null", -32700, "Parse error"), ""},
       {"a request cut before its method", R"({"jsonrpc":"2.0","id":3,"meth)",
        ErrorAnswer("3", -32700, "Parse error"), ""},
+      {"a request cut right after a string id: the id may go on",
+       R"({"method":"initialize","id":"h-2")", ErrorAnswer("null", -32700, "Parse error"), ""},
       {"a didOpen cut inside its text: the document is not opened",
        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///tmp/cut.ov","languageId":"orvane","version":1,"text":"var a = 1;\nfunction f() {)",
        "", "ovls: a message whose JSON is cut short was dropped: \"textDocument/didOpen\"\n"},
@@ -261,6 +263,10 @@ TEST_F(RequestLoop, NeverGoesDeafAfterAMisframedMessage) {
   // is answered, and what was skipped is said.
   const std::string init = R"({"jsonrpc":"2.0","id":2,"method":"initialize"})";
   const std::string hover = R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})";
+  const std::string cutAtId = R"({"jsonrpc":"2.0","method":"shutdown","id":12)";
+  const std::string cutInId = R"({"jsonrpc":"2.0","method":"shutdown","id":"abc)";
+  const std::string nextUpToQuote =
+      "Content-Length: " + std::to_string(init.size()) + "\r\n\r\n{\"";
   struct Case {
     const char* name;
     std::string input;
@@ -276,6 +282,19 @@ TEST_F(RequestLoop, NeverGoesDeafAfterAMisframedMessage) {
       {"a length one byte long",
        "Content-Length: " + std::to_string(hover.size() + 1) + "\r\n\r\n" + hover + Frame(init),
        Frame(R"({"jsonrpc":"2.0","id":1,"result":null})") + Frame(InitializeAnswer("2")), ""},
+      // A body cut after its id, its length taking in what follows: the id
+      // read is no id the client sent (it may have sent 1234), so the
+      // answer carries none.
+      {"a cut body whose length takes in the next header's first bytes",
+       "Content-Length: " + std::to_string(cutAtId.size() + 4) + "\r\n\r\n" + cutAtId + Frame(init),
+       Frame(ErrorAnswer("null", -32700, "Parse error")) + Frame(InitializeAnswer("2")), ""},
+      {"a cut body whose length reaches a quote of the next message",
+       "Content-Length: " + std::to_string(cutInId.size() + nextUpToQuote.size()) + "\r\n\r\n" +
+           cutInId + Frame(init) + Frame(init),
+       Frame(ErrorAnswer("null", -32700, "Parse error")) + Frame(InitializeAnswer("2")),
+       // The rest of the message whose header the cut body took.
+       R"(ovls: skipped 44 bytes before a message header: "jsonrpc\":\"2.0\",\"id\":2,\"method\":\"initiali"...)"
+       "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

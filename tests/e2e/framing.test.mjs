@@ -69,6 +69,37 @@ test('ovls on the wire: a request cut short gets "Parse error"; a method name is
   }
 });
 
+test('ovls: a cut request whose length takes in the next header is answered under no id', async () => {
+  const root = tempFolder();
+  const s = session();
+  const output = collectOutput(s.server);
+  await s.initialize();
+  const uri = uriOf(write(root, 'a.ov', 'var a = 1;\n'));
+  const hover = () => s.request(HoverRequest.type, { textDocument: { uri }, position: { line: 0, character: 4 } });
+  // The id the client gives its next request, read off what it writes.
+  const stdin = s.server.proc.stdin;
+  const written = [];
+  const writeThrough = stdin.write;
+  stdin.write = function (chunk, ...rest) {
+    written.push(String(chunk));
+    return writeThrough.call(this, chunk, ...rest);
+  };
+  await hover();
+  stdin.write = writeThrough;
+  const next = Math.max(...[...written.join('').matchAll(/"id":(\d+)/g)].map((m) => Number(m[1]))) + 1;
+  // A request cut right after its id, whose length takes in the first four
+  // bytes of the header after it: the client's next request. Its id may
+  // have gone on (1234), so it is no id to answer under; the client's
+  // request of that id gets its own answer.
+  const cut = `{"jsonrpc":"2.0","method":"shutdown","id":${next}`;
+  stdin.write(`Content-Length: ${Buffer.byteLength(cut) + 4}\r\n\r\n${cut}`);
+  assert.equal(await hover(), null);
+  await waitForOutput(output, (t) => t.includes(`"id":${next},"result":null`), 'the answer to the hover');
+  assert.ok(output().includes(frame('{"jsonrpc":"2.0","id":null,"error":{"message":"Parse error","code":-32700}}')),
+    output());
+  assert.equal(s.server.stderr, '');
+});
+
 test('ovdebug: after a misframed message DebugClient\'s next request is answered', async () => {
   adapter = await new ClientSession({ cnf: { orvanepath: '/opt/ov/' } }).start();
   for (const fault of FAULTS) {

@@ -308,6 +308,19 @@ and completion and M-. from the :reader see the file on disk again."
                                                                         (line-end-position)))))
     (switch-to-buffer main-buffer)))
 
+(defun ovt-unterminated (case main)
+  "A string literal left open, the :text of CASE written to its :file beside
+MAIN: flymake shows its :diagnostics, over the opening quote."
+  (let ((main-buffer (current-buffer)))
+    (ovt-visit (expand-file-name (plist-get case :file) (file-name-directory main))
+               (plist-get case :text))
+    (ovt-next-diagnostics (eglot--path-to-uri buffer-file-name) 0)
+    (flymake-start)
+    (ovt-wait (format "flymake's diagnostics of %s" (plist-get case :file))
+              (lambda () (equal (ovt-diagnostics) (plist-get case :diagnostics)))
+              (lambda () (list (ovt-diagnostics) ovt-published)))
+    (switch-to-buffer main-buffer)))
+
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
                                      :array-type 'list)))
@@ -380,6 +393,7 @@ and completion and M-. from the :reader see the file on disk again."
       (ovt-lookup (plist-get expected :lookup) main)
       (ovt-chains (plist-get expected :chains) main)
       (ovt-closing (plist-get expected :closing) main)
+      (ovt-unterminated (plist-get expected :unterminated) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

@@ -364,6 +364,18 @@ local function words(names, crlf, main)
   vim.cmd('close')
 end
 
+-- A string literal left open, written to `case.file` beside `main`: the
+-- client shows the diagnostic over its opening quote.
+local function unterminated(case, main)
+  local f = assert(io.open(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file, 'wb'))
+  f:write(case.text)
+  f:close()
+  local bufnr = open_beside(case.file, main)
+  check(vim.deep_equal(buffer_diagnostics(bufnr), case.diagnostics), 'diagnostics of ' .. case.file,
+    buffer_diagnostics(bufnr))
+  vim.cmd('close')
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -404,6 +416,7 @@ local function session()
   chain_definitions(expected.chains, main)
   closing(expected.closing, main)
   words(expected.outsideAscii, expected.crLf, main)
+  unterminated(expected.unterminated, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
