@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "Compile.h"
+#include "QualifiedName.h"
 #include "StringTools.h"
 #include "UniqueNames.h"
 #include "WorkSpaceQuery.h"
@@ -73,26 +74,19 @@ void AddTypeGroup(std::map<std::string, std::vector<Compile::FUNC_RETURN_TYPE>>&
 // null when one from that source is there already: the first fact for a
 // source wins, so the fact is built only when it is new. The entry of `key`
 // is made either way.
-// `target`, when given, must match too: the results of two modules'
-// functions of one name stay apart.
+// A source is its name and the module written before it (`context`): the
+// results of two modules' functions of one name stay apart.  `target`,
+// when given, must match too, for the same reason.
 std::vector<Compile::PRO_ASSIGN_INFO>* NewAssignInfoList(
     std::map<std::string, std::vector<Compile::PRO_ASSIGN_INFO>>& table, const std::string& key,
-    const std::string& sourceName, const std::string* target = nullptr) {
+    const std::string& sourceName, const std::string& context,
+    const std::string* target = nullptr) {
   std::vector<Compile::PRO_ASSIGN_INFO>& list = table[key];
   for (const Compile::PRO_ASSIGN_INFO& existing : list)
-    if (existing.sourceName == sourceName && (!target || existing.targetModule == *target))
+    if (existing.sourceName == sourceName && existing.context == context &&
+        (!target || existing.targetModule == *target))
       return nullptr;
   return &list;
-}
-
-// «M::f», a function asked for with its module: the module and the bare
-// name, split at the last "::"; false for a bare name.
-bool SplitModuleFunc(const std::string& name, std::string& module, std::string& bare) {
-  const size_t pos = name.rfind("::");
-  if (pos == std::string::npos) return false;
-  module = name.substr(0, pos);
-  bare = name.substr(pos + 2);
-  return true;
 }
 
 // One pending step of a query.
@@ -258,7 +252,8 @@ class QueryLoop {
       case StepKind::Func: {
         if (!doc->m_findFuncSet.insert(step.name).second) return;
         std::string module, bare;
-        if (SplitModuleFunc(step.name, module, bare)) {
+        // «M::f», a function asked for with its module.
+        if (SplitQualified(step.name, &module, &bare)) {
           AppendDirect(Entry(doc->m_funcReturnTypes, bare), &module);
           FollowDeferred(doc, Entry(doc->m_funcReturnInfos, bare), out, &module);
           return;
@@ -347,7 +342,7 @@ void Compile::AddFuncReturnInfo(const std::string& funcName, const std::string& 
   // module follows its facts alone.
   const std::string module = m_curModule && !m_curClass ? m_curModule->name : std::string();
   std::vector<PRO_ASSIGN_INFO>* list =
-      NewAssignInfoList(m_funcReturnInfos, funcName, sourceName, &module);
+      NewAssignInfoList(m_funcReturnInfos, funcName, sourceName, std::string(), &module);
   if (!list) return;
   PRO_ASSIGN_INFO& info = list->emplace_back();
   info.sourceName = sourceName;
@@ -361,7 +356,8 @@ void Compile::AddProAssignInfo(ProStruct* pro, const std::string& sourceName,
                                const std::string& context, bool sourceIsFunc,
                                const std::string& parmFuncName, int parmIndex) {
   if (!pro) return;
-  std::vector<PRO_ASSIGN_INFO>* list = NewAssignInfoList(m_proAssignInfos, pro->name, sourceName);
+  std::vector<PRO_ASSIGN_INFO>* list =
+      NewAssignInfoList(m_proAssignInfos, pro->name, sourceName, context);
   if (!list) return;
   PRO_ASSIGN_INFO& info = list->emplace_back();
   info.sourceName = sourceName;

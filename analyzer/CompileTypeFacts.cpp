@@ -6,6 +6,7 @@
 
 #include "Compile.h"
 #include "NormalClass.h"
+#include "QualifiedName.h"
 #include "UniqueNames.h"
 
 namespace {
@@ -22,15 +23,6 @@ std::string CatalogReturnBaseType(const std::string& key) {
 
 // An answer of the catalog shorter than two characters counts as none.
 bool Usable(const std::string& answer) { return answer.size() >= 2; }
-
-// «M::x»: the qualifier before the first "::" and the short name after it.
-bool SplitQualified(const std::string& word, std::string* qualifier, std::string* shortName) {
-  size_t pos = word.find("::");
-  if (pos == std::string::npos) return false;
-  if (qualifier) *qualifier = word.substr(0, pos);
-  if (shortName) *shortName = word.substr(pos + 2);
-  return true;
-}
 
 }  // namespace
 

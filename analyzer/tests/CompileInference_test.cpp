@@ -160,11 +160,15 @@ TEST(FactRecording, FirstDeferredFactForASourceWins) {
   c.AddProAssignInfo(&y, "a", "", false, "", -1);
   c.AddProAssignInfo(&y, "a", "M", true, "f", 2);
   c.AddProAssignInfo(&y, "b", "M", true, "", -1);
+  c.AddProAssignInfo(&y, "b", "M", false, "g", 1);
   c.AddFuncReturnInfo("f", "a", false, "f", 0);
   c.AddFuncReturnInfo("f", "a", true, "", -1);
+  // «a» and «M::a» are two sources: the results of a module's function
+  // and of a name without a module stay apart.
   EXPECT_EQ(DumpFacts(c),
             "returnInfo f <- a parm=f#0\n"
             "assignInfo y <- a target=N\n"
+            "assignInfo y <- a() parm=f#2 target=N context=M\n"
             "assignInfo y <- b() target=N context=M\n");
 
   SetClasses(c, "a", {"AsVariable"});

@@ -74,7 +74,7 @@ class CodeFile {
   std::string GetPositionWord(Position& pos, WORD_TYPE& type);
   std::string GetString(Position& pos, int n);
   std::string GetFrontString(Position& pos);
-  std::string GetFrontString(Position& pos, bool& inCall, std::string* module = nullptr);
+  WordAtCursor::DottedText GetDottedText(Position& pos);
   std::string GetModuleName(Position& pos);
   // Where the name that ends at `pos` begins, on the same line.
   Position GetNameStart(Position& pos);

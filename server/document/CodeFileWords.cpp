@@ -41,10 +41,10 @@ std::string CodeFile::GetFrontString(Position& pos) {
   return WordAtCursor::Expression(line, cursor);
 }
 
-std::string CodeFile::GetFrontString(Position& pos, bool& inCall, std::string* module) {
+WordAtCursor::DottedText CodeFile::GetDottedText(Position& pos) {
   int cursor;
   std::wstring_view line = ScanLine(pos, cursor);
-  return WordAtCursor::DottedExpression(line, cursor, inCall, module);
+  return WordAtCursor::DottedExpression(line, cursor);
 }
 
 std::string CodeFile::GetModuleName(Position& pos) {

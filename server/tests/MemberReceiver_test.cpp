@@ -90,6 +90,22 @@ TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
       {"a module function's result, then a method's",
        kClock + "function go() {\n  print clock::parse(\"07:15\").later(5).min^ute;\n}\n",
        "@member\n\n```orvane\nvar Tick.minute\n```", "minute"},
+      // The method called last is no function of the module written first.
+      {"a module function's result, then a method's, no \":\" in between",
+       kClock + "function go(s) {\n  print clock::parse(s).later(5).min^ute;\n}\n",
+       "@member\n\n```orvane\nvar Tick.minute\n```", "minute"},
+      {"names after a call's result",
+       kTrain + "function make() { return new Train(); }\nfunction go() {\n  print "
+                "make().engine.po^wer;\n}\n",
+       "@member\n\n```orvane\nvar Engine.power\n```", "power"},
+      {"names after a module function's result",
+       kTrain + "module depot {\n  function first() { return new Train(); }\n}\n"
+                "function go() {\n  print depot::first().engine.po^wer;\n}\n",
+       "@member\n\n```orvane\nvar Engine.power\n```", "power"},
+      {"a call typed by its function's name alone: a script's get",
+       kTrain + "class Shelf {\n  function get(i) { return new Engine(); }\n}\nfunction go() {\n"
+                "  var l = new List();\n  print l.get(0).po^wer;\n}\n",
+       "@member\n\n```orvane\nvar Engine.power\n```", "power"},
       {"a method called on a call's result",
        "class Engine {\n  function [[start]]() {}\n}\nfunction make() { return new Engine(); "
        "}\nfunction go() {\n  make().sta^rt();\n}\n",
@@ -112,8 +128,14 @@ TEST_F(MemberReceiverTest, WhatCannotBeTypedIsNothingToAllThree) {
   const char* cases[] = {
       "var a = new Array();\nfunction go() {\n  print a[0].po^wer;\n}\n",
       "function go() {\n  var t = new Train();\n  print (t.engine).po^wer;\n}\n",
+      // A call is typed by its function's name: no script here declares a
+      // get, and the built-in container's element has no class.
       "function go() {\n  var l = new List();\n  l.add(new Engine());\n  print "
       "l.get(0).po^wer;\n}\n",
+      // What follows an index, however many names follow it.
+      "class Depot {\n  var b = new Train();\n}\nvar a = new Array();\nfunction go() {\n  print "
+      "a[0].b.eng^ine;\n}\n",
+      "function go() {\n  var t = new Train();\n  print (t).engine.po^wer;\n}\n",
       "function go() {\n  print nobody().po^wer;\n}\n",
   };
   for (const char* text : cases) {
@@ -124,6 +146,20 @@ TEST_F(MemberReceiverTest, WhatCannotBeTypedIsNothingToAllThree) {
     EXPECT_FALSE(a.listed);
     EXPECT_TRUE(a.labels.empty());
   }
+}
+
+// A chain of names is followed from its first name: what another class's
+// property of the same name holds is not listed, nor found.
+TEST_F(MemberReceiverTest, AChainIsFollowedFromItsFirstName) {
+  const std::string go =
+      "class Engine {\n  var power = 1;\n}\nclass Diesel {\n  var fuel = 2;\n}\n"
+      "class Train {\n  var engine = new Engine();\n}\nclass Car {\n  var engine = new "
+      "Diesel();\n}\nfunction go() {\n  var t = new Train();\n";
+  EXPECT_EQ(At(go + "  t.engine.^\n}\n").labels, std::vector<std::string>{"power"});
+  Answers fuel = At(go + "  print t.engine.fu^el;\n}\n");
+  EXPECT_EQ(fuel.card, "(none)");
+  EXPECT_EQ(fuel.places, "");
+  EXPECT_EQ(fuel.labels, std::vector<std::string>{"power"});
 }
 
 // Two modules each declare open(), returning classes of their own: a call
@@ -149,6 +185,10 @@ TEST_F(MemberReceiverTest, AModuleFunctionsResultComesFromThatModule) {
        "@member\n\n```orvane\nfunction timetable::open(n): timetable::Halt\n```"},
       {"its result's member", modules + go + "  print timetable::open(1).plat^form;\n}\n",
        "@member\n\n```orvane\nvar Halt.platform\n```"},
+      {"a member of a variable given both modules' open()",
+       modules + go +
+           "  var x = clock::open();\n  x = timetable::open(1);\n  print x.plat^form;\n}\n",
+       "@member\n\n```orvane\nvar Halt.platform\n```"},
   };
   for (const Case& c : hovers) EXPECT_EQ(At(c.text).card, c.card) << c.what;
 
@@ -160,6 +200,9 @@ TEST_F(MemberReceiverTest, AModuleFunctionsResultComesFromThatModule) {
       {"after h.", modules + go + "  h.^\n}\n", {"platform"}},
       {"after tick.", modules + go + "  tick.^\n}\n", {"minute"}},
       {"after the call itself", modules + go + "  timetable::open(1).^\n}\n", {"platform"}},
+      {"after a variable given both modules' open()",
+       modules + go + "  var x = clock::open();\n  x = timetable::open(1);\n  x.^\n}\n",
+       {"minute", "platform"}},
   };
   for (const List& l : lists) EXPECT_EQ(At(l.text).labels, l.labels) << l.what;
 

@@ -114,40 +114,59 @@ TEST(WordAtCursor, TextsBeforeTheCursor) {
   }
 }
 
-// Right after a typed ".": the object's text, or the function whose result it is.
+// What DottedExpression reads, written back as a text: the names, or a
+// call's result as «M::f()» followed by the names after it («f().x»).
+std::string Shown(const WordAtCursor::DottedText& d) {
+  if (!d.call) return d.names;
+  std::string call = (d.module.empty() ? "" : d.module + "::") + d.function + "()";
+  return d.names.empty() ? call : call + "." + d.names;
+}
+
+// Right after a typed ".": the object's names, or the call whose result
+// starts them.
 TEST(WordAtCursor, TheObjectBeforeATypedDot) {
   struct Case {
     const char* line;
     const char* want;
-    bool inCall;
   } cases[] = {
-      {"foo(a, b).^", "foo", true},
-      {"obj.get(1).^", "obj.get", true},
-      {"f(g(h(1))).^", "f", true},
-      {"f(x).y.^", "y", false},
-      {"a.get(1).next(2).^", "a.get(1).next", true},
+      {"foo(a, b).^", "foo()"},
+      {"obj.get(1).^", "get()"},
+      {"f(g(h(1))).^", "f()"},
+      {"f(x).y.^", "f().y"},
+      {"make().engine.power.^", "make().engine.power"},
+      {"a.get(1).next(2).^", "next()"},
+      {"a.get(1).next(2).x.^", "next().x"},
+      // Only a "::" right before the called name names its module.
+      {"M::f(1).^", "M::f()"},
+      {"z = M::f(s).g(5).^", "g()"},
+      {"M::f(\"0:1\").g(5).^", "g()"},
+      {"a::b::f(1).^", "a::b::f()"},
+      // No name right before the "(": nothing is called.
+      {"(a.b).^", "()"},
+      {"(a.b).c.^", "().c"},
+      // After an index.
+      {"a[0].^", ""},
+      {"a[0].b.^", ".b"},
       // A "(" still open before the "." is no call's: the object follows it.
-      {"print(x.^", "x", false},
-      {"if (x.^", "x", false},
-      {"var z = (x.^", "x", false},
-      {"f(1, x.^", "x", false},
-      {"f((x.^", "x", false},
-      {"print(a.b.^", "a.b", false},
-      {"print(make(1).^", "make", true},
-      {"print(a, obj.get(1).^", "obj.get", true},
-      {"  a.b.^", "a.b", false},
-      {"x = a.^", "a", false},
-      {"a.^", "a", false},
-      {"(.^", "", false},
-      {"x = (.^", "", false},
-      {".^", "", false},
+      {"print(x.^", "x"},
+      {"if (x.^", "x"},
+      {"var z = (x.^", "x"},
+      {"f(1, x.^", "x"},
+      {"f((x.^", "x"},
+      {"print(a.b.^", "a.b"},
+      {"print(make(1).^", "make()"},
+      {"print(a, obj.get(1).^", "get()"},
+      {"  a.b.^", "a.b"},
+      {"x = a.^", "a"},
+      {"a.^", "a"},
+      {"(.^", ""},
+      {"x = (.^", ""},
+      {".^", ""},
   };
   for (const Case& c : cases) {
     int cursor;
     std::wstring line = Line(c.line, cursor);
-    bool inCall = !c.inCall;
-    EXPECT_EQ(WordAtCursor::DottedExpression(line, cursor, inCall), c.want) << c.line;
-    EXPECT_EQ(inCall, c.inCall) << c.line;
+    EXPECT_EQ(Shown(WordAtCursor::DottedExpression(line, cursor)), c.want) << c.line;
   }
 }
 
@@ -207,7 +226,6 @@ TEST(WordAtCursor, TheStartOfTheNameAtTheCursor) {
 TEST(WordAtCursor, CursorOutsideTheLine) {
   const std::wstring line = L"ab.cd";
   WORD_TYPE type;
-  bool inCall;
   EXPECT_EQ(WordAtCursor::Word(line, -3, type), "ab");
   EXPECT_EQ(type, WT_WORD);
   EXPECT_EQ(WordAtCursor::Word(line, 99, type), "ab.cd");
@@ -216,7 +234,7 @@ TEST(WordAtCursor, CursorOutsideTheLine) {
   EXPECT_EQ(WordAtCursor::Before(line, -1, 0), "");
   EXPECT_EQ(WordAtCursor::Before(line, 3, -1), "");
   EXPECT_EQ(WordAtCursor::Expression(line, 1000), "ab.cd");
-  EXPECT_EQ(WordAtCursor::DottedExpression(line, -5, inCall), "");
+  EXPECT_EQ(Shown(WordAtCursor::DottedExpression(line, -5)), "");
   EXPECT_EQ(WordAtCursor::ModuleName(line, -5), "");
   EXPECT_EQ(WordAtCursor::ModuleName(L"", 0), "");
 }
@@ -250,10 +268,9 @@ TEST(WordAtCursor, TheDocumentsLines) {
     EXPECT_EQ(type, c.type) << c.line << ":" << c.character;
   }
   Position pos{-1, 2};
-  bool inCall;
   EXPECT_EQ(file.GetString(pos, 1), "");
   EXPECT_EQ(file.GetFrontString(pos), "");
-  EXPECT_EQ(file.GetFrontString(pos, inCall), "");
+  EXPECT_EQ(Shown(file.GetDottedText(pos)), "");
   EXPECT_EQ(file.GetModuleName(pos), "");
   pos = {0, 3};
   EXPECT_EQ(file.GetString(pos, 2), "cl");

@@ -45,9 +45,6 @@ bool IsWordStop(wchar_t ch) { return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch
 bool IsExpressionStop(wchar_t ch) {
   return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L':';
 }
-// The name in front of a call's "(": dots and braces pass (parentheses are
-// CallNameStart's).
-bool IsCallNameStop(wchar_t ch) { return IsBaseStop(ch) || ch == L':'; }
 // The module name in front of "::": colons pass.
 bool IsModuleNameStop(wchar_t ch) {
   return IsBaseStop(ch) || IsBrace(ch) || IsParen(ch) || ch == L'.';
@@ -79,25 +76,6 @@ int Clamp(std::wstring_view line, int cursor) {
 int RunStart(std::wstring_view line, int from, bool (*isStop)(wchar_t)) {
   for (int i = from; i >= 0; --i)
     if (isStop(line[i])) return i + 1;
-  return 0;
-}
-
-// Where the name in front of a call's "(" begins, scanning leftward from
-// `from`: dots and closed parentheses pass («a.get(1).next»), a "(" left
-// open there ends it as a stop does («print(make» gives «make»).
-int CallNameStart(std::wstring_view line, int from) {
-  int depth = 0;
-  for (int i = from; i >= 0; --i) {
-    wchar_t ch = line[i];
-    if (ch == L')') {
-      ++depth;
-    } else if (ch == L'(') {
-      if (depth == 0) return i + 1;
-      --depth;
-    } else if (IsCallNameStop(ch)) {
-      return i + 1;
-    }
-  }
   return 0;
 }
 
@@ -215,44 +193,43 @@ std::string Expression(std::wstring_view line, int cursor) {
   return Text(line, RunStart(line, c - 1, IsExpressionStop), c);
 }
 
-std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall,
-                             std::string* module) {
-  inCall = false;
-  if (module) module->clear();
+DottedText DottedExpression(std::wstring_view line, int cursor) {
+  DottedText out;
   const int c = Clamp(line, cursor);
   const int last = c - 1;  // the typed "." is left out
   int depth = 0;
-  int dot = -1;
+  int close = -1;  // the ")" of the outermost call closed before the "."
   for (int i = c - 1; i >= 0; --i) {
     wchar_t ch = line[i];
     if (ch == L')') {
-      ++depth;
+      if (depth++ == 0) close = i;
     } else if (ch == L'(') {
       // Not closed before the ".": it opens an argument list or a
       // parenthesised expression («print(x.», «if (x.»), and the object is
       // what stands after it.
-      if (depth == 0) return Text(line, i + 1, last);
-      if (depth >= 2) {
-        --depth;
-        continue;
+      if (depth == 0) {
+        out.names = Text(line, i + 1, last);
+        return out;
       }
-      // Closed before the ".": a call, whose result is meant («f(x).»).
-      if (dot >= 0) return Text(line, dot + 1, last);
-      inCall = true;
-      const int name = CallNameStart(line, i - 1);
-      // «M::f(x).»: the function of module M.
-      if (module && name >= 2 && line[name - 1] == L':' && line[name - 2] == L':')
-        *module = ModuleName(line, name);
-      return Text(line, name, i);
-    } else if (depth == 0) {
-      if (ch == L'.') {
-        if (i != c - 1) dot = i;
-      } else if (IsExpressionStop(ch)) {
-        return Text(line, i + 1, last);
-      }
+      if (--depth > 0) continue;
+      // Closed before the ".": a call, whose result the names after it
+      // start from («f(x).y.»).
+      out.call = true;
+      out.names = Text(line, close + 2, last);
+      const int name = NameStart(line, i);
+      out.function = Text(line, name, i);
+      // «M::f(x).»: the function of module M; only a "::" right before the
+      // called name says so («M::f(x).g(1).» calls no function of M).
+      if (!out.function.empty() && name >= 2 && line[name - 1] == L':' && line[name - 2] == L':')
+        out.module = ModuleName(line, name);
+      return out;
+    } else if (depth == 0 && IsExpressionStop(ch)) {
+      out.names = Text(line, i + 1, last);
+      return out;
     }
   }
-  return Text(line, 0, last);
+  out.names = Text(line, 0, last);
+  return out;
 }
 
 int NameStart(std::wstring_view line, int cursor) {

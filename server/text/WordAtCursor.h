@@ -38,14 +38,25 @@ std::string Before(std::wstring_view line, int cursor, int n);
 // The expression that ends at the cursor (a dotted chain such as «a.b.c»).
 std::string Expression(std::wstring_view line, int cursor);
 
-// For a cursor right after a typed ".": the text naming the object whose
-// members are wanted, without that "."; `inCall` is set when that text names
-// a function whose result is meant («f(x).» gives «f»).  A "(" still open
-// before the "." is no call's: «print(x.» gives «x».  `module`, when given,
-// receives the module written before the function («M::f(x).» gives «M»),
-// else "".
-std::string DottedExpression(std::wstring_view line, int cursor, bool& inCall,
-                             std::string* module = nullptr);
+// What stands before a typed "." (without that "."): a chain of names,
+// which a call's result may start.
+struct DottedText {
+  // The names: «a.b» of «a.b.»; after a call's result those that follow
+  // it («x.y» of «f(1).x.y.», "" of «f(1).»).  A text that follows an index
+  // begins with "." («.b» of «a[0].b.»).
+  std::string names;
+  bool call = false;  // a call's result starts the chain
+  // The called name, the one right before the call's "(" («next» of
+  // «a.get(1).next(2).»), "" when none stands there («(a.b).»).
+  std::string function;
+  // The module written right before that name («M» of «M::f(1).»), else "".
+  std::string module;
+};
+
+// For a cursor right after a typed ".": what stands before it.  A "(" still
+// open before the "." is no call's: «print(x.» gives the names «x»; only a
+// "(" closed before the "." is a call's («f(x).»).
+DottedText DottedExpression(std::wstring_view line, int cursor);
 
 // Where the name that ends at the cursor begins: the index after the
 // nearest character left of it that ends a word ("." and ":" among them);

@@ -11,15 +11,6 @@ bool ReadCursorWord(CodeFile& file, Position pos, CursorWord& out) {
   // is read as completion reads it there.
   std::string member = out.word.substr(out.word.rfind('.') + 1);
   out.receiver = ReadMemberReceiver(file, file.GetNameStart(pos));
-  switch (out.receiver.kind) {
-    case MemberReceiver::kCallResult:
-      out.parts = {std::string(), member};
-      return true;
-    case MemberReceiver::kThis:
-    case MemberReceiver::kVariable:
-      out.word = out.receiver.text + "." + member;
-      return SplitWordParts(out.word, out.type, out.parts);
-    default:
-      return false;
-  }
+  if (out.receiver.kind != MemberReceiver::kCallResult) out.word = out.receiver.text + "." + member;
+  return ReceiverChain(out.receiver, member, out.parts);
 }

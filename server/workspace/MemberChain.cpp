@@ -12,17 +12,25 @@ std::vector<std::string> MemberChain::ClassNames(const ScopedVariable& first) {
   return TypesOfVariable(*first.pro, first.func, m_ws).classNames;
 }
 
-bool MemberChain::Follow(ClassAt at, ChainMember& end) {
-  for (size_t k = 1; at.cls && k < m_parts.size(); ++k) {
-    const bool last = k + 1 == m_parts.size();
-    if (!Member(at.cls, at.file, m_parts[k], last && m_call, end)) return false;
-    if (last) return true;
+bool MemberChain::Lead(ClassAt& at) {
+  if (m_parts.size() < 2) return false;
+  for (size_t k = 1; k + 1 < m_parts.size(); ++k) {
+    ChainMember end;
+    if (!Member(at.cls, at.file, m_parts[k], false, end)) return false;
     // On through the first class the property may hold that is found.
     at = ClassAt();
     for (const std::string& name : TypesOfVariable(*end.pro, nullptr, m_ws).classNames)
-      if ((at.cls = FindClass(name, end.file, at.file))) break;
+      if ((at = Find(name, end.file)).cls) break;
+    if (!at.cls) return false;
   }
-  return false;
+  return true;
+}
+
+MemberChain::ClassAt MemberChain::Find(const std::string& name, CodeFile* near) {
+  ClassAt at;
+  at.name = name;
+  at.cls = FindClass(name, near, at.file);
+  return at;
 }
 
 bool MemberChain::Member(ClassStruct* cls, CodeFile* file, const std::string& name, bool method,

@@ -36,45 +36,61 @@ class MemberChain {
   // one is called.  They must outlive the chain.
   MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts, bool call);
 
-  // Calls `visit(end)` with each member the chain reaches until it returns
-  // true; whether it did.  After a call's result (`receiver`) the chain
-  // starts at each class, in order, that the call may return; after "this"
-  // at the class of the line (its own members and its bases', never a local
-  // or a parameter); else at each class, in order, that the variable
+  // Calls `visit(name, cls, file)` with each class, in order, whose member
+  // the last part would be (`name` as the types give it, `cls` as found,
+  // null when it is not, `file` as ChainMember::file) until it returns true;
+  // whether it did.  After a call's result (`receiver`) the chain starts at
+  // each class, in order, that the call may return; after "this" at the
+  // class of the line (its own members and its bases', never a local or a
+  // parameter); else at each class, in order, that the variable
   // `findFirst(name)` gives for the first part may hold (TypesOfVariable's
   // classes), each feature finding that variable in its own order.
   template <class FindFirst, class Visit>
-  bool Ends(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
-            Visit visit) {
-    ChainMember end;
+  bool Owners(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
+              Visit visit) {
+    auto from = [&](ClassAt start) {
+      return Lead(start) && visit(start.name, start.cls, start.file);
+    };
     if (receiver.kind == MemberReceiver::kCallResult) {
-      for (const std::string& name : CallResultClasses(m_ws, receiver)) {
-        ClassAt start;
-        start.cls = FindClass(name, nullptr, start.file);
-        if (Follow(start, end) && visit(end)) return true;
-      }
+      for (const std::string& name : CallResultClasses(m_ws, receiver))
+        if (from(Find(name, nullptr))) return true;
       return false;
     }
-    if (m_parts[0] == kThisWord) return Follow(ClassAt{scope.cls, nullptr}, end) && visit(end);
+    if (m_parts[0] == kThisWord)
+      return scope.cls && from(ClassAt{scope.cls->name, scope.cls, nullptr});
     const ScopedVariable first = findFirst(m_parts[0]);
     if (!first.pro) return false;
-    for (const std::string& name : ClassNames(first)) {
-      ClassAt start;
-      start.cls = FindClass(name, first.file, start.file);
-      if (Follow(start, end) && visit(end)) return true;
-    }
+    for (const std::string& name : ClassNames(first))
+      if (from(Find(name, first.file))) return true;
     return false;
+  }
+
+  // Calls `visit(end)` with each member the chain reaches, in the classes
+  // Owners visits, until it returns true; whether it did.
+  template <class FindFirst, class Visit>
+  bool Ends(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
+            Visit visit) {
+    return Owners(scope, receiver, findFirst,
+                  [&](const std::string&, ClassStruct* cls, CodeFile* file) {
+                    ChainMember end;
+                    return Member(cls, file, m_parts.back(), m_call, end) && visit(end);
+                  });
   }
 
  private:
   struct ClassAt {
+    std::string name;  // as the types name it
     ClassStruct* cls = nullptr;
     CodeFile* file = nullptr;  // as ChainMember::file
   };
+  // The class `name` as FindClass finds it.
+  ClassAt Find(const std::string& name, CodeFile* near);
   std::vector<std::string> ClassNames(const ScopedVariable& first);
-  // From the class the first part names (none: nothing), through the parts
-  // after it.
-  bool Follow(ClassAt at, ChainMember& end);
+  // From the class the first part names through the parts after it but
+  // the last: each a property that leads on to the first class it may hold
+  // that is found.  False when a part's owner or the class it leads to is
+  // not found; with no part to go through, true even for a class not found.
+  bool Lead(ClassAt& at);
   // The member `name` of `cls` (declared in `file`) or of its bases.
   bool Member(ClassStruct* cls, CodeFile* file, const std::string& name, bool method,
               ChainMember& found);

@@ -7,16 +7,15 @@
 MemberReceiver ReadMemberReceiver(CodeFile& file, Position nameStart) {
   MemberReceiver receiver;
   if (file.GetString(nameStart, 1) != ".") return receiver;
-  bool inCall = false;
-  std::string module;
-  receiver.text = file.GetFrontString(nameStart, inCall, &module);
-  if (inCall) {
-    // «a.get(1).»: the last name before the "(" is the function.
-    std::vector<std::string> pieces;
-    SplitString(receiver.text, ".", pieces);
-    std::string name = pieces.empty() ? receiver.text : pieces.back();
-    if (name.empty()) return receiver;
-    receiver.function = module.empty() ? name : module + "::" + name;
+  const WordAtCursor::DottedText dotted = file.GetDottedText(nameStart);
+  // «a[0].b.»: what follows an index has no type to start from.
+  if (!dotted.names.empty() && dotted.names[0] == '.') return receiver;
+  receiver.text = dotted.names;
+  if (dotted.call) {
+    // «(a.b).»: no name is called.
+    if (dotted.function.empty()) return receiver;
+    receiver.function =
+        dotted.module.empty() ? dotted.function : dotted.module + "::" + dotted.function;
     receiver.kind = MemberReceiver::kCallResult;
   } else if (receiver.text == kThisWord) {
     receiver.kind = MemberReceiver::kThis;
@@ -24,6 +23,26 @@ MemberReceiver ReadMemberReceiver(CodeFile& file, Position nameStart) {
     receiver.kind = MemberReceiver::kVariable;
   }
   return receiver;
+}
+
+bool ReceiverChain(const MemberReceiver& receiver, const std::string& member,
+                   std::vector<std::string>& parts) {
+  parts.clear();
+  switch (receiver.kind) {
+    case MemberReceiver::kCallResult:
+      parts.emplace_back();
+      if (!receiver.text.empty()) SplitString(receiver.text, ".", parts);
+      parts.push_back(member);
+      return true;
+    case MemberReceiver::kThis:
+    case MemberReceiver::kVariable: {
+      std::string word = receiver.text + "." + member;
+      WORD_TYPE type = WT_MEMBER;
+      return SplitWordParts(word, type, parts) && type == WT_MEMBER;
+    }
+    default:
+      return false;
+  }
 }
 
 std::vector<std::string> CallResultClasses(OVWorkSpace& ws, const MemberReceiver& receiver) {

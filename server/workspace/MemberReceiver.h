@@ -1,11 +1,10 @@
 // What stands before the "." of a member («a.b.m», «this.m», «f(1).m»,
-// «M::f(1).g().m»), read in one way for completion after the ".", hover and
-// go to definition on the member, so that the three reach the same classes:
-// the text completion lists the members of is the text hover and definition
-// find the member in.  A call's result is typed by the function's return
-// types; a chain of names is followed by each feature from its first name
-// (MemberChain.h).  What this reading cannot type (an index «a[0].m», a
-// parenthesised receiver «(a.b).m») is nothing to all three.
+// «M::f(1).g().x.m»), read in one way for completion after the ".", hover
+// and go to definition on the member, and typed in one way by the three: a
+// chain followed from its first name or from a call's result, whose classes
+// are the function's return types (MemberChain.h).  What this reading
+// cannot type (an index «a[0].m» or «a[0].b.m», a parenthesised receiver
+// «(a.b).m») is nothing to all three.
 #pragma once
 
 #include <string>
@@ -21,7 +20,8 @@ struct MemberReceiver {
     kNothing,     // no "." before the member, or nothing that can be typed
     kThis,        // «this.m»: the class of the line
     kVariable,    // «a.b.m»: `text` is «a.b»
-    kCallResult,  // «f(1).m», «a.get(1).m»: `function` is called
+    kCallResult,  // «f(1).x.m», «a.get(1).m»: `function` is called, and
+                  // `text` holds the names after it («x», "")
   };
   Kind kind = kNothing;
   std::string text;
@@ -33,6 +33,12 @@ struct MemberReceiver {
 // The receiver of the member whose name begins at `nameStart` (a code-point
 // position): what stands before the "." left of it.
 MemberReceiver ReadMemberReceiver(CodeFile& file, Position nameStart);
+
+// The parts of the chain from the receiver to `member` as MemberChain
+// follows them: "this" or a variable, or "" for a call's result, then the
+// names after it and `member`.  False when there is nothing to follow.
+bool ReceiverChain(const MemberReceiver& receiver, const std::string& member,
+                   std::vector<std::string>& parts);
 
 // The classes a call's result may be: the return types the workspace's type
 // queries find for the function (every function of that name; for «M::f»

@@ -1,7 +1,6 @@
 // Completion: what kind of list the text left of the cursor asks for, and
 // the lists themselves, from the symbol tables of the documents as last
 // parsed and from the built-in catalog.  Nothing here parses.
-#include <algorithm>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -9,10 +8,10 @@
 #include "BaseWalk.h"
 #include "CompletionItems.h"
 #include "LineScopeLookups.h"
+#include "MemberChain.h"
 #include "MemberReceiver.h"
 #include "OVWorkSpace.h"
 #include "PositionEncoding.h"
-#include "StringTools.h"
 
 namespace {
 
@@ -150,15 +149,6 @@ bool AddClassMembers(OVWorkSpace& ws, const ClassIndex& index, const std::string
   return script || builtIn;
 }
 
-// «f(x).|»: the members of what the function returns.
-bool CallResultMembers(OVWorkSpace& ws, const MemberReceiver& receiver, Items& items) {
-  bool found = false;
-  const ClassIndex index(ws);
-  for (const std::string& cls : CallResultClasses(ws, receiver))
-    found |= AddClassMembers(ws, index, cls, true, items);
-  return found;
-}
-
 // «this.|»: every member of the class of the line and of its bases.
 bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   if (!cls) return false;
@@ -166,38 +156,27 @@ bool ThisMembers(CodeFile* file, ClassStruct* cls, Items& items) {
   return true;
 }
 
-// «a.b.|»: the members of the classes that «b» may hold.
-bool VariableMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
-                     const std::string& text, Items& items) {
-  std::vector<std::string> pieces;
-  SplitString(text, ".", pieces);
-  pieces.erase(std::remove(pieces.begin(), pieces.end(), "this"), pieces.end());
-  std::string name = pieces.empty() ? text : pieces.back();
-
-  // The declaration the line sees, and the function whose local it is.
-  ScopedVariable d = ScopeLookup::CompletionDeclaration(ws, *file, scope, name);
-  std::vector<std::string> classes;
-  if (d.pro) classes = d.pro->classNames;
-  ws.ClearTypeFindSet();
-  int parm = d.func ? d.func->IsParm(name) : -1;
-  if (parm >= 0) {
-    std::vector<std::string> parmClasses;
-    ws.FindFuncParmType(d.func->name, parm, parmClasses, nullptr);
-    for (const std::string& cls : parmClasses)
-      if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
-  } else {
-    ws.FindProStructType(name, classes, nullptr);
-  }
-
-  // Inside the class itself its private members are offered too.
+// «a.b.|», «f(x).b.|», «this.b.|»: the members of each class that hover and
+// go to definition would look the member after the "." up in, following the
+// chain as they follow it.  Inside a class itself its private members are
+// offered too.
+bool ChainMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
+                  const MemberReceiver& receiver, Items& items) {
+  std::vector<std::string> parts;
+  if (!ReceiverChain(receiver, std::string(), parts)) return false;
   ClassStruct* current = scope.moduleClass ? scope.moduleClass : scope.cls;
   bool found = false;
   const ClassIndex index(ws);
-  // A few members a class: the list grows once instead of doubling again
-  // and again when thousands of classes are listed.
-  items.reserve(items.size() + 4 * classes.size());
-  for (const std::string& cls : classes)
-    found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
+  MemberChain(ws, *file, parts, false)
+      .Owners(
+          scope, receiver,
+          [&](const std::string& name) {
+            return ScopeLookup::CompletionDeclaration(ws, *file, scope, name);
+          },
+          [&](const std::string& cls, ClassStruct*, CodeFile*) {
+            found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
+            return false;
+          });
   return found;
 }
 
@@ -205,14 +184,13 @@ bool VariableMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
 // for the member after it.
 bool MemberCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Items& items) {
   const MemberReceiver receiver = ReadMemberReceiver(*file, position);
+  const LineScope scope = file->m_compile.GetLineScope(position.line);
   switch (receiver.kind) {
-    case MemberReceiver::kCallResult:
-      return CallResultMembers(ws, receiver, items);
     case MemberReceiver::kThis:
-      return ThisMembers(file, file->m_compile.GetLineScope(position.line).cls, items);
+      return ThisMembers(file, scope.cls, items);
+    case MemberReceiver::kCallResult:
     case MemberReceiver::kVariable:
-      return VariableMembers(ws, file, file->m_compile.GetLineScope(position.line), receiver.text,
-                             items);
+      return ChainMembers(ws, file, scope, receiver, items);
     default:
       return false;
   }

@@ -2,6 +2,7 @@
 // document, its imports or any document of the workspace; on an import line,
 // the imported document.  The built-in catalog has no place to go to.  A
 // member chain is followed as hover follows it (MemberChain.h).
+#include <optional>
 #include <set>
 
 #include "BaseWalk.h"
@@ -68,15 +69,26 @@ class DefinitionSearch {
     return cls && where && !where->m_uri.empty() && Add(where, *cls);
   }
 
-  bool ModuleName(const std::string& module) { return InModule(module, "", WT_MODULE_NAME); }
+  bool ModuleName(const std::string& module) {
+    return InModule(module, [](ModuleStruct&) { return Declared(); });
+  }
   bool ModuleMember(const std::string& module, const std::string& member) {
-    return InModule(module, member, WT_MODULE_MEMBER);
+    return InModule(module, [&](ModuleStruct& m) -> Declared {
+      if (ProStruct* pro = m.GetProperty(member)) return Add(m.file, *pro);
+      return std::nullopt;
+    });
   }
   bool ModuleCall(const std::string& module, const std::string& member) {
-    return InModule(module, member, WT_MODULE_CALL);
+    return InModule(module, [&](ModuleStruct& m) -> Declared {
+      if (FuncStruct* func = m.GetNameFunc(member)) return Add(m.file, *func);
+      return std::nullopt;
+    });
   }
   bool ModuleClass(const std::string& module, const std::string& member) {
-    return InModule(module, member, WT_NEW_MODULE_CLASS);
+    return InModule(module, [&](ModuleStruct& m) -> Declared {
+      if (ClassStruct* cls = m.GetCls(member)) return Add(m.file, *cls);
+      return std::nullopt;
+    });
   }
   bool DeclaredClass(const std::string&) { return false; }
   bool DeclaredModule(const std::string&) { return false; }
@@ -132,22 +144,20 @@ class DefinitionSearch {
            Add(module.file, module.startLine, module.nameStartCol, module.nameEndCol);
   }
 
+  // What a module's declaration gives for a member: nothing when it does
+  // not declare it, else whether its place was added.
+  using Declared = std::optional<bool>;
+
   // The declarations of a module: those of the document and its imports,
   // else those of every document.  The first one that declares the member
-  // is the answer, else the first declaration's name.
-  bool InModule(const std::string& module, const std::string& member, WORD_TYPE type) {
+  // (`declared(m)`) is the answer, else the first declaration's name.
+  template <class Declares>
+  bool InModule(const std::string& module, Declares declared) {
     std::vector<ModuleStruct*> modules = m_ws.ScriptModules(m_file, module);
     if (modules.empty()) return false;
-    for (ModuleStruct* m : modules) {
-      if (!m->file) continue;
-      if (type == WT_MODULE_MEMBER) {
-        if (ProStruct* pro = m->GetProperty(member)) return Add(m->file, *pro);
-      } else if (type == WT_MODULE_CALL) {
-        if (FuncStruct* func = m->GetNameFunc(member)) return Add(m->file, *func);
-      } else if (type == WT_NEW_MODULE_CLASS) {
-        if (ClassStruct* cls = m->GetCls(member)) return Add(m->file, *cls);
-      }
-    }
+    for (ModuleStruct* m : modules)
+      if (m->file)
+        if (const Declared added = declared(*m)) return *added;
     return Add(*modules[0]);
   }
 

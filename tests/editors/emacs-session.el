@@ -226,6 +226,36 @@ and the card of the :hover of CHAINS, a member after a method's result."
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 
+;; In the :file of MODULES beside MAIN, where two modules each declare
+;; open(): the hover cards, M-. on a member after a module function's result
+;; and a method's, and the members listed after a dot typed on a new line.
+(defun ovt-modules (modules main)
+  "The checks of MODULES in its :file beside MAIN."
+  (let ((main-buffer (current-buffer)))
+    (find-file (expand-file-name (plist-get modules :file) (file-name-directory main)))
+    (ovt-attached (plist-get modules :file))
+    (let ((buffer (current-buffer)))
+      (dolist (hover (plist-get modules :hover))
+        (ovt-check-hover (plist-get hover :word) (ovt-plain (plist-get hover :card))))
+      (let* ((case (plist-get modules :definition))
+             (target (progn (ovt-find (plist-get case :target)) (point))))
+        (ovt-find (plist-get case :word))
+        (forward-char 1)
+        (call-interactively (key-binding (kbd "M-.")))
+        (ovt-check (and (eq (current-buffer) buffer) (= (point) target))
+                   (format "M-. on %s" (plist-get case :word))
+                   (list (buffer-name) (ovt-position (point)))))
+      (dolist (case (plist-get modules :complete))
+        (let ((eglot--last-inserted-char ?.))
+          (ovt-find (plist-get case :after))
+          (end-of-line)
+          (insert "\n" (plist-get case :line))
+          (ovt-check-completion (plist-get case :labels)
+                                (format "completion after %S" (plist-get case :line)))
+          (delete-region (line-end-position 0) (line-end-position)))))
+    (set-buffer-modified-p nil)
+    (switch-to-buffer main-buffer)))
+
 ;; eglot here has no markdown-mode, so its hover "contentFormat" names
 ;; "plaintext" alone: the cards come as plain text, without fences.
 (defun ovt-plain (card)
@@ -392,6 +422,7 @@ MAIN: flymake shows its :diagnostics, over the opening quote."
                      (lambda (_) '(nil))))
       (ovt-lookup (plist-get expected :lookup) main)
       (ovt-chains (plist-get expected :chains) main)
+      (ovt-modules (plist-get expected :modules) main)
       (ovt-closing (plist-get expected :closing) main)
       (ovt-unterminated (plist-get expected :unterminated) main)
       ;; The configuration's key for formatting.

@@ -285,6 +285,39 @@ local function chain_definitions(chains, main)
   vim.cmd('close')
 end
 
+-- In `modules.file` beside `main`, where two modules each declare open():
+-- K's hover cards, gd on a member after a module function's result and a
+-- method's, and the members listed after a dot typed on a new line.
+local function modules(case, main)
+  local bufnr = open_beside(case.file, main)
+  for _, hover in ipairs(case.hover) do
+    local row, col = find(bufnr, hover.word)
+    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+    local card = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+    check(card and card.contents and card.contents.value == hover.card, 'hover on ' .. hover.word, card)
+  end
+  local row, col = find(bufnr, case.definition.word)
+  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+  local target_row, target_col = find(bufnr, case.definition.target)
+  vim.api.nvim_feedkeys('gd', 'mx', false)
+  check(vim.wait(DEADLINE_MS, function()
+    return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
+  end, 10), 'gd on ' .. case.definition.word, vim.api.nvim_win_get_cursor(0))
+  for _, complete in ipairs(case.complete) do
+    row = find(bufnr, complete.after)
+    vim.api.nvim_buf_set_lines(bufnr, row, row, true, { complete.line })
+    local params = vim.lsp.util.make_position_params()
+    params.position = { line = row, character = #complete.line }
+    params.context = { triggerKind = 2, triggerCharacter = '.' }
+    local result = request(bufnr, 'textDocument/completion', params)
+    check(vim.deep_equal(menu_words(result), complete.labels), 'completion after ' .. vim.inspect(complete.line),
+      result)
+    vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+  end
+  vim.bo[bufnr].modified = false
+  vim.cmd('close')
+end
+
 -- A closed document, in case.reader's folder (one of its own, so that the
 -- configuration starts a server for it): case.shelf, which case.reader
 -- imports, is edited and its buffer deleted without saving (:bd!); then
@@ -414,6 +447,7 @@ local function session()
   by_hand(expected.byHand, main)
   lookup(expected.lookup, main)
   chain_definitions(expected.chains, main)
+  modules(expected.modules, main)
   closing(expected.closing, main)
   words(expected.outsideAscii, expected.crLf, main)
   unterminated(expected.unterminated, main)
