@@ -63,7 +63,8 @@ LSRequest::LSRequest(FILE* in)
       m_carried(0),
       m_report(nullptr),
       m_name(""),
-      m_keepUnheldHead(false) {
+      m_keepUnheldHead(false),
+      m_giveBackLargeBuffer(false) {
   // What is shown of skipped bytes never needs more room while reading.
   m_firstBytes.reserve(kShownBytes);
   if (!m_pBuffer) {
@@ -86,6 +87,18 @@ void LSRequest::ReportTo(FILE* report, const char* name) {
 }
 
 void LSRequest::KeepUnheldHead(bool keep) { m_keepUnheldHead = keep; }
+
+void LSRequest::GiveBackLargeBuffer(bool giveBack) { m_giveBackLargeBuffer = giveBack; }
+
+// The previous message is done with: a buffer it grew far beyond its first
+// size goes back to that size. Should that fail, the large one stays.
+void LSRequest::ShrinkLargeBuffer() {
+  if (!m_giveBackLargeBuffer || m_capacity <= kGiveBackAbove) return;
+  if (void* smaller = s_pRealloc(m_pBuffer, kInitialCapacity)) {
+    m_pBuffer = (char*)smaller;
+    m_capacity = kInitialCapacity;
+  }
+}
 
 void LSRequest::Taken(const char* bytes, size_t length) {
   m_taken += (long long)length;
@@ -162,6 +175,7 @@ bool LSRequest::Init() {
   m_taken = 0;
   m_firstBytes.clear();
   if (m_capacity <= 0) return false;
+  ShrinkLargeBuffer();
   m_pBuffer[0] = '\0';
 
   int matched = m_carried;

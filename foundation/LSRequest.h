@@ -12,6 +12,9 @@
 class LSRequest {
  public:
   static constexpr int kInitialCapacity = 1048576;
+  // With GiveBackLargeBuffer, a buffer grown beyond this goes back to
+  // kInitialCapacity when the next message is read.
+  static constexpr int kGiveBackAbove = 4 * kInitialCapacity;
   // Bodies longer than this are read and thrown away.
   static constexpr long long kMaxContentLength = 52428800;
 
@@ -26,6 +29,11 @@ class LSRequest {
   // leaves its first bytes in the buffer, m_unheldHead of them, so that
   // the caller can tell what it was (see m_unheldHead); off as made.
   void KeepUnheldHead(bool keep);
+  // Whether the memory that one large message grew the buffer to is given
+  // back before the next is read (a buffer above kGiveBackAbove shrinks to
+  // kInitialCapacity), so that what it held is free for the requests that
+  // follow; off as made: the buffer then never shrinks.
+  void GiveBackLargeBuffer(bool giveBack);
 
   // Reads one message: the header name "Content-Length:" (in any letter
   // case), the length, any further header lines up to the empty line, then
@@ -67,6 +75,7 @@ class LSRequest {
   // Reads `length` bytes into the buffer; false at the end of the input.
   bool ReadBody(int length);
   bool EndOfInput();
+  void ShrinkLargeBuffer();
   void SaySkipped(const char* where);
 
   // The bytes the current Init has read, the first of them, and how much
@@ -78,6 +87,7 @@ class LSRequest {
   FILE* m_report;
   const char* m_name;
   bool m_keepUnheldHead;
+  bool m_giveBackLargeBuffer;
 
   LSRequest(const LSRequest&) = delete;
   LSRequest& operator=(const LSRequest&) = delete;

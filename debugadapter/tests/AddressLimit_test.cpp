@@ -121,7 +121,7 @@ TEST(AddressLimit, ThousandsOfPipelinedEvaluatesAreAllAnswered) {
 
 // A request larger than the memory left, wherever it runs short (the
 // reader's buffer, the queued copy, the tree): said, answered with
-// "success": false under its "seq", and the next request answered.
+// "success": false under its "seq", and the next request served.
 TEST(AddressLimit, ARequestLargerThanTheMemoryLeftIsAnsweredAndTheNextServed) {
 #ifdef OV_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
@@ -144,9 +144,10 @@ TEST(AddressLimit, ARequestLargerThanTheMemoryLeftIsAnsweredAndTheNextServed) {
     ASSERT_TRUE(adapter.Response(big, answer, kDeadlineMs));
     EXPECT_NE(answer.find(R"("success":false)"), std::string::npos) << answer;
     EXPECT_NE(answer.find(R"("command":"evaluate")"), std::string::npos) << answer;
-    // Answered, with its threads or (memory being as short as it is) as
-    // failed.
-    EXPECT_TRUE(adapter.Response(adapter.Request("threads"), answer, kDeadlineMs));
+    // Served as usual: what the large one took is free again.
+    ASSERT_TRUE(adapter.Response(adapter.Request("threads"), answer, kDeadlineMs));
+    EXPECT_NE(answer.find(R"("success":true)"), std::string::npos) << answer;
+    EXPECT_NE(answer.find(R"("command":"threads")"), std::string::npos) << answer;
     int status = adapter.Close();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }

@@ -86,6 +86,8 @@ void QueueRequests(LSRequest& reader, MsgThread& worker) {
   // A body that memory could not hold keeps its head, which tells the
   // request to answer.
   reader.KeepUnheldHead(true);
+  // One huge request must not leave the requests after it without memory.
+  reader.GiveBackLargeBuffer(true);
   while (reader.Init()) {
     if (reader.m_discardedLength > 0) {
       // Thrown away, and said: answered when memory was short for it.

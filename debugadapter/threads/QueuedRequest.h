@@ -19,9 +19,10 @@ class MsgThread;
 // the queue) is said there too, and a request among them is posted as
 // OVDebugThread::kMsgUnheld, with its "seq" and "command" as far as its
 // text shows them whole, to be answered with an error response; reading
-// goes on. A "disconnect" request goes ahead of the queries queued before
-// it: it is noted as a queued end (SessionEnd.h) and posted as
-// OVDebugThread::kMsgEndRequest.
+// goes on, the memory that a huge message grew the reader's buffer to
+// given back before the next is read. A "disconnect" request goes ahead of
+// the queries queued before it: it is noted as a queued end (SessionEnd.h)
+// and posted as OVDebugThread::kMsgEndRequest.
 void QueueRequests(LSRequest& reader, MsgThread& worker);
 
 // The message of `kind` (kMsgRequest or kMsgEndRequest) that holds a copy

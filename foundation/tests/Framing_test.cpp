@@ -241,6 +241,56 @@ TEST(Framing, FailedEnlargementKeepsTheOldBuffer) {
   fclose(f);
 }
 
+// Grows a buffer up to 8 MiB, no further.
+void* UpTo8MiB(void* buffer, size_t size) {
+  return size <= (8u << 20) ? realloc(buffer, size) : nullptr;
+}
+
+// As UpTo8MiB, without memory to make a buffer smaller again.
+void* NoShrinking(void* buffer, size_t size) {
+  return size == (size_t)LSRequest::kInitialCapacity ? nullptr : UpTo8MiB(buffer, size);
+}
+
+TEST(Framing, ALargeBufferIsGivenBackBeforeTheNextMessageWhenAsked) {
+  const int initial = LSRequest::kInitialCapacity;
+  struct Case {
+    const char* name;
+    bool giveBack;
+    void* (*allocate)(void*, size_t);
+    std::vector<int> bodies;  // their lengths, read before "{}"
+    int capacity;             // while "{}" is read
+  } cases[] = {
+      {"grown far beyond its first size", true, UpTo8MiB, {5 << 20}, initial},
+      {"not asked for: never shrinks", false, UpTo8MiB, {5 << 20}, (5 << 20) + initial},
+      {"grown a little: kept", true, UpTo8MiB, {2 << 20}, (2 << 20) + initial},
+      {"a body it could not hold, behind one that grew it",
+       true,
+       UpTo8MiB,
+       {5 << 20, 9 << 20},
+       initial},
+      {"no memory to shrink it: the large one stays",
+       true,
+       NoShrinking,
+       {5 << 20},
+       (5 << 20) + initial},
+  };
+  Restore<void* (*)(void*, size_t)> realloc(LSRequest::s_pRealloc);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LSRequest::s_pRealloc = c.allocate;
+    std::string input;
+    for (int length : c.bodies) input += Frame(std::string(length, 'x'));
+    FILE* f = StreamOf(input + Frame("{}"));
+    LSRequest request(f);
+    request.GiveBackLargeBuffer(c.giveBack);
+    for (size_t i = 0; i < c.bodies.size(); ++i) ASSERT_TRUE(request.Init());
+    ASSERT_TRUE(request.Init());
+    EXPECT_STREQ(request.m_pBuffer, "{}");
+    EXPECT_EQ(request.m_capacity, c.capacity);
+    fclose(f);
+  }
+}
+
 TEST(Framing, ABodyWithoutMemoryForItCanLeaveItsHead) {
   const int half = LSRequest::kInitialCapacity / 2;
   const std::string head = R"({"seq":7,"type":"request","command":"evaluate","x":")";

@@ -27,6 +27,12 @@
 (defvar ovt-terminal nil "The buffer of the last terminal dap-mode made.")
 (defvar ovt-adapter nil "The adapter's process of the running session.")
 (defvar ovt-terminated 0 "How many \"terminated\" events the adapters sent.")
+(defvar ovt-ends nil
+  "What the adapters did at their end, newest first: (SESSION . terminated)
+for each \"terminated\" event, (SESSION . exited) when Emacs ran the
+sentinel of its process, which it runs only after reading all that the
+process wrote. `process-status' says `exit' earlier: as soon as the process
+has ended, with what it wrote last possibly still unread.")
 (defconst ovt-link-close-wait 3.0
   "Seconds ovdebug waits after \"disconnect\" for a link that a kill closes.")
 
@@ -40,8 +46,9 @@
 ;; The "terminated" events themselves: dap-mode also marks a session
 ;; terminated when its adapter's process ends without one.
 (advice-add 'dap--on-event :before
-            (lambda (_session event)
+            (lambda (session event)
               (when (equal (gethash "event" event) "terminated")
+                (push (cons session 'terminated) ovt-ends)
                 (cl-incf ovt-terminated))))
 ;; On "terminated" dap-mode deletes the adapter's process at once, before
 ;; it can end by itself; here its input is closed instead, and it is left
@@ -122,32 +129,39 @@
                      (list (process-status process) (process-exit-status process))))
         (push (list how 'passed) ovt-log)))))
 
+(defun ovt-session-ends (session)
+  "What SESSION's adapter did at its end, in the order Emacs saw it."
+  (mapcar #'cdr (reverse (cl-remove-if-not (lambda (end) (eq (car end) session)) ovt-ends))))
+
 (defun ovt-disconnect (buffer)
   "A session on BUFFER's file in a terminal, ended with `dap-disconnect' at the stop."
   (with-current-buffer buffer
-    (let ((terminals ovt-terminals)
-          (terminated ovt-terminated))
+    (let ((terminals ovt-terminals))
       (dap-debug (copy-tree (cdr (assoc ovt-template dap-debug-template-configurations))))
       (let ((session (dap--cur-session)))
         (ovt-check session "disconnect: no session" nil)
         (setq ovt-adapter (dap--debug-session-proc session))
+        (add-function :before (process-sentinel ovt-adapter)
+                      (lambda (&rest _) (push (cons session 'exited) ovt-ends)))
         (ovt-wait "disconnect: no stop at line 9"
                   (lambda () (eql (ovt-frame-line session) 9))
                   (lambda () (dap--debug-session-state session)))
         (ovt-check (= ovt-terminals (1+ terminals)) "disconnect: terminals started" ovt-terminals)
         (dap-disconnect session)
         ;; The adapter ends without waiting out its wait for the link's
-        ;; close, and says "terminated" before it goes.
+        ;; close, and says "terminated" before it goes: once Emacs has read
+        ;; all it wrote, its one "terminated" event came before its end.
         (let ((process ovt-adapter)
               (ovt-deadline (- ovt-link-close-wait 0.5)))
           (ovt-wait "disconnect: ovdebug did not exit at once"
-                    (lambda () (memq (process-status process) '(exit signal)))
-                    (lambda () (list (process-status process) ovt-terminated)))
+                    (lambda () (memq 'exited (ovt-session-ends session)))
+                    (lambda () (list (process-status process) (ovt-session-ends session))))
           (ovt-check (and (eq (process-status process) 'exit) (eql (process-exit-status process) 0))
                      "disconnect: ovdebug's exit status"
                      (list (process-status process) (process-exit-status process))))
-        (ovt-check (= ovt-terminated (1+ terminated)) "disconnect: \"terminated\" events"
-                   (- ovt-terminated terminated))
+        (ovt-check (equal (ovt-session-ends session) '(terminated exited))
+                   "disconnect: one \"terminated\" event before ovdebug's exit"
+                   (ovt-session-ends session))
         (push '("disconnect in a terminal" passed) ovt-log)))))
 
 (defun ovt-session (config script)
