@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <list>
+#include <new>
 #include <string>
 
 #include "AdapterOutput.h"
@@ -381,6 +382,44 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
                     (c.answer.empty() ? "1" : "2") +
                     R"(,"request_seq":9,"command":"echo","body":{"type":"request"}})"));
   }
+}
+
+// Answers with a list of four numbers, memory running short in the middle
+// of the third once they are written (after the header).
+class ShortOfMemoryListHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    JsonRoot response = NewResponse(RequestSeq(message), "list");
+    response.m_pRoot->AddObject("body")->AddArray("items");
+    SendDapMessageWithList(response, "items", [](DapListOut& out) {
+      for (int i = 1; i <= 4; ++i) {
+        std::string& element = out.Next();
+        element += std::to_string(i);
+        if (i == 3 && !out.Measuring()) throw std::bad_alloc();
+        element += "0";
+      }
+    });
+  }
+};
+
+TEST_F(Dispatch, MemoryRunningShortInAListAlreadyBegunKeepsTheFrameWhole) {
+  ShortOfMemoryListHandle list;
+  m_worker.m_handleMap["list"] = &list;
+  testing::internal::CaptureStderr();
+  m_worker.DispatchText(R"({"seq":5,"type":"request","command":"list"})");
+  m_worker.DispatchText(R"({"seq":6,"type":"request","command":"echo"})");
+  std::string err = testing::internal::GetCapturedStderr();
+  // The list ends behind the last whole element; blanks take the place of
+  // the rest, so the frame has the length its header promised, and the
+  // next message follows it.
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"list","body":{"items":[10,20      ]}})") +
+          Frame(
+              R"({"type":"response","success":true,"seq":2,"request_seq":6,"command":"echo","body":{"type":"request"}})"));
+  EXPECT_EQ(err,
+            "ovdebug: no memory to write all the \"items\" of a response; the list ends short\n");
 }
 
 void* NoMemoryToGrow(void*, size_t) { return nullptr; }
