@@ -143,8 +143,8 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   fflush(out);
   Written(message);
   if (!whole)
-    fprintf(stderr, "ovdebug: no memory to write all the \"%s\" of a response; the list ends short\n",
-            key);
+    fprintf(stderr,
+            "ovdebug: no memory to write all the \"%s\" of a response; the list ends short\n", key);
   g_pLog->Info("Content-Length: %zu\n\n%s (with %zu elements in %s)", length, text.c_str(),
                list.m_count, key);
 }
