@@ -7,13 +7,23 @@
 // comes back when it ends. Neither g_pClock nor the fake's time is guarded:
 // a test puts one in place, and lets it go, only while no other thread of
 // the test process reads the clock (a writer thread that only writes to a
-// pipe or a socket does not).
+// pipe or a socket does not). A wait with no deadline, which nothing on this
+// clock would end, is a fault of the code under test: it fails the test (a
+// fuzz target, built without GoogleTest, aborts), names the descriptors it
+// watched, and lasts as a wait of a day instead of for ever.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Clock.h"
 #include "Restore.h"
+
+#ifdef OV_GTEST
+#include <gtest/gtest.h>
+#endif
 
 class FakeClock : public Clock {
  public:
@@ -32,12 +42,32 @@ class FakeClock : public Clock {
   // send buffer the peer drains), which a loaded machine may put off for
   // more than a millisecond, and which ends that wait as soon as it is done.
   int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
+    if (timeoutMs < 0) {
+      WaitWithoutEnd(fds, count);
+      timeoutMs = kDayMs;
+    }
     int realMs = kRealWaitMs;
     for (nfds_t i = 0; i < count; ++i)
       if (fds[i].events & POLLOUT) realMs = kRealWaitForKernelMs;
     int ready = Clock::Poll(fds, count, std::min(timeoutMs, realMs));
     if (ready == 0 && timeoutMs > 0) m_now += timeoutMs;
     return ready;
+  }
+
+  // Says that a poll of `fds` was asked to wait for ever.
+  static void WaitWithoutEnd(const struct pollfd* fds, nfds_t count) {
+    std::string watched;
+    for (nfds_t i = 0; i < count; ++i)
+      watched += (i ? ", " : "") + std::string("descriptor ") + std::to_string(fds[i].fd) +
+                 ((fds[i].events & POLLOUT) ? " writable" : " readable");
+    std::string what = "a wait with no deadline on the fake clock would never end; it watched " +
+                       (count ? watched : std::string("nothing"));
+#ifdef OV_GTEST
+    ADD_FAILURE() << what;
+#else
+    fprintf(stderr, "%s\n", what.c_str());
+    abort();
+#endif
   }
 
   // Moves the time on by `ms`.
@@ -47,6 +77,7 @@ class FakeClock : public Clock {
   long long slept = 0;
 
  private:
+  static constexpr int kDayMs = 24 * 3600 * 1000;
   static constexpr int kRealWaitMs = 1;
   static constexpr int kRealWaitForKernelMs = 200;
 
