@@ -66,8 +66,10 @@ JsonRoot NewReverseRequest(const std::string& command) {
 
 void SendDapMessage(JsonRoot& message) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq);
   std::string text = Json::CreateString(message);
+  // A message that memory did not let be made takes no number.
+  ++g_nextMessageSeq;
   LSResponse(text.c_str(), g_pAdapterOutput);
   Written(message);
 }
@@ -107,13 +109,14 @@ void DapListOut::FinishShort(size_t promised) {
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq);
   std::string text = Json::CreateString(message);
   std::string marker;
   Json::WriteString(marker, key);
   marker += ":[";
   size_t at = text.find(marker + "]");
   if (at == std::string::npos) {
+    ++g_nextMessageSeq;
     LSResponse(text.c_str(), g_pAdapterOutput);
     Written(message);
     return;
@@ -129,6 +132,7 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   // room of every piece is taken before, and memory that still runs short
   // for an element ends the list there, blanks keeping the length promised.
   list.m_piece.reserve(measure.m_largest);
+  ++g_nextMessageSeq;
   LSResponse::WriteHeader(length, out);
   fwrite(text.data(), 1, split, out);
   bool whole = true;

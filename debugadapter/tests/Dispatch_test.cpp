@@ -353,6 +353,14 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
        R"({"type":"response","success":true,"seq":1,"request_seq":6,"command":"sated"})"},
       {"a response is only said", R"({"seq":7,"type":"response","command":"echo",)" + big + "}",
        ""},
+      // The command echoed twice ("unknown command: ..."), then once, is
+      // more than memory allows: the answer goes without it.
+      {"no memory to echo its command",
+       R"({"seq":10,"type":"request","command":")" + std::string(600 << 10, 'c') + "\"}",
+       refused(10, "")},
+      {"no memory to hold its command",
+       R"({"seq":11,"type":"request","command":")" + std::string(3 << 20, 'c') + "\"}",
+       refused(11, "")},
       {"no memory left to free its tree",
        R"({"seq":8,"type":"request","command":"starving","arguments":{"a":[[1],{"b":[2,{}]}]}})",
        R"({"type":"response","success":true,"seq":1,"request_seq":8,"command":"starving"})", false},
@@ -382,6 +390,21 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
                     (c.answer.empty() ? "1" : "2") +
                     R"(,"request_seq":9,"command":"echo","body":{"type":"request"}})"));
   }
+}
+
+TEST_F(Dispatch, ARequestUnheldIsAnsweredWithoutACommandTooLongForTheMemoryLeft) {
+  // As the reader posts a request whose text it could not hold.
+  MsgBuffer* msg = KindMsg(OVDebugThread::kMsgUnheld);
+  msg->WriteInt32(4);
+  msg->WriteString(std::string(64 << 10, 'c').c_str());
+  {
+    FailAllocations limit(32 << 10);
+    m_worker.OnMsg(msg);
+  }
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":false,"seq":1,"request_seq":4,"message":"no memory to hold the request","command":""})"));
 }
 
 // Answers with a list of four numbers, memory running short in the middle
