@@ -8,7 +8,6 @@
 #include <string>
 
 #include "AdapterOutput.h"
-#include "AdapterPlatform.h"
 #include "DapMessage.h"
 #include "DebugSessionPeer.h"
 #include "EndSignals.h"
@@ -20,6 +19,7 @@
 #include "QueuedRequest.h"
 #include "Restore.h"
 #include "SessionEnd.h"
+#include "WaitUntil.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {
 
 // Starts `worker`, has the main thread's loop read `input` and post it,
 // then the end of the input; returns once the worker has ended the session
-// (or after 10 s) and stopped.
+// (a failure of the test when it does not in time) and stopped.
 void QueueThenEnd(OVDebugThread& worker, const std::string& input) {
   FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
   worker.Start();
@@ -220,9 +220,8 @@ void QueueThenEnd(OVDebugThread& worker, const std::string& input) {
   QueueRequests(reader, worker);
   fclose(in);
   worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
-  uint32_t start = AdapterPlatform()->GetTickCount();
-  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
-    AdapterPlatform()->Sleep(1);
+  EXPECT_TRUE(WaitUntil([] { return g_endStatus >= 0; },
+                        "the worker to end the session at the end of the input"));
   worker.Stop();
 }
 
@@ -540,11 +539,11 @@ TEST_F(Dispatch, ADisconnectReadIsAnEndFromItsReadingUntilItIsHandled) {
   worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
   EXPECT_TRUE(SessionEnding());
   worker.Start();
-  uint32_t start = AdapterPlatform()->GetTickCount();
-  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
-    AdapterPlatform()->Sleep(1);
+  ::testing::AssertionResult ended =
+      WaitUntil([] { return g_endStatus >= 0; }, "the worker to reach the end of the input");
   worker.Stop();
-  ASSERT_EQ(g_endStatus, 0) << "the worker did not reach the end of the input within 10 s";
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(g_endStatus, 0);
   // The handler table is the worker's own: "disconnect" answered, before
   // any connection, and the adapter serves on.
   EXPECT_EQ(g_seen, (std::vector<std::string>{"probe ending", "probe"}));
