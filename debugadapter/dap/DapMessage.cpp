@@ -1,5 +1,7 @@
 #include "DapMessage.h"
 
+#include <new>
+
 #include "ILogger.h"
 #include "LSResponse.h"
 
@@ -64,8 +66,10 @@ JsonRoot NewReverseRequest(const std::string& command) {
 
 void SendDapMessage(JsonRoot& message) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq);
   std::string text = Json::CreateString(message);
+  // A message that memory did not let be made takes no number.
+  ++g_nextMessageSeq;
   LSResponse(text.c_str(), g_pAdapterOutput);
   Written(message);
 }
@@ -78,27 +82,41 @@ const size_t kListPiece = 64 * 1024;
 }  // namespace
 
 std::string& DapListOut::Next() {
-  if (m_count++ > 0) m_piece += ',';
+  // A piece goes out ending behind a whole element, so that a list whose
+  // writing stops short still reads as a list.
   if (m_piece.size() >= kListPiece) Finish();
+  m_whole = m_piece.size();
+  if (m_count++ > 0) m_piece += ',';
   return m_piece;
 }
 
 void DapListOut::Finish() {
   m_length += m_piece.size();
+  if (m_piece.size() > m_largest) m_largest = m_piece.size();
   if (m_out) fwrite(m_piece.data(), 1, m_piece.size(), m_out);
   m_piece.clear();
+  m_whole = 0;
+}
+
+void DapListOut::FinishShort(size_t promised) {
+  // The element being made when memory ran short is left out, with the
+  // comma before it.
+  fwrite(m_piece.data(), 1, m_whole, m_out);
+  m_length += m_whole;
+  for (; m_length < promised; ++m_length) fputc(' ', m_out);
 }
 
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements) {
   if (!message.m_pRoot) return;
-  message.m_pRoot->AddInt("seq", g_nextMessageSeq++);
+  message.m_pRoot->AddInt("seq", g_nextMessageSeq);
   std::string text = Json::CreateString(message);
   std::string marker;
   Json::WriteString(marker, key);
   marker += ":[";
   size_t at = text.find(marker + "]");
   if (at == std::string::npos) {
+    ++g_nextMessageSeq;
     LSResponse(text.c_str(), g_pAdapterOutput);
     Written(message);
     return;
@@ -109,14 +127,28 @@ void SendDapMessageWithList(JsonRoot& message, const char* key,
   measure.Finish();
   size_t length = text.size() + measure.m_length;
   FILE* out = g_pAdapterOutput;
+  DapListOut list(out);
+  // Once the header is out the frame must be written to its last byte: the
+  // room of every piece is taken before, and memory that still runs short
+  // for an element ends the list there, blanks keeping the length promised.
+  list.m_piece.reserve(measure.m_largest);
+  ++g_nextMessageSeq;
   LSResponse::WriteHeader(length, out);
   fwrite(text.data(), 1, split, out);
-  DapListOut list(out);
-  elements(list);
-  list.Finish();
+  bool whole = true;
+  try {
+    elements(list);
+    list.Finish();
+  } catch (const std::bad_alloc&) {
+    list.FinishShort(measure.m_length);
+    whole = false;
+  }
   fwrite(text.data() + split, 1, text.size() - split, out);
   fflush(out);
   Written(message);
+  if (!whole)
+    fprintf(stderr,
+            "ovdebug: no memory to write all the \"%s\" of a response; the list ends short\n", key);
   g_pLog->Info("Content-Length: %zu\n\n%s (with %zu elements in %s)", length, text.c_str(),
                list.m_count, key);
 }

@@ -58,18 +58,26 @@ class DapListOut {
                                      const std::function<void(DapListOut&)>& elements);
   explicit DapListOut(FILE* out) : m_out(out) {}
   void Finish();
+  // Writes the whole elements of the piece, then blanks up to `promised`
+  // bytes of list: the end of a list that memory cut short.
+  void FinishShort(size_t promised);
 
   FILE* m_out;  // null while measuring
   std::string m_piece;
+  size_t m_whole = 0;  // the piece's bytes before the last element begun
   size_t m_count = 0;
-  size_t m_length = 0;  // bytes measured or written
+  size_t m_length = 0;   // bytes measured or written
+  size_t m_largest = 0;  // the longest piece
 };
 
 // As SendDapMessage, for a message whose array `key` (in the tree an empty
 // array, the only member of that name) is filled by `elements`: it is
 // called twice, once to measure the message and once to send it, and must
 // write the same elements both times. They are written as they are made,
-// so that a long list never stands in memory whole.
+// so that a long list never stands in memory whole. Memory that runs short
+// in the second call, once the header is out, ends the list behind the last
+// element made whole: blanks keep the length promised, no second message
+// is written into the frame, and the shortage is said on standard error.
 void SendDapMessageWithList(JsonRoot& message, const char* key,
                             const std::function<void(DapListOut&)>& elements);
 // Writes an error response (NewErrorResponse).

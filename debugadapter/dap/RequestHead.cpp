@@ -27,12 +27,17 @@ bool RequestHeadOf(JsonObject* message, JsonObject* cut, RequestHead& head) {
 
 bool ReadRequestHead(const char* text, RequestHead& head, bool* whole) {
   static const char* const kHead[] = {"type", "seq", "command", nullptr};
-  try {
-    JsonEnding ending;
-    JsonRoot root = Json::CreateJsonMembers(text, kHead, ending);
-    if (whole) *whole = ending.whole;
-    return RequestHeadOf(root.m_pRoot, ending.cut, head);
-  } catch (const std::bad_alloc&) {
-    return false;
+  // A command too long for the memory left is given up, not the request's
+  // "seq".
+  static const char* const kWithoutCommand[] = {"type", "seq", nullptr};
+  for (const char* const* members : {kHead, kWithoutCommand}) {
+    try {
+      JsonEnding ending;
+      JsonRoot root = Json::CreateJsonMembers(text, members, ending);
+      if (whole) *whole = ending.whole;
+      return RequestHeadOf(root.m_pRoot, ending.cut, head);
+    } catch (const std::bad_alloc&) {
+    }
   }
+  return false;
 }

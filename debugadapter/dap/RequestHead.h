@@ -22,7 +22,8 @@ bool IsMessageType(JsonObject* value, const char* word);
 // with `head` filled; false for anything else.
 bool RequestHeadOf(JsonObject* message, JsonObject* cut, RequestHead& head);
 // The same from a message's text, of which only "type", "seq" and
-// "command" are held: for a text too large to be held as a tree. False
-// also when memory is short even for that. `whole`, when given, tells
+// "command" are held: for a text too large to be held as a tree. A command
+// that memory cannot hold is left empty; false when memory is short even
+// for the rest. `whole`, when given, tells
 // whether the text's JSON was complete.
 bool ReadRequestHead(const char* text, RequestHead& head, bool* whole = nullptr);

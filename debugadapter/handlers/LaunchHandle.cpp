@@ -3,9 +3,13 @@
 #include "DapEvents.h"
 #include "DapMessage.h"
 #include "DebugSession.h"
+#include "SessionEndingAnswer.h"
 
 void LaunchHandle::Run(JsonObject* message) {
   int seq = RequestSeq(message);
+  // An interpreter started now would only be ended again, after the
+  // connection's and the handshake's deadlines.
+  if (AnsweredAsSessionEnding(seq, kCommand)) return;
   DebugSession& session = g_DebugSession;
   JsonObject* arguments = message->GetValue("arguments");
   if (arguments) {

@@ -44,11 +44,10 @@ class EventWait {
   // `revents` filled) is ready, or `deadline` comes. The wake-ups that came
   // are taken, so the next wait waits again.
   int Wait(struct pollfd* fds, int count, long long deadline);
-
- private:
-  // Reads every wake-up byte there is.
+  // Takes every wake-up there is, without waiting.
   void TakeWakeUps();
 
+ private:
   int m_pipe[2] = {-1, -1};
 
   EventWait(const EventWait&) = delete;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "Clock.h"
 #include "EndSignals.h"
 #include "EventWait.h"
 
@@ -35,6 +34,5 @@ void WakeForEnding() { s_endingWait.Wake(); }
 
 void ForgetQueuedEnds() {
   s_queuedEnds.store(0);
-  // A wait whose deadline has come takes the wake-ups without waiting.
-  s_endingWait.Wait(nullptr, 0, g_pClock->NowMs());
+  s_endingWait.TakeWakeUps();
 }

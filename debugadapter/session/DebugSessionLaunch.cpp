@@ -152,6 +152,10 @@ int DebugSession::ConnectInterpreter() {
       m_launchError = "the connection to an interpreter is open already";
       break;
     }
+    if (Ending()) {
+      m_launchError = "the session is ending";
+      break;
+    }
     if (g_pClock->NowMs() >= deadline) {
       m_launchError = "no connection to 127.0.0.1:" + port + " within " +
                       std::to_string(kConnectDeadlineMs / 1000) + " s" +

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cstdio>
 #include <list>
+#include <new>
 #include <string>
 
 #include "AdapterOutput.h"
-#include "AdapterPlatform.h"
 #include "DapMessage.h"
 #include "DebugSessionPeer.h"
 #include "EndSignals.h"
@@ -19,6 +19,7 @@
 #include "QueuedRequest.h"
 #include "Restore.h"
 #include "SessionEnd.h"
+#include "WaitUntil.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST_F(Dispatch, OnMsgHandlesRequestsAndFreesThem) {
 
 // Starts `worker`, has the main thread's loop read `input` and post it,
 // then the end of the input; returns once the worker has ended the session
-// (or after 10 s) and stopped.
+// (a failure of the test when it does not in time) and stopped.
 void QueueThenEnd(OVDebugThread& worker, const std::string& input) {
   FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
   worker.Start();
@@ -219,9 +220,8 @@ void QueueThenEnd(OVDebugThread& worker, const std::string& input) {
   QueueRequests(reader, worker);
   fclose(in);
   worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
-  uint32_t start = AdapterPlatform()->GetTickCount();
-  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
-    AdapterPlatform()->Sleep(1);
+  EXPECT_TRUE(WaitUntil([] { return g_endStatus >= 0; },
+                        "the worker to end the session at the end of the input"));
   worker.Stop();
 }
 
@@ -352,6 +352,14 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
        R"({"type":"response","success":true,"seq":1,"request_seq":6,"command":"sated"})"},
       {"a response is only said", R"({"seq":7,"type":"response","command":"echo",)" + big + "}",
        ""},
+      // The command echoed twice ("unknown command: ..."), then once, is
+      // more than memory allows: the answer goes without it.
+      {"no memory to echo its command",
+       R"({"seq":10,"type":"request","command":")" + std::string(600 << 10, 'c') + "\"}",
+       refused(10, "")},
+      {"no memory to hold its command",
+       R"({"seq":11,"type":"request","command":")" + std::string(3 << 20, 'c') + "\"}",
+       refused(11, "")},
       {"no memory left to free its tree",
        R"({"seq":8,"type":"request","command":"starving","arguments":{"a":[[1],{"b":[2,{}]}]}})",
        R"({"type":"response","success":true,"seq":1,"request_seq":8,"command":"starving"})", false},
@@ -381,6 +389,59 @@ TEST_F(Dispatch, MemoryRunningShortForARequestIsSaidAndAnsweredAndTheNextServed)
                     (c.answer.empty() ? "1" : "2") +
                     R"(,"request_seq":9,"command":"echo","body":{"type":"request"}})"));
   }
+}
+
+TEST_F(Dispatch, ARequestUnheldIsAnsweredWithoutACommandTooLongForTheMemoryLeft) {
+  // As the reader posts a request whose text it could not hold.
+  MsgBuffer* msg = KindMsg(OVDebugThread::kMsgUnheld);
+  msg->WriteInt32(4);
+  msg->WriteString(std::string(64 << 10, 'c').c_str());
+  {
+    FailAllocations limit(32 << 10);
+    m_worker.OnMsg(msg);
+  }
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":false,"seq":1,"request_seq":4,"message":"no memory to hold the request","command":""})"));
+}
+
+// Answers with a list of four numbers, memory running short in the middle
+// of the third once they are written (after the header).
+class ShortOfMemoryListHandle : public IHandle {
+ public:
+  void Run(JsonObject* message) override {
+    JsonRoot response = NewResponse(RequestSeq(message), "list");
+    response.m_pRoot->AddObject("body")->AddArray("items");
+    SendDapMessageWithList(response, "items", [](DapListOut& out) {
+      for (int i = 1; i <= 4; ++i) {
+        std::string& element = out.Next();
+        element += std::to_string(i);
+        if (i == 3 && !out.Measuring()) throw std::bad_alloc();
+        element += "0";
+      }
+    });
+  }
+};
+
+TEST_F(Dispatch, MemoryRunningShortInAListAlreadyBegunKeepsTheFrameWhole) {
+  ShortOfMemoryListHandle list;
+  m_worker.m_handleMap["list"] = &list;
+  testing::internal::CaptureStderr();
+  m_worker.DispatchText(R"({"seq":5,"type":"request","command":"list"})");
+  m_worker.DispatchText(R"({"seq":6,"type":"request","command":"echo"})");
+  std::string err = testing::internal::GetCapturedStderr();
+  // The list ends behind the last whole element; blanks take the place of
+  // the rest, so the frame has the length its header promised, and the
+  // next message follows it.
+  EXPECT_EQ(
+      m_output.Take(),
+      Frame(
+          R"({"type":"response","success":true,"seq":1,"request_seq":5,"command":"list","body":{"items":[10,20      ]}})") +
+          Frame(
+              R"({"type":"response","success":true,"seq":2,"request_seq":6,"command":"echo","body":{"type":"request"}})"));
+  EXPECT_EQ(err,
+            "ovdebug: no memory to write all the \"items\" of a response; the list ends short\n");
 }
 
 void* NoMemoryToGrow(void*, size_t) { return nullptr; }
@@ -478,11 +539,11 @@ TEST_F(Dispatch, ADisconnectReadIsAnEndFromItsReadingUntilItIsHandled) {
   worker.PostMsg(KindMsg(OVDebugThread::kMsgEndOfInput));
   EXPECT_TRUE(SessionEnding());
   worker.Start();
-  uint32_t start = AdapterPlatform()->GetTickCount();
-  while (g_endStatus < 0 && AdapterPlatform()->GetTickCount() - start < 10000)
-    AdapterPlatform()->Sleep(1);
+  ::testing::AssertionResult ended =
+      WaitUntil([] { return g_endStatus >= 0; }, "the worker to reach the end of the input");
   worker.Stop();
-  ASSERT_EQ(g_endStatus, 0) << "the worker did not reach the end of the input within 10 s";
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(g_endStatus, 0);
   // The handler table is the worker's own: "disconnect" answered, before
   // any connection, and the adapter serves on.
   EXPECT_EQ(g_seen, (std::vector<std::string>{"probe ending", "probe"}));

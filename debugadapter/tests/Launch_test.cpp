@@ -13,6 +13,7 @@
 #include "OVDebugThread.h"
 #include "Platform.h"
 #include "Sanitizer.h"
+#include "SessionEnd.h"
 #include "SessionStubs.h"
 #include "TempDir.h"
 
@@ -207,6 +208,45 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
       << out[0];
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   EXPECT_EQ(SessionProcess().Pid(), 0);
+}
+
+// An end queued behind a launch ("disconnect", the end of the input) goes
+// ahead of it: a launch read while the session is ending starts nothing, and
+// one under way gives up connecting at once, not after the deadlines.
+TEST_F(Launch, TheSessionsEndGoesAheadOfALaunch) {
+  const char* launch =
+      R"({"seq":8,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":4711}})";
+  const struct {
+    const char* name;
+    bool endBeforeTheStart;
+    size_t starts;
+    const char* answered;
+  } cases[] = {
+      {"the end before the launch", true, 0,
+       R"({"type":"response","success":false,"seq":1,"request_seq":8,"message":"the session is ending","command":"launch"})"},
+      {"the end while it connects", false, 1,
+       R"x({"type":"response","success":false,"seq":1,"request_seq":8,"message":"launch.json: Missing property \"debugport\". (the session is ending)","command":"launch"})x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartSeq();
+    m_session.client.accept = false;
+    m_session.host.reapable = false;
+    ForgetQueuedEnds();
+    if (c.endBeforeTheStart) NoteQueuedEnd();
+    m_session.host.onStart = [] { NoteQueuedEnd(); };
+    long long start = m_session.clock.NowMs();
+    std::vector<std::string> out = Dispatch(launch);
+    m_session.host.onStart = nullptr;
+    ForgetQueuedEnds();
+    EXPECT_LT(m_session.clock.NowMs() - start, kListenGraceMs);
+    EXPECT_EQ(m_session.host.starts.size(), c.starts);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], c.answered);
+    m_session.host.starts.clear();
+    g_DebugSession.OnClose();
+    m_session.Messages();
+  }
 }
 
 TEST_F(Launch, ConnectsAsSoonAsTheInterpreterListens) {

@@ -27,6 +27,7 @@ class StubHost : public IProcessHost {
             Platform::StartupInfo* info) override {
     starts.push_back(args);
     starts.back().insert(starts.back().begin(), path);
+    if (onStart) onStart();
     stdinGiven = info && info->stdIn >= 0;
     if (pid <= 0) errno = startError;
     return pid;
@@ -47,6 +48,8 @@ class StubHost : public IProcessHost {
   int endStatus = 0;
   // Each start's path and arguments.
   std::vector<std::vector<std::string>> starts;
+  // Called at each start, after it is recorded.
+  std::function<void()> onStart;
   std::vector<int> kills;
   bool stdinGiven = false;
   bool reapable = true;

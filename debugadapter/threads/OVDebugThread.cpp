@@ -56,11 +56,16 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
 }
 
 // The answer to a request that memory could not hold, or could not carry
-// out; what memory does not allow even for this is left unanswered.
-void RefuseUnheld(int seq, const std::string& command) {
-  try {
-    SendDapErrorResponse(seq, command, "no memory to hold the request");
-  } catch (const std::bad_alloc&) {
+// out: under its command, or, when memory is too short to echo that, under
+// an empty one; what memory does not allow even for this is left
+// unanswered.
+void RefuseUnheld(int seq, const char* command) {
+  for (const char* echoed : {command ? command : "", ""}) {
+    try {
+      SendDapErrorResponse(seq, echoed, "no memory to hold the request");
+      return;
+    } catch (const std::bad_alloc&) {
+    }
   }
 }
 
@@ -183,7 +188,7 @@ void OVDebugThread::DispatchText(const char* text) {
     ReportUnheld(stderr, "ovdebug", (int)strlen(text));
     RequestHead head;
     if (ResponsesSent() == answered && ReadRequestHead(text, head))
-      RefuseUnheld(head.seq, head.command);
+      RefuseUnheld(head.seq, head.command.c_str());
   }
 }
 
