@@ -8,6 +8,8 @@
 #include "DapMessage.h"
 #include "Json.h"
 
+const char* const kRequestHeadMembers[] = {"type", "seq", "command", nullptr};
+
 bool IsMessageType(JsonObject* value, const char* word) {
   std::string text;
   return JsonText(value, text) && text.size() == strlen(word) &&
@@ -26,10 +28,9 @@ bool RequestHeadOf(JsonObject* message, JsonObject* cut, RequestHead& head) {
 }
 
 bool ReadRequestHead(const char* text, RequestHead& head, bool* whole) {
-  static const char* const kHead[] = {"type", "seq", "command", nullptr};
   try {
     JsonEnding ending;
-    JsonRoot root = Json::CreateJsonMembers(text, kHead, ending);
+    JsonRoot root = Json::CreateJsonMembers(text, kRequestHeadMembers, ending);
     if (whole) *whole = ending.whole;
     return RequestHeadOf(root.m_pRoot, ending.cut, head);
   } catch (const std::bad_alloc&) {
