@@ -6,6 +6,12 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether `c` can stand in a number or a literal ("true", "false", "null").
+bool IsBare(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+         c == '-' || c == '.';
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -143,6 +149,8 @@ void JsonTopMembers::ValueEnded() {
 }
 
 void JsonTopMembers::Step(char c) {
+  // A NUL byte ends the text, as the JSON reader sees it.
+  if (c == '\0') m_state = kDone;
   switch (m_state) {
     case kBeforeRoot:
       if (!IsSpace(c)) m_state = c == '{' ? kKey : kDone;
@@ -207,7 +215,7 @@ void JsonTopMembers::Step(char c) {
       if (!IsSpace(c)) Step(c);
       return;
     }
-    if (c == '"' || c == '{' || c == '[' || c == ']') {
+    if (!IsBare(c)) {
       m_state = kDone;  // no JSON reads this
       return;
     }
