@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DroppedMessage.h"
+#include "JsonTopMembers.h"
 
 void* (*LSRequest::s_pRealloc)(void*, size_t) = realloc;
 
@@ -56,14 +57,14 @@ LSRequest::LSRequest(FILE* in)
       m_readLen(0),
       m_contentLength(0),
       m_discardedLength(0),
-      m_unheldHead(0),
+      m_unheldMembers(0),
       m_skippedLength(0),
       m_in(in),
       m_taken(0),
       m_carried(0),
       m_report(nullptr),
       m_name(""),
-      m_keepUnheldHead(false),
+      m_unheldNames(nullptr),
       m_giveBackLargeBuffer(false) {
   // What is shown of skipped bytes never needs more room while reading.
   m_firstBytes.reserve(kShownBytes);
@@ -86,7 +87,7 @@ void LSRequest::ReportTo(FILE* report, const char* name) {
   m_name = name ? name : "";
 }
 
-void LSRequest::KeepUnheldHead(bool keep) { m_keepUnheldHead = keep; }
+void LSRequest::KeepUnheldMembers(const char* const* names) { m_unheldNames = names; }
 
 void LSRequest::GiveBackLargeBuffer(bool giveBack) { m_giveBackLargeBuffer = giveBack; }
 
@@ -128,19 +129,13 @@ bool LSRequest::EndOfInput() {
   return false;
 }
 
-// Reads `length` bytes and throws them away, keeping the stream in step;
-// the first `head` of them stay at the start of the buffer, the others pass
-// through the room behind them.
-bool LSRequest::Discard(long long length, int head) {
-  int kept = 0;
+// The bytes pass through the buffer, which holds nothing of them after.
+bool LSRequest::Discard(long long length, JsonTopMembers* members) {
   while (length > 0) {
-    const bool keeping = kept < head;
-    char* at = m_pBuffer + (keeping ? kept : head);
-    long long room = keeping ? head - kept : m_capacity - 1 - head;
-    size_t got = fread(at, 1, (size_t)std::min(length, room), m_in);
+    size_t got = fread(m_pBuffer, 1, (size_t)std::min<long long>(length, m_capacity - 1), m_in);
     if (got == 0) return false;
-    Taken(at, got);
-    if (keeping) kept += (int)got;
+    Taken(m_pBuffer, got);
+    if (members) members->Scan(m_pBuffer, got);
     length -= (long long)got;
   }
   return true;
@@ -170,7 +165,7 @@ bool LSRequest::Init() {
   m_readLen = 0;
   m_contentLength = 0;
   m_discardedLength = 0;
-  m_unheldHead = 0;
+  m_unheldMembers = 0;
   m_skippedLength = 0;
   m_taken = 0;
   m_firstBytes.clear();
@@ -238,13 +233,12 @@ bool LSRequest::Init() {
   if (keep) return ReadBody((int)length) || EndOfInput();
 
   // A body that memory could not hold (not one above the limit) may leave
-  // its first bytes, up to half the buffer.
-  int head = m_keepUnheldHead && length <= kMaxContentLength
-                 ? (int)std::min<long long>(length, m_capacity / 2)
-                 : 0;
-  if (!Discard(length, head)) return EndOfInput();
-  m_pBuffer[head] = '\0';
-  m_unheldHead = head;
+  // the members asked for, which are small wherever they stand in it.
+  JsonTopMembers members(m_unheldNames);
+  bool pick = m_unheldNames && length <= kMaxContentLength;
+  if (!Discard(length, pick ? &members : nullptr)) return EndOfInput();
+  m_pBuffer[0] = '\0';
+  if (pick) m_unheldMembers = members.Write(m_pBuffer, m_capacity);
   m_discardedLength = length;
   ReportThrownAway(m_report, m_name, length, kMaxContentLength);
   return true;

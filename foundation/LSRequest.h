@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+class JsonTopMembers;
+
 class LSRequest {
  public:
   static constexpr int kInitialCapacity = 1048576;
@@ -25,10 +27,12 @@ class LSRequest {
   // "NAME: ..." on `report` for each; with no stream (as made) it says
   // nothing.
   void ReportTo(FILE* report, const char* name);
-  // Whether a body thrown away for lack of memory (not for its length)
-  // leaves its first bytes in the buffer, m_unheldHead of them, so that
-  // the caller can tell what it was (see m_unheldHead); off as made.
-  void KeepUnheldHead(bool keep);
+  // The members of a body's JSON root (a list of names ended by null,
+  // which must outlive the reader) that a body thrown away for lack of
+  // memory (not for its length) leaves in the buffer, wherever they stand
+  // in it, so that the caller can tell what it was (see m_unheldMembers);
+  // null, as made, for none.
+  void KeepUnheldMembers(const char* const* names);
   // Whether the memory that one large message grew the buffer to is given
   // back before the next is read (a buffer above kGiveBackAbove shrinks to
   // kInitialCapacity), so that what it held is free for the requests that
@@ -53,10 +57,12 @@ class LSRequest {
   // it is above kMaxContentLength or the buffer could not grow for it;
   // 0 otherwise.
   long long m_discardedLength;
-  // With KeepUnheldHead, after a body thrown away because the buffer could
-  // not grow for it: how many of its first bytes m_pBuffer holds, as a
-  // NUL-terminated text; 0 otherwise (m_pBuffer then holds an empty text).
-  int m_unheldHead;
+  // With KeepUnheldMembers, after a body thrown away because the buffer
+  // could not grow for it: the length of the JSON object that m_pBuffer
+  // holds, NUL-terminated, made of the members named there that the body
+  // held whole (JsonTopMembers::Write); 0 otherwise, and when it held none
+  // (m_pBuffer then holds an empty text).
+  int m_unheldMembers;
   // The bytes the last Init skipped: before its header, or up to the end
   // of the input.
   long long m_skippedLength;
@@ -71,7 +77,9 @@ class LSRequest {
   int Take();
   // Counts bytes read, keeping the first of them for the report.
   void Taken(const char* bytes, size_t length);
-  bool Discard(long long length, int head);
+  // Reads `length` bytes and throws them away, passing them to `members`
+  // when it is not null; false at the end of the input.
+  bool Discard(long long length, JsonTopMembers* members);
   // Reads `length` bytes into the buffer; false at the end of the input.
   bool ReadBody(int length);
   bool EndOfInput();
@@ -86,7 +94,7 @@ class LSRequest {
   int m_carried;
   FILE* m_report;
   const char* m_name;
-  bool m_keepUnheldHead;
+  const char* const* m_unheldNames;
   bool m_giveBackLargeBuffer;
 
   LSRequest(const LSRequest&) = delete;

@@ -3,7 +3,11 @@
 // ill-formed UTF-8 has been written as U+FFFD); the input as one string is
 // written alike by both string writers, byte for byte when it is valid
 // UTF-8 that needs no escape. Copies of the tree, also into a descendant of
-// the tree itself, end and hold what they copy.
+// the tree itself, end and hold what they copy. The root members that
+// JsonTopMembers picks out of a text passing in chunks are the same however
+// it is cut, make a whole object, and are those the reader finds in what
+// the writer wrote.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 
 #include "ConvertString.h"
 #include "Json.h"
+#include "JsonTopMembers.h"
 
 namespace {
 
@@ -52,6 +57,49 @@ void CheckString(const std::string& text) {
   if (plain && isLegalUTF8String(text.c_str(), (int)text.size())) Check(out == '"' + text + '"');
 }
 
+const char* const kNames[] = {"type", "seq", "command", nullptr};
+
+// The members picked from `text`, cut into two chunks at `cut`.
+std::string Picked(const std::string& text, size_t cut) {
+  JsonTopMembers members(kNames);
+  cut = std::min(cut, text.size());
+  members.Scan(text.data(), cut);
+  members.Scan(text.data() + cut, text.size() - cut);
+  char out[1024];
+  members.Write(out, sizeof out);
+  return out;
+}
+
+// `value` written as the only member of an object.
+std::string Alone(JsonObject* value) {
+  JsonRoot holder = Json::CreateEmptyJson();
+  if (value) holder.m_pRoot->AddOtherJson("m", value);
+  return Json::CreateString(holder);
+}
+
+// `root`: the tree the reader made of `written`.
+void CheckPicked(const std::string& text, const std::string& written, JsonObject* root) {
+  const std::string whole = Picked(text, text.size());
+  Check(Picked(text, text.size() / 2) == whole);
+  Check(Picked(text, 1) == whole);
+  if (!whole.empty()) {
+    JsonEnding ending;
+    JsonRoot picked = Json::CreateJson(whole.c_str(), ending);
+    Check(ending.whole && picked.m_pRoot && picked.m_pRoot->m_type == JSON_MAP);
+  }
+  // What the writer wrote is plain JSON: each member picked is the one the
+  // reader holds, unless it is too long to keep. (A copied string ends at
+  // its first NUL byte, so such a text is not compared.)
+  if (written.find("\\u0000") != std::string::npos) return;
+  JsonRoot picked = Json::CreateJson(Picked(written, written.size()).c_str());
+  for (const char* const* name = kNames; *name; ++name) {
+    JsonObject* held = root && root->m_type == JSON_MAP ? root->GetValue(*name) : nullptr;
+    std::string expected = Alone(held);
+    if (expected.size() > JsonTopMembers::kValueRoom + 6) continue;  // {"m":...}
+    Check(Alone(picked.m_pRoot ? picked.m_pRoot->GetValue(*name) : nullptr) == expected);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -69,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(Json::CreateString(third) == again);
   Check((first.m_pRoot == nullptr) == written.empty());
   CheckString(text);
+  CheckPicked(text, written, second.m_pRoot);
   if (!first.m_pRoot) return 0;
 
   JsonRoot holder = Json::CreateEmptyJson();

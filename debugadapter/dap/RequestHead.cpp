@@ -8,6 +8,8 @@
 #include "DapMessage.h"
 #include "Json.h"
 
+const char* const kRequestHeadMembers[] = {"type", "seq", "command", nullptr};
+
 bool IsMessageType(JsonObject* value, const char* word) {
   std::string text;
   return JsonText(value, text) && text.size() == strlen(word) &&
@@ -26,11 +28,10 @@ bool RequestHeadOf(JsonObject* message, JsonObject* cut, RequestHead& head) {
 }
 
 bool ReadRequestHead(const char* text, RequestHead& head, bool* whole) {
-  static const char* const kHead[] = {"type", "seq", "command", nullptr};
   // A command too long for the memory left is given up, not the request's
   // "seq".
   static const char* const kWithoutCommand[] = {"type", "seq", nullptr};
-  for (const char* const* members : {kHead, kWithoutCommand}) {
+  for (const char* const* members : {kRequestHeadMembers, kWithoutCommand}) {
     try {
       JsonEnding ending;
       JsonRoot root = Json::CreateJsonMembers(text, members, ending);

@@ -14,6 +14,10 @@ struct RequestHead {
   std::string command;
 };
 
+// The members a head is read from: "type", "seq" and "command", ended by
+// null.
+extern const char* const kRequestHeadMembers[];
+
 // Whether `value` (a message's "type") is the string `word` in any letter
 // case, whole (a NUL byte inside the text makes it another text).
 bool IsMessageType(JsonObject* value, const char* word);

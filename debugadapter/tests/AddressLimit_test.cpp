@@ -126,13 +126,19 @@ TEST(AddressLimit, ARequestLargerThanTheMemoryLeftIsAnsweredAndTheNextServed) {
 #ifdef OV_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
+  using Order = AdapterProcess::Order;
   struct Case {
     const char* name;
     long long limit;
     int expression;  // bytes
+    Order order;
   } cases[] = {
-      {"30 MB under 100 MB", 100LL << 20, 30 << 20},
-      {"45 MB under 60 MB", 60LL << 20, 45 << 20},
+      {"30 MB under 100 MB", 100LL << 20, 30 << 20, Order::kSeqFirst},
+      {"45 MB under 60 MB", 60LL << 20, 45 << 20, Order::kSeqFirst},
+      // As dap-mode writes it: "type" and "seq" after the huge expression.
+      {"30 MB under 100 MB, seq last", 100LL << 20, 30 << 20, Order::kSeqLast},
+      {"30 MB under 40 MB, seq last", 40LL << 20, 30 << 20, Order::kSeqLast},
+      {"45 MB under 60 MB, seq last", 60LL << 20, 45 << 20, Order::kSeqLast},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +146,8 @@ TEST(AddressLimit, ARequestLargerThanTheMemoryLeftIsAnsweredAndTheNextServed) {
     ASSERT_TRUE(adapter.Started());
     std::string answer;
     int big = adapter.Request(
-        "evaluate", R"({"expression":")" + std::string(c.expression, 'x') + R"(","frameId":1})");
+        "evaluate", R"({"expression":")" + std::string(c.expression, 'x') + R"(","frameId":1})",
+        c.order);
     ASSERT_TRUE(adapter.Response(big, answer, kDeadlineMs));
     EXPECT_NE(answer.find(R"("success":false)"), std::string::npos) << answer;
     EXPECT_NE(answer.find(R"("command":"evaluate")"), std::string::npos) << answer;

@@ -251,34 +251,41 @@ void* NoLargerBuffer(void*, size_t) { return nullptr; }
 TEST_F(Dispatch, ARequestWithoutMemoryToHoldItIsSaidAndAnswered) {
   // Three requests; the text of the second cannot be held. It is said,
   // answered with an error, and reading goes on.
-  const std::string arguments = R"(,"arguments":{"x":")" + std::string(2 << 20, 'x') + "\"}";
+  const std::string huge = R"("arguments":{"x":")" + std::string(2 << 20, 'x') + "\"}";
+  const std::string seqFirst = R"({"seq":2,"type":"request","command":"second",)" + huge + "}";
+  // As dap-mode writes it: "type" and "seq" after the huge arguments.
+  const std::string seqLast = R"({"command":"second",)" + huge + R"(,"type":"request","seq":2})";
+  auto thrownAway = [](const std::string& body) {
+    return "a message of " + std::to_string(body.size()) +
+           " bytes was thrown away (longer than 52428800 bytes, or no memory for it)";
+  };
   struct Case {
     const char* name;
-    std::string second;  // its body after "command", up to the closing brace
+    bool noBuffer;  // else no block of its own for its text
+    std::string second;
     std::string said;
   } cases[] = {
-      {"no block of its own for its text", "",
+      {"no block of its own for its text", false,
+       R"({"seq":2,"type":"request","command":"second"})",
        "no memory to hold a message of 45 bytes; it is dropped"},
-      {"no room for it in the reader's buffer", arguments,
-       "a message of " + std::to_string(45 + arguments.size()) +
-           " bytes was thrown away (longer than 52428800 bytes, or no memory for it)"},
+      {"no room for it in the reader's buffer", true, seqFirst, thrownAway(seqFirst)},
+      {"no room in the reader's buffer, seq last", true, seqLast, thrownAway(seqLast)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EndRecorder end;
     RestartSeq();
-    std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") +
-                        Frame(R"({"seq":2,"type":"request","command":"second")" + c.second + "}") +
+    std::string input = Frame(R"({"seq":1,"type":"request","command":"first"})") + Frame(c.second) +
                         Frame(R"({"seq":3,"type":"request","command":"third"})");
     OVDebugThread worker;
     testing::internal::CaptureStderr();
     {
       Restore<void* (*)(size_t)> allocate(g_pAllocateQueuedText);
       Restore<void* (*)(void*, size_t)> grow(LSRequest::s_pRealloc);
-      if (c.second.empty())
-        g_pAllocateQueuedText = NoMemoryForTheSecond;
-      else
+      if (c.noBuffer)
         LSRequest::s_pRealloc = NoLargerBuffer;
+      else
+        g_pAllocateQueuedText = NoMemoryForTheSecond;
       g_allocations = 0;
       QueueThenEnd(worker, input);
     }

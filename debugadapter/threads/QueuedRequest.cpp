@@ -83,15 +83,15 @@ bool IsDisconnectRequest(const char* text, size_t length) {
 
 void QueueRequests(LSRequest& reader, MsgThread& worker) {
   reader.ReportTo(stderr, "ovdebug");
-  // A body that memory could not hold keeps its head, which tells the
-  // request to answer.
-  reader.KeepUnheldHead(true);
+  // A body that memory could not hold leaves the members that tell the
+  // request to answer, wherever they stand in it.
+  reader.KeepUnheldMembers(kRequestHeadMembers);
   // One huge request must not leave the requests after it without memory.
   reader.GiveBackLargeBuffer(true);
   while (reader.Init()) {
     if (reader.m_discardedLength > 0) {
       // Thrown away, and said: answered when memory was short for it.
-      if (reader.m_unheldHead > 0) Post(worker, UnheldRequest(reader.m_pBuffer));
+      if (reader.m_unheldMembers > 0) Post(worker, UnheldRequest(reader.m_pBuffer));
       continue;
     }
     g_pLog->Info("%s", reader.m_pBuffer);

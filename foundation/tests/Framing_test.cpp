@@ -291,20 +291,26 @@ TEST(Framing, ALargeBufferIsGivenBackBeforeTheNextMessageWhenAsked) {
   }
 }
 
-TEST(Framing, ABodyWithoutMemoryForItCanLeaveItsHead) {
-  const int half = LSRequest::kInitialCapacity / 2;
-  const std::string head = R"({"seq":7,"type":"request","command":"evaluate","x":")";
-  const std::string big = head + std::string(2 * LSRequest::kInitialCapacity, 'b') + "\"}";
+TEST(Framing, ABodyWithoutMemoryForItCanLeaveItsMembers) {
+  static const char* const kNames[] = {"type", "seq", "command", nullptr};
+  const std::string huge(2 * LSRequest::kInitialCapacity, 'b');
+  const std::string head = R"({"type":"request","seq":7,"command":"evaluate"})";
+  const std::string seqFirst =
+      R"({"seq":7,"type":"request","command":"evaluate","x":")" + huge + "\"}";
+  // As dap-mode writes a request: its "type" and "seq" after the huge value.
+  const std::string seqLast = R"({"command":"evaluate","arguments":{"expression":")" + huge +
+                              R"(","seq":9},"type":"request","seq":7})";
   const std::string over(LSRequest::kMaxContentLength + 1, 'o');
   struct Case {
     const char* name;
-    bool keep;
+    const char* const* names;
     std::string body;
     std::string left;  // the text the buffer holds after the body
   } cases[] = {
-      {"kept: the first half of the buffer", true, big, big.substr(0, half)},
-      {"not asked for", false, big, ""},
-      {"above the limit nothing is kept", true, over, ""},
+      {"the members before the huge value", kNames, seqFirst, head},
+      {"the members after the huge value", kNames, seqLast, head},
+      {"not asked for", nullptr, seqLast, ""},
+      {"above the limit nothing is kept", kNames, over, ""},
   };
   Restore<void* (*)(void*, size_t)> realloc(LSRequest::s_pRealloc);
   LSRequest::s_pRealloc = NoMemory;
@@ -313,16 +319,16 @@ TEST(Framing, ABodyWithoutMemoryForItCanLeaveItsHead) {
     const std::string& body = c.body;
     FILE* f = StreamOf(Frame(body) + Frame("{}"));
     LSRequest request(f);
-    request.KeepUnheldHead(c.keep);
+    request.KeepUnheldMembers(c.names);
     ASSERT_TRUE(request.Init());
     EXPECT_EQ(request.m_discardedLength, (long long)body.size());
-    EXPECT_EQ(std::string(request.m_pBuffer).substr(0, c.left.size()), c.left);
-    EXPECT_EQ(request.m_unheldHead, (int)strlen(request.m_pBuffer));
+    EXPECT_EQ(std::string(request.m_pBuffer), c.left);
+    EXPECT_EQ(request.m_unheldMembers, (int)c.left.size());
     EXPECT_EQ(request.m_readLen, 0);
     // The stream stays in step, and the next body holds nothing of it.
     ASSERT_TRUE(request.Init());
     EXPECT_STREQ(request.m_pBuffer, "{}");
-    EXPECT_EQ(request.m_unheldHead, 0);
+    EXPECT_EQ(request.m_unheldMembers, 0);
     fclose(f);
   }
 }

@@ -93,11 +93,18 @@ class AdapterProcess {
   pid_t Pid() const { return m_pid; }
   const std::string& Dir() const { return m_dir; }
 
+  // The order of a request's members: "seq" and "type" first, or last as
+  // dap-mode writes them, after "command" and "arguments".
+  enum class Order { kSeqFirst, kSeqLast };
+
   // Sends a request; its "seq".
-  int Request(const std::string& command, const std::string& arguments = "{}") {
+  int Request(const std::string& command, const std::string& arguments = "{}",
+              Order order = Order::kSeqFirst) {
     int seq = m_seq++;
-    std::string body = "{\"seq\":" + std::to_string(seq) + ",\"type\":\"request\",\"command\":\"" +
-                       command + "\",\"arguments\":" + arguments + "}";
+    std::string head = "\"seq\":" + std::to_string(seq) + ",\"type\":\"request\"";
+    std::string rest = "\"command\":\"" + command + "\",\"arguments\":" + arguments;
+    std::string body =
+        order == Order::kSeqFirst ? "{" + head + "," + rest + "}" : "{" + rest + "," + head + "}";
     std::string framed = Frame(body);
     // An adapter that has ended must not end the caller by SIGPIPE: the
     // signal is held while writing, and one it raised is taken back.
