@@ -261,6 +261,26 @@ local function lookup(case, main)
   vim.cmd('close')
 end
 
+-- gd, the configuration's key, with the cursor inside `word`: the cursor
+-- lands on `target`.
+local function expect_gd(bufnr, word, target)
+  local row, col = find(bufnr, word)
+  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+  local target_row, target_col = find(bufnr, target)
+  vim.api.nvim_feedkeys('gd', 'mx', false)
+  check(vim.wait(DEADLINE_MS, function()
+    return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
+  end, 10), 'gd on ' .. word, vim.api.nvim_win_get_cursor(0))
+end
+
+-- The hover card with the cursor inside `word` is `expected`.
+local function expect_card(bufnr, word, expected)
+  local row, col = find(bufnr, word)
+  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
+  local card = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
+  check(card and card.contents and card.contents.value == expected, 'hover on ' .. word, card)
+end
+
 -- gd, the configuration's key, on the member at the end of each chain of
 -- three parts (car.engine.power), or after a method's result
 -- (car.lead().power), of `chains.file` beside `main`: the cursor lands on the
@@ -269,19 +289,9 @@ end
 local function chain_definitions(chains, main)
   local bufnr = open_beside(chains.file, main)
   for _, case in ipairs(chains.cases) do
-    local row, col = find(bufnr, case.word)
-    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
-    local target_row, target_col = find(bufnr, case.target)
-    vim.api.nvim_feedkeys('gd', 'mx', false)
-    check(vim.wait(DEADLINE_MS, function()
-      return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
-    end, 10), 'gd on ' .. case.word, vim.api.nvim_win_get_cursor(0))
+    expect_gd(bufnr, case.word, case.target)
   end
-  local row, col = find(bufnr, chains.hover.word)
-  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
-  local card = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
-  check(card and card.contents and card.contents.value == chains.hover.card,
-    'hover on ' .. chains.hover.word, card)
+  expect_card(bufnr, chains.hover.word, chains.hover.card)
   vim.cmd('close')
 end
 
@@ -291,20 +301,11 @@ end
 local function modules(case, main)
   local bufnr = open_beside(case.file, main)
   for _, hover in ipairs(case.hover) do
-    local row, col = find(bufnr, hover.word)
-    vim.api.nvim_win_set_cursor(0, { row, col + 1 })
-    local card = request(bufnr, 'textDocument/hover', vim.lsp.util.make_position_params())
-    check(card and card.contents and card.contents.value == hover.card, 'hover on ' .. hover.word, card)
+    expect_card(bufnr, hover.word, hover.card)
   end
-  local row, col = find(bufnr, case.definition.word)
-  vim.api.nvim_win_set_cursor(0, { row, col + 1 })
-  local target_row, target_col = find(bufnr, case.definition.target)
-  vim.api.nvim_feedkeys('gd', 'mx', false)
-  check(vim.wait(DEADLINE_MS, function()
-    return vim.deep_equal(vim.api.nvim_win_get_cursor(0), { target_row, target_col })
-  end, 10), 'gd on ' .. case.definition.word, vim.api.nvim_win_get_cursor(0))
+  expect_gd(bufnr, case.definition.word, case.definition.target)
   for _, complete in ipairs(case.complete) do
-    row = find(bufnr, complete.after)
+    local row = find(bufnr, complete.after)
     vim.api.nvim_buf_set_lines(bufnr, row, row, true, { complete.line })
     local params = vim.lsp.util.make_position_params()
     params.position = { line = row, character = #complete.line }
