@@ -11,30 +11,12 @@
 #include <cstring>
 
 #include "Json.h"
+#include "JsonEscapes.h"
 
 namespace {
 
 bool IsNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Four hex digits at `p` (which has at least four bytes before `end`), or -1.
-int ReadHex4(const char* p, const char* end) {
-  if (end - p < 4) return -1;
-  int value = 0;
-  for (int i = 0; i < 4; ++i) {
-    int h = HexValue(p[i]);
-    if (h < 0) return -1;
-    value = value * 16 + h;
-  }
-  return value;
 }
 
 // Writes the UTF-8 form of `cp` at `w`; returns the end of what it wrote.
@@ -126,24 +108,6 @@ void PassOverValue(StrPoint& p) {
       return;
   }
 }
-
-// The byte that a one-character escape stands for; 0 for \u and for an
-// unknown escape, which is dropped whole. Built at compile time, so that a
-// reader running before main finds it ready.
-struct EscapeTable {
-  char byte[256] = {};
-  constexpr EscapeTable() {
-    byte[(unsigned char)'"'] = '"';
-    byte[(unsigned char)'/'] = '/';
-    byte[(unsigned char)'\\'] = '\\';
-    byte[(unsigned char)'b'] = '\b';
-    byte[(unsigned char)'f'] = '\f';
-    byte[(unsigned char)'n'] = '\n';
-    byte[(unsigned char)'r'] = '\r';
-    byte[(unsigned char)'t'] = '\t';
-  }
-};
-constexpr EscapeTable kEscapes;
 
 // The place of the first backslash among eight bytes read as one word, 8
 // when there is none. The XOR turns each backslash into a zero byte; the
@@ -497,7 +461,7 @@ bool Json::ReadString(StrPoint& p, std::string& out) {
     if (s >= end) break;
     if (++s >= end) break;  // a backslash that ends the text is dropped
     const char e = *s++;
-    if (char byte = kEscapes.byte[(unsigned char)e]) {
+    if (char byte = kJsonEscapes.byte[(unsigned char)e]) {
       *w++ = byte;
       continue;
     }

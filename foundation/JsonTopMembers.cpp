@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "JsonEscapes.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -10,13 +12,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsBare(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
          c == '-' || c == '.';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Decodes the key `raw` (as written between its quotes) into `out`, which
@@ -28,46 +23,13 @@ bool DecodeKey(const char* raw, int length, char* out, int room, int& decoded) {
     char c = raw[i];
     if (c == '\\') {
       if (++i >= length) return false;
-      switch (raw[i]) {
-        case '"':
-          c = '"';
-          break;
-        case '\\':
-          c = '\\';
-          break;
-        case '/':
-          c = '/';
-          break;
-        case 'b':
-          c = '\b';
-          break;
-        case 'f':
-          c = '\f';
-          break;
-        case 'n':
-          c = '\n';
-          break;
-        case 'r':
-          c = '\r';
-          break;
-        case 't':
-          c = '\t';
-          break;
-        case 'u': {
-          if (i + 4 >= length) return false;
-          int code = 0;
-          for (int k = 1; k <= 4; ++k) {
-            int digit = HexDigit(raw[i + k]);
-            if (digit < 0) return false;
-            code = code * 16 + digit;
-          }
-          if (code >= 0x80) return false;
-          c = (char)code;
-          i += 4;
-          break;
-        }
-        default:
-          return false;
+      c = kJsonEscapes.byte[(unsigned char)raw[i]];
+      if (!c) {
+        // Only a \u escape is left, and only one that spells ASCII.
+        int code = raw[i] == 'u' ? ReadHex4(raw + i + 1, raw + length) : -1;
+        if (code < 0 || code >= 0x80) return false;
+        c = (char)code;
+        i += 4;
       }
     }
     if (decoded >= room) return false;
