@@ -48,7 +48,6 @@ class JsonTopMembers {
   };
 
   void Step(char c);
-  void KeyEnded();
   void Keep(char c);
   void ValueEnded();
   // The index of the name the current key spells, -1 for none.
