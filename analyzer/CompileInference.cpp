@@ -224,8 +224,7 @@ class QueryLoop {
       if (!info.parmFuncName.empty()) ask.Parm(info.parmFuncName, info.parmIndex, out);
       if (info.sourceIsFunc)
         // A call written «M::f(» takes the result of module M's f alone.
-        ask.Func(info.context.empty() ? info.sourceName : info.context + "::" + info.sourceName,
-                 out);
+        ask.Func(JoinQualified(info.context, info.sourceName), out);
       else
         ask.Pro(info.sourceName, out);
     }

@@ -14,3 +14,9 @@ inline bool SplitQualified(const std::string& word, std::string* qualifier,
   if (shortName) *shortName = word.substr(pos + 2);
   return true;
 }
+
+// `name` written with its module `qualifier`, «M::x»; `name` alone without
+// one.
+inline std::string JoinQualified(const std::string& qualifier, const std::string& name) {
+  return qualifier.empty() ? name : qualifier + "::" + name;
+}

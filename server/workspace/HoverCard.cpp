@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "QualifiedName.h"
 #include "UniqueNames.h"
 #include "VariableTypes.h"
 
@@ -108,9 +109,7 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
   }
   // A module's function is asked for with its module, so that another
   // module's function of that name adds nothing.
-  std::string name = func.moduleName.empty() || !func.className.empty()
-                         ? func.name
-                         : func.moduleName + "::" + func.name;
+  std::string name = func.className.empty() ? JoinQualified(func.moduleName, func.name) : func.name;
   types.ClearTypeFindSet();
   types.FindFuncReturnType(name, classes, &bases);
   DropEmpty(bases);

@@ -1,6 +1,7 @@
 #include "MemberReceiver.h"
 
 #include "OVWorkSpace.h"
+#include "QualifiedName.h"
 #include "StringTools.h"
 #include "WordParts.h"
 
@@ -14,8 +15,7 @@ MemberReceiver ReadMemberReceiver(CodeFile& file, Position nameStart) {
   if (dotted.call) {
     // «(a.b).»: no name is called.
     if (dotted.function.empty()) return receiver;
-    receiver.function =
-        dotted.module.empty() ? dotted.function : dotted.module + "::" + dotted.function;
+    receiver.function = JoinQualified(dotted.module, dotted.function);
     receiver.kind = MemberReceiver::kCallResult;
   } else if (receiver.text == kThisWord) {
     receiver.kind = MemberReceiver::kThis;
