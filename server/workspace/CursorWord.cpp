@@ -11,6 +11,5 @@ bool ReadCursorWord(CodeFile& file, Position pos, CursorWord& out) {
   // is read as completion reads it there.
   std::string member = out.word.substr(out.word.rfind('.') + 1);
   out.receiver = ReadMemberReceiver(file, file.GetNameStart(pos));
-  if (out.receiver.kind != MemberReceiver::kCallResult) out.word = out.receiver.text + "." + member;
   return ReceiverChain(out.receiver, member, out.parts);
 }
