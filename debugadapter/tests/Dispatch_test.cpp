@@ -451,8 +451,6 @@ TEST_F(Dispatch, MemoryRunningShortInAListAlreadyBegunKeepsTheFrameWhole) {
             "ovdebug: no memory to write all the \"items\" of a response; the list ends short\n");
 }
 
-void* NoMemoryToGrow(void*, size_t) { return nullptr; }
-
 // A body that the reader reads and throws away (longer than the bound, or
 // without memory to hold it) is said and never posted: behind it, one valid
 // request posts exactly one message, the request's own. The worker is not
@@ -475,7 +473,7 @@ TEST_F(Dispatch, ABodyThrownAwayIsNotPosted) {
     testing::internal::CaptureStderr();
     {
       Restore<void* (*)(void*, size_t)> grow(LSRequest::s_pRealloc);
-      if (c.noMemory) LSRequest::s_pRealloc = NoMemoryToGrow;
+      if (c.noMemory) LSRequest::s_pRealloc = NoLargerBuffer;
       LSRequest reader(in);
       QueueRequests(reader, m_worker);
     }

@@ -32,9 +32,8 @@ class PollRecorder : public FakeClock {
  public:
   int Poll(struct pollfd* fds, nfds_t count, int timeoutMs) override {
     timeouts.push_back(timeoutMs);
-    return FakeClock::Poll(fds, count, timeoutMs < 0 ? kForEverMs : timeoutMs);
+    return FakeClock::Poll(fds, count, timeoutMs);
   }
-  static constexpr int kForEverMs = 1000000;
   std::vector<int> timeouts;
 };
 

@@ -60,7 +60,7 @@ void RefuseCutMessage(JsonObject* message, JsonObject* cut) {
 // an empty one; what memory does not allow even for this is left
 // unanswered.
 void RefuseUnheld(int seq, const char* command) {
-  for (const char* echoed : {command ? command : "", ""}) {
+  for (const char* echoed : {command, ""}) {
     try {
       SendDapErrorResponse(seq, echoed, "no memory to hold the request");
       return;
