@@ -203,6 +203,28 @@ place at first, after a hover on its :variable, and after an edit."
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 
+(defun ovt-check-definition (case buffer)
+  "M-., the key for definitions, inside the :word of CASE: point lands on
+its :target in BUFFER."
+  (let ((target (progn (ovt-find (plist-get case :target)) (point))))
+    (ovt-find (plist-get case :word))
+    (forward-char 1)
+    (call-interactively (key-binding (kbd "M-.")))
+    (ovt-check (and (eq (current-buffer) buffer) (= (point) target))
+               (format "M-. on %s" (plist-get case :word))
+               (list (buffer-name) (ovt-position (point))))))
+
+(defun ovt-check-completion-after-dot (case)
+  "The members listed after the :line of CASE, a dot typed on a new line
+after its :after, as completion-at-point lists them: its :labels."
+  (let ((eglot--last-inserted-char ?.))
+    (ovt-find (plist-get case :after))
+    (end-of-line)
+    (insert "\n" (plist-get case :line))
+    (ovt-check-completion (plist-get case :labels)
+                          (format "completion after %S" (plist-get case :line)))
+    (delete-region (line-end-position 0) (line-end-position))))
+
 (defun ovt-chains (chains main)
   "M-., the key for definitions, on the member at the end of each chain of
 three parts (car.engine.power), or after a method's result
@@ -214,13 +236,7 @@ and the card of the :hover of CHAINS, a member after a method's result."
     (ovt-attached (plist-get chains :file))
     (let ((chain-buffer (current-buffer)))
       (dolist (case (plist-get chains :cases))
-        (let ((target (progn (ovt-find (plist-get case :target)) (point))))
-          (ovt-find (plist-get case :word))
-          (forward-char 1)
-          (call-interactively (key-binding (kbd "M-.")))
-          (ovt-check (and (eq (current-buffer) chain-buffer) (= (point) target))
-                     (format "M-. on %s" (plist-get case :word))
-                     (list (buffer-name) (ovt-position (point))))))
+        (ovt-check-definition case chain-buffer))
       (let ((hover (plist-get chains :hover)))
         (ovt-check-hover (plist-get hover :word) (ovt-plain (plist-get hover :card)))))
     (set-buffer-modified-p nil)
@@ -237,22 +253,9 @@ and the card of the :hover of CHAINS, a member after a method's result."
     (let ((buffer (current-buffer)))
       (dolist (hover (plist-get modules :hover))
         (ovt-check-hover (plist-get hover :word) (ovt-plain (plist-get hover :card))))
-      (let* ((case (plist-get modules :definition))
-             (target (progn (ovt-find (plist-get case :target)) (point))))
-        (ovt-find (plist-get case :word))
-        (forward-char 1)
-        (call-interactively (key-binding (kbd "M-.")))
-        (ovt-check (and (eq (current-buffer) buffer) (= (point) target))
-                   (format "M-. on %s" (plist-get case :word))
-                   (list (buffer-name) (ovt-position (point)))))
+      (ovt-check-definition (plist-get modules :definition) buffer)
       (dolist (case (plist-get modules :complete))
-        (let ((eglot--last-inserted-char ?.))
-          (ovt-find (plist-get case :after))
-          (end-of-line)
-          (insert "\n" (plist-get case :line))
-          (ovt-check-completion (plist-get case :labels)
-                                (format "completion after %S" (plist-get case :line)))
-          (delete-region (line-end-position 0) (line-end-position)))))
+        (ovt-check-completion-after-dot case)))
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
 
@@ -430,14 +433,7 @@ MAIN: flymake shows its :diagnostics, over the opening quote."
                  (key-binding (kbd "C-c f")))
 
       ;; Members after a dot typed on a new line, as completion-at-point lists them.
-      (let* ((case (plist-get expected :complete))
-             (eglot--last-inserted-char ?.))
-        (ovt-find (plist-get case :after))
-        (end-of-line)
-        (insert "\n" (plist-get case :line))
-        (ovt-check-completion (plist-get case :labels)
-                              (format "completion after %S" (plist-get case :line)))
-        (delete-region (line-end-position 0) (line-end-position)))
+      (ovt-check-completion-after-dot (plist-get expected :complete))
 
       ;; The home folder's libraries after "import ", asked for by hand on
       ;; a new first line.
