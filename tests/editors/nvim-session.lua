@@ -109,6 +109,20 @@ local function menu_words(result)
   return words
 end
 
+-- The members listed after `line`, a dot typed on a new line below row
+-- `row` of `bufnr`, as the trigger character asks for them; the line is
+-- taken out again. Also the answer as it came.
+local function members_after_dot(bufnr, row, line)
+  vim.api.nvim_buf_set_lines(bufnr, row, row, true, { line })
+  local result = request(bufnr, 'textDocument/completion', {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    position = { line = row, character = vim.lsp.util.character_offset(bufnr, row, #line, 'utf-16') },
+    context = { triggerKind = 2, triggerCharacter = '.' },
+  })
+  vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+  return menu_words(result), result
+end
+
 local function keys(text)
   return vim.api.nvim_replace_termcodes(text, true, false, true)
 end
@@ -305,15 +319,8 @@ local function modules(case, main)
   end
   expect_gd(bufnr, case.definition.word, case.definition.target)
   for _, complete in ipairs(case.complete) do
-    local row = find(bufnr, complete.after)
-    vim.api.nvim_buf_set_lines(bufnr, row, row, true, { complete.line })
-    local params = vim.lsp.util.make_position_params()
-    params.position = { line = row, character = #complete.line }
-    params.context = { triggerKind = 2, triggerCharacter = '.' }
-    local result = request(bufnr, 'textDocument/completion', params)
-    check(vim.deep_equal(menu_words(result), complete.labels), 'completion after ' .. vim.inspect(complete.line),
-      result)
-    vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+    local words, result = members_after_dot(bufnr, find(bufnr, complete.after), complete.line)
+    check(vim.deep_equal(words, complete.labels), 'completion after ' .. vim.inspect(complete.line), result)
   end
   vim.bo[bufnr].modified = false
   vim.cmd('close')
@@ -327,16 +334,9 @@ end
 local function closing(case, main)
   local reader = open_beside(case.reader, main)
   local function members()
-    local row = find(reader, case.at)
-    vim.api.nvim_buf_set_lines(reader, row, row, true, { case.typed })
-    local result = request(reader, 'textDocument/completion', {
-      textDocument = { uri = vim.uri_from_bufnr(reader) },
-      position = { line = row, character = #case.typed },
-      context = { triggerKind = 2, triggerCharacter = '.' },
-    })
-    vim.api.nvim_buf_set_lines(reader, row, row + 1, true, {})
+    local words = members_after_dot(reader, find(reader, case.at), case.typed)
     vim.bo[reader].modified = false
-    return menu_words(result)
+    return words
   end
 
   local shelf, seen = open_beside(case.shelf, main)
@@ -472,23 +472,14 @@ local function session()
 
   -- Members after a dot typed on a new line, as the omni completion lists them.
   local case = expected.complete
-  row = find(bufnr, case.after)
-  vim.api.nvim_buf_set_lines(bufnr, row, row, true, { case.line })
-  -- The cursor after the dot, where insert mode leaves it (normal mode
-  -- stops at the last character).
-  vim.api.nvim_win_set_cursor(0, { row + 1, #case.line - 1 })
-  local params = vim.lsp.util.make_position_params()
-  params.position.character = vim.lsp.util.character_offset(bufnr, row, #case.line, 'utf-16')
-  params.context = { triggerKind = 2, triggerCharacter = '.' }
-  local result = request(bufnr, 'textDocument/completion', params)
-  check(vim.deep_equal(menu_words(result), case.labels), 'completion after ' .. vim.inspect(case.line), result)
-  vim.api.nvim_buf_set_lines(bufnr, row, row + 1, true, {})
+  local words, result = members_after_dot(bufnr, find(bufnr, case.after), case.line)
+  check(vim.deep_equal(words, case.labels), 'completion after ' .. vim.inspect(case.line), result)
 
   -- The home folder's libraries after "import ", asked for by hand on a
   -- new first line.
   local home = expected.home
   vim.api.nvim_buf_set_lines(bufnr, 0, 0, true, { home.typed })
-  params = vim.lsp.util.make_position_params()
+  local params = vim.lsp.util.make_position_params()
   params.position = { line = 0, character = #home.typed }
   params.context = { triggerKind = 1 }
   result = request(bufnr, 'textDocument/completion', params)
