@@ -69,18 +69,15 @@ void MsgThread::Run() {
   m_threadId = platform->GetThreadID();
   OnStart();
   m_running = true;
-  platform->Lock(m_lock);
   for (;;) {
-    int taken = TakeQueue();
-    platform->UnLock(m_lock);
-    HandleQueue(taken);
+    HandleQueued();
     CheckTimers();
     OnWake();
-    if (m_running && !m_stopping) WaitForWork();
-    bool running = m_running && !m_stopping;
-    platform->Lock(m_lock);
-    if (!running) break;
+    if (!m_running || m_stopping) break;
+    WaitForWork();
+    if (!m_running || m_stopping) break;
   }
+  platform->Lock(m_lock);
   m_closed = true;
   platform->UnLock(m_lock);
   for (std::list<MsgBuffer*>& queue : m_queues) {
@@ -91,25 +88,16 @@ void MsgThread::Run() {
   m_ended = true;
 }
 
-int MsgThread::TakeQueue() {
-  if (m_queues[m_curQueue].empty()) return -1;
-  int taken = m_curQueue;
-  m_curQueue = 1 - m_curQueue;
-  return taken;
-}
-
-void MsgThread::HandleQueue(int taken) {
-  if (taken < 0) return;
-  for (MsgBuffer* msg : m_queues[taken]) OnMsg(msg);
-  m_queues[taken].clear();
-}
-
 void MsgThread::HandleQueued() {
+  // The queue that producers have filled becomes the worker's alone:
+  // producers append to the other one from now on.
   Platform* platform = AdapterPlatform();
   platform->Lock(m_lock);
-  int taken = TakeQueue();
+  const int taken = m_curQueue;
+  m_curQueue = 1 - m_curQueue;
   platform->UnLock(m_lock);
-  HandleQueue(taken);
+  for (MsgBuffer* msg : m_queues[taken]) OnMsg(msg);
+  m_queues[taken].clear();
 }
 
 void MsgThread::WaitForWork() {

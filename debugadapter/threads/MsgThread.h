@@ -99,8 +99,9 @@ class MsgThread {
   void CheckTimers();
   // When the nearest timer is due (milliseconds of g_pClock); -1 for none.
   long long NextTimerDue();
-  // On the worker: hands the messages queued so far to OnMsg, in order,
-  // for a subclass about to end the process that owes them an answer.
+  // On the worker: hands the messages queued so far to OnMsg, in order;
+  // each turn of the loop, and a subclass about to end the process that
+  // owes them an answer.
   void HandleQueued();
 
  private:
@@ -111,12 +112,6 @@ class MsgThread {
 
   static void* ThreadProc(void* self);
   void Run();
-  // Under m_lock: the queue that producers have filled, now the worker's
-  // alone (producers append to the other one from now on); -1 when it is
-  // empty.
-  int TakeQueue();
-  // Hands the messages of the queue `taken` to OnMsg and empties it.
-  void HandleQueue(int taken);
   // Waits until there is work (see above).
   void WaitForWork();
   // Whether the caller may touch the timers: before the loop runs anyone,
