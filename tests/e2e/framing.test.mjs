@@ -76,17 +76,11 @@ test('ovls: a cut request whose length takes in the next header is answered unde
   await s.initialize();
   const uri = uriOf(write(root, 'a.ov', 'var a = 1;\n'));
   const hover = () => s.request(HoverRequest.type, { textDocument: { uri }, position: { line: 0, character: 4 } });
-  // The id the client gives its next request, read off what it writes.
-  const stdin = s.server.proc.stdin;
-  const written = [];
-  const writeThrough = stdin.write;
-  stdin.write = function (chunk, ...rest) {
-    written.push(String(chunk));
-    return writeThrough.call(this, chunk, ...rest);
-  };
   await hover();
-  stdin.write = writeThrough;
-  const next = Math.max(...[...written.join('').matchAll(/"id":(\d+)/g)].map((m) => Number(m[1]))) + 1;
+  // The id the client gives its next request: one past the last it was
+  // answered under (the server asks nothing of its own).
+  const next = Math.max(...[...output().matchAll(/"id":(\d+)/g)].map((m) => Number(m[1]))) + 1;
+  const stdin = s.server.proc.stdin;
   // A request cut right after its id, whose length takes in the first four
   // bytes of the header after it: the client's next request. Its id may
   // have gone on (1234), so it is no id to answer under; the client's
