@@ -7,11 +7,19 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { CompletionRequest, DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
 import {
-  Server, cleanUp, collectOutput, frame, invoked, parseFrames, range, session, tempFolder, triggeredBy, uriOf,
+  Server, cleanUp, collectOutput, fence, frame, invoked, parseFrames, range, session, tempFolder, triggeredBy, uriOf,
   waitForOutput, write,
 } from './lsp-session.mjs';
 
 afterEach(cleanUp);
+
+// The markdown card of a hover on a name of `scope` ("member", "local"...).
+const card = (scope, signature) => ({ contents: { kind: 'markdown', value: `@${scope}\n\n${fence(signature, 'orvane')}` } });
+// Where `word` is declared on `line` of `text`, the document at `uri`.
+const declaredIn = (uri, text, line, word) => {
+  const column = text.split('\n')[line].indexOf(word);
+  return [{ uri, range: range(line, column, line, column + word.length) }];
+};
 
 test('hover and definition across files, with astral characters before the names', async () => {
   const root = tempFolder();
@@ -197,16 +205,12 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
   const textDocument = { uri: uriOf(main) };
   const lines = mainText.split('\n');
   const at = (line, word) => ({ textDocument, position: { line, character: lines[line].lastIndexOf(word) + 1 } });
-  const declared = (line, word) => {
-    const column = libText.split('\n')[line].indexOf(word);
-    return [{ uri: uriOf(lib), range: range(line, column, line, column + word.length) }];
-  };
-  const card = (signature) => ({ contents: { kind: 'markdown', value: `@member\n\n\`\`\`orvane\n${signature}\n\`\`\`` } });
+  const declared = (line, word) => declaredIn(uriOf(lib), libText, line, word);
 
   const cases = [
-    { what: 'this.car.engine.power', where: at(4, 'power'), card: card('var Engine.power'), places: declared(1, 'power') },
-    { what: 'car.engine.start()', where: at(12, 'start'), card: card('function Engine.start()'), places: declared(2, 'start') },
-    { what: 'this.car, not the parameter', where: at(4, '.car') , card: card('var Garage.car: Car'),
+    { what: 'this.car.engine.power', where: at(4, 'power'), card: card('member', 'var Engine.power'), places: declared(1, 'power') },
+    { what: 'car.engine.start()', where: at(12, 'start'), card: card('member', 'function Engine.start()'), places: declared(2, 'start') },
+    { what: 'this.car, not the parameter', where: at(4, '.car') , card: card('member', 'var Garage.car: Car'),
       places: [{ uri: uriOf(main), range: range(2, 8, 2, 11) }] },
     { what: 'loan.item.describe()', where: at(14, 'describe'), card: null, places: [] },
   ];
@@ -250,11 +254,7 @@ test('through calls hover, definition and completion agree; a call written M::f(
   const textDocument = { uri: uriOf(main) };
   const lines = text.split('\n');
   const at = (line, word) => ({ line, character: lines[line].lastIndexOf(word) + 1 });
-  const card = (scope, signature) => ({ contents: { kind: 'markdown', value: `@${scope}\n\n\`\`\`orvane\n${signature}\n\`\`\`` } });
-  const declared = (line, word) => {
-    const column = lines[line].indexOf(word);
-    return [{ uri: uriOf(main), range: range(line, column, line, column + word.length) }];
-  };
+  const declared = (line, word) => declaredIn(uriOf(main), text, line, word);
   const labels = async (position, context) => {
     const list = await s.request(CompletionRequest.type, { textDocument, position, context });
     return (Array.isArray(list) ? list : list.items).map((item) => item.label);
