@@ -43,8 +43,7 @@ class ClosedDocumentTest : public InferringWorkSpaceTest {
   std::string Marked(const std::string& rel, const std::string& marked) {
     const Annotated annotated(marked);
     const Annotated::Span& span = annotated.ranges.at(0);
-    return LocationText(Uri(rel), Range{Position{span.start.line, span.start.utf16},
-                                        Position{span.end.line, span.end.utf16}});
+    return LocationText(Uri(rel), span);
   }
 
   // Closes `rel`, the diagnostics it clears published as the handler

@@ -122,8 +122,7 @@ class EarlierRequests : public InferringWorkSpaceTest {
                         .insert(found + piece.end.byte, "]]")
                         .insert(found + piece.start.byte, "[["));
     const Annotated::Span& span = whole.ranges.at(0);
-    return LocationText(Uri(c.file), Range{Position{span.start.line, span.start.utf16},
-                                           Position{span.end.line, span.end.utf16}});
+    return LocationText(Uri(c.file), span);
   }
 
   static const char* Name(const Case& c) { return c.request == kHover ? "hover" : "definition"; }

@@ -846,8 +846,7 @@ class LookupOrders : public InferringWorkSpaceTest {
         {"a.ov", row.text}, {"lib.ov", row.lib}, {"0.ov", row.other}};
     for (const auto& doc : docs)
       for (const Annotated::Span& s : Annotated(doc.second).ranges)
-        out += LocationText(Uri(doc.first), Range{Position{s.start.line, s.start.utf16},
-                                                  Position{s.end.line, s.end.utf16}});
+        out += LocationText(Uri(doc.first), s);
     return out;
   }
 };

@@ -50,8 +50,7 @@ class MemberReceiverTest : public InferringWorkSpaceTest {
     EXPECT_EQ(m_marked.ranges.size(), 1u);
     if (m_marked.ranges.empty()) return "";
     const Annotated::Span& s = m_marked.ranges[0];
-    return LocationText(Uri("a.ov"), Range{Position{s.start.line, s.start.utf16},
-                                           Position{s.end.line, s.end.utf16}});
+    return LocationText(Uri("a.ov"), s);
   }
 
   static bool Lists(const Answers& a, const std::string& label) {
