@@ -34,19 +34,22 @@ bool IsSpace(char c) {
 }
 
 // The length after the header name: leading white space, an optional "+",
-// digits (whatever follows them is ignored); saturating instead of
-// wrapping. -1 when there are no digits or a "-" comes first.
+// digits (whatever follows them is ignored). -1 when there are no digits,
+// a "-" comes first, or the digits are more than a 64-bit value holds: such
+// a header is as malformed as a negative one, and waiting for that many
+// bytes would lose every later message. A length that an unsigned 64-bit
+// value holds but a signed one does not is waited for as the largest one.
 long long ParseLength(const char* p) {
   while (IsSpace(*p)) ++p;
   if (*p == '+') ++p;
   if (*p < '0' || *p > '9') return -1;
-  long long value = 0;
+  unsigned long long value = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
-    int digit = *p - '0';
-    if (value > (LLONG_MAX - digit) / 10) return LLONG_MAX;
+    unsigned digit = (unsigned)(*p - '0');
+    if (value > (ULLONG_MAX - digit) / 10) return -1;
     value = value * 10 + digit;
   }
-  return value;
+  return value > (unsigned long long)LLONG_MAX ? LLONG_MAX : (long long)value;
 }
 
 }  // namespace

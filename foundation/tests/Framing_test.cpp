@@ -126,11 +126,24 @@ TEST(Framing, ReadsTable) {
        "Content-Length: 5\r\nContent-Length: 3\r\n\r\n[1]",
        {"[1]"},
        "t: skipped 19 bytes before a message header: \"Content-Length: 5\\r\\n\"\n"},
-      {"a huge length takes the rest of the input",
+      // Digits that no 64-bit value holds make the header as malformed as a
+      // negative length: the next message is read.
+      {"a length above every 64-bit value",
        "Content-Length: 99999999999999999999\r\n\r\n{}" + Frame("[1]"),
+       {"[1]"},
+       "t: skipped 42 bytes before a message header: "
+       "\"Content-Length: 99999999999999999999\\r\\n\\r\\n\"...\n"},
+      {"a length one above the largest 64-bit value",
+       "Content-Length: 18446744073709551616\r\n\r\n{}" + Frame("[1]"),
+       {"[1]"},
+       "t: skipped 42 bytes before a message header: "
+       "\"Content-Length: 18446744073709551616\\r\\n\\r\\n\"...\n"},
+      // One that a 64-bit value holds is waited for: it takes the rest.
+      {"the largest 64-bit length takes the rest of the input",
+       "Content-Length: 18446744073709551615\r\n\r\n{}" + Frame("[1]"),
        {},
        "t: skipped 66 bytes at the end of the input: "
-       "\"Content-Length: 99999999999999999999\\r\\n\\r\\n\"...\n"},
+       "\"Content-Length: 18446744073709551615\\r\\n\\r\\n\"...\n"},
       {"the end of the input in the middle of a message",
        Frame("{}") + "Content-Length: 9\r\n\r\n{\"a\"",
        {"{}"},

@@ -19,11 +19,14 @@ afterEach(async () => {
 const NOTE = '{"jsonrpc":"2.0","method":"initialized","params":{}}';
 // The faults a client or a pipe can put before a message: a stray byte, a
 // length one byte short (a client counting UTF-16 units for an "é"), one
-// byte long.
+// byte long, a length no 64-bit value holds.
 const FAULTS = [
   { name: 'a stray byte', bytes: 'x', said: 'skipped 1 byte before a message header: "x"' },
   { name: 'a length one byte short', bytes: `Content-Length: ${NOTE.length - 1}\r\n\r\n${NOTE}`, said: 'skipped 1 byte before a message header: "}"' },
   { name: 'a length one byte long', bytes: `Content-Length: ${NOTE.length + 1}\r\n\r\n${NOTE}`, said: '' },
+  // Digits that no 64-bit value holds: a malformed header, never a wait for that many bytes.
+  { name: 'a length no 64-bit value holds', bytes: `Content-Length: 99999999999999999999\r\n\r\n${NOTE}`,
+    said: `skipped ${40 + NOTE.length} bytes before a message header: "Content-Length: 99999999999999999999\\r\\n\\r\\n"...` },
 ];
 
 test('ovls: after a misframed message the client\'s next request is answered', async () => {
