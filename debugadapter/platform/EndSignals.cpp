@@ -22,10 +22,13 @@ bool s_caught = false;
 
 void OnEndSignal(int signal) {
   int saved = errno;
-  int pid = s_interpreter.load();
-  if (pid > 0) kill(pid, SIGKILL);
+  // The end is recorded before the interpreter is killed: the worker, which
+  // sees the link close the moment it dies, must find the session ending
+  // then, and answer what waited on the link as such.
   int none = 0;
   s_received.compare_exchange_strong(none, signal);
+  int pid = s_interpreter.load();
+  if (pid > 0) kill(pid, SIGKILL);
   int wake = s_wake.load();
   if (wake >= 0) {
     char byte = 0;
