@@ -180,13 +180,13 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.host.reapable = false;
   EXPECT_EQ(SessionProcess().Pid(), 0);
   out = Dispatch(launch);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1], R"({"type":"event","seq":5,"event":"terminated"})");
   EXPECT_NE(
-      out[1].find(
+      out[2].find(
           R"x("message":"orvane version is too low. (no handshake on 127.0.0.1:4711 within 3 s)")x"),
       std::string::npos)
-      << out[1];
+      << out[2];
 
   // No connection: the launch error, and the started process is ended.
   g_DebugSession.OnClose();

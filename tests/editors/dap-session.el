@@ -6,13 +6,13 @@
 ;; "runInTerminal"), once from a client that does not offer that (the
 ;; adapter starts the interpreter itself). Each time: the stop at the
 ;; breakpoint, the stack, an evaluate, a step, continue to the script's
-;; output and the "terminated" event, and the adapter's own exit with
-;; status 0 at the end of its input. Then once more in a terminal, ended
-;; at the stop with dap-mode's disconnect: dap-mode names no process in its
-;; answer to "runInTerminal", and the adapter, which has none to end, closes
-;; its link, says "terminated" and exits at once, well before it would give
-;; up waiting for a link to close. Every wait has a deadline; a failure
-;; prints what was seen and ends Emacs with status 1.
+;; output, how the interpreter ended and the "terminated" event, and the
+;; adapter's own exit with status 0 at the end of its input. Then once more
+;; in a terminal, ended at the stop with dap-mode's disconnect: dap-mode
+;; names no process in its answer to "runInTerminal", and the adapter, which
+;; has none to end, closes its link, says "terminated" and exits at once,
+;; well before it would give up waiting for a link to close. Every wait has
+;; a deadline; a failure prints what was seen and ends Emacs with status 1.
 ;;   emacs --batch -l dap-session.el <config> <cart.ov>
 (require 'cl-lib)
 (require 'subr-x)
@@ -119,6 +119,15 @@ has ended, with what it wrote last possibly still unread.")
           (ovt-wait (format "%s: the script's output" how)
                     (lambda () (string-match-p "to pay: 22" (funcall output)))
                     output))
+        ;; How the interpreter ended, in the session's output before
+        ;; "terminated": the exit status of the adapter's own child; of one
+        ;; in a terminal, the adapter knows only that its link closed.
+        (let ((end (if (equal how "runInTerminal")
+                       "ovdebug: the link to the interpreter closed\n"
+                     "ovdebug: the interpreter ended with exit status 0\n"))
+              (output (with-current-buffer (dap--debug-session-output-buffer session)
+                        (buffer-string))))
+          (ovt-check (string-search end output) (format "%s: how the interpreter ended" how) output))
         ;; The adapter ends by itself with status 0.
         (let ((process (dap--debug-session-proc session)))
           (ovt-wait (format "%s: ovdebug did not exit" how)
