@@ -253,8 +253,9 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // The editor's answer to a start through its terminal: -1 when no such
   // start awaits an answer (nothing is done); else the process the terminal
   // started (`pid` when positive, else none) taken as the interpreter's, and
-  // ConnectInterpreter's 0, 1 or 2.
-  int FinishTerminalStart(int pid);
+  // ConnectInterpreter's 0, 1 or 2. `refusal` (empty when the editor did not
+  // refuse) follows the cause of a failure.
+  int FinishTerminalStart(int pid, const std::string& refusal);
 
   // The frames of the stack that GetStackTrace received, in order.
   const ReceivedFrames& ReceivedStack() const { return m_exchange.Frames(); }

@@ -185,9 +185,12 @@ void DebugSession::FailHandshake() {
 
 void DebugSession::KillInterpreter() { m_process.Kill(); }
 
-int DebugSession::FinishTerminalStart(int pid) {
+int DebugSession::FinishTerminalStart(int pid, const std::string& refusal) {
   if (!m_process.TakeTerminalAnswer(pid)) return -1;
-  return ConnectInterpreter();
+  int result = ConnectInterpreter();
+  if (result != 1 && !refusal.empty())
+    m_launchError += (m_launchError.empty() ? "" : "; ") + refusal;
+  return result;
 }
 
 std::string DebugSession::StartFailure(int result) const {

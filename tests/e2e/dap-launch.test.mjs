@@ -469,3 +469,17 @@ test('runInTerminal: an interpreter in the editor\'s terminal that ends is said 
   assert.equal(await endSaid(), 'ovdebug: the link to the interpreter closed\n');
   assert.deepStrictEqual(await within(child.ended, DEADLINE_MS, 'the fake\'s end'), { code: 3, signal: null });
 });
+
+test('runInTerminal refused: after the wait for the interpreter, the failure names the refusal and the editor\'s message after its cause', async () => {
+  const folder = new LaunchFolder();
+  await terminalSession(folder, (request) => ({ ...RawAdapter.responseTo(request, undefined, false), message: 'no terminal' }));
+  assert.equal((await session.request('launch', { program: folder.script })).success, true);
+  const reverse = session.messages.find((m) => m.type === 'request');
+  const port = Number(/^-debugport=(\d+)$/.exec(reverse.arguments.args[4])?.[1]);
+  assert.equal(
+    await endSaid(),
+    `launch.json: Missing property "debugport". (no connection to 127.0.0.1:${port} within 5 s: Connection refused; ` +
+      'the editor refused to run the interpreter in its terminal: no terminal)\n',
+  );
+  assert.deepStrictEqual(folder.log(), []);
+});

@@ -11,8 +11,11 @@
 ;; in a terminal, ended at the stop with dap-mode's disconnect: dap-mode
 ;; names no process in its answer to "runInTerminal", and the adapter, which
 ;; has none to end, closes its link, says "terminated" and exits at once,
-;; well before it would give up waiting for a link to close. Every wait has
-;; a deadline; a failure prints what was seen and ends Emacs with status 1.
+;; well before it would give up waiting for a link to close. Then in a
+;; terminal that dap-mode refuses to start: after its wait for the
+;; interpreter, the adapter's failure names the refusal and dap-mode's
+;; message. Every wait has a deadline; a failure prints what was seen and
+;; ends Emacs with status 1.
 ;;   emacs --batch -l dap-session.el <config> <cart.ov>
 (require 'cl-lib)
 (require 'subr-x)
@@ -173,6 +176,38 @@ has ended, with what it wrote last possibly still unread.")
                    (ovt-session-ends session))
         (push '("disconnect in a terminal" passed) ovt-log)))))
 
+(defun ovt-refused-terminal (buffer)
+  "A session on BUFFER's file whose terminal dap-mode refuses to start.
+dap-mode answers \"runInTerminal\" with its error for a terminal kind it does
+not know; the adapter waits for the interpreter as ever, then names the
+refusal and dap-mode's message after the cause, in the session's output."
+  (let ((refuse (lambda (args)
+                  (puthash "kind" "none" (gethash "arguments" (nth 1 args)))
+                  args))
+        (ovt-deadline (+ ovt-deadline 6)))
+    (advice-add 'dap--start-process :filter-args refuse)
+    (unwind-protect
+        (with-current-buffer buffer
+          (let ((terminated ovt-terminated))
+            (dap-debug (copy-tree (cdr (assoc ovt-template dap-debug-template-configurations))))
+            (let* ((session (dap--cur-session))
+                   (output (lambda ()
+                             (with-current-buffer (dap--debug-session-output-buffer session)
+                               (buffer-string)))))
+              (ovt-check session "refused terminal: no session" nil)
+              (setq ovt-adapter (dap--debug-session-proc session))
+              (ovt-wait "refused terminal: no \"terminated\" event"
+                        (lambda () (> ovt-terminated terminated))
+                        (lambda () (dap--debug-session-state session)))
+              (ovt-check (string-match-p
+                          (concat "launch\\.json: Missing property \"debugport\"\\. (no connection "
+                                  "to 127\\.0\\.0\\.1:[0-9]+ within 5 s[^;]*; the editor refused to "
+                                  "run the interpreter in its terminal: unknown terminal kind none)")
+                          (funcall output))
+                         "refused terminal: the failure in the output" (funcall output))
+              (push '("refused terminal" passed) ovt-log))))
+      (advice-remove 'dap--start-process refuse))))
+
 (defun ovt-session (config script)
   (load config nil t)
   (let ((buffer (find-file script)))
@@ -188,6 +223,7 @@ has ended, with what it wrote last possibly still unread.")
     ;; dap-mode offers the editor's terminal.
     (ovt-debug buffer "runInTerminal")
     (ovt-disconnect buffer)
+    (ovt-refused-terminal buffer)
     ;; A client that does not: the adapter starts the interpreter itself.
     (advice-add 'dap--initialize-message :filter-return
                 (lambda (message)
