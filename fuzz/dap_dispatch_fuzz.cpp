@@ -48,7 +48,10 @@ class NoProcessHost : public IProcessHost {
     return 4242;
   }
   bool Kill(int) override { return true; }
-  bool Reap(int, bool) override { return true; }
+  bool Reap(int, bool, int* status) override {
+    if (status) *status = 0;
+    return true;
+  }
   bool ReapEnded(int, int* status) override {
     *status = 0;
     return true;

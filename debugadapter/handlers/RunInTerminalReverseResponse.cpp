@@ -16,6 +16,25 @@ int TerminalProcessId(JsonObject* body) {
   return 0;
 }
 
+namespace {
+
+// What the editor's answer says of a refusal to run the interpreter: ""
+// unless its "success" is false, or null (dap-mode writes its false so);
+// else that the editor refused, followed by its "message" when it gives
+// one.
+std::string TerminalRefusal(JsonObject* answer) {
+  JsonObject* success = answer->GetValue("success");
+  bool refused = success && (success->m_type == JSON_NULL ||
+                             (success->m_type == JSON_BOOL && !success->AsBool()));
+  if (!refused) return "";
+  std::string refusal = "the editor refused to run the interpreter in its terminal";
+  std::string why;
+  if (JsonText(answer->GetValue("message"), why) && !why.empty()) refusal += ": " + why;
+  return refusal;
+}
+
+}  // namespace
+
 void RunInTerminalReverseResponse::Run(JsonObject* message) {
   std::string type;
   JsonText(message->GetValue("type"), type);
@@ -27,9 +46,10 @@ void RunInTerminalReverseResponse::Run(JsonObject* message) {
     return;
   }
   DebugSession& session = g_DebugSession;
-  // "success" false is treated like success: the interpreter may run all
-  // the same.
-  int connected = session.FinishTerminalStart(TerminalProcessId(message->GetValue("body")));
+  // A refusal is waited out like success (the interpreter may run all the
+  // same); when none connects, it is the likely cause.
+  int connected = session.FinishTerminalStart(TerminalProcessId(message->GetValue("body")),
+                                              TerminalRefusal(message));
   // An answer nobody asked for starts nothing.
   if (connected < 0) return;
   if (connected != 1) {

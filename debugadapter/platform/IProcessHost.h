@@ -26,8 +26,10 @@ class IProcessHost {
   virtual bool Kill(int pid) = 0;
   // Reaps `pid` when it is a child of the adapter that has ended; with
   // `wait`, waits for it to end. True when the process is gone (reaped, or
-  // not a child of this process at all).
-  virtual bool Reap(int pid, bool wait) = 0;
+  // not a child of this process at all). `status` (when not null) then
+  // holds how it ended, as waitpid gives it, or -1 when it was not reaped
+  // here.
+  virtual bool Reap(int pid, bool wait, int* status) = 0;
   // Reaps `pid`, without waiting, when it is a child of the adapter that
   // has ended: true then, with how it ended in `status` (as waitpid gives
   // it).

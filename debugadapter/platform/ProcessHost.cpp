@@ -44,10 +44,12 @@ class SystemHost : public IProcessHost {
     if (pid <= 0) return false;
     return AdapterPlatform()->KillProcess((unsigned)pid, true);
   }
-  bool Reap(int pid, bool wait) override {
-    if (pid <= 0) return true;
-    int r = ReapStarted(pid, wait ? 0 : WNOHANG, nullptr);
-    return r == pid || (r < 0 && errno == ECHILD);
+  bool Reap(int pid, bool wait, int* status) override {
+    int ended = -1;
+    int r = pid > 0 ? ReapStarted(pid, wait ? 0 : WNOHANG, &ended) : -1;
+    bool gone = pid <= 0 || r == pid || (r < 0 && errno == ECHILD);
+    if (status && gone) *status = r == pid ? ended : -1;
+    return gone;
   }
   bool ReapEnded(int pid, int* status) override {
     return pid > 0 && ReapStarted(pid, WNOHANG, status) == pid;

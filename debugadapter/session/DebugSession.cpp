@@ -123,25 +123,44 @@ void DebugSession::OnClose() {
   // to end, so that its output is complete and no zombie stays behind.
   // The polls reap it; requests are answered meanwhile.
   if (m_process.AwaitEnd(g_pClock->NowMs() + kFrameDeadlineMs)) return;
-  FinishClose();
+  FinishClose(true);
 }
 
 void DebugSession::ReapClosed() {
   if (!m_process.Reaping() || !m_process.ReapAwaited()) return;
-  FinishClose();
+  FinishClose(true);
 }
 
-void DebugSession::FinishClose() {
+void DebugSession::FinishClose(bool sayEnd) {
+  // An end that the session brought about itself is no news to the user;
+  // one that the interpreter came to by itself may be all the user learns
+  // of a crash.
+  std::string end = sayEnd && !m_disconnected && !Ending() ? InterpreterEnd() : "";
   m_process.Forget();
   m_process.DrainOutput(true);
+  if (!end.empty()) Tell(end);
   TerminatedEvent().Send();
+}
+
+std::string DebugSession::InterpreterEnd() const {
+  // Either side may have closed the link (the adapter does, after a reply
+  // it refuses, and says so then).
+  const std::string closed = "the link to the interpreter closed";
+  if (m_process.KilledAtDeadline())
+    return closed + ", and the interpreter had not ended " +
+           std::to_string(kFrameDeadlineMs / 1000) + " s later: it was killed";
+  int status = m_process.ClosedEndStatus();
+  // A process that the editor's terminal started is not the adapter's to
+  // reap: how it ended shows there.
+  if (status < 0) return closed;
+  return "the interpreter " + EndOfProcess(status);
 }
 
 void DebugSession::EndInterpreter() {
   m_process.End();
   // A child whose link had closed was still awaited: what it wrote last and
   // its end reach the editor before the adapter goes.
-  if (m_process.Reaping()) FinishClose();
+  if (m_process.Reaping()) FinishClose(false);
   m_process.Forget();
 }
 

@@ -201,10 +201,10 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   void OnNotReady() override { m_ready = false; }
   void OnStop() override { SendStoppedEvent(); }
   void SendStoppedEvent();
-  // The connection ended: the child is reaped, its output forwarded, and
-  // "terminated" sent. A child that has not ended yet is given until
-  // kFrameDeadlineMs to end (then killed) while the polls go on and
-  // requests are answered; the rest follows once it is reaped.
+  // The connection ended: the child is reaped, its output forwarded, how
+  // it ended said, and "terminated" sent. A child that has not ended yet
+  // is given until kFrameDeadlineMs to end (then killed) while the polls go
+  // on and requests are answered; the rest follows once it is reaped.
   void OnClose() override;
   // Ends the started interpreter and reaps it (the end of the adapter's
   // input).
@@ -253,8 +253,9 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // The editor's answer to a start through its terminal: -1 when no such
   // start awaits an answer (nothing is done); else the process the terminal
   // started (`pid` when positive, else none) taken as the interpreter's, and
-  // ConnectInterpreter's 0, 1 or 2.
-  int FinishTerminalStart(int pid);
+  // ConnectInterpreter's 0, 1 or 2. `refusal` (empty when the editor did not
+  // refuse) follows the cause of a failure.
+  int FinishTerminalStart(int pid, const std::string& refusal);
 
   // The frames of the stack that GetStackTrace received, in order.
   const ReceivedFrames& ReceivedStack() const { return m_exchange.Frames(); }
@@ -302,8 +303,15 @@ class DebugSession : private DebugSessionState, public LinkOwner {
   // While a closed connection's child is awaited: reaps it once it has
   // ended, or kills it at the deadline, and finishes the close.
   void ReapClosed();
-  // The child is gone: its output forwarded to the end, "terminated" sent.
-  void FinishClose();
+  // The child is gone: its output forwarded to the end, then, with
+  // `sayEnd` and unless the session is ending, how the interpreter ended
+  // in a stderr "output" event, and "terminated".
+  void FinishClose(bool sayEnd);
+  // How the interpreter whose connection closed has ended, for the user:
+  // its exit status or the signal that ended it, its kill when it outlived
+  // the wait for its end, or, for a process not started here, that the
+  // link closed.
+  std::string InterpreterEnd() const;
   // Asks the interpreter for the value of `expression` at the stack level
   // `level` and waits for the reply. Without `into`, returns the value's
   // copy, which the caller owns; with `into` (an unloaded node of a value

@@ -1,7 +1,6 @@
 // Choosing the port, building the interpreter's command, starting it
 // directly or through the editor's terminal, and connecting to it.
 #include <errno.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,17 +20,6 @@ std::string WorkingFolder() {
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer)) return buffer;
   return ".";
-}
-
-// How a child that has ended ended, as a phrase.
-std::string EndOfProcess(int status) {
-  if (WIFEXITED(status)) return "ended with exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) {
-    const char* name = strsignal(WTERMSIG(status));
-    return "was ended by signal " + std::to_string(WTERMSIG(status)) +
-           (name ? std::string(" (") + name + ")" : "");
-  }
-  return "ended";
 }
 
 }  // namespace
@@ -197,9 +185,12 @@ void DebugSession::FailHandshake() {
 
 void DebugSession::KillInterpreter() { m_process.Kill(); }
 
-int DebugSession::FinishTerminalStart(int pid) {
+int DebugSession::FinishTerminalStart(int pid, const std::string& refusal) {
   if (!m_process.TakeTerminalAnswer(pid)) return -1;
-  return ConnectInterpreter();
+  int result = ConnectInterpreter();
+  if (result != 1 && !refusal.empty())
+    m_launchError += (m_launchError.empty() ? "" : "; ") + refusal;
+  return result;
 }
 
 std::string DebugSession::StartFailure(int result) const {

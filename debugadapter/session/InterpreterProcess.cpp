@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -24,6 +25,16 @@ bool OpenOutputPipe(int ends[2]) {
   fcntl(ends[0], F_SETPIPE_SZ, kOutputPipeBytes);
 #endif
   return true;
+}
+
+std::string EndOfProcess(int status) {
+  if (WIFEXITED(status)) return "ended with exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    const char* name = strsignal(WTERMSIG(status));
+    return "was ended by signal " + std::to_string(WTERMSIG(status)) +
+           (name ? std::string(" (") + name + ")" : "");
+  }
+  return "ended";
 }
 
 InterpreterProcess::InterpreterProcess() : m_pHost(SystemProcessHost()) {}
@@ -86,21 +97,22 @@ bool InterpreterProcess::ReapEnded(int* status) {
 void InterpreterProcess::End() {
   if (m_pid <= 0) return;
   m_pHost->Kill(m_pid);
-  if (m_pidIsChild) m_pHost->Reap(m_pid, true);
+  if (m_pidIsChild) m_pHost->Reap(m_pid, true, nullptr);
 }
 
 bool InterpreterProcess::AwaitEnd(long long deadline) {
-  if (!ChildKnown() || m_pHost->Reap(m_pid, false)) return false;
+  if (!ChildKnown() || m_pHost->Reap(m_pid, false, &m_closedEndStatus)) return false;
   m_reapPending = true;
   m_reapDeadline = deadline;
   return true;
 }
 
 bool InterpreterProcess::ReapAwaited() {
-  if (m_pHost->Reap(m_pid, false)) return true;
+  if (m_pHost->Reap(m_pid, false, &m_closedEndStatus)) return true;
   if (g_pClock->NowMs() < m_reapDeadline) return false;
   m_pHost->Kill(m_pid);
-  m_pHost->Reap(m_pid, true);
+  m_pHost->Reap(m_pid, true, nullptr);
+  m_killedAtDeadline = true;
   return true;
 }
 

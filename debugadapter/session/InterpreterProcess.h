@@ -18,6 +18,11 @@
 constexpr int kOutputPipeBytes = 1 << 20;
 bool OpenOutputPipe(int ends[2]);
 
+// How a process ended, from its status as waitpid gives it, as the rest of
+// a sentence about it: "ended with exit status 3", "was ended by signal 9
+// (Killed)".
+std::string EndOfProcess(int status);
+
 class InterpreterProcess {
  public:
   InterpreterProcess();
@@ -38,10 +43,12 @@ class InterpreterProcess {
     m_pid = pid;
     m_pidIsChild = child;
   }
-  // Forgets the process (a reaped id may soon name another one) and any
-  // wait for its end.
+  // Forgets the process (a reaped id may soon name another one), any wait
+  // for its end and how it ended.
   void Forget() {
     m_reapPending = false;
+    m_closedEndStatus = -1;
+    m_killedAtDeadline = false;
     Adopt(0, false);
   }
 
@@ -75,6 +82,12 @@ class InterpreterProcess {
   // While it is awaited: true once it is gone, reaped after its end or
   // killed at the deadline; false while it still has time.
   bool ReapAwaited();
+  // Once the child whose connection closed is gone (until Forget): how it
+  // ended as waitpid gives it, or -1 when that is not known (it was killed
+  // at the deadline, or not reaped here).
+  int ClosedEndStatus() const { return m_closedEndStatus; }
+  // Whether it outlived its deadline and was killed.
+  bool KilledAtDeadline() const { return m_killedAtDeadline; }
 
   // Forwards what the interpreter has written as "output" events, each cut
   // after a whole character; without `toEnd`, until its pipes stay empty or
@@ -101,4 +114,6 @@ class InterpreterProcess {
   std::string m_stderrTail;
   bool m_reapPending = false;
   long long m_reapDeadline = 0;
+  int m_closedEndStatus = -1;
+  bool m_killedAtDeadline = false;
 };

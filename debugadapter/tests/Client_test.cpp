@@ -812,13 +812,16 @@ TEST_F(SessionWithFake, ALostConnectionEndsAWaitWithNothingFound) {
   EXPECT_FALSE(m_client.IsConnected());
   EXPECT_TRUE(g_DebugSession.ReceivedStack().empty());
   std::vector<std::string> out = m_session.Messages();
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 3u);
   EXPECT_TRUE(std::regex_search(
       out[0], std::regex(R"("output":"ovdebug: refused a stack reply of [0-9]+ bytes from the )"
                          R"(interpreter \(type 15\): the link closed after [0-9]+ of its [0-9]+ )"
                          R"(bytes; the connection is closed\\n","category":"stderr")")))
       << out[0];
-  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find(R"("output":"ovdebug: the link to the interpreter closed\n")"),
+            std::string::npos)
+      << out[1];
+  EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   // Nothing connected: the next query ends at once.
   EXPECT_FALSE(AskStack());
 }
@@ -839,13 +842,16 @@ TEST_F(SessionWithFake, AReplyCutShortIsSaidBeforeTheSessionEnds) {
   }
   EXPECT_FALSE(m_client.IsConnected());
   std::vector<std::string> out = m_session.Messages();
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 3u);
   EXPECT_NE(out[0].find(R"("output":"ovdebug: refused a value reply of 12 bytes from the )"
                         R"(interpreter (type 14): it was not whole within 5000 ms; the connection )"
                         R"(is closed\n","category":"stderr")"),
             std::string::npos)
       << out[0];
-  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find(R"("output":"ovdebug: the link to the interpreter closed\n")"),
+            std::string::npos)
+      << out[1];
+  EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   EXPECT_EQ(m_fake->Wait(), 0);
 }
 

@@ -48,6 +48,29 @@ TEST_F(FramePair, SendsHeaderAndPayload) {
                                      "00 00 00 00 04 00 00 00"));
 }
 
+// Each execution command is its own message, with an empty payload: a step
+// that sent another's type would take the script elsewhere than the editor
+// asked.
+TEST_F(FramePair, EachExecutionCommandSendsItsOwnType) {
+  const struct {
+    const char* name;
+    bool (OVDebugClient::*send)();
+    DebugMessageType type;
+  } cases[] = {
+      {"Continue", &OVDebugClient::Continue, DM_CONTINUE},
+      {"Next", &OVDebugClient::Next, DM_NEXT},
+      {"StepIn", &OVDebugClient::StepIn, DM_STEP_IN},
+      {"StepOut", &OVDebugClient::StepOut, DM_STEP_OUT},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE((client.*c.send)()) << c.name;
+    char buf[16];
+    ssize_t n = read(fds[1], buf, sizeof buf);
+    ASSERT_GE(n, 0) << c.name;
+    EXPECT_EQ(std::string(buf, (size_t)n), U32(0) + I32(c.type)) << c.name;
+  }
+}
+
 // Each frame leaves in one send: sent apart, a small payload waits for the
 // acknowledgement of its header. On this pair each send is one record.
 TEST(FrameSend, EachFrameIsOneSend) {

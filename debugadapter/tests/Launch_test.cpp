@@ -180,13 +180,13 @@ TEST_F(Launch, AnswersEachResultOfTheStart) {
   m_session.host.reapable = false;
   EXPECT_EQ(SessionProcess().Pid(), 0);
   out = Dispatch(launch);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0], R"({"type":"event","seq":4,"event":"terminated"})");
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1], R"({"type":"event","seq":5,"event":"terminated"})");
   EXPECT_NE(
-      out[1].find(
+      out[2].find(
           R"x("message":"orvane version is too low. (no handshake on 127.0.0.1:4711 within 3 s)")x"),
       std::string::npos)
-      << out[1];
+      << out[2];
 
   // No connection: the launch error, and the started process is ended.
   g_DebugSession.OnClose();
@@ -645,6 +645,42 @@ TEST_F(Launch, ThroughTheEditorsTerminal) {
   EXPECT_EQ(SessionProcess().Pid(), 0);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_NE(out[0].find("initialized"), std::string::npos);
+}
+
+// An editor that refuses to run the interpreter is waited out all the same
+// (it may run it anyway); when nothing connects, the refusal and the
+// editor's reason follow the cause of the failure.
+TEST_F(Launch, ARefusedTerminalIsNamedAfterTheCause) {
+  g_DebugSession.SetRunInTerminal(true);
+  m_session.client.accept = false;
+  const std::string cause = "no connection to 127.0.0.1:99 within 5 s: Connection refused";
+  const std::string refused = "; the editor refused to run the interpreter in its terminal";
+  const struct {
+    const char* answer;  // the members after "command"
+    std::string after;   // what follows the cause
+  } cases[] = {
+      {R"("success":false,"message":"no terminal")", refused + ": no terminal"},
+      {R"("success":false)", refused},
+      {R"("success":false,"message":"")", refused},
+      {R"("success":false,"message":7)", refused},
+      {R"("success":null,"message":"unknown terminal kind none")",
+       refused + ": unknown terminal kind none"},
+      {R"("success":true,"message":"no terminal")", ""},
+      {R"("message":"no terminal")", ""},
+      {R"("success":"false","message":"no terminal")", ""},
+  };
+  for (const auto& c : cases) {
+    Dispatch(
+        R"({"seq":3,"type":"request","command":"launch","arguments":{"program":"/w/a.ov","debugport":99}})");
+    std::vector<std::string> out = Dispatch(
+        std::string(R"({"seq":4,"type":"response","command":"runInTerminal",)") + c.answer + "}");
+    ASSERT_EQ(out.size(), 2u) << c.answer;
+    EXPECT_NE(out[0].find(R"("output":"launch.json: Missing property \"debugport\". ()" + cause +
+                          c.after + ")\\n\""),
+              std::string::npos)
+        << out[0];
+    EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  }
 }
 
 TEST_F(Launch, TheTerminalsAnswerNamesAProcessOnlyByAPositiveInteger) {

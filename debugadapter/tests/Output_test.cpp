@@ -1,6 +1,7 @@
 // The interpreter's output on its way to the editor: each "output" event
-// ends between characters, however the reads cut the text; and a closed
-// connection whose process lingers leaves the adapter answering requests.
+// ends between characters, however the reads cut the text; a closed
+// connection whose process lingers leaves the adapter answering requests;
+// and how the process ended is said.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include "DebugDeadlines.h"
 #include "DebugSessionPeer.h"
 #include "Frame.h"
+#include "SessionEnd.h"
 #include "SessionStubs.h"
 #include "WaitUntil.h"
 #include "WorkerMessages.h"
@@ -278,15 +280,19 @@ TEST_F(LingeringChild, RequestsAreAnsweredUntilItEndsThenTerminated) {
   EXPECT_EQ(Outputs(), std::vector<std::string>{"stdout:last words\n"});
   EXPECT_EQ(SessionProcess().Pid(), 4242);
 
-  // Once it has ended: reaped, the rest of its output, then "terminated".
+  // Once it has ended: reaped, the rest of its output, how it ended, then
+  // "terminated".
   Write("bye\n");
   CloseWriter();
   m_session.host.reapable = true;
   g_DebugSession.Poll();
   out = m_session.Messages();
-  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out.size(), 3u);
   EXPECT_NE(out[0].find(R"("output":"bye\n")"), std::string::npos) << out[0];
-  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find(R"("output":"ovdebug: the interpreter ended with exit status 0\n")"),
+            std::string::npos)
+      << out[1];
+  EXPECT_NE(out[2].find(R"("event":"terminated")"), std::string::npos) << out[2];
   EXPECT_EQ(SessionProcess().Pid(), 0);
   EXPECT_TRUE(m_session.host.kills.empty());
   g_DebugSession.Poll();
@@ -303,9 +309,52 @@ TEST_F(LingeringChild, AtTheDeadlineItIsKilled) {
   g_DebugSession.Poll();
   EXPECT_EQ(m_session.host.kills, std::vector<int>{4242});
   std::vector<std::string> out = m_session.Messages();
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"("event":"terminated")"), std::string::npos);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: the link to the interpreter closed, and the )"
+                        R"(interpreter had not ended 5 s later: it was killed\n")"),
+            std::string::npos)
+      << out[0];
+  EXPECT_NE(out[1].find(R"("event":"terminated")"), std::string::npos);
   EXPECT_EQ(SessionProcess().Pid(), 0);
+}
+
+// An interpreter that ends while the session goes on: how it ended is said
+// before "terminated", from the status it was reaped with; one that the
+// editor's terminal started is not the adapter's to reap. An end that the
+// session itself is making is not news.
+TEST_F(LingeringChild, HowItEndedIsSaidBeforeTerminated) {
+  const struct {
+    const char* name;
+    bool child;
+    int status;  // as waitpid gives it
+    bool ending;
+    const char* said;  // null: nothing
+  } cases[] = {
+      {"exit status 3", true, 3 << 8, false, "the interpreter ended with exit status 3"},
+      {"exit status 0", true, 0, false, "the interpreter ended with exit status 0"},
+      {"SIGKILL", true, SIGKILL, false, "the interpreter was ended by signal 9 (Killed)"},
+      {"SIGSEGV", true, SIGSEGV, false,
+       "the interpreter was ended by signal 11 (Segmentation fault)"},
+      {"in the editor's terminal", false, 0, false, "the link to the interpreter closed"},
+      {"while an end is queued", true, 3 << 8, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionProcess().Adopt(4242, c.child);
+    m_session.host.reapable = true;
+    m_session.host.endStatus = c.status;
+    if (c.ending) NoteQueuedEnd();
+    g_DebugSession.OnClose();
+    if (c.ending) ForgetQueuedEnds();
+    std::vector<std::string> out = m_session.Messages();
+    ASSERT_EQ(out.size(), c.said ? 2u : 1u);
+    if (c.said)
+      EXPECT_NE(out[0].find(std::string(R"("output":"ovdebug: )") + c.said + R"(\n")"),
+                std::string::npos)
+          << out[0];
+    EXPECT_NE(out.back().find(R"("event":"terminated")"), std::string::npos) << out.back();
+    EXPECT_EQ(SessionProcess().Pid(), 0);
+  }
 }
 
 TEST_F(LingeringChild, DisconnectMeanwhileEndsTheSession) {

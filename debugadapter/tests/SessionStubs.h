@@ -36,7 +36,10 @@ class StubHost : public IProcessHost {
     kills.push_back(p);
     return true;
   }
-  bool Reap(int, bool) override { return reapable; }
+  bool Reap(int, bool, int* status) override {
+    if (reapable && status) *status = endStatus;
+    return reapable;
+  }
   bool ReapEnded(int, int* status) override {
     *status = endStatus;
     return reapable;
@@ -44,7 +47,8 @@ class StubHost : public IProcessHost {
   std::string ScriptProblem(const std::string&) override { return scriptProblem; }
   int pid = 4242;
   int startError = 0;
-  // How the started process ended (as waitpid gives it) when it is reaped.
+  // How the started process ended (as waitpid gives it) when it is reaped;
+  // -1: it was not reaped here.
   int endStatus = 0;
   // Each start's path and arguments.
   std::vector<std::vector<std::string>> starts;

@@ -200,7 +200,10 @@ test('DebugClient: the script\'s end gives "terminated" after all its output; th
     output.filter((m) => m.body.category === 'stdout').map((m) => m.body.output).join(''),
     'two\nfive\n',
   );
-  assert.deepStrictEqual(output.filter((m) => m.body.category === 'stderr').map((m) => m.body.output).join(''), 'four\n');
+  assert.deepStrictEqual(
+    output.filter((m) => m.body.category === 'stderr').map((m) => m.body.output).join(''),
+    'four\novdebug: the interpreter ended with exit status 0\n',
+  );
   assert.ok(written.slice(end + 1).every((m) => m.event !== 'output'), 'output after "terminated"');
   assert.equal(folder.log().at(-1).what, 'end of script');
 
@@ -412,4 +415,71 @@ test('runInTerminal: an answer without a pid still gives "initialized", and no p
   assert.deepStrictEqual(await session.exited(), { code: 0, signal: null });
   assert.deepStrictEqual(await within(child.ended, DEADLINE_MS, 'the fake\'s end'), { code: 0, signal: null });
   assert.equal(folder.log().at(-1).what, 'peer closed');
+});
+
+// The last two messages the adapter wrote, once "terminated" has come: how
+// the interpreter ended (a stderr "output" event), then "terminated".
+async function endSaid() {
+  await session.waitFor((m) => m.event === 'terminated', '"terminated"');
+  const [said, end] = session.messages.slice(-2);
+  assert.equal(end.event, 'terminated');
+  return said.event === 'output' && said.body.category === 'stderr' ? said.body.output : null;
+}
+
+for (const { how, scenario, end, said } of [
+  {
+    how: 'exits with status 3',
+    scenario: { afterHandshake: 'run', exitCode: 3 },
+    said: 'ovdebug: the interpreter ended with exit status 3\n',
+  },
+  {
+    how: 'is killed with SIGKILL at a stop',
+    scenario: { afterHandshake: 'stop' },
+    end: (pid) => process.kill(pid, 'SIGKILL'),
+    said: 'ovdebug: the interpreter was ended by signal 9 (Killed)\n',
+  },
+  {
+    how: 'is ended by "disconnect"',
+    scenario: { afterHandshake: 'stop' },
+    end: () => session.request('disconnect', {}),
+    said: null,
+  },
+]) {
+  test(`an interpreter the adapter started that ${how}: how it ended is said before "terminated" unless the session ended it`, async () => {
+    const folder = new LaunchFolder(scenario);
+    session = new RawAdapter({ folder });
+    await session.request('initialize', { pathFormat: 'path' });
+    assert.equal((await session.request('launch', { program: folder.script })).success, true);
+    if (end) {
+      await session.waitFor((m) => m.event === 'stopped', '"stopped"');
+      await end(folder.log().find((e) => e.event === 'start').pid);
+    }
+    assert.equal(await endSaid(), said);
+  });
+}
+
+test('runInTerminal: an interpreter in the editor\'s terminal that ends is said to have closed the link, before "terminated"', async () => {
+  const folder = new LaunchFolder({ afterHandshake: 'run', exitCode: 3 });
+  let child;
+  await terminalSession(folder, (request) => {
+    child = startInTerminal(request);
+    return RawAdapter.responseTo(request, { shellProcessId: child.pid });
+  });
+  assert.equal((await session.request('launch', { program: folder.script })).success, true);
+  assert.equal(await endSaid(), 'ovdebug: the link to the interpreter closed\n');
+  assert.deepStrictEqual(await within(child.ended, DEADLINE_MS, 'the fake\'s end'), { code: 3, signal: null });
+});
+
+test('runInTerminal refused: after the wait for the interpreter, the failure names the refusal and the editor\'s message after its cause', async () => {
+  const folder = new LaunchFolder();
+  await terminalSession(folder, (request) => ({ ...RawAdapter.responseTo(request, undefined, false), message: 'no terminal' }));
+  assert.equal((await session.request('launch', { program: folder.script })).success, true);
+  const reverse = session.messages.find((m) => m.type === 'request');
+  const port = Number(/^-debugport=(\d+)$/.exec(reverse.arguments.args[4])?.[1]);
+  assert.equal(
+    await endSaid(),
+    `launch.json: Missing property "debugport". (no connection to 127.0.0.1:${port} within 5 s: Connection refused; ` +
+      'the editor refused to run the interpreter in its terminal: no terminal)\n',
+  );
+  assert.deepStrictEqual(folder.log(), []);
 });

@@ -202,7 +202,8 @@ test('a stop announced 20,001 times: every announcement is read as it comes, and
 // Evaluates `expression` at the first stop, whose reply the interpreter
 // spoils: it is answered as nothing found, what was refused is said as
 // `refused` (a wait for the reply that gives up first is said as well),
-// and then the session ends.
+// then the interpreter's end (it exits when its link closes), and the
+// session ends.
 async function refusedThenEnded(expression, refused, deadlineMs = DEADLINE_MS) {
   const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
   const terminated = session.dc.waitForEvent('terminated', deadlineMs);
@@ -210,7 +211,10 @@ async function refusedThenEnded(expression, refused, deadlineMs = DEADLINE_MS) {
   assert.deepStrictEqual(answer.body, { result: 'unknow', variablesReference: 0 });
   await terminated;
   const missed = new RegExp(`^ovdebug: no reply to evaluate "${expression}" within \\d+ ms\n$`);
-  assert.deepStrictEqual(said().filter((line) => !missed.test(line)), [refused]);
+  assert.deepStrictEqual(said().filter((line) => !missed.test(line)), [
+    refused,
+    'ovdebug: the interpreter ended with exit status 0\n',
+  ]);
   // The refusal comes before the end of the session.
   const order = session.messages().map((m) => m.event ?? `response ${m.command}`);
   assert.ok(order.lastIndexOf('output') < order.indexOf('terminated'), order.join(', '));

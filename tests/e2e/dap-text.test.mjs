@@ -94,5 +94,5 @@ test('ill-formed UTF-8 from the interpreter reaches the editor as U+FFFD, every 
       .map((m) => m.body.output)
       .join('');
   assert.equal(printed('stdout'), `out ${FIXED}\nline ${FIXED}\n`);
-  assert.equal(printed('stderr'), `err ${FIXED}\n`);
+  assert.equal(printed('stderr'), `err ${FIXED}\novdebug: the interpreter ended with exit status 0\n`);
 });

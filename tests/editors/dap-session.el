@@ -6,13 +6,16 @@
 ;; "runInTerminal"), once from a client that does not offer that (the
 ;; adapter starts the interpreter itself). Each time: the stop at the
 ;; breakpoint, the stack, an evaluate, a step, continue to the script's
-;; output and the "terminated" event, and the adapter's own exit with
-;; status 0 at the end of its input. Then once more in a terminal, ended
-;; at the stop with dap-mode's disconnect: dap-mode names no process in its
-;; answer to "runInTerminal", and the adapter, which has none to end, closes
-;; its link, says "terminated" and exits at once, well before it would give
-;; up waiting for a link to close. Every wait has a deadline; a failure
-;; prints what was seen and ends Emacs with status 1.
+;; output, how the interpreter ended and the "terminated" event, and the
+;; adapter's own exit with status 0 at the end of its input. Then once more
+;; in a terminal, ended at the stop with dap-mode's disconnect: dap-mode
+;; names no process in its answer to "runInTerminal", and the adapter, which
+;; has none to end, closes its link, says "terminated" and exits at once,
+;; well before it would give up waiting for a link to close. Then in a
+;; terminal that dap-mode refuses to start: after its wait for the
+;; interpreter, the adapter's failure names the refusal and dap-mode's
+;; message. Every wait has a deadline; a failure prints what was seen and
+;; ends Emacs with status 1.
 ;;   emacs --batch -l dap-session.el <config> <cart.ov>
 (require 'cl-lib)
 (require 'subr-x)
@@ -119,6 +122,15 @@ has ended, with what it wrote last possibly still unread.")
           (ovt-wait (format "%s: the script's output" how)
                     (lambda () (string-match-p "to pay: 22" (funcall output)))
                     output))
+        ;; How the interpreter ended, in the session's output before
+        ;; "terminated": the exit status of the adapter's own child; of one
+        ;; in a terminal, the adapter knows only that its link closed.
+        (let ((end (if (equal how "runInTerminal")
+                       "ovdebug: the link to the interpreter closed\n"
+                     "ovdebug: the interpreter ended with exit status 0\n"))
+              (output (with-current-buffer (dap--debug-session-output-buffer session)
+                        (buffer-string))))
+          (ovt-check (string-search end output) (format "%s: how the interpreter ended" how) output))
         ;; The adapter ends by itself with status 0.
         (let ((process (dap--debug-session-proc session)))
           (ovt-wait (format "%s: ovdebug did not exit" how)
@@ -164,6 +176,38 @@ has ended, with what it wrote last possibly still unread.")
                    (ovt-session-ends session))
         (push '("disconnect in a terminal" passed) ovt-log)))))
 
+(defun ovt-refused-terminal (buffer)
+  "A session on BUFFER's file whose terminal dap-mode refuses to start.
+dap-mode answers \"runInTerminal\" with its error for a terminal kind it does
+not know; the adapter waits for the interpreter as ever, then names the
+refusal and dap-mode's message after the cause, in the session's output."
+  (let ((refuse (lambda (args)
+                  (puthash "kind" "none" (gethash "arguments" (nth 1 args)))
+                  args))
+        (ovt-deadline (+ ovt-deadline 6)))
+    (advice-add 'dap--start-process :filter-args refuse)
+    (unwind-protect
+        (with-current-buffer buffer
+          (let ((terminated ovt-terminated))
+            (dap-debug (copy-tree (cdr (assoc ovt-template dap-debug-template-configurations))))
+            (let* ((session (dap--cur-session))
+                   (output (lambda ()
+                             (with-current-buffer (dap--debug-session-output-buffer session)
+                               (buffer-string)))))
+              (ovt-check session "refused terminal: no session" nil)
+              (setq ovt-adapter (dap--debug-session-proc session))
+              (ovt-wait "refused terminal: no \"terminated\" event"
+                        (lambda () (> ovt-terminated terminated))
+                        (lambda () (dap--debug-session-state session)))
+              (ovt-check (string-match-p
+                          (concat "launch\\.json: Missing property \"debugport\"\\. (no connection "
+                                  "to 127\\.0\\.0\\.1:[0-9]+ within 5 s[^;]*; the editor refused to "
+                                  "run the interpreter in its terminal: unknown terminal kind none)")
+                          (funcall output))
+                         "refused terminal: the failure in the output" (funcall output))
+              (push '("refused terminal" passed) ovt-log))))
+      (advice-remove 'dap--start-process refuse))))
+
 (defun ovt-session (config script)
   (load config nil t)
   (let ((buffer (find-file script)))
@@ -179,6 +223,7 @@ has ended, with what it wrote last possibly still unread.")
     ;; dap-mode offers the editor's terminal.
     (ovt-debug buffer "runInTerminal")
     (ovt-disconnect buffer)
+    (ovt-refused-terminal buffer)
     ;; A client that does not: the adapter starts the interpreter itself.
     (advice-add 'dap--initialize-message :filter-return
                 (lambda (message)
