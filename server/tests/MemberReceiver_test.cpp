@@ -57,6 +57,23 @@ class MemberReceiverTest : public InferringWorkSpaceTest {
     return std::find(a.labels.begin(), a.labels.end(), label) != a.labels.end();
   }
 
+  // A document where hover shows `card`, definition goes to the marked
+  // place and completion lists `label` (the member as it lists it).
+  struct Agreed {
+    const char* what;
+    std::string text;
+    std::string card;
+    const char* label;
+  };
+  void ExpectAgreement(const Agreed& c) {
+    SCOPED_TRACE(c.what);
+    Answers a = At(c.text);
+    EXPECT_EQ(a.card, c.card);
+    EXPECT_EQ(a.places, Marked());
+    EXPECT_TRUE(a.listed);
+    EXPECT_TRUE(Lists(a, c.label));
+  }
+
  private:
   Annotated m_marked{""};
 };
@@ -71,12 +88,7 @@ const std::string kClock =
     "new Tick(); }\n  }\n  function parse(s) { return new Tick(); }\n}\n";
 
 TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* card;
-    const char* label;  // the member as completion lists it
-  } cases[] = {
+  const Agreed cases[] = {
       {"a method's result",
        kTrain + "function go() {\n  var t = new Train();\n  print t.lead().po^wer;\n}\n",
        "@member\n\n```orvane\nvar Engine.power\n```", "power"},
@@ -110,14 +122,23 @@ TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
        "}\nfunction go() {\n  make().sta^rt();\n}\n",
        "@member\n\n```orvane\nfunction Engine.start()\n```", "start()"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Answers a = At(c.text);
-    EXPECT_EQ(a.card, c.card);
-    EXPECT_EQ(a.places, Marked());
-    EXPECT_TRUE(a.listed);
-    EXPECT_TRUE(Lists(a, c.label));
-  }
+  for (const Agreed& c : cases) ExpectAgreement(c);
+}
+
+// A string or character literal among a call's arguments is one piece of
+// the chain, whatever brackets, dots, colons or escaped quotes it holds.
+TEST_F(MemberReceiverTest, ALiteralIsOnePieceOfTheChain) {
+  const std::string shelf =
+      "class Bin {\n  var [[row]] = 0;\n}\n"
+      "class Shelf {\n  function find(name, at) { return new Bin(); }\n}\n"
+      "function go() {\n  var s = new Shelf();\n  print s.find(";
+  const std::string row = "@member\n\n```orvane\nvar Bin.row\n```";
+  const char* arguments[] = {
+      "\"a(\"",     "\"a)\"",          "\"a.b\"", "\"M::f(\"", "\"count(*)\"",
+      "\"a\\\"(\"", "\"\\\\\", \")\"", "'('",     "')'",       "'\"', \")\"",
+  };
+  for (const char* args : arguments)
+    ExpectAgreement({args, shelf + args + ").ro^w;\n}\n", row, "row"});
 }
 
 // What the reading cannot type answers nothing in any of the three.

@@ -55,7 +55,9 @@ struct DottedText {
 
 // For a cursor right after a typed ".": what stands before it.  A "(" still
 // open before the "." is no call's: «print(x.» gives the names «x»; only a
-// "(" closed before the "." is a call's («f(x).»).
+// "(" closed before the "." is a call's («f(x).»).  A string or character
+// literal is one piece: the brackets, dots and colons it holds count for
+// nothing («s.find("a(").»).
 DottedText DottedExpression(std::wstring_view line, int cursor);
 
 // Where the name that ends at the cursor begins: the index after the
