@@ -141,6 +141,39 @@ TEST_F(MemberReceiverTest, ALiteralIsOnePieceOfTheChain) {
     ExpectAgreement({args, shelf + args + ").ro^w;\n}\n", row, "row"});
 }
 
+// «M::v.x»: the chain starts at module M's variable, typed as any variable
+// is, whatever a local of the same name holds; the variable's own card is a
+// module variable's.
+TEST_F(MemberReceiverTest, AChainFromAModulesVariable) {
+  const std::string bins =
+      "class Bin {\n  var [[row]] = 0;\n  function first() { return new Bin(); }\n}\n"
+      "class Other {\n  var row = 1;\n}\nmodule stock {\n  var central = new Bin();\n}\n"
+      "function go() {\n";
+  const std::string row = "@member\n\n```orvane\nvar Bin.row\n```";
+  const Agreed cases[] = {
+      {"its member", bins + "  print stock::central.ro^w;\n}\n", row, "row"},
+      {"beside a local of the same name",
+       bins + "  var central = new Other();\n  print stock::central.ro^w;\n}\n", row, "row"},
+      {"through a method", bins + "  print stock::central.first().ro^w;\n}\n", row, "row"},
+      {"in an argument", bins + "  print(1, stock::central.ro^w);\n}\n", row, "row"},
+      {"the variable itself",
+       "class Bin {\n  var row = 0;\n}\nmodule stock {\n  var [[central]] = new Bin();\n}\n"
+       "function go() {\n  print stock::cent^ral.row;\n}\n",
+       "@member\n\n```orvane\nvar stock::central: Bin\n```", "central"},
+  };
+  for (const Agreed& c : cases) ExpectAgreement(c);
+
+  // A member the variable's class lacks is found nowhere, least of all at
+  // the module's name.
+  for (const char* chain :
+       {"stock::central.nothi^ng", "stock::central.nothing.ro^w", "stock::nobody.ro^w"}) {
+    SCOPED_TRACE(chain);
+    Answers a = At(bins + "  print " + chain + ";\n}\n");
+    EXPECT_EQ(a.card, "(none)");
+    EXPECT_EQ(a.places, "");
+  }
+}
+
 // What the reading cannot type answers nothing in any of the three.
 TEST_F(MemberReceiverTest, WhatCannotBeTypedIsNothingToAllThree) {
   const std::string engine =

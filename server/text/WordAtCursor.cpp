@@ -169,14 +169,15 @@ std::string Word(std::wstring_view line, int cursor, WORD_TYPE& type) {
   std::string word;
   if (DeclaredName(line, c, word, type)) return word;
 
-  // Leftward: the leftmost "." or "::" decides between member and module member.
+  // Leftward: a "." makes a member wherever it stands («M::v.x» is a member
+  // of module M's variable); "::" alone, a module member.
   int start = 0;
   for (int i = c - 1; i >= 0; --i) {
     wchar_t ch = line[i];
     if (ch == L'.') {
       type = WT_MEMBER;
     } else if (ch == L':' && i >= 2 && line[i - 1] == L':') {
-      type = WT_MODULE_MEMBER;
+      if (type != WT_MEMBER) type = WT_MODULE_MEMBER;
       --i;  // past both colons
     } else if (ch == L':' || IsWordStop(ch)) {
       start = i + 1;
@@ -264,6 +265,8 @@ DottedText DottedExpression(std::wstring_view line, int cursor) {
       return out;
     } else if (depth == 0 && IsExpressionStop(ch)) {
       out.names = Text(line, i + 1, last);
+      // «M::v.x.»: the chain starts at a variable of module M.
+      if (ch == L':' && i >= 1 && line[i - 1] == L':') out.module = ModuleName(line, i + 1);
       return out;
     }
   }
