@@ -174,6 +174,34 @@ TEST_F(MemberReceiverTest, AChainFromAModulesVariable) {
   }
 }
 
+// A method that ends in «return this;» returns its own class: its card says
+// so, and a chain goes on after a call of it.
+TEST_F(MemberReceiverTest, AMethodThatReturnsThis) {
+  const std::string item =
+      "class Item {\n  var [[quantity]] = 0;\n  function restock(n) {\n    quantity += n;\n"
+      "    return this;\n  }\n}\nclass House {\n  function find(name) { return new Item(); }\n}\n"
+      "function go() {\n  var house = new House();\n";
+  const std::string quantity = "@member\n\n```orvane\nvar Item.quantity\n```";
+  const Agreed cases[] = {
+      {"after a call of it", item + "  print house.find(\"x\").restock(2).quan^tity;\n}\n",
+       quantity, "quantity"},
+      {"after two calls of it",
+       item + "  print house.find(\"x\").restock(2).restock(1).quan^tity;\n}\n", quantity,
+       "quantity"},
+      {"of a variable given its result",
+       item + "  var i = house.find(\"x\").restock(2);\n  print i.quan^tity;\n}\n", quantity,
+       "quantity"},
+  };
+  for (const Agreed& c : cases) ExpectAgreement(c);
+  EXPECT_EQ(At(item + "  house.find(\"x\").resto^ck(2);\n}\n").card,
+            "@member\n\n```orvane\nfunction Item.restock(n): Item\n```");
+  EXPECT_EQ(At("module depot {\n  class Crate {\n    function open() { return this; }\n  }\n"
+               "  function make() { return new Crate(); }\n}\nfunction go() {\n"
+               "  depot::make().op^en();\n}\n")
+                .card,
+            "@member\n\n```orvane\nfunction depot::Crate.open(): depot::Crate\n```");
+}
+
 // What the reading cannot type answers nothing in any of the three.
 TEST_F(MemberReceiverTest, WhatCannotBeTypedIsNothingToAllThree) {
   const std::string engine =
