@@ -121,6 +121,11 @@ TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
        "class Engine {\n  function [[start]]() {}\n}\nfunction make() { return new Engine(); "
        "}\nfunction go() {\n  make().sta^rt();\n}\n",
        "@member\n\n```orvane\nfunction Engine.start()\n```", "start()"},
+      {"a call whose function may return either of two classes: the later one's member",
+       "class Aa {\n  var xa = 1;\n}\nclass Bb {\n  var [[yb]] = 2;\n}\nfunction make(n) {\n"
+       "  if (n) {\n    return new Aa();\n  }\n  return new Bb();\n}\nfunction go() {\n  print "
+       "make(1).y^b;\n}\n",
+       "@member\n\n```orvane\nvar Bb.yb\n```", "yb"},
   };
   for (const Agreed& c : cases) ExpectAgreement(c);
 }
