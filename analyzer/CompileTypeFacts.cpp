@@ -24,6 +24,9 @@ std::string CatalogReturnBaseType(const std::string& key) {
 // An answer of the catalog shorter than two characters counts as none.
 bool Usable(const std::string& answer) { return answer.size() >= 2; }
 
+// The word that names the object whose method runs.
+const char kThis[] = "this";
+
 }  // namespace
 
 std::vector<std::string> Compile::ReceiverClasses(const PathList& path) {
@@ -299,7 +302,12 @@ COMPILE_STATE Compile::ReadReturn() {
   } else {
     ProStruct* v = GetCompileProperty(word);
     std::string shortName;
-    if (v && !v->classNames.empty()) {
+    if (m_curClass && word == kThis) {
+      // A method that gives back its own object returns its class.
+      std::vector<std::string> one{m_curClass->name};
+      f->AddReturnType(one);
+      AddFuncReturnType(f, one, false);
+    } else if (v && !v->classNames.empty()) {
       std::vector<std::string> copy = v->classNames;
       f->AddReturnType(copy);
       AddFuncReturnType(f, copy, false);

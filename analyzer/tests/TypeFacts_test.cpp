@@ -147,6 +147,19 @@ const ProgramCase kFactCases[] = {
      "class=Account returns=[bank::Account]\nreturnType copy inClass module=bank "
      "classes=[bank::Account]\nreturnType g classes=[Account]\nreturnType open module=bank "
      "classes=[bank::Account]\ncall Account(_)\ncall Account(_)\ncall Account(_)\n"},
+    {"a method that returns its own object returns its class",
+     "class Item {\n  function restock(n) {\n    return this;\n  }\n}\nmodule depot {\n  class "
+     "Crate {\n    function open() {\n      return this;\n    }\n  }\n}\nfunction f() {\n  "
+     "return this;\n}",
+     "func f lines=12-14 @12:9-10 parms=[]\nclass Item lines=0-4 @0:6-10 ctorDocs=[\"\"] "
+     "ctorExamples=[\"\"]\n  method restock lines=1-3 @1:11-18 parms=[n] class=Item "
+     "returns=[Item]\n    local n @1:19-20\nclass depot::Crate name=Crate lines=6-10 @6:8-13 "
+     "module=depot ctorDocs=[\"\"] ctorExamples=[\"\"]\n  method open lines=7-9 @7:13-17 parms=[] "
+     "module=depot class=Crate returns=[depot::Crate]\nmodule depot#0 lines=5-11 @5:7-12\n  class "
+     "Crate lines=6-10 @6:8-13 module=depot ctorDocs=[\"\"] ctorExamples=[\"\"]\n    method open "
+     "lines=7-9 @7:13-17 parms=[] module=depot class=Crate returns=[depot::Crate]\nreturnType open "
+     "inClass module=depot classes=[depot::Crate]\nreturnType restock inClass "
+     "classes=[Item]\nreturnInfo f <- this\n"},
 };
 
 const ProgramCase kProgramCases[] = {

@@ -71,6 +71,12 @@ TEST_F(HoverTest, CardsOfTheNamesOfOneDocument) {
       {"a module function called inside the module",
        "module util {\n  function f(x) {}\n  function g() { f^(1); }\n}\n",
        "@member\n\n```orvane\nfunction util::f(x)\n```"},
+      {"a module variable written with its module",
+       "module M {\n  var x = new Map();\n}\nfunction g() { y = M::x^; }\n",
+       "@member\n\n```orvane\nvar M::x: Map\n```"},
+      {"the same variable inside its module",
+       "module M {\n  var x = new Map();\n  function g() { y = x^; }\n}\n",
+       "@member\n\n```orvane\nvar M::x: Map\n```"},
       {"a module declaration", "//Geometry.\nmodule ge^o {\n}\n",
        "@global\n\n```orvane\nmodule geo\n```\n\n```\nGeometry.\n```"},
       {"a class of a module with a base", "module geo {\n  class Circ^le extends Shape {}\n}\n",
@@ -321,10 +327,9 @@ TEST_F(HoverTest, NamesOutsideAsciiFromTheirFirstLetter) {
 
 TEST_F(HoverTest, NothingToShow) {
   const char* cases[] = {
-      "x = nothing^;\n",                    // unknown
-      "x = this.this^;\n",                  // a chain of nothing but "this"
-      "module M { var x; }\ny = M::x^;\n",  // a module member not called
-      "^\n",                                // no word
+      "x = nothing^;\n",    // unknown
+      "x = this.this^;\n",  // a chain of nothing but "this"
+      "^\n",                // no word
   };
   for (const char* text : cases) EXPECT_EQ(HoverAt("a.ov", text), "(none)") << text;
 }

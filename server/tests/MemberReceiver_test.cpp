@@ -57,6 +57,23 @@ class MemberReceiverTest : public InferringWorkSpaceTest {
     return std::find(a.labels.begin(), a.labels.end(), label) != a.labels.end();
   }
 
+  // A document where hover shows `card`, definition goes to the marked
+  // place and completion lists `label` (the member as it lists it).
+  struct Agreed {
+    const char* what;
+    std::string text;
+    std::string card;
+    const char* label;
+  };
+  void ExpectAgreement(const Agreed& c) {
+    SCOPED_TRACE(c.what);
+    Answers a = At(c.text);
+    EXPECT_EQ(a.card, c.card);
+    EXPECT_EQ(a.places, Marked());
+    EXPECT_TRUE(a.listed);
+    EXPECT_TRUE(Lists(a, c.label));
+  }
+
  private:
   Annotated m_marked{""};
 };
@@ -71,12 +88,7 @@ const std::string kClock =
     "new Tick(); }\n  }\n  function parse(s) { return new Tick(); }\n}\n";
 
 TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* card;
-    const char* label;  // the member as completion lists it
-  } cases[] = {
+  const Agreed cases[] = {
       {"a method's result",
        kTrain + "function go() {\n  var t = new Train();\n  print t.lead().po^wer;\n}\n",
        "@member\n\n```orvane\nvar Engine.power\n```", "power"},
@@ -109,15 +121,90 @@ TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
        "class Engine {\n  function [[start]]() {}\n}\nfunction make() { return new Engine(); "
        "}\nfunction go() {\n  make().sta^rt();\n}\n",
        "@member\n\n```orvane\nfunction Engine.start()\n```", "start()"},
+      {"a call whose function may return either of two classes: the later one's member",
+       "class Aa {\n  var xa = 1;\n}\nclass Bb {\n  var [[yb]] = 2;\n}\nfunction make(n) {\n"
+       "  if (n) {\n    return new Aa();\n  }\n  return new Bb();\n}\nfunction go() {\n  print "
+       "make(1).y^b;\n}\n",
+       "@member\n\n```orvane\nvar Bb.yb\n```", "yb"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Answers a = At(c.text);
-    EXPECT_EQ(a.card, c.card);
-    EXPECT_EQ(a.places, Marked());
-    EXPECT_TRUE(a.listed);
-    EXPECT_TRUE(Lists(a, c.label));
+  for (const Agreed& c : cases) ExpectAgreement(c);
+}
+
+// A string or character literal among a call's arguments is one piece of
+// the chain, whatever brackets, dots, colons or escaped quotes it holds.
+TEST_F(MemberReceiverTest, ALiteralIsOnePieceOfTheChain) {
+  const std::string shelf =
+      "class Bin {\n  var [[row]] = 0;\n}\n"
+      "class Shelf {\n  function find(name, at) { return new Bin(); }\n}\n"
+      "function go() {\n  var s = new Shelf();\n  print s.find(";
+  const std::string row = "@member\n\n```orvane\nvar Bin.row\n```";
+  const char* arguments[] = {
+      "\"a(\"",     "\"a)\"",          "\"a.b\"", "\"M::f(\"", "\"count(*)\"",
+      "\"a\\\"(\"", "\"\\\\\", \")\"", "'('",     "')'",       "'\"', \")\"",
+  };
+  for (const char* args : arguments)
+    ExpectAgreement({args, shelf + args + ").ro^w;\n}\n", row, "row"});
+}
+
+// «M::v.x»: the chain starts at module M's variable, typed as any variable
+// is, whatever a local of the same name holds; the variable's own card is a
+// module variable's.
+TEST_F(MemberReceiverTest, AChainFromAModulesVariable) {
+  const std::string bins =
+      "class Bin {\n  var [[row]] = 0;\n  function first() { return new Bin(); }\n}\n"
+      "class Other {\n  var row = 1;\n}\nmodule stock {\n  var central = new Bin();\n}\n"
+      "function go() {\n";
+  const std::string row = "@member\n\n```orvane\nvar Bin.row\n```";
+  const Agreed cases[] = {
+      {"its member", bins + "  print stock::central.ro^w;\n}\n", row, "row"},
+      {"beside a local of the same name",
+       bins + "  var central = new Other();\n  print stock::central.ro^w;\n}\n", row, "row"},
+      {"through a method", bins + "  print stock::central.first().ro^w;\n}\n", row, "row"},
+      {"in an argument", bins + "  print(1, stock::central.ro^w);\n}\n", row, "row"},
+      {"the variable itself",
+       "class Bin {\n  var row = 0;\n}\nmodule stock {\n  var [[central]] = new Bin();\n}\n"
+       "function go() {\n  print stock::cent^ral.row;\n}\n",
+       "@member\n\n```orvane\nvar stock::central: Bin\n```", "central"},
+  };
+  for (const Agreed& c : cases) ExpectAgreement(c);
+
+  // A member the variable's class lacks is found nowhere, least of all at
+  // the module's name.
+  for (const char* chain :
+       {"stock::central.nothi^ng", "stock::central.nothing.ro^w", "stock::nobody.ro^w"}) {
+    SCOPED_TRACE(chain);
+    Answers a = At(bins + "  print " + chain + ";\n}\n");
+    EXPECT_EQ(a.card, "(none)");
+    EXPECT_EQ(a.places, "");
   }
+}
+
+// A method that ends in «return this;» returns its own class: its card says
+// so, and a chain goes on after a call of it.
+TEST_F(MemberReceiverTest, AMethodThatReturnsThis) {
+  const std::string item =
+      "class Item {\n  var [[quantity]] = 0;\n  function restock(n) {\n    quantity += n;\n"
+      "    return this;\n  }\n}\nclass House {\n  function find(name) { return new Item(); }\n}\n"
+      "function go() {\n  var house = new House();\n";
+  const std::string quantity = "@member\n\n```orvane\nvar Item.quantity\n```";
+  const Agreed cases[] = {
+      {"after a call of it", item + "  print house.find(\"x\").restock(2).quan^tity;\n}\n",
+       quantity, "quantity"},
+      {"after two calls of it",
+       item + "  print house.find(\"x\").restock(2).restock(1).quan^tity;\n}\n", quantity,
+       "quantity"},
+      {"of a variable given its result",
+       item + "  var i = house.find(\"x\").restock(2);\n  print i.quan^tity;\n}\n", quantity,
+       "quantity"},
+  };
+  for (const Agreed& c : cases) ExpectAgreement(c);
+  EXPECT_EQ(At(item + "  house.find(\"x\").resto^ck(2);\n}\n").card,
+            "@member\n\n```orvane\nfunction Item.restock(n): Item\n```");
+  EXPECT_EQ(At("module depot {\n  class Crate {\n    function open() { return this; }\n  }\n"
+               "  function make() { return new Crate(); }\n}\nfunction go() {\n"
+               "  depot::make().op^en();\n}\n")
+                .card,
+            "@member\n\n```orvane\nfunction depot::Crate.open(): depot::Crate\n```");
 }
 
 // What the reading cannot type answers nothing in any of the three.

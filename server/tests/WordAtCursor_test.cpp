@@ -36,12 +36,15 @@ TEST(WordAtCursor, WordAndKind) {
       {"\tfunction r^un(a) {", "run", WT_DECL_FUNCTION},
       {"var^iable = 1", "variable", WT_WORD},
       {"public var x^;", "x", WT_WORD},  // only as the line's first word
-      // Chains: the leftmost "." or "::" decides; never running right over them.
+      // Chains: a "." makes a member, "::" alone a module member; never
+      // running right over them.
       {"x = a.^b.c;", "a.b", WT_MEMBER},
       {"x = a.b^.c;", "a.b", WT_MEMBER},
       {"x = ^a.b.c;", "a", WT_WORD},
       {"x = this.co^unt", "this.count", WT_MEMBER},
-      {"M::a.^b", "M::a.b", WT_MODULE_MEMBER},
+      {"M::a.^b", "M::a.b", WT_MEMBER},
+      {"M::a^.b", "M::a", WT_MODULE_MEMBER},
+      {"M::a.b^(", "M::a.b", WT_MEMBER_CALL},
       {"a.M::^b", "a.M::b", WT_MEMBER},
       {"f(a.^b(", "a.b", WT_MEMBER_CALL},
       {"y = M::^f(1)", "M::f", WT_MODULE_CALL},
@@ -117,7 +120,7 @@ TEST(WordAtCursor, TextsBeforeTheCursor) {
 // What DottedExpression reads, written back as a text: the names, or a
 // call's result as «M::f()» followed by the names after it («f().x»).
 std::string Shown(const WordAtCursor::DottedText& d) {
-  if (!d.call) return d.names;
+  if (!d.call) return d.module.empty() ? d.names : d.module + "::" + d.names;
   std::string call = (d.module.empty() ? "" : d.module + "::") + d.function + "()";
   return d.names.empty() ? call : call + "." + d.names;
 }
@@ -141,6 +144,25 @@ TEST(WordAtCursor, TheObjectBeforeATypedDot) {
       {"z = M::f(s).g(5).^", "g()"},
       {"M::f(\"0:1\").g(5).^", "g()"},
       {"a::b::f(1).^", "a::b::f()"},
+      // A variable written with its module.
+      {"print stock::central.^", "stock::central"},
+      {"a::b::v.x.^", "a::b::v.x"},
+      {"f(M::v.^", "M::v"},
+      {"::v.^", "v"},
+      // A string or character literal is one piece: its brackets, dots,
+      // colons and escaped quotes change nothing.
+      {"s.find(\"a(\").^", "find()"},
+      {"s.find(\"a)\").^", "find()"},
+      {"s.find(\"a.b\").^", "find()"},
+      {"s.find(\"M::f(\").x.^", "find().x"},
+      {"db.query(\"count(*)\").first().^", "first()"},
+      {"s.find(\"a\\\"(\").^", "find()"},
+      {"s.find(\"\\\\\", \")\").^", "find()"},
+      {"s.find(\"it's (\").^", "find()"},
+      {"s.find('(').^", "find()"},
+      {"s.find('\"', ')').^", "find()"},
+      {"s.find('\\\\', ')').^", "find()"},
+      {"M::f(\")\").^", "M::f()"},
       // No name right before the "(": nothing is called.
       {"(a.b).^", "()"},
       {"(a.b).c.^", "().c"},

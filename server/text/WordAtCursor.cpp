@@ -1,5 +1,8 @@
 #include "WordAtCursor.h"
 
+#include <utility>
+#include <vector>
+
 #include "ConvertString.h"
 
 namespace WordAtCursor {
@@ -129,6 +132,34 @@ bool KeywordBefore(std::wstring_view line, int start, std::wstring_view keyword)
   return ReadsAt(line, j + 1 - (int)keyword.size(), keyword);
 }
 
+// The string and character literals that close before `end`, as the
+// analyzer's lexer reads them: each as the indexes of its opening and its
+// closing quote, left to right.  In a string a backslash takes the character
+// after it along; a character literal holds one character, or a backslash
+// and the one after it.  A literal still open at `end` holds the rest.
+std::vector<std::pair<int, int>> Literals(std::wstring_view line, int end) {
+  std::vector<std::pair<int, int>> found;
+  for (int i = 0; i < end; ++i) {
+    const wchar_t quote = line[i];
+    if (quote != L'"' && quote != L'\'') continue;
+    int j = i + 1;
+    if (quote == L'"') {
+      while (j < end && line[j] != L'"') j += line[j] == L'\\' ? 2 : 1;
+    } else if (j < end) {
+      j += line[j] == L'\\' ? 2 : 1;
+    }
+    if (j >= end) break;
+    // A character literal left open: the text after its character is read on.
+    if (line[j] != quote) {
+      i = j - 1;
+      continue;
+    }
+    found.emplace_back(i, j);
+    i = j;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::string Word(std::wstring_view line, int cursor, WORD_TYPE& type) {
@@ -138,14 +169,15 @@ std::string Word(std::wstring_view line, int cursor, WORD_TYPE& type) {
   std::string word;
   if (DeclaredName(line, c, word, type)) return word;
 
-  // Leftward: the leftmost "." or "::" decides between member and module member.
+  // Leftward: a "." makes a member wherever it stands («M::v.x» is a member
+  // of module M's variable); "::" alone, a module member.
   int start = 0;
   for (int i = c - 1; i >= 0; --i) {
     wchar_t ch = line[i];
     if (ch == L'.') {
       type = WT_MEMBER;
     } else if (ch == L':' && i >= 2 && line[i - 1] == L':') {
-      type = WT_MODULE_MEMBER;
+      if (type != WT_MEMBER) type = WT_MODULE_MEMBER;
       --i;  // past both colons
     } else if (ch == L':' || IsWordStop(ch)) {
       start = i + 1;
@@ -199,8 +231,16 @@ DottedText DottedExpression(std::wstring_view line, int cursor) {
   const int last = c - 1;  // the typed "." is left out
   int depth = 0;
   int close = -1;  // the ")" of the outermost call closed before the "."
+  // A literal is one piece of the chain: its brackets, dots and colons are
+  // its text («s.find("a(").»).
+  const std::vector<std::pair<int, int>> literals = Literals(line, last);
+  size_t left = literals.size();  // the literals not passed yet
   for (int i = c - 1; i >= 0; --i) {
     wchar_t ch = line[i];
+    if (left > 0 && literals[left - 1].second == i) {
+      i = literals[--left].first;
+      continue;
+    }
     if (ch == L')') {
       if (depth++ == 0) close = i;
     } else if (ch == L'(') {
@@ -225,6 +265,8 @@ DottedText DottedExpression(std::wstring_view line, int cursor) {
       return out;
     } else if (depth == 0 && IsExpressionStop(ch)) {
       out.names = Text(line, i + 1, last);
+      // «M::v.x.»: the chain starts at a variable of module M.
+      if (ch == L':' && i >= 1 && line[i - 1] == L':') out.module = ModuleName(line, i + 1);
       return out;
     }
   }

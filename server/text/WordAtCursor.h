@@ -14,8 +14,8 @@ enum WORD_TYPE {
   WT_WORD = 1,               // a plain name: «count»
   WT_CALL = 2,               // a name followed by "(": «print(»
   WT_NEW_CLASS = 3,          // «new Foo(», «class A extends Foo»
-  WT_MEMBER = 5,             // «a.b»
-  WT_MEMBER_CALL = 6,        // «a.b(»
+  WT_MEMBER = 5,             // «a.b», «M::v.b»
+  WT_MEMBER_CALL = 6,        // «a.b(», «M::v.b(»
   WT_MODULE_MEMBER = 7,      // «M::x»
   WT_MODULE_CALL = 8,        // «M::f(»
   WT_MODULE_NAME = 9,        // «M» of «M::x»
@@ -49,13 +49,17 @@ struct DottedText {
   // The called name, the one right before the call's "(" («next» of
   // «a.get(1).next(2).»), "" when none stands there («(a.b).»).
   std::string function;
-  // The module written right before that name («M» of «M::f(1).»), else "".
+  // The module written right before the called name («M» of «M::f(1).»),
+  // or, when no call starts the chain, before its first name («M» of
+  // «M::v.x.»); else "".
   std::string module;
 };
 
 // For a cursor right after a typed ".": what stands before it.  A "(" still
 // open before the "." is no call's: «print(x.» gives the names «x»; only a
-// "(" closed before the "." is a call's («f(x).»).
+// "(" closed before the "." is a call's («f(x).»).  A string or character
+// literal is one piece: the brackets, dots and colons it holds count for
+// nothing («s.find("a(").»).
 DottedText DottedExpression(std::wstring_view line, int cursor);
 
 // Where the name that ends at the cursor begins: the index after the

@@ -12,6 +12,16 @@ std::vector<std::string> MemberChain::ClassNames(const ScopedVariable& first) {
   return TypesOfVariable(*first.pro, first.func, m_ws).classNames;
 }
 
+ScopedVariable MemberChain::ModuleVariable(const std::string& module) {
+  ScopedVariable v;
+  ModuleStruct* in = nullptr;
+  if ((v.pro = m_ws.ModuleVariable(m_file, module, m_parts[0], in))) {
+    v.place = ScopedVariable::kModuleVariable;
+    v.file = in->file;
+  }
+  return v;
+}
+
 bool MemberChain::Lead(ClassAt& at) {
   if (m_parts.size() < 2) return false;
   for (size_t k = 1; k + 1 < m_parts.size(); ++k) {

@@ -44,7 +44,8 @@ class MemberChain {
   // class of the line (its own members and its bases', never a local or a
   // parameter); else at each class, in order, that the variable
   // `findFirst(name)` gives for the first part may hold (TypesOfVariable's
-  // classes), each feature finding that variable in its own order.
+  // classes), each feature finding that variable in its own order; the
+  // first part of «M::v.x» is module M's variable, whatever the line sees.
   template <class FindFirst, class Visit>
   bool Owners(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
               Visit visit) {
@@ -56,9 +57,10 @@ class MemberChain {
         if (from(Find(name, nullptr))) return true;
       return false;
     }
-    if (m_parts[0] == kThisWord)
+    if (receiver.module.empty() && m_parts[0] == kThisWord)
       return scope.cls && from(ClassAt{scope.cls->name, scope.cls, nullptr});
-    const ScopedVariable first = findFirst(m_parts[0]);
+    const ScopedVariable first =
+        receiver.module.empty() ? findFirst(m_parts[0]) : ModuleVariable(receiver.module);
     if (!first.pro) return false;
     for (const std::string& name : ClassNames(first))
       if (from(Find(name, first.file))) return true;
@@ -86,6 +88,8 @@ class MemberChain {
   // The class `name` as FindClass finds it.
   ClassAt Find(const std::string& name, CodeFile* near);
   std::vector<std::string> ClassNames(const ScopedVariable& first);
+  // The variable `m_parts[0]` of module `module`.
+  ScopedVariable ModuleVariable(const std::string& module);
   // From the class the first part names through the parts after it but
   // the last: each a property that leads on to the first class it may hold
   // that is found.  False when a part's owner or the class it leads to is

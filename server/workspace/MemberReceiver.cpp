@@ -17,10 +17,11 @@ MemberReceiver ReadMemberReceiver(CodeFile& file, Position nameStart) {
     if (dotted.function.empty()) return receiver;
     receiver.function = JoinQualified(dotted.module, dotted.function);
     receiver.kind = MemberReceiver::kCallResult;
-  } else if (receiver.text == kThisWord) {
+  } else if (receiver.text == kThisWord && dotted.module.empty()) {
     receiver.kind = MemberReceiver::kThis;
   } else if (!receiver.text.empty()) {
     receiver.kind = MemberReceiver::kVariable;
+    receiver.module = dotted.module;
   }
   return receiver;
 }

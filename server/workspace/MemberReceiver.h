@@ -1,5 +1,5 @@
 // What stands before the "." of a member («a.b.m», «this.m», «f(1).m»,
-// «M::f(1).g().x.m»), read in one way for completion after the ".", hover
+// «M::f(1).g().x.m», «M::v.x.m»), read in one way for completion after the ".", hover
 // and go to definition on the member, and typed in one way by the three: a
 // chain followed from its first name or from a call's result, whose classes
 // are the function's return types (MemberChain.h).  What this reading
@@ -19,7 +19,7 @@ struct MemberReceiver {
   enum Kind {
     kNothing,     // no "." before the member, or nothing that can be typed
     kThis,        // «this.m»: the class of the line
-    kVariable,    // «a.b.m»: `text` is «a.b»
+    kVariable,    // «a.b.m»: `text` is «a.b» (and «b.x» of «M::b.x.m»)
     kCallResult,  // «f(1).x.m», «a.get(1).m»: `function` is called, and
                   // `text` holds the names after it («x», "")
   };
@@ -28,6 +28,9 @@ struct MemberReceiver {
   // The function of a call's result: its name, «M::f» when the call is
   // written with its module.
   std::string function;
+  // A variable written with its module («M» of «M::v.x.m»): the chain
+  // starts at that module's variable; else "".
+  std::string module;
 };
 
 // The receiver of the member whose name begins at `nameStart` (a code-point

@@ -88,6 +88,10 @@ class OVWorkSpace final : public IWorkSpaceQuery {
   // The script declarations of the module `name` that `file` sees: those of
   // the document and its imports, else those of every document.
   std::vector<ModuleStruct*> ScriptModules(CodeFile& file, const std::string& name);
+  // The variable or constant `name` of module `module` as `file` sees the
+  // module (the first of its declarations that has it, `in`); null when none.
+  ProStruct* ModuleVariable(CodeFile& file, const std::string& module, const std::string& name,
+                            ModuleStruct*& in);
 
   // Completion at a position of the document (its character in the
   // client's UTF-16 units): the list the text left of the cursor asks for,

@@ -77,8 +77,12 @@ class HoverSearch {
     return false;
   }
 
-  // A module member that is not called shows nothing.
-  bool ModuleMember(const std::string&, const std::string&) { return false; }
+  // A module's variable, shown as the module's own variables are.
+  bool ModuleMember(const std::string& module, const std::string& name) {
+    ModuleStruct* in = nullptr;
+    ProStruct* pro = m_ws.ModuleVariable(m_file, module, name, in);
+    return pro && Card(*pro, OfModule(in->name));
+  }
 
   bool DeclaredModule(const std::string&) {
     return m_scope.module && HoverCard::Module(*m_scope.module, m_hover);

@@ -29,3 +29,13 @@ std::vector<ModuleStruct*> OVWorkSpace::ScriptModules(CodeFile& file, const std:
   if (modules.empty()) FindModuleInAllFile(name, modules, visited);
   return modules;
 }
+
+ProStruct* OVWorkSpace::ModuleVariable(CodeFile& file, const std::string& module,
+                                       const std::string& name, ModuleStruct*& in) {
+  for (ModuleStruct* m : ScriptModules(file, module))
+    if (ProStruct* pro = m->GetProperty(name)) {
+      in = m;
+      return pro;
+    }
+  return nullptr;
+}

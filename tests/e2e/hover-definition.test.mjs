@@ -221,7 +221,7 @@ test('a member at the end of a chain, after "this." and with an owner nobody kno
   await s.close();
 });
 
-test('through calls hover, definition and completion agree; a call written M::f( takes module M\'s result', async () => {
+test('through calls, a module\'s variable and a bracket in a string, hover, definition and completion agree; a call written M::f( takes module M\'s result', async () => {
   const root = tempFolder();
   const text = [
     'class Engine { var power = 1; function maker() { return new Maker(); } }',
@@ -245,6 +245,22 @@ test('through calls hover, definition and completion agree; a call written M::f(
     '    var h = timetable::open("P");',
     '    h.platform = 2;',
     '}',
+    'class Bin { var row = 0; }',
+    'class Shelf { function find(name) { return new Bin(); } }',
+    'module stock { var central = new Bin(); }',
+    'class Item { var quantity = 0; function restock(n) { return this; } }',
+    'class House { function lookup(name) { return new Item(); } }',
+    'class Aa { var xa = 1; }',
+    'class Bb { var yb = 2; }',
+    'function make(n) { if (n) { return new Aa(); } return new Bb(); }',
+    'function count() {',
+    '    var s = new Shelf();',
+    '    print s.find("a(").row;',
+    '    print stock::central.row;',
+    '    var house = new House();',
+    '    print house.lookup("x").restock(2).quantity;',
+    '    print make(1).yb;',
+    '}',
     '',
   ].join('\n');
   const main = write(root, 'main.ov', text);
@@ -266,12 +282,22 @@ test('through calls hover, definition and completion agree; a call written M::f(
     { what: 'clock::parse("07:15").later(5).minute', where: at(16, 'minute'), card: card('member', 'var Tick.minute'),
       places: declared(4, 'minute') },
     { what: '(t.engine).power, which nothing types', where: at(17, 'power'), card: null, places: [] },
+    { what: 's.find("a(").row', where: at(31, 'row'), card: card('member', 'var Bin.row'), places: declared(21, 'row') },
+    { what: 'stock::central.row', where: at(32, 'row'), card: card('member', 'var Bin.row'), places: declared(21, 'row') },
+    { what: 'stock::central', where: at(32, 'central'), card: card('member', 'var stock::central: Bin'),
+      places: declared(23, 'central') },
+    { what: 'house.lookup("x").restock(2).quantity', where: at(34, 'quantity'), card: card('member', 'var Item.quantity'),
+      places: declared(24, 'quantity') },
+    { what: 'restock, which returns this', where: at(34, 'restock'), card: card('member', 'function Item.restock(n): Item'),
+      places: declared(24, 'restock') },
+    { what: 'make(1).yb', where: at(35, 'yb'), card: card('member', 'var Bb.yb'), places: declared(27, 'yb') },
   ];
   for (const c of chains) {
     assert.deepEqual(await s.request(HoverRequest.type, { textDocument, position: c.where }), c.card, `hover on ${c.what}`);
     assert.deepEqual(await s.request(DefinitionRequest.type, { textDocument, position: c.where }), c.places,
       `definition on ${c.what}`);
-    const listed = await labels(c.where, invoked);
+    // A method is listed with its parameters.
+    const listed = (await labels(c.where, invoked)).map((label) => label.replace(/\(.*$/, ''));
     const member = lines[c.where.line].slice(c.where.character - 1).match(/^\w+/)[0];
     assert.equal(listed.includes(member), c.card !== null, `completion on ${c.what}: ${listed}`);
   }
@@ -281,6 +307,10 @@ test('through calls hover, definition and completion agree; a call written M::f(
   assert.deepEqual(await s.request(HoverRequest.type, { textDocument, position: at(18, 'open') }),
     card('member', 'function timetable::open(n): timetable::Halt'));
   assert.deepEqual(await labels({ line: 19, character: 6 }, triggeredBy('.')), ['platform']);
+  for (const line of [31, 32]) {
+    const dot = { line, character: lines[line].lastIndexOf('.') + 1 };
+    assert.deepEqual(await labels(dot, triggeredBy('.')), ['row'], `completion after ${lines[line].slice(0, dot.character)}`);
+  }
   await s.close();
 });
 

@@ -243,8 +243,9 @@ and the card of the :hover of CHAINS, a member after a method's result."
     (switch-to-buffer main-buffer)))
 
 ;; In the :file of MODULES beside MAIN, where two modules each declare
-;; open(): the hover cards, M-. on a member after a module function's result
-;; and a method's, and the members listed after a dot typed on a new line.
+;; open(): the hover cards, M-. on members after a module function's result
+;; and a method's, after a module's variable and after a call whose argument
+;; holds a bracket, and the members listed after a dot typed on a new line.
 (defun ovt-modules (modules main)
   "The checks of MODULES in its :file beside MAIN."
   (let ((main-buffer (current-buffer)))
@@ -253,7 +254,8 @@ and the card of the :hover of CHAINS, a member after a method's result."
     (let ((buffer (current-buffer)))
       (dolist (hover (plist-get modules :hover))
         (ovt-check-hover (plist-get hover :word) (ovt-plain (plist-get hover :card))))
-      (ovt-check-definition (plist-get modules :definition) buffer)
+      (dolist (definition (plist-get modules :definitions))
+        (ovt-check-definition definition buffer))
       (dolist (case (plist-get modules :complete))
         (ovt-check-completion-after-dot case)))
     (set-buffer-modified-p nil)

@@ -310,14 +310,17 @@ local function chain_definitions(chains, main)
 end
 
 -- In `modules.file` beside `main`, where two modules each declare open():
--- K's hover cards, gd on a member after a module function's result and a
--- method's, and the members listed after a dot typed on a new line.
+-- K's hover cards, gd on members after a module function's result and a
+-- method's, after a module's variable and after a call whose argument holds
+-- a bracket, and the members listed after a dot typed on a new line.
 local function modules(case, main)
   local bufnr = open_beside(case.file, main)
   for _, hover in ipairs(case.hover) do
     expect_card(bufnr, hover.word, hover.card)
   end
-  expect_gd(bufnr, case.definition.word, case.definition.target)
+  for _, definition in ipairs(case.definitions) do
+    expect_gd(bufnr, definition.word, definition.target)
+  end
   for _, complete in ipairs(case.complete) do
     local words, result = members_after_dot(bufnr, find(bufnr, complete.after), complete.line)
     check(vim.deep_equal(words, complete.labels), 'completion after ' .. vim.inspect(complete.line), result)
