@@ -24,9 +24,9 @@ class InterpreterExchange {
   // Sends a query of `kind` on `client` with `send` (false: not sent) and
   // waits for its reply: true when it came. Before it goes out, what has
   // arrived is read (none of it answers this query), and a link out of
-  // step is brought back in step: replies came that no query awaited (told
-  // to the owner), or replies are still owed, of this kind or since the last
-  // reply that came. False at once with nothing connected, when the link
+  // step is brought back in step: a query was given up (its reply may still
+  // be owed, or have come late), or replies came that no query awaited (told
+  // to the owner). False at once with nothing connected, when the link
   // cannot be brought in step first, when a stop has overtaken the fetch,
   // when the query is not sent, when the connection is lost, when
   // kReplyDeadlineMs runs out (told to the owner, naming `what`), or while
@@ -76,8 +76,9 @@ class InterpreterExchange {
   // query's. The next query first brings the link back in step, and says
   // so.
   int m_strayReplies = 0;
-  // Nothing is owed and nothing came unasked since a query of the link had
-  // its answer: a query goes out alone, and only its own reply answers it.
+  // No query has been given up, and no reply has come unasked, since a
+  // query last had its answer with nothing owed before it: a query goes
+  // out alone, and only its own reply answers it.
   bool m_inStep = true;
   // The user was told why the link went out of step (a missed reply, or
   // replies dropped), and is told when it is back in step.

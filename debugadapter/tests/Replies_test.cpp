@@ -275,6 +275,7 @@ TEST(Replies, EveryEvaluateShowsItsOwnValueOrNothing) {
     for (const Step& step : c.steps)
       EXPECT_EQ(replies.Ask(step.request), step.shown) << step.request;
     EXPECT_EQ(replies.Said(), c.said);
+    EXPECT_TRUE(LinkInStep());
   }
 }
 
@@ -305,6 +306,7 @@ TEST(Replies, AnInterpreterThatStopsAnsweringCostsNoMemoryPerQuery) {
   EXPECT_EQ(session.Ask("a"), "unknow");
   EXPECT_EQ(session.Ask("a"), "1");
   EXPECT_TRUE(RepliesOwed().empty());
+  EXPECT_TRUE(LinkInStep());
   EXPECT_EQ(session.Ask("stack"), "1 frame");
   close(fds[0]);
   close(fds[1]);
