@@ -186,8 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       Check(responses == 0);
     // Nothing is connected: nothing can be waited for.
-    Check(SessionQuery().awaited == QUERY_NONE && !ReplyOwed(QUERY_STACK) &&
-          !ReplyOwed(QUERY_VALUE));
+    Check(RepliesOwed().empty() && LinkInStep());
   }
   ResetSession();
   return 0;

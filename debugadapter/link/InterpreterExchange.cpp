@@ -4,6 +4,12 @@
 #include "DebugDeadlines.h"
 #include "StoredValue.h"
 
+namespace {
+
+QueryKind OtherKind(QueryKind kind) { return kind == QUERY_STACK ? QUERY_VALUE : QUERY_STACK; }
+
+}  // namespace
+
 bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::string& what,
                               const std::function<bool()>& send) {
   if (!client || !client->IsConnected()) return false;
@@ -14,7 +20,8 @@ bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::s
   // and reported first. A client without a descriptor (a test's) delivers
   // only as a wait polls it: nothing of its has arrived ahead of the query.
   if (client->Descriptor() >= 0) client->Poll();
-  if (m_strayReplies > 0) {
+  bool strays = m_strayReplies > 0;
+  if (strays) {
     // The interpreter has sent more replies than it was asked for, and
     // more may be on their way.
     m_pOwner->Tell(
@@ -23,9 +30,21 @@ bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::s
         " from the interpreter that no query awaited; the link is brought back in step before " +
         what);
     m_strayReplies = 0;
-    if (!Resync(client, kind)) return false;
-  } else if (m_replyOwed[kind] && !Resync(client, kind)) {
-    return false;
+    m_inStep = false;
+    m_outOfStepSaid = true;
+  }
+  // Out of step, a query goes out only once a probe that keeps nothing has
+  // had its answer: one of the other kind than the oldest reply owed, whose
+  // answer has every reply owed before it come or never come; with none
+  // owed (one came late, and may come again, or replies came unasked), one
+  // of the other kind than the query, whose reply cannot answer the query
+  // should it come late. A query of the other kind than every reply owed,
+  // when nothing came unasked, is such a probe itself.
+  if (!m_inStep && (strays || m_owed.empty() || m_owed.Owes(kind))) {
+    if (!Probe(client, OtherKind(m_owed.empty() ? kind : m_owed.Oldest()))) return false;
+    // Replies came unasked behind the probe's answer, and more may follow:
+    // the next query sends a probe again.
+    if (!m_inStep) return false;
   }
   // A stop meanwhile has freed what a fetch was for.
   if (m_query.overtaken) return false;
@@ -35,22 +54,21 @@ bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::s
   return WaitReply(client, kind, what);
 }
 
-bool InterpreterExchange::Resync(IDebugClient* client, QueryKind kind) {
-  // Of the two kinds, the stack query is the one asked without a script's
-  // expression; an evaluation of nothing brings the stack kind in step.
+bool InterpreterExchange::Probe(IDebugClient* client, QueryKind kind) {
+  // The stack query is the one asked without a script's expression; for a
+  // value, an evaluation of nothing.
   m_query.keep = false;
   bool answered =
-      kind == QUERY_VALUE
+      kind == QUERY_STACK
           ? client->GetStack() && WaitReply(client, QUERY_STACK, "the stack query")
           : client->Evaluate("", 0, true) && WaitReply(client, QUERY_VALUE, "evaluate \"\"");
   m_query.keep = true;
-  if (answered) m_replyOwed[kind] = false;
   return answered;
 }
 
 bool InterpreterExchange::WaitReply(IDebugClient* client, QueryKind kind, const std::string& what) {
   if (!client || !client->IsConnected()) return false;
-  m_query.awaited = kind;
+  m_owed.Sent(kind);
   m_query.answered = false;
   long long deadline = g_pClock->NowMs() + kReplyDeadlineMs;
   for (;;) {
@@ -59,42 +77,48 @@ bool InterpreterExchange::WaitReply(IDebugClient* client, QueryKind kind, const 
     m_pOwner->ForwardOutput();
     // The end of the connection brings no reply.
     if (!client->IsConnected()) break;
-    if (m_pOwner->Ending()) {
-      // Given up for the session's end; the reply may still come, as after
-      // a missed deadline.
-      m_replyOwed[kind] = true;
-      break;
-    }
+    // Given up for the session's end; the reply may still come, as after a
+    // missed deadline.
+    if (m_pOwner->Ending()) break;
     if (g_pClock->NowMs() >= deadline) {
-      // The reply may still come, ahead of the next query's.
-      m_replyOwed[kind] = true;
       m_pOwner->Tell("no reply to " + what + " within " + std::to_string(kReplyDeadlineMs) + " ms");
+      m_outOfStepSaid = true;
       break;
     }
     // The reply, or anything else that comes first, ends the wait at once.
     m_pOwner->AwaitArrival(deadline);
   }
-  m_query.awaited = QUERY_NONE;
-  // Replies keep the order of their queries: a reply owed to an earlier
-  // query of another kind has come before this one (and was dropped), so
-  // the next query of that kind needs nothing sent ahead of it.
-  if (m_query.answered) {
-    for (int other = 0; other < QUERY_KINDS; ++other)
-      if (other != kind) m_replyOwed[other] = false;
+  if (!m_query.answered && !client->IsConnected()) {
+    // Nothing more comes on this connection, and a next one owes nothing.
+    Forget();
+  } else if (!m_query.answered) {
+    // Its reply may still come, ahead of the next query's.
+    m_owed.GiveUp();
+    m_inStep = false;
+  } else if (!m_inStep && m_owed.empty() && m_strayReplies == 0) {
+    // Every reply owed before it has come or never will, and what came
+    // unasked came before it.
+    m_inStep = true;
+    if (m_outOfStepSaid) m_pOwner->Tell("the link to the interpreter is back in step");
+    m_outOfStepSaid = false;
   }
   return m_query.answered;
 }
 
 bool InterpreterExchange::Answers(QueryKind kind) {
-  if (m_query.awaited == kind && !m_query.answered) {
-    m_query.answered = true;
-    return true;
+  switch (m_owed.Take(kind)) {
+    case OwedReplies::MATCH_ANSWER:
+      m_query.answered = true;
+      return true;
+    case OwedReplies::MATCH_LATE:
+      return false;
+    case OwedReplies::MATCH_STRAY:
+      if (!m_owed.Live()) {
+        ++m_strayReplies;
+        m_inStep = false;
+      }
+      return false;
   }
-  // While a query waits for its answer, a reply of the other kind may be
-  // one owed to an earlier query; its wait drops it. Any other reply came
-  // when no query awaited it: the link may be out of step, unless a reply
-  // of its kind is owed (then it is that one, as likely as not).
-  if ((m_query.awaited == QUERY_NONE || m_query.answered) && !m_replyOwed[kind]) ++m_strayReplies;
   return false;
 }
 
@@ -121,6 +145,8 @@ void InterpreterExchange::OnStack(IDebugStack* stack) {
 }
 
 void InterpreterExchange::Forget() {
-  for (bool& owed : m_replyOwed) owed = false;
+  m_owed.clear();
   m_strayReplies = 0;
+  m_inStep = true;
+  m_outOfStepSaid = false;
 }

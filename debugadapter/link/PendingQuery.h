@@ -1,9 +1,6 @@
-// The one query the adapter has out at a time: the kind of reply that
-// answers it, where that answer goes, and whether a stop overtook it. The
-// listener completes it with the first reply of its kind and drops every
-// other reply, so that a missed, late, doubled or unexpected reply costs at
-// most the query it belongs to (a reply that came while no query awaited
-// one has the next query bring the link back in step first).
+// The one query the adapter has out at a time: where its answer goes, and
+// whether a stop overtook it. The exchange decides which reply answers it
+// (OwedReplies.h): the reply owed to it, never one owed to another query.
 #pragma once
 
 struct StoredValue;
@@ -11,13 +8,10 @@ struct StoredValue;
 // What a query asks for, by the replies that answer it: a stack query is
 // answered by a stack, a value query (an evaluation) by a value or "no
 // value".
-enum QueryKind { QUERY_NONE, QUERY_STACK, QUERY_VALUE, QUERY_KINDS };
+enum QueryKind { QUERY_STACK, QUERY_VALUE };
 
 struct PendingQuery {
-  // The kind of reply awaited now; QUERY_NONE while nothing waits, when
-  // every reply is dropped.
-  QueryKind awaited = QUERY_NONE;
-  // The awaited reply has come; later ones are dropped.
+  // The reply of the query waiting now has come.
   bool answered = false;
   // Whether the answer is kept: a query sent only to bring the link back in
   // step keeps nothing of its answer.

@@ -421,7 +421,7 @@ TEST(Client, AFrameAboveTheBoundIsRefusedAndSaid) {
 // answers it (its value copied, merged into the node named, or its frames
 // kept); replies of another kind, later ones, and replies while nothing
 // waits are dropped, and the session counts those that came when no query
-// awaited one (not those of a kind whose reply is owed).
+// awaited one (not the late reply of a query that missed its own).
 TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   SessionScope scope;
   DebugSessionState& session = SessionState();
@@ -440,8 +440,9 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
     query.value = nullptr;
     return text;
   };
+  // As a query of `kind` leaves it when it has just gone out.
   auto await = [&](QueryKind kind) {
-    query.awaited = kind;
+    DebugSessionPeer::Owed(SessionExchange()).Sent(kind);
     query.answered = false;
     query.gotValue = false;
   };
@@ -471,8 +472,8 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   EXPECT_TRUE(query.answered);
   EXPECT_TRUE(query.gotValue);
   EXPECT_EQ(taken(), "int 5");
-  // The stack while the value was awaited may have been owed; the two
-  // replies after the answer were not.
+  // The stack that came while the value was awaited may be its answer of
+  // the wrong kind; the two replies after the answer came unasked.
   EXPECT_EQ(StrayReplies(), 2);
   OweNoReplies();
   // "No value" answers it with nothing.
@@ -497,9 +498,9 @@ TEST(Listener, AReplyAnswersOnlyTheQueryOfItsKind) {
   // A late reply of a kind that missed one is the one owed.
   OweNoReplies();
   OweReply(QUERY_VALUE);
-  query.awaited = QUERY_NONE;
   listener.OnValue(&five);
   EXPECT_EQ(StrayReplies(), 0);
+  EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   OweNoReplies();
 
   // A query that only brings the link in step keeps nothing; an overtaken
@@ -711,12 +712,18 @@ TEST_F(SessionWithFake, AMissedReplyCostsItsOwnQueryAndIsSaid) {
             std::string::npos)
       << out[0];
   // A stack query goes out first: the late value of "a" comes ahead of its
-  // reply and answers nobody; "b" gets its own value, at once.
+  // reply and answers nobody; the link is said to be back in step, and "b"
+  // gets its own value, at once.
   long long start = NowMs();
   EXPECT_TRUE(AskValue("b"));
   EXPECT_LT(NowMs() - start, kReplyDeadlineMs);
   EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   EXPECT_EQ(TakenValue(), "int 2");
+  out = m_session.Messages();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NE(out[0].find(R"("output":"ovdebug: the link to the interpreter is back in step\n",)"),
+            std::string::npos)
+      << out[0];
   EXPECT_TRUE(AskValue("a"));
   EXPECT_EQ(TakenValue(), "int 1");
   std::vector<std::string> sent = ReceivedByFake(*m_fake);
@@ -889,14 +896,18 @@ TEST_F(SessionWithFake, RepliesNoQueryAwaitedCostAtMostOneAnswerAndAreSaid) {
       }
     }
     EXPECT_LE(wrong, 1);
+    // What was dropped is said, and then that the link is back in step.
     std::vector<std::string> out = m_session.Messages();
-    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out.size(), 2u);
     const std::string said =
         R"(repl(y|ies) from the interpreter that no query awaited; the link )"
         R"(is brought back in step before evaluate \\"[bc]\\"\\n","category":"stderr")";
     EXPECT_TRUE(
         std::regex_search(out[0], std::regex(R"("output":"ovdebug: dropped [0-9]+ )" + said)))
         << out[0];
+    EXPECT_NE(out[1].find(R"("output":"ovdebug: the link to the interpreter is back in step\n",)"),
+              std::string::npos)
+        << out[1];
     // One stack query brought the link in step, before b's or c's.
     std::vector<std::string> sent = ReceivedByFake(*m_fake);
     std::vector<std::string> queries(sent.end() - 5, sent.end());

@@ -499,8 +499,8 @@ TEST_F(Execution, NoStackAnswersNoFramesAtOnce) {
 // deadline, and said. Its reply may still come: the next stack query is
 // preceded by an evaluation of nothing, whose reply comes after the late
 // stack (replies keep the order of their queries). So the late stack is
-// dropped, and every later request gets its own stack at once, whether the
-// missed one comes late or never.
+// dropped, the link is said to be back in step, and every later request
+// gets its own stack at once, whether the missed one comes late or never.
 TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
   const std::string noReply =
       R"({"type":"event","seq":1,"event":"output","body":{"output":"ovdebug: no reply to the )"
@@ -534,7 +534,14 @@ TEST_F(Execution, AMissedStackCostsOnlyItsOwnRequest) {
     for (int stop = 0; stop < 3; ++stop) {
       if (stop > 0) m_session.client.replies.push_back([] { DeliverStack(kThreeFrames); });
       out = Request("stackTrace");
-      ASSERT_EQ(out.size(), 1u) << c.name;
+      ASSERT_EQ(out.size(), stop == 0 ? 2u : 1u) << c.name;
+      if (stop == 0) {
+        EXPECT_NE(out[0].find(R"("output":"ovdebug: the link to the interpreter is back in )"
+                              R"(step\n","category":"stderr")"),
+                  std::string::npos)
+            << out[0];
+        out.erase(out.begin());
+      }
       EXPECT_NE(out[0].find(R"("totalFrames":3)"), std::string::npos) << out[0];
       EXPECT_EQ(out[0].find("old"), std::string::npos) << out[0];
       EXPECT_NE(out[0].find(R"("name":"f","line":4,"id":)" + std::to_string(1 + 3 * stop) + ","),

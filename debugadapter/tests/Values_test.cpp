@@ -504,6 +504,10 @@ std::string FrameNames(const std::string& response) {
   return names + "of " + std::to_string(JsonIntMember(body, "totalFrames"));
 }
 
+// The stderr "output" event that says the link is back in step.
+const char kBackInStep[] =
+    R"("output":"ovdebug: the link to the interpreter is back in step\n","category":"stderr")";
+
 // After a missed reply, the next query of that kind first sends one of the
 // other kind, only to bring the link in step: the answer to that probe is
 // kept nowhere. A stack trace then lists each frame once, and no later
@@ -651,8 +655,9 @@ TEST_F(Values, AMissedValueCostsOnlyItsOwnRequest) {
 }
 
 // A reply of the other kind that answers its own query shows that the missed
-// reply, sent before it, can no longer come: the next query of the missed
-// kind goes out alone, with nothing sent ahead of it.
+// reply, sent before it, can no longer come: the link is said to be back in
+// step, and the next query of the missed kind goes out alone, with nothing
+// sent ahead of it.
 TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
   SessionListener().OnStopped("breakpoint", "main", "/w/a.ov", 9, 3);
   m_session.Messages();
@@ -664,8 +669,9 @@ TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
   m_client.Stack();
   std::vector<std::string> out =
       Dispatch(R"({"seq":7,"type":"request","command":"stackTrace","arguments":{"threadId":1}})");
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_NE(out[0].find(R"("totalFrames":0)"), std::string::npos) << out[0];
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0].find(kBackInStep), std::string::npos) << out[0];
+  EXPECT_NE(out[1].find(R"("totalFrames":0)"), std::string::npos) << out[1];
   EXPECT_FALSE(ReplyOwed(QUERY_VALUE));
   m_client.Value(Int(10));
   EXPECT_EQ(Evaluate("total", 1), "10 #0");
@@ -677,8 +683,9 @@ TEST_F(Values, AnAnsweredQueryOfTheOtherKindBringsTheLinkInStep) {
 // A reply that came while no query awaited one (an extra reply, or many)
 // may be followed by more, which the next query would take for its own:
 // that query first sends one of the other kind and waits for its reply,
-// and what was dropped is said. A reply owed to a query that missed its
-// deadline is no stray: only the miss is said.
+// and what was dropped is said, then that the link is back in step. A reply
+// owed to a query that missed its deadline is no stray: only the miss is
+// said (with that query's answer), and then the link back in step.
 TEST_F(Values, AReplyNoQueryAwaitedHasTheNextQueryBringTheLinkInStep) {
   auto value = [](int n) {
     return [n] {
@@ -742,8 +749,9 @@ TEST_F(Values, AReplyNoQueryAwaitedHasTheNextQueryBringTheLinkInStep) {
     std::vector<std::string> out = Dispatch(
         R"({"seq":5,"type":"request","command":"evaluate","arguments":{"expression":"total","frameId":1}})");
     EXPECT_EQ(m_client.ops, c.sent);
-    ASSERT_EQ(out.size(), c.said ? 2u : 1u);
+    ASSERT_EQ(out.size(), c.said ? 3u : 2u);
     EXPECT_NE(out.back().find(R"("result":"10")"), std::string::npos) << out.back();
+    EXPECT_NE(out[out.size() - 2].find(kBackInStep), std::string::npos) << out[out.size() - 2];
     if (c.said) {
       EXPECT_NE(out[0].find(std::string(R"("output":"ovdebug: )") + c.said +
                             R"(\n","category":"stderr")"),

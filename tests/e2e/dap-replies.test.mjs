@@ -1,8 +1,9 @@
 // The interpreter's replies as an editor meets them when the interpreter
 // misbehaves (here the fake, with its faults): a reply withheld, late,
 // doubled or of the wrong kind, replies nobody asked for, floods of frames,
-// a reply beyond the frame bound or cut half-way (the link left open or
-// closed). A fault costs at most the one request it hits, and says so;
+// late replies in a row, a reply beyond the frame bound or cut half-way (the
+// link left open or closed). A fault costs at most the requests until the
+// link is back in step, and says so, and no request shows another's answer;
 // every later request, at this stop and the next ones, gets its own answer
 // without waiting for a deadline.
 import { test, afterEach } from 'node:test';
@@ -49,6 +50,9 @@ async function timed(command, args) {
   const answer = await session.request(command, args);
   return { body: answer.body, ms: Date.now() - begin };
 }
+
+// What the adapter says once the link is back in step after a fault.
+const BACK_IN_STEP = 'ovdebug: the link to the interpreter is back in step\n';
 
 // What the adapter said on stderr in "output" events.
 function said() {
@@ -117,10 +121,11 @@ for (const c of MISSED) {
     }
     // The same stop asked again, then the next stops: each request its own
     // answer. (After a late reply the first of them waits for it to come
-    // and drops it, well before the deadline.)
+    // and drops it, well before the deadline.) The first brings the link
+    // back in step.
     await inspectStop(LINES[0]);
     await laterStops();
-    assert.equal(said().length, 1);
+    assert.deepStrictEqual(said().slice(1), [BACK_IN_STEP]);
   });
 }
 
@@ -130,7 +135,8 @@ const DROPPED =
   /^ovdebug: dropped \d+ repl(y|ies) from the interpreter that no query awaited; the link is brought back in step before (evaluate "\w+"|the stack query)\n$/;
 
 // Replies nobody asked for that come right behind a reply: every request of
-// every stop is answered as it should be, and what was dropped is said once.
+// every stop is answered as it should be, and what was dropped is said once,
+// then that the link is back in step.
 const STRAY = [
   { name: 'a doubled evaluate reply', fault: { kind: 'double-reply', on: 2 } },
   { name: 'a doubled stack reply', fault: { kind: 'double-reply', on: 1 } },
@@ -143,8 +149,9 @@ for (const c of STRAY) {
     await start({ fault: c.fault });
     await inspectStop(LINES[0]);
     await laterStops();
-    assert.equal(said().length, 1, said().join(''));
+    assert.equal(said().length, 2, said().join(''));
     assert.match(said()[0], DROPPED);
+    assert.equal(said()[1], BACK_IN_STEP);
   });
 }
 
@@ -168,6 +175,7 @@ test('a late duplicate of an evaluate reply costs the one request it comes into;
   await laterStops();
   assert.deepStrictEqual(said(), [
     'ovdebug: dropped 1 reply from the interpreter that no query awaited; the link is brought back in step before the stack query\n',
+    BACK_IN_STEP,
   ]);
 });
 
@@ -180,8 +188,47 @@ test('a stream of 20,000 stray values after a reply costs at most one answer; it
   const basket = await timed('evaluate', { expression: 'basket', frameId });
   assert.ok(['Map (size=2)', '7'].includes(basket.body.result), basket.body.result);
   await laterStops();
-  assert.equal(said().length, 1, said().join(''));
+  assert.equal(said().length, 2, said().join(''));
   assert.match(said()[0], DROPPED);
+  assert.equal(said()[1], BACK_IN_STEP);
+});
+
+test('late replies in a row: every evaluate shows its own value or nothing, and the link comes back in step', async () => {
+  // Each reply comes 250 ms after the one before, and the value of "a"
+  // (query 2) 6 s later still: "a" misses its deadline, and so does the
+  // probe that "b" sends first to bring the link in step; then the replies
+  // arrive, while the stack trace waits for its own probe.
+  await start({
+    values: [{ a: 1, b: 2, c: 'cee' }],
+    fault: { kind: 'paced-replies', on: 2, paceMs: 250, delayMs: 6000 },
+  });
+  const frameId = (await session.request('stackTrace', { threadId: 1 })).body.stackFrames[0].id;
+  const own = { a: '1', b: '2', c: '"cee"' };
+  const shown = [];
+  const evaluate = async (expression) => {
+    const answer = await session.request('evaluate', { expression, frameId });
+    shown.push(`${expression} -> ${answer.body.result}`);
+  };
+  await evaluate('a');
+  await evaluate('b');
+  const stack = await session.request('stackTrace', { threadId: 1 });
+  await evaluate('b');
+  await evaluate('c');
+  await evaluate('a');
+  for (const line of shown) {
+    const [expression, result] = line.split(' -> ');
+    assert.ok([own[expression], 'unknow'].includes(result), shown.join(', '));
+  }
+  assert.deepStrictEqual(shown, ['a -> unknow', 'b -> unknow', 'b -> 2', 'c -> "cee"', 'a -> 1']);
+  assert.deepStrictEqual(
+    stack.body.stackFrames.map((f) => [f.name, f.line]),
+    [['shop', LINES[0]], ['main', 9]],
+  );
+  assert.deepStrictEqual(said(), [
+    'ovdebug: no reply to evaluate "a" within 3000 ms\n',
+    'ovdebug: no reply to the stack query within 3000 ms\n',
+    BACK_IN_STEP,
+  ]);
 });
 
 test('a stop announced 20,001 times: every announcement is read as it comes, and requests are still answered', async () => {

@@ -57,6 +57,7 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
       {"cut-reply", FAULT_CUT_REPLY},
       {"unknown-frames", FAULT_UNKNOWN_FRAMES},
       {"repeat-stop", FAULT_REPEAT_STOP},
+      {"paced-replies", FAULT_PACED_REPLIES},
   };
   std::string name = f->m_type == JSON_STRING ? f->AsString() : Text(f, "kind", "");
   for (const auto& k : kinds)
@@ -66,6 +67,7 @@ bool ReadFault(JsonObject* f, Fault& out, std::string& error) {
         out.atHello = Text(f, "at", "reply") == "hello";
         out.on = Int(f, "on", 1);
         out.delayMs = Int(f, "delayMs", 3000);
+        out.paceMs = Int(f, "paceMs", 250);
         out.count = Int(f, "count", 1000);
       }
       return true;

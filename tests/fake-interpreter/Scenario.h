@@ -31,13 +31,15 @@ enum FaultKind {
   FAULT_CUT_REPLY,
   FAULT_UNKNOWN_FRAMES,
   FAULT_REPEAT_STOP,
+  FAULT_PACED_REPLIES,
 };
 
 struct Fault {
   FaultKind kind = FAULT_NONE;
   bool atHello = false;  // the frame faults: on the hello, not on a reply
   int on = 1;            // the query (1 for the first) whose reply it hits
-  int delayMs = 3000;    // a late reply
+  int delayMs = 3000;    // a late reply, or one held among paced ones
+  int paceMs = 250;      // paced replies: the time between two
   int count = 1000;      // frames of a flood
 };
 

@@ -14,13 +14,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "FakeLog.h"
 #include "Payload.h"
 #include "Scenario.h"
@@ -84,6 +87,8 @@ class Fake {
   bool Handshake();
   bool OnMessage(int type, const std::string& payload);
   bool Reply(int type, const std::string& payload, const char* what);
+  // Paced replies: sends those whose time has come; false: the fake is done.
+  bool SendPaced();
   // Execution: runs from the current position to the next breakpoint or
   // the end; steps to where the scenario says.
   bool Run();
@@ -118,6 +123,15 @@ class Fake {
   bool m_holding = false;
   int m_heldType = 0;
   std::string m_heldPayload, m_heldWhat;
+  // Paced replies waiting for their time, in the order of their queries,
+  // and the time of the last one.
+  struct Paced {
+    long long at;
+    int type;
+    std::string payload, what;
+  };
+  std::deque<Paced> m_paced;
+  long long m_lastPacedAt = 0;
 };
 
 bool Fake::SendRaw(const std::string& bytes) {
@@ -252,12 +266,27 @@ int Fake::Serve(int port) {
   }
   int type;
   std::string payload;
-  while (!m_done && Receive(type, payload)) {
+  while (!m_done && SendPaced()) {
+    // A paced reply due before anything arrives goes out first.
+    if (!m_paced.empty()) {
+      long long wait = m_paced.front().at - g_pClock->NowMs();
+      if (wait <= 0 || SocketWaitReadable(m_fd, (int)wait) == 0) continue;
+    }
+    if (!Receive(type, payload)) break;
     m_log.Received(type, TypeName(type), payload, m_split);
     if (!OnMessage(type, payload)) break;
   }
   if (!m_done) End("peer closed");
   return m_s.exitCode;
+}
+
+bool Fake::SendPaced() {
+  while (!m_paced.empty() && m_paced.front().at <= g_pClock->NowMs()) {
+    Paced reply = m_paced.front();
+    m_paced.pop_front();
+    if (!Send(reply.type, reply.payload, reply.what.c_str())) return false;
+  }
+  return true;
 }
 
 bool Fake::IsOurScript(const std::string& path) {
@@ -325,6 +354,14 @@ bool Fake::Reply(int type, const std::string& payload, const char* what) {
     return true;
   }
   bool hit = !f.atHello && f.on == m_queries;
+  if (f.kind == FAULT_PACED_REPLIES && !f.atHello) {
+    // Each reply in its turn, some time after the one before; the one hit
+    // longer still, the later ones behind it.
+    if (hit) m_log.Event("fault", "paced-replies", what);
+    m_lastPacedAt = std::max(m_lastPacedAt, g_pClock->NowMs()) + f.paceMs + (hit ? f.delayMs : 0);
+    m_paced.push_back({m_lastPacedAt, type, payload, what ? what : ""});
+    return true;
+  }
   if (!hit) return Send(type, payload, what);
   switch (f.kind) {
     case FAULT_WITHHOLD_REPLY:

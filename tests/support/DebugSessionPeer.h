@@ -19,10 +19,11 @@ struct DebugSessionPeer {
     return g_DebugSession.Ask(kind, what, send);
   }
   static void ClearStopState() { g_DebugSession.ClearStopState(); }
-  // The exchange's count of the replies owed, per kind, and of the stray
-  // ones.
-  static bool* RepliesOwed(InterpreterExchange& exchange) { return exchange.m_replyOwed; }
+  // The exchange's replies owed, its count of the stray ones, and whether
+  // its link is in step.
+  static OwedReplies& Owed(InterpreterExchange& exchange) { return exchange.m_owed; }
   static int& StrayReplies(InterpreterExchange& exchange) { return exchange.m_strayReplies; }
+  static bool& InStep(InterpreterExchange& exchange) { return exchange.m_inStep; }
 };
 
 // The state of the one session, g_DebugSession.
@@ -112,17 +113,20 @@ inline int GiveFrameIds(int count) {
   return first;
 }
 
-// Whether a query of `kind` missed its reply, which is still owed; how many
-// replies came that no query awaited; the session owing none and having
-// seen none.
-inline bool ReplyOwed(QueryKind kind) {
-  return DebugSessionPeer::RepliesOwed(SessionExchange())[kind];
-}
+// The replies the session's link still owes; whether one of `kind` is owed
+// (its query missed it); how many replies came that no query awaited;
+// whether the link is in step; the session owing none and having seen none.
+inline const OwedReplies& RepliesOwed() { return DebugSessionPeer::Owed(SessionExchange()); }
+inline bool ReplyOwed(QueryKind kind) { return RepliesOwed().Owes(kind); }
 inline int StrayReplies() { return DebugSessionPeer::StrayReplies(SessionExchange()); }
+inline bool LinkInStep() { return DebugSessionPeer::InStep(SessionExchange()); }
 inline void OweNoReplies() { SessionExchange().Forget(); }
-// As a query of `kind` that missed its deadline leaves it: its reply owed.
+// As a query of `kind` that missed its deadline leaves it: its reply owed,
+// the link out of step.
 inline void OweReply(QueryKind kind) {
-  DebugSessionPeer::RepliesOwed(SessionExchange())[kind] = true;
+  DebugSessionPeer::Owed(SessionExchange()).Sent(kind);
+  DebugSessionPeer::Owed(SessionExchange()).GiveUp();
+  DebugSessionPeer::InStep(SessionExchange()) = false;
 }
 
 // The breakpoints remembered per file and the files' sources; none at
