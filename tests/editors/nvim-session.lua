@@ -8,8 +8,8 @@
 -- "import " from a server given a home folder, hover and definition on a
 -- member whatever was asked before, gd at the end of a member chain,
 -- completion and gd from a file whose import was edited and closed unsaved,
--- hover at the first letter of a name outside ASCII and gd in a file of CR LF
--- line ends, the diagnostics of a string and of braces left open, shown on
+-- hover at the first letter of a name outside ASCII, gd and a card of
+-- documentation over lines in a file of CR LF line ends, the diagnostics of a string and of braces left open, shown on
 -- their lines, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
@@ -370,7 +370,9 @@ end
 -- A name outside ASCII, in `names.file` beside `main`: K's card with the
 -- cursor on the name's first letter is the card on its last. Then gd on a
 -- class in a file of CR LF line ends, `crlf.file`: the cursor lands on the
--- declared name itself, where it stands in the buffer's line.
+-- declared name itself, where it stands in the buffer's line; and K on a
+-- function documented by a block comment over lines there: the card ends
+-- with the comment's lines, with no CR drawn in any line.
 local function words(names, crlf, main)
   local bufnr = open_beside(names.file, main)
   local function hover_at(row, col)
@@ -396,6 +398,22 @@ local function words(names, crlf, main)
     'gd on ' .. crlf.word .. ' in ' .. crlf.file, vim.api.nvim_win_get_cursor(0))
   check(vim.api.nvim_win_get_cursor(0)[2] == target_col, 'the column gd lands on in ' .. crlf.file,
     { cursor = vim.api.nvim_win_get_cursor(0), expected = target_col })
+
+  local doc_row, doc_col = find(bufnr, crlf.documented)
+  vim.api.nvim_win_set_cursor(0, { doc_row, doc_col })
+  vim.api.nvim_feedkeys('K', 'mx', false)
+  local card
+  check(vim.wait(DEADLINE_MS, function()
+    for _, win in ipairs(vim.api.nvim_list_wins()) do
+      if vim.api.nvim_win_get_config(win).relative ~= '' then card = win end
+    end
+    return card ~= nil
+  end, 10), 'K on ' .. crlf.documented .. ' in ' .. crlf.file, nil)
+  local lines = vim.api.nvim_buf_get_lines(vim.api.nvim_win_get_buf(card), 0, -1, false)
+  vim.api.nvim_win_close(card, true)
+  check(not table.concat(lines, '\n'):find('\r', 1, true)
+    and vim.deep_equal(vim.list_slice(lines, #lines - #crlf.card + 1), crlf.card),
+    'the card of ' .. crlf.documented .. ' in ' .. crlf.file, lines)
   vim.cmd('close')
 end
 
