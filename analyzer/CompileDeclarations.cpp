@@ -66,6 +66,15 @@ ProStruct DeclaredPro(Compile& c, bool isConst) {
   return pro;
 }
 
+// `state`, with which the reader of a class's or a module's body ends it;
+// when the text ended inside the body (at its end, or at a member that
+// failed there), the body is said to be left open.
+COMPILE_STATE SayLeftOpen(Compile& c, COMPILE_STATE state) {
+  if (state == CS_END || (state == CS_ERROR && c.m_cur >= c.m_end))
+    c.AddShiftedError("missing '}'");
+  return state;
+}
+
 }  // namespace
 
 COMPILE_STATE Compile::ReadModule() {
@@ -118,6 +127,7 @@ COMPILE_STATE Compile::ReadModule() {
 
   // A module is never given up once its body has begun: a failing member
   // ends it, and it is stored with what it holds so far.
+  SayLeftOpen(*this, state);
   m_notes.clear();
   QualifyModuleResults(mod);
   mod.endLine = m_line;
@@ -161,11 +171,11 @@ COMPILE_STATE Compile::ReadClass() {
       if (t == CS_FUNCTION || t == CS_VAR) {
         state = t == CS_FUNCTION ? ReadFunc(false) : ReadVar(false);
         // A member that fails takes its class with it.
-        if (state == CS_ERROR) return CS_ERROR;
+        if (state == CS_ERROR) return SayLeftOpen(*this, state);
       } else if (t == CS_VIRTUAL) {
         if (ReadCommandNoNotes() == CS_FUNCTION) {
           state = ReadFunc(true);
-          if (state == CS_ERROR) return CS_ERROR;
+          if (state == CS_ERROR) return SayLeftOpen(*this, state);
         } else {
           // Read again as the next member; a "}" or the end of the text
           // then ends the body.
@@ -190,6 +200,7 @@ COMPILE_STATE Compile::ReadClass() {
     }
   }
 
+  SayLeftOpen(*this, state);
   m_notes.clear();
   cls.endLine = m_line;
   cls.ctorDocs.assign(1, doc);
@@ -293,7 +304,8 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
   if (t == CS_SEMICOLON && bodyOptional) {
     fn.endLine = m_line;
   } else {
-    if (t != CS_LEFT_BRACE) {
+    const bool braced = t == CS_LEFT_BRACE;
+    if (!braced) {
       // The body is read as if "{" had stood there.
       AddTokenError("missing '{'");
       GiveBackToken();
@@ -304,6 +316,8 @@ COMPILE_STATE Compile::ReadFunc(bool bodyOptional) {
       if (r == CS_END || r == CS_RIGHT_BRACE) break;
       r = ReadExpres(CS_NONE);
     }
+    // A body whose "{" is missing has been reported already.
+    if (r == CS_END && braced) AddShiftedError("missing '}'");
     fn.endLine = m_line;
   }
 

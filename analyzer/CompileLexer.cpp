@@ -390,15 +390,12 @@ void Compile::ReadNotes() {
   }
   const char* from = m_cur;
   size_t len = static_cast<size_t>(lf - from);
+  // The CR of a CR LF line break is no byte of the comment: an empty one
+  // adds nothing, as in an LF text.
+  if (len > 0 && from[len - 1] == '\r') --len;
   if (len > 0) {
-    size_t textLen = len;
-    if (from[textLen - 1] == '\r') --textLen;
-    if (!m_notes.empty()) {
-      m_notes += '\n';
-      m_notes.append(from, textLen);
-    } else {
-      m_notes.append(from, textLen);
-    }
+    if (!m_notes.empty()) m_notes += '\n';
+    m_notes.append(from, len);
   }
   MoveTo(lf + 1);
 }
@@ -418,7 +415,10 @@ void Compile::ReadNotesMulLine() {
   }
   if (close > m_cur) {
     if (!m_notes.empty()) m_notes += '\n';
-    m_notes.append(m_cur, static_cast<size_t>(close - m_cur));
+    // Its lines are split as in an LF text: the CR of a CR LF line break
+    // reaches no documentation.
+    for (const char* p = m_cur; p < close; ++p)
+      if (*p != '\r' || p + 1 == close || p[1] != '\n') m_notes += *p;
   }
   MoveTo(close + 2);
 }

@@ -104,7 +104,8 @@ COMPILE_STATE Compile::ReadExpresValue(COMPILE_STATE first, COMPILE_STATE contex
     }
     case CS_LEFT_BRACE:
       if (ReadFreeBrace() == CS_SEMICOLON) return CS_SEMICOLON;
-      AddShiftedError("missing ';'");
+      // The end of the text came before its "}".
+      AddShiftedError("missing '}'");
       return CS_ERROR;
     case CS_SWITCH:
       return ReadSwitch();
@@ -305,9 +306,15 @@ COMPILE_STATE Compile::ReadSwitch() {
   ReadCommandNoNotes();  // the ")"
   t = ReadCommandNoNotes();
   if (t != CS_LEFT_BRACE) return SwitchHeadError(t, "missing '{'");
+  // The switch's "}" ends it, and so does the end of the text, which leaves
+  // it open.
+  auto ends = [this](COMPILE_STATE token) {
+    if (token == CS_END) AddShiftedError("missing '}'");
+    return token == CS_END || token == CS_RIGHT_BRACE;
+  };
   for (;;) {
     COMPILE_STATE c = ReadCommandNoNotes();
-    if (c == CS_END || c == CS_RIGHT_BRACE) return CS_NEXT;
+    if (ends(c)) return CS_NEXT;
     if (c == CS_CASE) {
       c = ReadCase();
     } else if (c == CS_DEFAULT) {
@@ -315,12 +322,11 @@ COMPILE_STATE Compile::ReadSwitch() {
     } else {
       AddTokenError("missing 'case'");
       // A recovery that reaches the switch's "}" or the end ends it.
-      COMPILE_STATE s = ReadNextExpres(CS_NONE);
-      if (s == CS_RIGHT_BRACE || s == CS_END) return CS_NEXT;
+      if (ends(ReadNextExpres(CS_NONE))) return CS_NEXT;
     }
     if (c == CS_ERROR) return CS_ERROR;
     // A case body that ran into the switch's "}" or the end ends it.
-    if (c == CS_RIGHT_BRACE || c == CS_END) return CS_NEXT;
+    if (ends(c)) return CS_NEXT;
   }
 }
 
@@ -358,6 +364,7 @@ COMPILE_STATE Compile::ReadCaseBody() {
     for (;;) {
       COMPILE_STATE r = ReadExpres(CS_CASE);
       if (r == CS_ERROR) r = ReadNextExpres(CS_NONE);
+      if (r == CS_END) AddShiftedError("missing '}'");
       if (r == CS_RIGHT_BRACE || r == CS_END) return CS_NEXT;
       if (r == CS_BREAK) {
         t = ReadCommandNoNotes();
@@ -386,7 +393,7 @@ COMPILE_STATE Compile::ReadCaseBody() {
 
 // Skips a block's tokens from `t`, the one just read, up to and including
 // the "}" that closes the block; the blocks opened in between are skipped
-// whole.
+// whole. The end of the text before that "}" leaves the block open.
 void Compile::SkipRestOfBlock(COMPILE_STATE t) {
   size_t open = 0;
   for (; t != CS_END; t = ReadCommandNoNotes()) {
@@ -397,6 +404,7 @@ void Compile::SkipRestOfBlock(COMPILE_STATE t) {
       --open;
     }
   }
+  AddShiftedError("missing '}'");
 }
 
 COMPILE_STATE Compile::ReadSuper() {

@@ -36,8 +36,8 @@ void CheckLine(const PositionEncoding::LineTable& t, int line, const std::wstrin
     const int back = t.Utf16ToByte(line, u);
     if (back < b || back > size || t.ByteToUtf16(line, back) != u) abort();
   }
-  // Past the end each byte counts one unit; incoming columns are clamped.
-  if (t.ByteToUtf16(line, size + 3) != units + 3) abort();
+  // Columns past the end are clamped, outgoing and incoming.
+  if (t.ByteToUtf16(line, size + 3) != units) abort();
   if (t.Utf16ToByte(line, units + 5) != size) abort();
 
   // A change's position: an offset into the text, its byte column from the
@@ -76,9 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PositionEncoding::LineTable& t = file->m_lineTable;
   const int lines = (int)file->m_lines.size();
   if (lines != t.LineCount() && lines != t.LineCount() - 1) abort();
+  // Every error's range lies within the text's lines.
   for (const ErrorStruct& e : file->m_compile.m_errors) {
     const Range r = t.ByteRangeToUtf16(e.line, e.startCol, e.endCol);
-    if (r.start.character < 0 || r.end.character < 0) abort();
+    if (r.start.line < 0 || r.start.line >= t.LineCount() || r.end.line != r.start.line) abort();
+    if (r.start.character < 0 || r.end.character < r.start.character ||
+        r.end.character > t.ByteToUtf16(r.end.line, INT_MAX))
+      abort();
   }
   for (int line = 0; line < t.LineCount(); ++line)
     CheckLine(t, line, line < lines ? file->m_lines[line] : std::wstring(), text.size());

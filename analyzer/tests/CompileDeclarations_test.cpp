@@ -60,7 +60,15 @@ const DeclCase kModules[] = {
     {"a module without a name", "module { }", "error 0:7-8 \"missing module name\"\n"},
     {"a module without its '{' is not stored", "module M ;", "error 0:9-10 \"missing '{'\"\n"},
     {"a module that the text cuts off is stored", "module M {\n var a;",
-     "module M#0 lines=0-1 @0:7-8\n  var a @1:5-6\n"},
+     "module M#0 lines=0-1 @0:7-8\n  var a @1:5-6\nerror 1:8-8 \"missing '}'\"\n"},
+    {"a module whose failing member the text cuts off", "module M { var a = 1",
+     "module M#0 lines=0-0 @0:7-8\nerror 0:21-21 \"missing ';'\"\nerror 0:21-21 \"missing '}'\"\n"},
+    {"a module and its class that the text cuts off", "module M { class C { var",
+     "class M::C name=C lines=0-0 @0:17-18 module=M ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "module M#0 lines=0-0 @0:7-8\n"
+     "  class C lines=0-0 @0:17-18 module=M ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "error 0:25-25 \"missing expression\"\nerror 0:25-25 \"missing '}'\"\n"
+     "error 0:25-25 \"missing '}'\"\n"},
 };
 
 const DeclCase kClasses[] = {
@@ -89,14 +97,16 @@ const DeclCase kClasses[] = {
      "error 0:21-22 \"error class parm!\"\n"},
     {"'virtual' at the end of the text ends the class", "class C { virtual",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
-     "error 0:10-17 \"error class parm!\"\n"},
+     "error 0:10-17 \"error class parm!\"\nerror 0:18-18 \"missing '}'\"\n"},
+    {"a class whose failing member the text cuts off", "class C { var x = 1",
+     "error 0:20-20 \"missing ';'\"\nerror 0:20-20 \"missing '}'\"\n"},
     {"'virtual' before '}' gives the '}' back", "class C { virtual }\nvar x;",
      "var x @1:4-5\n"
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "error 0:18-19 \"error class parm!\"\n"},
     {"an access word at the end of the text ends the class", "class C { private",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
-     "error 0:10-17 \"missing ':'!\"\n"},
+     "error 0:10-17 \"missing ':'!\"\nerror 0:18-18 \"missing '}'\"\n"},
     {"a method twice: both are kept", "class C { function f() {} function f() {} }",
      "class C lines=0-0 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "  method f lines=0-0 @0:19-20 parms=[] class=C\n"
@@ -211,7 +221,8 @@ const DeclCase kFunctions[] = {
     {"a default value that fails drops the function", "function f(a = 1 2) {}\nvar x;",
      "var x @1:4-5\nerror 0:18-19 \"missing ';'\"\n"},
     {"a body that the text cuts off ends on the last line", "function f() {\n\n",
-     "func f lines=0-2 @0:9-10 parms=[]\nerror 2:0-0 \"err command!\"\n"},
+     "func f lines=0-2 @0:9-10 parms=[]\nerror 2:0-0 \"err command!\"\nerror 2:1-1 \"missing "
+     "'}'\"\n"},
     {"a head that the text cuts off", "function f(a",
      "func f lines=0-0 @0:9-10 parms=[a]\n  local a @0:11-12\n"
      "error 0:11-12 \"missing '{'\"\nerror 0:11-12 \"err command!\"\n"},

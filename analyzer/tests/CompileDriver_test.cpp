@@ -74,7 +74,7 @@ const DriverCase kDriverCases[] = {
     // error there with it: it is said over its opening quote, on the
     // quote's line; what came before stays.
     {"unterminated string in a function", "function f() {\n    var s = \"abc;\n}\nvar x = 1;\n",
-     "error 1:12-13 \"missing '\\\"'\"\n"},
+     "error 1:12-13 \"missing '\\\"'\"\nerror 4:1-1 \"missing '}'\"\n"},
     {"unterminated string at top level", "var s = \"abc;", "error 0:8-9 \"missing '\\\"'\"\n"},
     {"a lone quote at the end", "var s = \"", "error 0:8-9 \"missing '\\\"'\"\n"},
     {"unterminated string after a closed one", "var a = \"x\"; var b = \"y;",

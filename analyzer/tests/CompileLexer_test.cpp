@@ -85,7 +85,7 @@ const TokenCase kTokenCases[] = {
     {"comments before anything else are dropped", "// one\nx = 1",
      "WORD \"x\" 1:0-1\nASSIGN \"=\" 1:2-3\nWORD \"1\" 1:4-5\nEND \"\" 1:4-5\n"},
     {"block comment documentation", "/* a\r\n b */\n\n// c\r\n//\r\nclass",
-     "CLASS \"class\" 5:0-5 notes=\" a\\r\\n b \\n c\\n\"\nEND \"\" 5:0-5\n"},
+     "CLASS \"class\" 5:0-5 notes=\" a\\n b \\n c\"\nEND \"\" 5:0-5\n"},
     {"empty comments add nothing", "//\n/**/var", "VAR \"var\" 1:4-7\nEND \"\" 1:4-7\n"},
     // The end keeps the column of the last token read, here the comment's.
     {"comment without line feed", "var // tail", "VAR \"var\" 0:0-3\nEND \"\" 0:4-11\n"},

@@ -351,18 +351,17 @@ class ReferenceLexer {
   // Documentation comments, read from the rules over the rest of the text:
   // a "//" comment is its line up to the line feed, which it consumes, less
   // one carriage return at its end, and adds nothing when no line feed
-  // follows; a "/*" comment is its body up to "*/", and swallows the rest of
-  // the text when none follows. A comment of some bytes becomes a line of the
-  // documentation, even when nothing is left of them.
+  // follows; a "/*" comment is its body up to "*/", less the carriage return
+  // of each CR LF in it, and swallows the rest of the text when none follows.
+  // A comment of some bytes, once those carriage returns are gone, becomes a
+  // line of the documentation.
   void ReadNotes() {
     const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
     const size_t lf = rest.find('\n');
     if (lf == std::string::npos) return Consume(rest.size());
     std::string line = rest.substr(0, lf);
-    if (!line.empty()) {
-      if (line.back() == '\r') line.pop_back();
-      AddNoteLine(line);
-    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) AddNoteLine(line);
     Consume(lf + 1);
   }
 
@@ -370,7 +369,11 @@ class ReferenceLexer {
     const std::string rest(m_cur, static_cast<size_t>(m_end - m_cur));
     const size_t close = rest.find("*/");
     if (close == std::string::npos) return Consume(rest.size());
-    if (close > 0) AddNoteLine(rest.substr(0, close));
+    if (close > 0) {
+      std::string body = rest.substr(0, close);
+      for (size_t at = 0; (at = body.find("\r\n", at)) != std::string::npos;) body.erase(at, 1);
+      AddNoteLine(body);
+    }
     Consume(close + 2);
   }
 

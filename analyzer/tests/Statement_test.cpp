@@ -101,6 +101,18 @@ const BodyCase kStatementCases[] = {
      "error 0:11-12 \"missing '{'\"\nfunc f lines=0-0 @0:0-0 parms=[]\n"},
     {"switch value not closed", "switch (x y) {}\n}",
      "error 0:11-12 \"missing ';'\"\nfunc f lines=0-0 @0:0-0 parms=[]\nrest=\"\\n}\"\n"},
+    {"switch open at the end", "switch (x) { case 1: f();",
+     "error 0:26-26 \"missing '}'\"\nerror 0:24-25 \"err command!\"\nfunc f lines=0-0 @0:0-0 "
+     "parms=[]\ncall f(_)\n"},
+    {"switch recovery open at the end", "switch (x) { f()",
+     "error 0:13-14 \"missing 'case'\"\nerror 0:17-17 \"missing '}'\"\nerror 0:15-16 \"err "
+     "command!\"\nfunc f lines=0-0 @0:0-0 parms=[]\n"},
+    {"break not last in a braced body open at the end", "switch (x) { case 1: { break; g();",
+     "error 0:30-31 \"break err\"\nerror 0:35-35 \"missing '}'\"\nerror 0:35-35 \"missing "
+     "'}'\"\nerror 0:33-34 \"err command!\"\nfunc f lines=0-0 @0:0-0 parms=[]\n"},
+    {"free block open at the end", "{ x = 1;",
+     "error 0:7-8 \"err command!\"\nerror 0:9-9 \"missing '}'\"\nfunc f lines=0-0 @0:0-0 "
+     "parms=[]\n  local x @0:2-3 undeclared\n"},
     {"member assignment creates a local", "a.b = 5;\n}",
      "func f lines=0-0 @0:0-0 parms=[]\n  local b @0:2-3 undeclared\n"},
     {"qualified assignment creates a local", "M::x = 1;\n}",

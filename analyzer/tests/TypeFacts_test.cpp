@@ -249,7 +249,7 @@ const ProgramCase kProgramCases[] = {
      "run(_)\n"},
     {"statement at the end of the text", "function f() {\n  while (a) { g();",
      "func f lines=0-1 @0:9-10 parms=[]\nerror 1:17-18 \"err command!\"\nerror 1:19-19 \"missing "
-     "'}'\"\ncall g(_)\n"},
+     "'}'\"\nerror 1:19-19 \"missing '}'\"\ncall g(_)\n"},
 };
 
 class TypeFacts : public WithCatalog {};

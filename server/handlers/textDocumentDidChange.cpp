@@ -35,6 +35,7 @@ void didChange::Run(JsonObject* message) {
   }
   if (changes.empty()) return;
   Publish(g_WorkSpace.OnTextDocumentDidChange(uri, version, std::move(changes)));
+  AnswerWhenSentWithId(message);
 }
 
 }  // namespace textDocument

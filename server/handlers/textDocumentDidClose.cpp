@@ -13,6 +13,7 @@ void didClose::Run(JsonObject* message) {
   std::string uri;
   if (!document || !JsonText(document->GetValue("uri"), uri)) return;
   Publish(g_WorkSpace.OnTextDocumentDidClose(uri));
+  AnswerWhenSentWithId(message);
 }
 
 }  // namespace textDocument

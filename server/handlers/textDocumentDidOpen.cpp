@@ -15,6 +15,7 @@ void didOpen::Run(JsonObject* message) {
   std::string text;
   if (!JsonTakeText(params->GetValue("textDocument")->GetValue("text"), text)) return;
   Publish(g_WorkSpace.OnTextDocumentDidOpen(uri, version, std::move(text)));
+  AnswerWhenSentWithId(message);
 }
 
 }  // namespace textDocument

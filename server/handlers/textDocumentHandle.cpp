@@ -14,4 +14,8 @@ JsonObject* ReadVersionedDocument(JsonObject* message, std::string& uri, int& ve
   return params;
 }
 
+void AnswerWhenSentWithId(JsonObject* message) {
+  if (message && message->GetValue("id")) SendNullResult(message);
+}
+
 }  // namespace textDocument

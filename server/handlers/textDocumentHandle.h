@@ -18,8 +18,14 @@ namespace textDocument {
 // them is missing.
 JsonObject* ReadVersionedDocument(JsonObject* message, std::string& uri, int& version);
 
+// A document notification sent with an "id" is a request to its sender,
+// who waits for the answer: once the notification has been acted on, it is
+// answered with a null result. Without an id nothing is sent.
+void AnswerWhenSentWithId(JsonObject* message);
+
 // The two notifications that hand a document's text to the workspace.  No
-// answer; a notification missing what it needs is dropped.
+// answer but AnswerWhenSentWithId's; a notification missing what it needs
+// is dropped.
 class didOpen : public IHandle {
  public:
   void Run(JsonObject* message) override;
@@ -31,8 +37,16 @@ class didChange : public IHandle {
 };
 
 // "textDocument/didClose": the client's text of the document is dropped, and
-// the file is read from disk again where something imports it; no answer.
+// the file is read from disk again where something imports it; no answer
+// but AnswerWhenSentWithId's.
 class didClose : public IHandle {
+ public:
+  void Run(JsonObject* message) override;
+};
+
+// "textDocument/didSave": nothing is done (the documents are the texts the
+// client sent, not the files saved); no answer but AnswerWhenSentWithId's.
+class didSave : public IHandle {
  public:
   void Run(JsonObject* message) override;
 };

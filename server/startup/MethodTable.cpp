@@ -13,6 +13,7 @@ void InitHandleMap() {
   static textDocument::didOpen didOpen;
   static textDocument::didChange didChange;
   static textDocument::didClose didClose;
+  static textDocument::didSave didSave;
   static textDocument::completion completion;
   static textDocument::resolve resolve;
   static textDocument::hover hover;
@@ -22,6 +23,7 @@ void InitHandleMap() {
   g_HandleMap["textDocument/didOpen"] = &didOpen;
   g_HandleMap["textDocument/didChange"] = &didChange;
   g_HandleMap["textDocument/didClose"] = &didClose;
+  g_HandleMap["textDocument/didSave"] = &didSave;
   g_HandleMap["textDocument/completion"] = &completion;
   g_HandleMap["completionItem/resolve"] = &resolve;
   g_HandleMap["textDocument/definition"] = &definition;

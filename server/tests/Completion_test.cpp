@@ -13,6 +13,7 @@
 #include "Json.h"
 #include "Restore.h"
 #include "SavedWorkSpace.h"
+#include "WithLineEnds.h"
 #include "WorkSpaceFixture.h"
 #include "textDocumentHandle.h"
 
@@ -367,6 +368,17 @@ TEST_F(CompletionTest, TheDocumentsNamesAsItems) {
             "21 m$ => m\\$\n"
             "6 m$b => m\\$b\n"
             "9 mo => mo detail= First part.\n Last part.\n");
+}
+
+TEST_F(CompletionTest, DocumentationLinesAreThoseOfAnLfText) {
+  // A block comment over lines documents the function after it; in a CR LF
+  // document its lines are split as in an LF one.
+  for (const char* lineBreak : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineBreak[1] ? "CR LF" : "LF");
+    Answer answer = Complete(
+        WithLineEnds("/* first\n   second */\nfunction gee() {}\n\nge^\n", lineBreak), kInvoked);
+    EXPECT_EQ(DumpItems(answer.items), "3 gee() => gee() detail= first\n   second \n");
+  }
 }
 
 TEST_F(CompletionTest, AnImportsNamesComeAfterTheDocumentsOwn) {

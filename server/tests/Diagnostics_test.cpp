@@ -55,10 +55,10 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
     int line, start, end;  // UTF-16 columns of the first diagnostic
     const char* message;
   } cases[] = {
-      // The analyzer's range lies one column past the line; it keeps its
-      // length instead of shrinking to nothing at the line's end.
-      {"past the end", "const ;\n", 0, 7, 8, "missing expression"},
-      {"past the end after é", "/*\xC3\xA9*/const ;\n", 0, 12, 13, "missing expression"},
+      // The analyzer's range lies one column past the line; it stands at
+      // the line's end, where the editor can show it.
+      {"past the end", "const ;\n", 0, 7, 7, "missing expression"},
+      {"past the end after é", "/*\xC3\xA9*/const ;\n", 0, 12, 12, "missing expression"},
       // The mark counts one unit on line 0 for the client, before the
       // analyzer's first column.
       {"after the mark", "\xEF\xBB\xBFx = 1;\n", 0, 1, 2, "missing ';'"},
@@ -84,30 +84,29 @@ TEST_F(WorkSpaceTest, DiagnosticsPastTheEndOfALineAfterTheByteOrderMarkAndAtTheE
   }
 }
 
-// A string literal left open takes the rest of the text: the one
-// diagnostic is its opening quote, in UTF-16 units of the quote's line.
-TEST_F(WorkSpaceTest, AnUnterminatedStringIsSaidOverItsOpeningQuote) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* said;  // each diagnostic as "line:start-end message"
-  } cases[] = {
-      {"in a function", "function f() {\n    var s = \"abc;\n}\nvar x = 1;\n",
-       "1:12-13 missing '\"'\n"},
-      {"at top level", "var s = \"abc;", "0:8-9 missing '\"'\n"},
-      {"CR LF line ends", "function f() {\r\n    var s = \"abc;\r\n}\r\nvar x = 1;\r\n",
-       "1:12-13 missing '\"'\n"},
-      // é is two bytes and one unit, the emoji four bytes and two units.
-      {"after names outside ASCII", "var a\xC3\xA9\xF0\x9F\x98\x80 = \"abc\n",
-       "0:11-12 missing '\"'\n"},
-      {"too long", "var s = \"" + std::string(Compile::MAX_STRING_LEN, 'b'),
-       "0:8-9 string is too long\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Open("a.ov", c.text);
+// A document's text and each of its diagnostics, as "line:start-end
+// message" in UTF-16 units.
+struct SaidCase {
+  const char* name;
+  std::string text;
+  const char* said;
+};
+
+class DiagnosticsSaid : public WorkSpaceTest {
+ protected:
+  void ExpectSaid(const std::vector<SaidCase>& cases) {
+    for (const SaidCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(Said(c.text), c.said);
+    }
+  }
+
+ private:
+  std::string Said(const std::string& text) {
+    Open("a.ov", text);
     CodeFile* f = File("a.ov");
-    ASSERT_TRUE(f);
+    EXPECT_TRUE(f);
+    if (!f) return "";
     std::string said;
     for (const Diagnostic& d : ws->MakeDiagnostics(f, "file:///a.ov").diagnostics) {
       EXPECT_EQ(d.source, "ovls");
@@ -116,8 +115,52 @@ TEST_F(WorkSpaceTest, AnUnterminatedStringIsSaidOverItsOpeningQuote) {
       said += std::to_string(d.range.start.line) + ":" + std::to_string(d.range.start.character) +
               "-" + std::to_string(d.range.end.character) + " " + d.message + "\n";
     }
-    EXPECT_EQ(said, c.said);
+    return said;
   }
+};
+
+// A string literal left open takes the rest of the text: it is said over its
+// opening quote, in UTF-16 units of the quote's line, and a function it
+// leaves open where the text ends.
+TEST_F(DiagnosticsSaid, AnUnterminatedStringIsSaidOverItsOpeningQuote) {
+  ExpectSaid({
+      {"in a function", "function f() {\n    var s = \"abc;\n}\nvar x = 1;\n",
+       "1:12-13 missing '\"'\n3:10-10 missing '}'\n"},
+      {"at top level", "var s = \"abc;", "0:8-9 missing '\"'\n"},
+      {"CR LF line ends", "function f() {\r\n    var s = \"abc;\r\n}\r\nvar x = 1;\r\n",
+       "1:12-13 missing '\"'\n3:10-10 missing '}'\n"},
+      // é is two bytes and one unit, the emoji four bytes and two units.
+      {"after names outside ASCII", "var a\xC3\xA9\xF0\x9F\x98\x80 = \"abc\n",
+       "0:11-12 missing '\"'\n"},
+      {"too long", "var s = \"" + std::string(Compile::MAX_STRING_LEN, 'b'),
+       "0:8-9 string is too long\n"},
+  });
+}
+
+// A class, module, function or block that the end of the text leaves open
+// is said, once for each, where the text ends as the editor shows it: at
+// the end of its last line, the final line break being that line's end.
+TEST_F(DiagnosticsSaid, AnOpenBraceIsSaidWhereTheTextEnds) {
+  ExpectSaid({
+      {"a class", "class A\n{\n    var x = 1;\n\nfunction g()\n{\n    return 2;\n}\n",
+       "7:1-1 missing '}'\n"},
+      {"a module", "module M {\n var a = 1;\n", "1:11-11 missing '}'\n"},
+      {"a function and its loop", "function f()\n{\n\twhile (a)\n\t{\n\t\tf();\n",
+       "4:6-6 err command!\n4:6-6 missing '}'\n4:6-6 missing '}'\n"},
+      {"the same without the final line feed", "function f()\n{\n\twhile (a)\n\t{\n\t\tf();",
+       "4:5-6 err command!\n4:6-6 missing '}'\n4:6-6 missing '}'\n"},
+      {"the same with CR LF", "function f()\r\n{\r\n\twhile (a)\r\n\t{\r\n\t\tf();\r\n",
+       "4:6-6 err command!\n4:6-6 missing '}'\n4:6-6 missing '}'\n"},
+      {"a blank line at the end is a line", "function f() {\n\tf();\n\n",
+       "2:0-0 err command!\n2:0-0 missing '}'\n"},
+      {"after a name outside ASCII", "function f() {\n\tvar \xC3\xA9 = 1;",
+       "1:10-11 err command!\n1:11-11 missing '}'\n"},
+      {"a free block", "function f() {\n\t{\n\t\tx = 1;\n",
+       "2:8-8 err command!\n2:8-8 missing '}'\n2:8-8 missing '}'\n"},
+      {"a switch and a case's block", "function f(a) {\n\tswitch (a) {\n\tcase 1: {\n\t\tg();\n",
+       "3:6-6 err command!\n3:6-6 missing '}'\n3:6-6 missing '}'\n3:6-6 err command!\n3:6-6 "
+       "missing '}'\n"},
+  });
 }
 
 TEST_F(WorkSpaceTest, NotificationsReturnTheirDiagnosticsAndSendNothingThemselves) {

@@ -1,7 +1,8 @@
 // One document written with three line breaks: LF, CR LF and a lone CR.
 // The client counts a line the same way under each, so every range the
 // server answers must be the same under each: the diagnostics, the places
-// definition finds, and where hover finds a card, asked at every place of
+// definition finds, and where hover finds a card and the card itself (its
+// documentation split into lines as in the LF text), asked at every place of
 // every line (and one past its end). The documents put names, error words,
 // comments, strings and constructs that span lines at the ends of lines,
 // where a CR stands right after them. A failure names the document and the
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CaseNames.h"
+#include "EscapedText.h"
 #include "LocationText.h"
 #include "PublishDiagnostics.h"
 #include "WithLineEnds.h"
@@ -206,7 +208,8 @@ class LineBreakTwins : public WorkSpaceTest, public ::testing::WithParamInterfac
                  Place(l.range) + "\n";
         Hover hover;
         if (ws->OnTextDocumentHover(params, hover))
-          out += "hover" + at + (hover.hasRange ? " " + Place(hover.range) : "") + "\n";
+          out += "hover" + at + (hover.hasRange ? " " + Place(hover.range) : "") + " " +
+                 EscapedText(hover.contents.value) + "\n";
       }
     }
     return out;

@@ -105,14 +105,6 @@ RefPlace ReferenceWalk(const std::vector<RefLine>& lines, int line, Count count,
   return found;
 }
 
-int ReferenceByteToUtf16(const std::vector<RefLine>& lines, int line, int byteCol) {
-  long long units = ReferenceWalk(lines, line, kByte, byteCol).utf16;
-  const long long size =
-      line >= 0 && line < (int)lines.size() ? (long long)lines[line].bytes.size() : 0;
-  if (byteCol > size) units += byteCol - size;
-  return units > INT_MAX ? INT_MAX : (int)units;
-}
-
 // The lone-CR pass byte by byte.
 std::string ReferenceLoneCrToLf(std::string text) {
   for (size_t i = 0; i < text.size(); ++i)
@@ -181,7 +173,7 @@ void ExpectSameAsReference(const std::string& text, int round) {
               line >= 0 && line < (int)lines.size() ? lines[line].wide : std::wstring());
     for (int col = -1; col <= 2 * size + 3; ++col) {
       SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(col));
-      EXPECT_EQ(table.ByteToUtf16(line, col), ReferenceByteToUtf16(lines, line, col));
+      EXPECT_EQ(table.ByteToUtf16(line, col), ReferenceWalk(lines, line, kByte, col).utf16);
       EXPECT_EQ(table.Utf16ToByte(line, col), ReferenceWalk(lines, line, kUtf16, col).byte);
       EXPECT_EQ(table.Utf16ToIndex(line, col), ReferenceWalk(lines, line, kUtf16, col).index);
       EXPECT_EQ(table.ByteToIndex(line, col), ReferenceWalk(lines, line, kByte, col).index);

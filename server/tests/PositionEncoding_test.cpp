@@ -73,7 +73,7 @@ TEST(PositionEncoding, OneTableOfLinesConvertsEveryWay) {
       {"encoded surrogate", "\xED\xA0\x80", 0, kByte, 3, 3, 0},
       {"overlong NUL", "\xC0\x80", 0, kByte, 2, 2, 0},
       {"CR LF: the CR is no column of the line", "ab\r\ncd", 0, kAll, 2, 2, 2},
-      {"CR LF: the CR's column is past the end", "ab\r\ncd", 0, kByte, 3, 3, 2},
+      {"CR LF: the CR's column is past the end", "ab\r\ncd", 0, kByte, 3, 2, 2},
       {"CR LF: the next line", "ab\r\ncd", 1, kAll, 2, 2, 2},
       {"lone CR ends a line", "a\rbc", 1, kAll, 2, 2, 2},
       {"lone CR: the first line", "a\rbc", 0, kAll, 1, 1, 1},
@@ -82,21 +82,21 @@ TEST(PositionEncoding, OneTableOfLinesConvertsEveryWay) {
       {"mark: index 0 is before it", kMark + "var " + kE + ";", 0, kIndex, 0, 0, 0},
       {"mark: after var", kMark + "var " + kE + ";", 0, kAll, 4, 5, 5},
       {"mark: after é", kMark + "var " + kE + ";", 0, kAll, 6, 6, 6},
-      {"mark: past the end", kMark + "var " + kE + ";", 0, kByte, 9, 9, 7},
+      {"mark: past the end", kMark + "var " + kE + ";", 0, kByte, 9, 7, 7},
       {"mark only", kMark, 0, kAll, 0, 1, 1},
       {"mark on line 1 is a character", "x\n" + kMark + "y", 1, kAll, 3, 1, 1},
       {"mark on line 1, after y", "x\n" + kMark + "y", 1, kAll, 4, 2, 2},
       {"mark on line 1 leaves line 0", "x\n" + kMark + "y", 0, kAll, 1, 1, 1},
-      {"past the end: the bytes beyond count", "const ;", 0, kByte, 8, 8, 7},
-      {"past the end of é", kE, 0, kByte, 5, 4, 1},
+      {"past the end: at the end", "const ;", 0, kByte, 8, 7, 7},
+      {"past the end of é", kE, 0, kByte, 5, 1, 1},
       {"UTF-16 past the end is clamped", kE, 0, kUtf16, 2, 9, 1},
       {"index past the end is clamped", kE, 0, kIndex, 2, 1, 9},
       {"negative byte column", kE, 0, kByte, -3, 0, 0},
       {"negative UTF-16 column", kE, 0, kUtf16, 0, -3, 0},
       {"negative index", kE, 0, kIndex, 0, 0, -3},
-      {"a line past the text is empty", "ab", 5, kByte, 3, 3, 0},
+      {"a line past the text is empty", "ab", 5, kByte, 3, 0, 0},
       {"a line past the text, from UTF-16", "ab", 5, kUtf16, 0, 2, 0},
-      {"a line before the text", "ab", -1, kByte, 2, 2, 0},
+      {"a line before the text", "ab", -1, kByte, 2, 0, 0},
       {"an empty text", "", 0, kAll, 0, 0, 0},
       {"a😀b: after a", "a" + kSmile + "b", 0, kAll, 1, 1, 1},
       {"a😀b: after 😀", "a" + kSmile + "b", 0, kAll, 5, 3, 2},
@@ -141,12 +141,12 @@ TEST(PositionEncoding, LineTableCountsLinesAsTheAnalyzer) {
   PositionEncoding::LineTable t(text.data(), text.size());
   ASSERT_EQ(t.LineCount(), 4);
   EXPECT_EQ(t.ByteToUtf16(0, 2), 2);
-  EXPECT_EQ(t.ByteToUtf16(0, 3), 3);  // the CR of CRLF is past the end of the line
+  EXPECT_EQ(t.ByteToUtf16(0, 3), 2);  // the CR of CRLF is past the end of the line
   EXPECT_EQ(t.ByteToUtf16(1, 3), 2);
-  EXPECT_EQ(t.ByteToUtf16(2, 5), 5);
+  EXPECT_EQ(t.ByteToUtf16(2, 5), 0);
   EXPECT_EQ(t.ByteToUtf16(3, 4), 4);
-  EXPECT_EQ(t.ByteToUtf16(4, 1), 1);  // past the last line: an empty line
-  EXPECT_EQ(t.ByteToUtf16(-1, 1), 1);
+  EXPECT_EQ(t.ByteToUtf16(4, 1), 0);  // past the last line: an empty line
+  EXPECT_EQ(t.ByteToUtf16(-1, 1), 0);
   EXPECT_FALSE(t.HasByteOrderMark());
 
   std::string bom = "\xEF\xBB\xBF\xC3\xA9z";
@@ -158,17 +158,43 @@ TEST(PositionEncoding, LineTableCountsLinesAsTheAnalyzer) {
 
   PositionEncoding::LineTable empty("", 0);
   EXPECT_EQ(empty.LineCount(), 1);
-  EXPECT_EQ(empty.ByteToUtf16(0, 3), 3);
+  EXPECT_EQ(empty.ByteToUtf16(0, 3), 0);
   PositionEncoding::LineTable none;
   EXPECT_EQ(none.LineCount(), 1);
   EXPECT_EQ(none.Utf16ToIndex(0, 3), 0);
-
-  const Range r = t.ByteRangeToUtf16(1, 2, 4);
-  EXPECT_EQ(r.start.line, 1);
-  EXPECT_EQ(r.end.line, 1);
-  EXPECT_EQ(r.start.character, 1);
-  EXPECT_EQ(r.end.character, 3);  // one past the end of «éx»
 }
+
+// An analyzer range goes out within the text as an editor shows it: the
+// final line break ends the last line, after which the editor has none.
+TEST(PositionEncoding, ARangeGoesOutWithinTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line, startCol, endCol;
+    const char* range;  // "line:start-end"
+  } cases[] = {
+      {"inside its line", "ab\r\n" + kE + "x\n", 1, 2, 3, "1:1-2"},
+      {"past the end of its line", "ab\r\n" + kE + "x\n", 1, 2, 4, "1:1-2"},
+      {"past the end of a line without a break", "f();", 0, 5, 5, "0:4-4"},
+      {"on the empty line after the final break", "f();\n", 1, 1, 1, "0:4-4"},
+      {"the same with CR LF", "f();\r\n", 1, 0, 1, "0:4-4"},
+      {"a blank line before the final break is a line", "f();\n\n", 2, 1, 1, "1:0-0"},
+      {"a line past the last", "ab\ncd", 5, 0, 1, "1:2-2"},
+      {"a line before the first", "ab", -1, 1, 3, "0:1-2"},
+      {"an empty text", "", 0, 1, 1, "0:0-0"},
+      {"a text of one line break", "\n", 1, 1, 1, "0:0-0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PositionEncoding::LineTable t(c.text.data(), c.text.size());
+    const Range r = t.ByteRangeToUtf16(c.line, c.startCol, c.endCol);
+    EXPECT_EQ(r.end.line, r.start.line);
+    EXPECT_EQ(std::to_string(r.start.line) + ":" + std::to_string(r.start.character) + "-" +
+                  std::to_string(r.end.character),
+              c.range);
+  }
+}
+
 TEST(LineEnds, LoneCarriageReturnsBecomeLineFeeds) {
   struct Case {
     std::string in, out;

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "DocumentUri.h"
 #include "Frame.h"
 #include "LSRequest.h"
 #include "MethodTable.h"
 #include "OVLanguageServer.h"
 #include "ProtocolDef.h"
 #include "Restore.h"
+#include "SavedWorkSpace.h"
 #include "ServerOutput.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -331,4 +334,54 @@ TEST(SendResult, WritesARecordOrAListOfThem) {
 
   SendResult(request.m_pRoot, std::vector<Location>());
   EXPECT_EQ(output.Take(), Frame(R"({"result":[],"jsonrpc":"2.0","id":"h1"})"));
+}
+
+TEST_F(RequestLoop, DocumentNotificationsSentWithAnIdAreAnsweredOnceActedOn) {
+  SavedWorkSpace saved;
+  TempDir dir;
+  const std::string uri = DocumentUri::FromPath(dir.path() + "/a.ov");
+  const std::string document = R"({"textDocument":{"uri":")" + uri + R"(")";
+  const std::string open = R"({"method":"textDocument/didOpen","params":)" + document +
+                           R"(,"version":1,"text":"var a = 1;\n"}}})";
+  auto withId = [](const std::string& id, const std::string& body) {
+    return "{\"id\":" + id + "," + body.substr(1);
+  };
+  const std::string diagnostics =
+      R"({"params":{"uri":")" + uri +
+      R"(","diagnostics":[]},"method":"textDocument/publishDiagnostics","jsonrpc":"2.0"})";
+  auto nullAnswer = [](const std::string& id) {
+    return R"({"result":null,"jsonrpc":"2.0","id":)" + id + "}";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> bodies;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"didOpen", {withId("1", open)}, {diagnostics, nullAnswer("1")}},
+      {"didChange",
+       {open, withId(R"("c")", R"({"method":"textDocument/didChange","params":)" + document +
+                                   R"(,"version":2},"contentChanges":[{"text":"var b;"}]}})")},
+       {diagnostics, diagnostics, nullAnswer(R"("c")")}},
+      {"didClose",
+       {open, withId("3", R"({"method":"textDocument/didClose","params":)" + document + "}}}")},
+       {diagnostics, diagnostics, nullAnswer("3")}},
+      {"didSave",
+       {withId("4", R"({"method":"textDocument/didSave","params":)" + document + "}}}")},
+       {nullAnswer("4")}},
+      {"didSave without an id", {R"({"method":"textDocument/didSave"})"}, {}},
+      {"didOpen without an id", {open}, {diagnostics}},
+      {"didOpen without its text",
+       {withId("5",
+               R"({"method":"textDocument/didOpen","params":)" + document + R"(,"version":1}}})")},
+       {ErrorAnswer("5", -32602, "Invalid params")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input, output;
+    for (const std::string& body : c.bodies) input += Frame(body);
+    for (const std::string& body : c.written) output += Frame(body);
+    Session s = Serve(input);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, output);
+  }
 }

@@ -103,18 +103,17 @@ LineTable::Place LineTable::Walk(int line, Count count, int target) const {
   return at;
 }
 
-int LineTable::ByteToUtf16(int line, int byteCol) const {
-  const Place at = Walk(line, kByte, byteCol);
-  long long units = at.utf16;
-  // Past the end, each byte beyond the line counts one unit, so that a range
-  // the analyzer places just after the line keeps its length.
-  const long long size =
-      line >= 0 && line < LineCount() ? (long long)(m_lines[line].end - m_lines[line].start) : 0;
-  if (byteCol > size) units += byteCol - size;
-  return units > INT_MAX ? INT_MAX : (int)units;
-}
+int LineTable::ByteToUtf16(int line, int byteCol) const { return Walk(line, kByte, byteCol).utf16; }
 
 Range LineTable::ByteRangeToUtf16(int line, int startCol, int endCol) const {
+  // The empty line after a final line break is no line of the editor's.
+  int last = LineCount() - 1;
+  if (last > 0 && m_lines[last].start == m_lines[last].end) --last;
+  if (line > last) {
+    line = last;
+    startCol = endCol = INT_MAX;
+  }
+  if (line < 0) line = 0;
   Range range;
   range.start.line = range.end.line = line;
   range.start.character = ByteToUtf16(line, startCol);

@@ -26,10 +26,8 @@
 //   - a column inside a character (a byte column inside its sequence, a
 //     UTF-16 column between the two units of a surrogate pair) stands for the
 //     end of that character;
-//   - a byte column past the end of the line is sent as the line's UTF-16
-//     length plus the bytes beyond it (on an ASCII line nothing changes); all
-//     other columns past the end, and every negative one, are clamped to the
-//     line. A line outside the text is taken as empty.
+//   - every column past the end of the line, and every negative one, is
+//     clamped to the line. A line outside the text is taken as empty.
 //
 // Every conversion at the protocol boundary goes through this module and
 // nowhere else. For example, on the line «é😀x» (bytes c3 a9 f0 9f 98 80 78):
@@ -74,7 +72,12 @@ class LineTable {
   // Outgoing: the client's column of an analyzer byte column.
   int ByteToUtf16(int line, int byteCol) const;
   // The client's range of the byte columns startCol..endCol on one line (an
-  // error's or a declared name's range).
+  // error's or a declared name's range), placed within the text as an
+  // editor shows it, whose last line is ended by a final line break: a
+  // column past the end of its line stands at that end, and a line past the
+  // last line (the empty one after a final line break too) at the end of the
+  // last line. So the analyzer's errors at the end of the text, one column
+  // past it, stand where the text ends.
   Range ByteRangeToUtf16(int line, int startCol, int endCol) const;
   // Incoming: the byte column of a client's column.
   int Utf16ToByte(int line, int utf16Col) const;

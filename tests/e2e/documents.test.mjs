@@ -284,3 +284,26 @@ test('a change without a "text" string is ignored and the document keeps its tex
   assert.equal(said.length, bad.length, s.server.stderr);
   await s.close();
 });
+
+test('document notifications sent as requests are acted on, then answered with null', async () => {
+  const root = tempFolder();
+  const s = session();
+  await s.initialize();
+  const uri = uriOf(path.join(root, 'asked.ov'));
+  // Each is answered once its diagnostics, if any, have been published.
+  const ask = async (method, params, diagnostics) => {
+    const published = diagnostics && s.diagnosticsFor(uri);
+    const before = s.published.length;
+    assert.equal(await s.request(method, params), null, method);
+    if (!diagnostics) return;
+    assert.equal(s.published.length, before + 1, `the diagnostics before the answer to ${method}`);
+    assert.deepEqual((await published).diagnostics, diagnostics, method);
+  };
+  await ask('textDocument/didOpen', { textDocument: { uri, languageId: 'orvane', version: 1, text: 'var x = 1\n' } },
+    [parseError(range(0, 9, 0, 9), "missing ';'")]);
+  await ask('textDocument/didChange', { textDocument: { uri, version: 2 }, contentChanges: [{ text: 'var x = 1;\n' }] },
+    []);
+  await ask('textDocument/didSave', { textDocument: { uri } });
+  await ask('textDocument/didClose', { textDocument: { uri } }, []);
+  await s.close();
+});

@@ -9,8 +9,8 @@
 ;; library paths after "import " from a server given a home folder, hover
 ;; and definition on a member whatever was asked before, M-. at the end of a
 ;; member chain, completion and M-. from a file whose import was edited and
-;; killed unsaved, the text
-;; formatting gives (also for a document it makes longer, grows.ov, and one
+;; killed unsaved, the diagnostics of a string and of braces left open, the
+;; text formatting gives (also for a document it makes longer, grows.ov, and one
 ;; whose buffer holds lone CRs) and the files it saves with their line ends
 ;; (LF, CR LF, lone CR), a formatted file of 10,000 lines left unmodified,
 ;; and the server's own exit status after shutdown and exit.
@@ -343,18 +343,23 @@ and completion and M-. from the :reader see the file on disk again."
                                                                         (line-end-position)))))
     (switch-to-buffer main-buffer)))
 
-(defun ovt-unterminated (case main)
-  "A string literal left open, the :text of CASE written to its :file beside
-MAIN: flymake shows its :diagnostics, over the opening quote."
+(defun ovt-written (cases main)
+  "Documents with a string literal or braces left open, the :text of each
+of CASES written to its :file beside MAIN: flymake shows its :flymake, the
+range of each diagnostic (columns as Emacs counts them, an empty range
+widened to the character before it) and its message, as it shows them."
   (let ((main-buffer (current-buffer)))
-    (ovt-visit (expand-file-name (plist-get case :file) (file-name-directory main))
-               (plist-get case :text))
-    (ovt-next-diagnostics (eglot--path-to-uri buffer-file-name) 0)
-    (flymake-start)
-    (ovt-wait (format "flymake's diagnostics of %s" (plist-get case :file))
-              (lambda () (equal (ovt-diagnostics) (plist-get case :diagnostics)))
-              (lambda () (list (ovt-diagnostics) ovt-published)))
-    (switch-to-buffer main-buffer)))
+    (dolist (case cases)
+      (ovt-visit (expand-file-name (plist-get case :file) (file-name-directory main))
+                 (plist-get case :text))
+      (ovt-next-diagnostics (eglot--path-to-uri buffer-file-name) 0)
+      (flymake-start)
+      (let ((shown (lambda () (mapcar (lambda (d) (append (plist-get d :range) (list (plist-get d :message))))
+                                      (ovt-diagnostics)))))
+        (ovt-wait (format "flymake's diagnostics of %s" (plist-get case :file))
+                  (lambda () (equal (funcall shown) (plist-get case :flymake)))
+                  (lambda () (list (funcall shown) ovt-published))))
+      (switch-to-buffer main-buffer))))
 
 (defun ovt-session (config expected-file main)
   (let ((expected (json-parse-string (ovt-read expected-file) :object-type 'plist
@@ -429,7 +434,7 @@ MAIN: flymake shows its :diagnostics, over the opening quote."
       (ovt-chains (plist-get expected :chains) main)
       (ovt-modules (plist-get expected :modules) main)
       (ovt-closing (plist-get expected :closing) main)
-      (ovt-unterminated (plist-get expected :unterminated) main)
+      (ovt-written (plist-get expected :written) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

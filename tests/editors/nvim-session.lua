@@ -8,8 +8,9 @@
 -- "import " from a server given a home folder, hover and definition on a
 -- member whatever was asked before, gd at the end of a member chain,
 -- completion and gd from a file whose import was edited and closed unsaved,
--- hover at the first letter of a name outside ASCII and gd in a file of CR LF
--- line ends, the text formatting gives (also for a
+-- hover at the first letter of a name outside ASCII, gd and a card of
+-- documentation over lines in a file of CR LF line ends, the diagnostics of a string and of braces left open, shown on
+-- their lines, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -372,7 +373,9 @@ end
 -- A name outside ASCII, in `names.file` beside `main`: K's card with the
 -- cursor on the name's first letter is the card on its last. Then gd on a
 -- class in a file of CR LF line ends, `crlf.file`: the cursor lands on the
--- declared name itself, where it stands in the buffer's line.
+-- declared name itself, where it stands in the buffer's line; and K on a
+-- function documented by a block comment over lines there: the card ends
+-- with the comment's lines, with no CR drawn in any line.
 local function words(names, crlf, main)
   local bufnr = open_beside(names.file, main)
   local function hover_at(row, col)
@@ -398,19 +401,61 @@ local function words(names, crlf, main)
     'gd on ' .. crlf.word .. ' in ' .. crlf.file, vim.api.nvim_win_get_cursor(0))
   check(vim.api.nvim_win_get_cursor(0)[2] == target_col, 'the column gd lands on in ' .. crlf.file,
     { cursor = vim.api.nvim_win_get_cursor(0), expected = target_col })
+
+  local doc_row, doc_col = find(bufnr, crlf.documented)
+  vim.api.nvim_win_set_cursor(0, { doc_row, doc_col })
+  vim.api.nvim_feedkeys('K', 'mx', false)
+  local card
+  check(vim.wait(DEADLINE_MS, function()
+    for _, win in ipairs(vim.api.nvim_list_wins()) do
+      if vim.api.nvim_win_get_config(win).relative ~= '' then card = win end
+    end
+    return card ~= nil
+  end, 10), 'K on ' .. crlf.documented .. ' in ' .. crlf.file, nil)
+  local lines = vim.api.nvim_buf_get_lines(vim.api.nvim_win_get_buf(card), 0, -1, false)
+  vim.api.nvim_win_close(card, true)
+  check(not table.concat(lines, '\n'):find('\r', 1, true)
+    and vim.deep_equal(vim.list_slice(lines, #lines - #crlf.card + 1), crlf.card),
+    'the card of ' .. crlf.documented .. ' in ' .. crlf.file, lines)
   vim.cmd('close')
 end
 
--- A string literal left open, written to `case.file` beside `main`: the
--- client shows the diagnostic over its opening quote.
-local function unterminated(case, main)
-  local f = assert(io.open(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file, 'wb'))
-  f:write(case.text)
-  f:close()
-  local bufnr = open_beside(case.file, main)
-  check(vim.deep_equal(buffer_diagnostics(bufnr), case.diagnostics), 'diagnostics of ' .. case.file,
-    buffer_diagnostics(bufnr))
-  vim.cmd('close')
+-- What the buffer shows of its diagnostics: for each row (0-based) that
+-- holds a sign, the text written after the line.
+local function shown(bufnr)
+  local rows = {}
+  for _, sign in ipairs(vim.fn.sign_getplaced(bufnr, { group = '*' })[1].signs) do
+    rows[sign.lnum - 1] = rows[sign.lnum - 1] or ''
+  end
+  for _, ns in pairs(vim.diagnostic.get_namespaces()) do
+    local marks = vim.api.nvim_buf_get_extmarks(bufnr, ns.user_data.virt_text_ns, 0, -1, { details = true })
+    for _, mark in ipairs(marks) do
+      for _, chunk in ipairs(mark[4].virt_text or {}) do rows[mark[2]] = (rows[mark[2]] or '') .. chunk[1] end
+    end
+  end
+  return rows
+end
+
+-- Documents written to `case.file` beside `main` (a string literal left
+-- open, braces left open): the client has the diagnostics expected, and
+-- shows them on their lines: a sign, and the text of the line's last one.
+local function written(cases, main)
+  for _, case in ipairs(cases) do
+    local f = assert(io.open(vim.fn.fnamemodify(main, ':h') .. '/' .. case.file, 'wb'))
+    f:write(case.text)
+    f:close()
+    local bufnr = open_beside(case.file, main)
+    check(vim.deep_equal(buffer_diagnostics(bufnr), case.diagnostics), 'diagnostics of ' .. case.file,
+      buffer_diagnostics(bufnr))
+    local last = {}
+    for _, d in ipairs(case.diagnostics) do last[d.range[1]] = d.message end
+    local rows = shown(bufnr)
+    for row, message in pairs(last) do
+      check(rows[row] and rows[row]:find(message, 1, true), 'what ' .. case.file .. ' shows on its line ' .. row,
+        rows)
+    end
+    vim.cmd('close')
+  end
 end
 
 local function session()
@@ -454,7 +499,7 @@ local function session()
   modules(expected.modules, main)
   closing(expected.closing, main)
   words(expected.outsideAscii, expected.crLf, main)
-  unterminated(expected.unterminated, main)
+  written(expected.written, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.

@@ -1,0 +1,7 @@
+#include "textDocumentHandle.h"
+
+namespace textDocument {
+
+void didSave::Run(JsonObject* message) { AnswerWhenSentWithId(message); }
+
+}  // namespace textDocument
