@@ -178,6 +178,36 @@ TEST_F(HoverTest, MemberChainsOfAnyLength) {
       << "through an imported file";
 }
 
+// Inside a module, a name the module declares is the module's, before a
+// name of the same spelling outside it; outside the module, the other one.
+TEST_F(HoverTest, InsideAModuleItsOwnNames) {
+  const std::string outside = "class Quote {}\nfunction make(item) { return 1; }\n";
+  const std::string quote = "@member\n\n```orvane\nclass pricing::Quote\n```";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string card;
+  } cases[] = {
+      {"a class after new",
+       "module pricing {\n  class Quote {}\n  function make() { return new Quo^te(); }\n}\n" +
+           outside,
+       quote},
+      {"a class after extends",
+       "module pricing {\n  class Quote {}\n  class Special extends Quo^te {}\n}\n" + outside,
+       quote},
+      {"a class's declaration", "module pricing {\n  class Quo^te {}\n}\n" + outside, quote},
+      {"a function called",
+       "module pricing {\n  function make(item) {}\n  function twice(item) { return ma^ke(1); "
+       "}\n}\n" +
+           outside,
+       "@member\n\n```orvane\nfunction pricing::make(item)\n```"},
+      {"outside the module, the class outside it",
+       "module pricing {\n  class Quote {}\n}\n" + outside + "x = new Quo^te();\n",
+       "@global\n\n```orvane\nclass Quote\n```"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
+}
+
 // A part whose owner cannot be found ends the chain: no card, never that of
 // a name before it, and, in agreement, no place to go to.
 TEST_F(HoverTest, AMemberWithoutAKnownOwnerAnswersNothing) {

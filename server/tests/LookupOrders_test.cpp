@@ -548,6 +548,31 @@ const Row kRows[] = {
      "class A { var x = new TP(); function m() {} } "
      "function a() { return x.y^; }\n",
      "", "", ""},
+    {kDefinitionChain, "function's local before module's variable",
+     "class TF { var [[y]] = new YF(); } class TV { var y = new YV(); }\n"
+     "class A { function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { var x = new TF(); return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "method's local before module's variable",
+     "class TL { var [[y]] = new YL(); } class TV { var y = new YV(); }\n"
+     "class A { function m() { var x = new TL(); } } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "class's property before module's variable",
+     "class TP { var [[y]] = new YP(); } class TV { var y = new YV(); }\n"
+     "class A { var x = new TP(); function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "module's variable before document's global",
+     "class TV { var [[y]] = new YV(); } class TG { var y = new YG(); }\n"
+     "var x = new TG(); "
+     "class A { function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
     {kCompletion, "method's local before class's property",
      "class TL { var tl; } class TP { var tp; }\n"
      "class A { var x = new TP(); function m() { var x = new TL(); } } "

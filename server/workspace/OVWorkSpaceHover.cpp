@@ -48,8 +48,10 @@ class HoverSearch {
     return builtIn && Card(*builtIn);
   }
 
+  // Inside a module its own class comes before one of that name outside it.
   bool NewClass(const std::string& word) {
-    ClassStruct* cls = FindImportClass(m_file, word, &m_ws.m_normalClass);
+    ClassStruct* cls = m_scope.module ? m_scope.module->GetCls(word) : nullptr;
+    if (!cls) cls = FindImportClass(m_file, word, &m_ws.m_normalClass);
     return cls && Card(*cls);
   }
 
@@ -85,8 +87,8 @@ class HoverSearch {
   }
 
   bool DeclaredClass(const std::string& word) {
-    ClassStruct* cls = m_compile.GetClass(word);
-    if (!cls && m_scope.module) cls = m_scope.module->GetCls(word);
+    ClassStruct* cls = m_scope.module ? m_scope.module->GetCls(word) : nullptr;
+    if (!cls) cls = m_compile.GetClass(word);
     return cls && Card(*cls);
   }
 
