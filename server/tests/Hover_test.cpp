@@ -166,7 +166,7 @@ TEST_F(HoverTest, MemberChainsOfAnyLength) {
        "module bank {\n  class Account {\n    var balance = 0;\n  }\n  function open() {\n    "
        "return new Account();\n  }\n}\nfunction pay() {\n  var a = bank::open();\n  x = "
        "a.bal^ance;\n}\n",
-       "@member\n\n```orvane\nvar Account.balance\n```"},
+       "@member\n\n```orvane\nvar bank::Account.balance\n```"},
   };
   for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
 
@@ -206,6 +206,42 @@ TEST_F(HoverTest, InsideAModuleItsOwnNames) {
        "@global\n\n```orvane\nclass Quote\n```"},
   };
   for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
+}
+
+// Every card of a member of a module's class names the class with its
+// module, as the cards of its methods do.
+TEST_F(HoverTest, MembersOfAModulesClassNamedWithTheModule) {
+  const std::string pricing =
+      "module pricing {\n  class Quote {\n    var net = 0;\n    function total(n) { return "
+      "net + this.net; }\n    function again() { return total(1); }\n  }\n  function make(item) "
+      "{ return new Quote(); }\n}\n";
+  const std::string net = "@member\n\n```orvane\nvar pricing::Quote.net\n```";
+  const std::string total = "@member\n\n```orvane\nfunction pricing::Quote.total(n)\n```";
+  struct Case {
+    const char* what;
+    std::string at;  // where in `pricing`, or after it, the cursor stands
+    std::string card;
+  } cases[] = {
+      {"a property's declaration", "var ne^t = 0;", net},
+      {"a property in a method", "return ne^t +", net},
+      {"a property after this", "this.ne^t;", net},
+      {"a property after a module function's result",
+       "function f() {\n  var p = pricing::make(1);\n  return p.ne^t;\n}\n", net},
+      {"a method's declaration", "function tot^al(n)", total},
+      {"a method called in another", "return tot^al(1);", total},
+      {"a method after a module function's result",
+       "function f() {\n  var p = pricing::make(1);\n  return p.tot^al(2);\n}\n", total},
+  };
+  for (const Case& c : cases) {
+    std::string text = pricing;
+    const std::string plain = Annotated(c.at).text;
+    const size_t at = text.find(plain);
+    if (at == std::string::npos)
+      text += c.at;
+    else
+      text.replace(at, plain.size(), c.at);
+    EXPECT_EQ(HoverAt("a.ov", text), c.card) << c.what;
+  }
 }
 
 // A part whose owner cannot be found ends the chain: no card, never that of

@@ -141,7 +141,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before method's local",
      "class A { function m() {\n"
      "var x^ = new TL(); } } "
@@ -149,7 +149,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before class's property",
      "class A {\n"
      "var x^ = new TP(); function m() {} } "
@@ -157,7 +157,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before function's local",
      "class A { function m() {} } "
      "module m { "
@@ -165,7 +165,7 @@ const Row kRows[] = {
      "var x^ = new TC(); function n() {} } "
      "} "
      "function a() { var x = new TF(); }\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before document's global",
      "\n"
      "var x^ = new TG(); "
@@ -174,7 +174,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module's variable before method's local",
      "class A { function m() {\n"
      "var x^ = new TL(); } } "

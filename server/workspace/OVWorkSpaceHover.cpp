@@ -122,7 +122,7 @@ class HoverSearch {
               return ScopeLookup::HoverChainStart(m_file, m_scope, name);
             },
             [&](const ChainMember& end) {
-              return end.method ? Card(*end.method) : Card(*end.pro, OfClass(end.owner->name));
+              return end.method ? Card(*end.method) : Card(*end.pro, OfClass(*end.owner));
             });
   }
 
@@ -138,7 +138,10 @@ class HoverSearch {
   bool Card(ClassStruct& cls) { return HoverCard::Class(cls, m_hover); }
 
   static Owner Local(FuncStruct* func) { return Owner{true, "", "", func}; }
-  static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
+  // A module's class is named with its module, as its methods' cards name it.
+  static Owner OfClass(const ClassStruct& cls) {
+    return Owner{false, cls.name, cls.moduleName, nullptr};
+  }
   static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
 
   // Whose a variable found in the scope of the line is: a local with its
@@ -148,7 +151,7 @@ class HoverSearch {
     switch (v.place) {
       case ScopedVariable::kClassProperty:
       case ScopedVariable::kModuleClassProperty:
-        return OfClass(v.cls->name);
+        return OfClass(*v.cls);
       case ScopedVariable::kModuleVariable:
         return OfModule(m_scope.module->name);
       case ScopedVariable::kGlobal:
