@@ -5,6 +5,7 @@
 
 #include "CodeFileQuery.h"
 #include "CompileState.h"
+#include "QualifiedName.h"
 #include "StringTools.h"
 
 namespace {
@@ -153,16 +154,17 @@ void ClassStruct::AddNewCompletion(std::vector<CompletionItem>& items, CodeFile*
     AddSelfToCompletion(items, file, qualify);
     return;
   }
+  const std::string written = qualify ? JoinQualified(moduleName, name) : name;
   bool hasConstructor = false;
   for (const FuncStruct& method : methods) {
     if (method.name != name) continue;
     hasConstructor = true;
-    CallForm form = MakeCallForm(name, method.parms);
+    CallForm form = MakeCallForm(written, method.parms);
     items.push_back(NewItem(form.label, form.insertText, method.doc, method.example));
   }
   if (!hasConstructor)
     items.push_back(
-        NewItem(name + "()", SnippetEscape(name) + "()", EntryOrEmpty(ctorDocs, 0), ""));
+        NewItem(written + "()", SnippetEscape(written) + "()", EntryOrEmpty(ctorDocs, 0), ""));
 }
 
 void ClassStruct::AddSelfToCompletion(std::vector<CompletionItem>& items, CodeFile* file,

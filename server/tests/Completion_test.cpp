@@ -237,6 +237,17 @@ TEST_F(CompletionTest, ClassesAfterNew) {
           {"case is ignored", "x = new qxh^\n", true, "new QxHttp()"},
           {"a module class matches by its qualified key",
            "module m {\n    class Box {}\n}\nx = new m::^\n", true, "new Box()"},
+          {"a script module's class outside its module: written with its module",
+           "module pricing {\n    class Quote {}\n}\nclass Price {}\nx = new pri^\n", true,
+           "new Price() | new pricing::Quote()"},
+          {"inside its module: by its short name",
+           "module pricing {\n    class Quote {}\n    function f() {\n        x = new Qu^\n    "
+           "}\n}\n",
+           true, "new Quote()"},
+          {"inside its module its qualified name is not what is typed",
+           "module pricing {\n    class Quote {}\n    function f() {\n        x = new pri^\n    "
+           "}\n}\n",
+           true, ""},
           {"nothing matches: still a list", "x = new Zz^\n", true, ""},
           {"four letters fall through to the names in scope", "var QxMapper = 1;\nx = new QxMa^\n",
            true, "QxMapper"},
@@ -250,6 +261,13 @@ TEST_F(CompletionTest, AnImportedScriptClassAfterNew) {
   Answer answer = Complete("import b;\nx = new Im^\n", kInvoked);
   EXPECT_TRUE(answer.found);
   EXPECT_EQ(DumpItems(answer.items), "7 new Imported(a) => Imported(${1:a}) deprecated\n");
+
+  // A class of a module of the imported file, written with its module.
+  dir.Write("c.ov",
+            "module pricing {\n    class Quote {\n        function Quote(n) {}\n    }\n}\n");
+  answer = Complete("import c;\nx = new pri^\n", kInvoked);
+  EXPECT_EQ(DumpItems(answer.items),
+            "7 new pricing::Quote(n) => pricing::Quote(${1:n}) deprecated\n");
 }
 
 TEST_F(CompletionTest, ABuiltInClassAfterNewBringsTheImportItNeeds) {

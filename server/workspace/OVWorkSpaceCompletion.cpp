@@ -40,13 +40,16 @@ void AddClassScope(ClassStruct* cls, FuncStruct* method, std::string& prefix, It
   cls->AddToCompletion(items, &prefix, false);
 }
 
-// The "new " window with one to three typed characters: the creatable
-// built-in classes, then the script classes of the document and its imports.
-void AddClassList(OVWorkSpace& ws, CodeFile* file, const std::string& typed, Items& items) {
+// The "new " window with one to three typed characters on `line`: the
+// creatable built-in classes, then the script classes of the document and
+// its imports, each as it is written on that line.
+void AddClassList(OVWorkSpace& ws, CodeFile* file, int line, const std::string& typed,
+                  Items& items) {
   for (ClassStruct* cls : ws.m_normalClass.GetClassVecByName(typed))
     cls->AddNewCompletion(items, file, true);
+  const ModuleStruct* module = file->m_compile.GetLineModule(line);
   std::set<CodeFile*> visited;
-  file->AddClassCompletionByStr(typed, items, visited);
+  file->AddClassCompletionByStr(typed, module ? module->name : std::string(), items, visited);
 }
 
 // The client's range of the `count` characters left of the cursor (a
@@ -67,7 +70,7 @@ bool KeywordCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Item
     std::string window = file->GetString(position, n);
     if (window.empty()) break;  // fewer than n characters before the cursor
     if (n <= 7 && BeginsWith(window, kNewWord)) {
-      AddClassList(ws, file, window.substr(kNewWord.size()), items);
+      AddClassList(ws, file, position.line, window.substr(kNewWord.size()), items);
       return true;
     }
     if (n >= 8 && BeginsWith(window, kImportWord)) {
