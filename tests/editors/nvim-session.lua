@@ -9,7 +9,8 @@
 -- member whatever was asked before, gd at the end of a member chain,
 -- completion and gd from a file whose import was edited and closed unsaved,
 -- hover at the first letter of a name outside ASCII and gd in a file of CR LF
--- line ends, the text formatting gives (also for a
+-- line ends, gd on a module's own names inside it and its class after "new "
+-- where it is imported, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -398,6 +399,22 @@ local function words(names, crlf, main)
   vim.cmd('close')
 end
 
+-- A script module, `case.file` beside `main`: gd on a name the module
+-- declares, used inside it, lands on the module's own declaration, not on
+-- the one of that name outside it. Then, in `case.new.file`, which imports
+-- the module, its class after "new ", picked by hand, is written with the
+-- module's name.
+local function own_names(case, main)
+  local bufnr = open_beside(case.file, main)
+  for _, definition in ipairs(case.definitions) do
+    expect_gd(bufnr, definition.word, definition.target)
+  end
+  vim.cmd('close')
+  local importer = open_beside(case.new.file, main)
+  pick_by_hand(importer, case.new)
+  vim.cmd('close')
+end
+
 -- A string literal left open, written to `case.file` beside `main`: the
 -- client shows the diagnostic over its opening quote.
 local function unterminated(case, main)
@@ -451,6 +468,7 @@ local function session()
   modules(expected.modules, main)
   closing(expected.closing, main)
   words(expected.outsideAscii, expected.crLf, main)
+  own_names(expected.ownNames, main)
   unterminated(expected.unterminated, main)
 
   -- By hand again, inside parentheses and with part of a member's name
