@@ -187,7 +187,8 @@ TEST_F(CompletionItems, NewEntriesOfScriptClasses) {
   bare.ctorDocs = {"A class without constructor."};
   bare.methods = {Func("run", {})};
   ClassStruct undocumented = ScriptClass("Plain$");
-  // A module's class, written with its module where that is asked for.
+  // A module's class: labelled with its module always, inserted with it
+  // where that is asked for.
   ClassStruct quote = ScriptClass("Quote");
   quote.moduleName = "pricing";
   quote.methods = {Func("Quote", {"n"})};
@@ -210,8 +211,8 @@ TEST_F(CompletionItems, NewEntriesOfScriptClasses) {
             "7 new Plain$() => Plain\\$() deprecated\n"
             "7 new pricing::Quote(n) => pricing::Quote(${1:n}) deprecated\n"
             "7 new pricing::Cell() => pricing::Cell() deprecated\n"
-            "7 new Quote(n) => Quote(${1:n}) deprecated\n"
-            "7 new Cell() => Cell() deprecated\n");
+            "7 new pricing::Quote(n) => Quote(${1:n}) deprecated\n"
+            "7 new pricing::Cell() => Cell() deprecated\n");
   EXPECT_EQ(query.lineQuestions, 0);
 }
 

@@ -351,9 +351,10 @@ and completion and M-. from the :reader see the file on disk again."
 (defun ovt-own-names (case main)
   "In the :file of CASE beside MAIN, a script module: M-. on a name the
 module declares, used inside it, lands on the module's own declaration, not
-on the one of that name outside it. Then, in the file of its :new, which
-imports the module, its class after \"new \" is picked, as typed and asked
-for by hand, and written with the module's name."
+on the one of that name outside it. Then its class after \"new \" is
+picked in each of its :new, as typed and asked for by hand, labelled with
+the module's name: written with it in a file that imports the module,
+without it inside the module."
   (let ((main-buffer (current-buffer)))
     (find-file (expand-file-name (plist-get case :file) (file-name-directory main)))
     (ovt-attached (plist-get case :file))
@@ -361,7 +362,7 @@ for by hand, and written with the module's name."
       (dolist (definition (plist-get case :definitions))
         (ovt-check-definition definition buffer)))
     (switch-to-buffer main-buffer))
-  (let ((new (plist-get case :new)))
+  (dolist (new (plist-get case :new))
     (ovt-pick-in (plist-get new :file) main (list new) #'ovt-typed-then-asked)))
 
 (defun ovt-unterminated (case main)

@@ -401,18 +401,19 @@ end
 
 -- A script module, `case.file` beside `main`: gd on a name the module
 -- declares, used inside it, lands on the module's own declaration, not on
--- the one of that name outside it. Then, in `case.new.file`, which imports
--- the module, its class after "new ", picked by hand, is written with the
--- module's name.
+-- the one of that name outside it. Then its class after "new ", picked by
+-- hand in each of `case.new`, labelled with the module's name: written with
+-- it in a file that imports the module, without it inside the module.
 local function own_names(case, main)
   local bufnr = open_beside(case.file, main)
   for _, definition in ipairs(case.definitions) do
     expect_gd(bufnr, definition.word, definition.target)
   end
   vim.cmd('close')
-  local importer = open_beside(case.new.file, main)
-  pick_by_hand(importer, case.new)
-  vim.cmd('close')
+  for _, new in ipairs(case.new) do
+    pick_by_hand(open_beside(new.file, main), new)
+    vim.cmd('close')
+  end
 end
 
 -- A string literal left open, written to `case.file` beside `main`: the
