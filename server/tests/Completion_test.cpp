@@ -147,6 +147,11 @@ TEST_F(CompletionTest, MembersAfterADot) {
            outside.c_str(), true, "fooM(a) | barM() | barP | fromCatalog()"},
           {"inside the class itself private members too, of its bases as well", insideFoo.c_str(),
            true, "fooM(a) | g() | secret | barM() | barHidden() | barP | fromCatalog()"},
+          {"inside a module's class itself, its private members too",
+           "module pricing {\n    class Quote {\n        var net;\n        function g() {\n"
+           "            var other = new Quote();\n            other.^\n        }\n    private:\n"
+           "        var secret;\n    }\n}\n",
+           true, "g() | net | secret"},
           {"this: every member of the class of the line and of its bases", thisInFoo.c_str(), true,
            "fooM(a) | g() | secret | barM() | barHidden() | barP"},
           {"this outside a class", "function f() {\n    this.^\n}\n", false, ""},

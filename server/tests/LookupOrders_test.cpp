@@ -8,6 +8,7 @@
 // together as they are in a script where one encloses the other.  The
 // class «A» with its method and the function «a» are always there, so that
 // neither the class nor the function of the line is a module's copy.
+// Then the class a chain's name means inside a module: its own first.
 #include "Annotated.h"
 #include "LocationText.h"
 #include "WorkSpaceFixture.h"
@@ -819,6 +820,59 @@ const Row kRows[] = {
      "ti", "var x = new TI();\n", "var x = new TW();\n"},
 };
 
+// Inside module «pricing» a variable or property given «new Quote()» holds
+// the module's own class «Quote», before the class «Quote» outside it: each
+// chain feature reads the name as the module's code means it.  The class
+// outside has a member «gross» first, so that completion's first label
+// names the class listed.
+const std::string kOutsideQuote = "class Quote { var gross; var net; }\n";
+const std::string kOwnQuote = "module pricing {\n  class Quote { var [[net]] = 0; }\n";
+const std::string kInF = kOwnQuote + "  function f() { var stock = new Quote(); return ";
+const std::string kInMethod =
+    kOwnQuote + "  class Desk {\n    function f() { var stock = new Quote(); return ";
+const std::string kThrough =
+    "module pricing {\n  class Part { var [[net]] = 0; }\n"
+    "  class Quote { var part = new Part(); }\n"
+    "  function f() { var stock = new Quote(); return stock.part.";
+const std::string kOwnClassRowTexts[] = {
+    kInF + "stock.ne^t; }\n}\n" + kOutsideQuote,
+    kInF + "stock.^ }\n}\n" + kOutsideQuote,
+    kOwnQuote + "  var stock = new Quote();\n  function f() { return stock.ne^t; }\n}\n" +
+        kOutsideQuote,
+    kOwnQuote +
+        "  class Desk {\n    var stock = new Quote();\n    function f() { return "
+        "stock.ne^t; }\n  }\n}\n" +
+        kOutsideQuote,
+    kInMethod + "stock.^ }\n  }\n}\n" + kOutsideQuote,
+    kThrough + "ne^t; }\n}\nclass Part { var gross; var net; }\n",
+    kThrough + "^ }\n}\nclass Part { var gross; var net; }\n",
+    kInF + "stock.^ }\n}\n",
+    "module pricing {\n  class Quote { var net = 0; }\n}\n"
+    "function g() { var stock = new Quote(); return stock.ne^t; }\n" +
+        kOutsideQuote,
+};
+const Row kOwnClassRows[] = {
+    {kHoverChain, "a module function's local", kOwnClassRowTexts[0].c_str(),
+     "@member var pricing::Quote.net", "", ""},
+    {kDefinitionChain, "a module function's local", kOwnClassRowTexts[0].c_str(), "", "", ""},
+    {kCompletion, "a module function's local", kOwnClassRowTexts[1].c_str(), "net", "", ""},
+    {kHoverChain, "the module's variable", kOwnClassRowTexts[2].c_str(),
+     "@member var pricing::Quote.net", "", ""},
+    {kDefinitionChain, "a property of the module's class", kOwnClassRowTexts[3].c_str(), "", "",
+     ""},
+    {kCompletion, "a local of a method of the module's class", kOwnClassRowTexts[4].c_str(), "net",
+     "", ""},
+    {kHoverChain, "a property of the module's class leading on", kOwnClassRowTexts[5].c_str(),
+     "@member var pricing::Part.net", "", ""},
+    {kDefinitionChain, "a property of the module's class leading on", kOwnClassRowTexts[5].c_str(),
+     "", "", ""},
+    {kCompletion, "a property of the module's class leading on", kOwnClassRowTexts[6].c_str(),
+     "net", "", ""},
+    {kCompletion, "no class of that name outside", kOwnClassRowTexts[7].c_str(), "net", "", ""},
+    {kHoverChain, "outside the module, the class outside it", kOwnClassRowTexts[8].c_str(),
+     "@member var Quote.net", "", ""},
+};
+
 class LookupOrders : public InferringWorkSpaceTest {
  protected:
   // The answer to `row` in a workspace of its own.
@@ -876,11 +930,17 @@ class LookupOrders : public InferringWorkSpaceTest {
   }
 };
 
+const char* const kLookupNames[] = {"hover word",      "hover declaration", "hover chain",
+                                    "definition word", "definition chain",  "completion"};
+
 TEST_F(LookupOrders, ThePlaceAskedFirstAnswers) {
-  const char* lookups[] = {"hover word",      "hover declaration", "hover chain",
-                           "definition word", "definition chain",  "completion"};
   for (const Row& row : kRows)
-    EXPECT_EQ(Ask(row), Expected(row)) << lookups[row.lookup] << ": " << row.what;
+    EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
+}
+
+TEST_F(LookupOrders, InsideAModuleItsOwnClassBeforeOneOutside) {
+  for (const Row& row : kOwnClassRows)
+    EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MemberReceiver.h"
 #include "OVWorkSpace.h"
 #include "PositionEncoding.h"
+#include "QualifiedName.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ bool ChainMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
                   const MemberReceiver& receiver, Items& items) {
   std::vector<std::string> parts;
   if (!ReceiverChain(receiver, std::string(), parts)) return false;
+  // The class of the line as the chain names it, a module's with its module.
   ClassStruct* current = scope.moduleClass ? scope.moduleClass : scope.cls;
+  const std::string own = current ? JoinQualified(current->moduleName, current->name) : "";
   bool found = false;
   const ClassIndex index(ws);
   MemberChain(ws, *file, parts, false)
@@ -177,7 +180,7 @@ bool ChainMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
             return ScopeLookup::CompletionDeclaration(ws, *file, scope, name);
           },
           [&](const std::string& cls, ClassStruct*, CodeFile*) {
-            found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
+            found |= AddClassMembers(ws, index, cls, !(current && cls == own), items);
             return false;
           });
   return found;

@@ -3,13 +3,14 @@
 // global function, variables typed from what a module function returns, and
 // module classes after "new " with the import they need. Then a script
 // module: its own names inside it, its classes after "new " inside it and
-// where it is imported, and the cards of its class's members.
+// where it is imported, the cards of its class's members, and a variable
+// its code gives its own class.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { CompletionRequest, DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
 import {
   NOTHING, SNIPPET_CLIENT, cleanUp, completeAt as complete, fence, functionItem, hoverAt as hover,
-  invoked, newItem, range, session, tempFolder, triggeredBy, uriOf, write,
+  invoked, newItem, opened, range, session, tempFolder, triggeredBy, uriOf, write,
 } from './lsp-session.mjs';
 
 afterEach(cleanUp);
@@ -204,5 +205,26 @@ test('a script module: its own names inside it, its classes after "new " written
   // A member of the module's class: its card names the class with the module.
   assert.deepEqual(await ask(HoverRequest.type, user, find(userText, 3, 'net').inside),
     { contents: { kind: 'markdown', value: `@member\n\n${fence('var pricing::Quote.net', 'orvane')}` } });
+  await s.close();
+});
+
+test('inside a script module a variable given its own class: the three features find that class', async () => {
+  const { s, textDocument, position } = await opened([
+    'module pricing {',
+    '    class Quote { var net = 0; }',
+    '    function f() {',
+    '        var stock = new Quote();',
+    '        return stock.^net;',
+    '    }',
+    '}',
+    'class Quote { var gross = 0; var net = 1; }',
+    '',
+  ].join('\n'));
+  const onNet = { textDocument, position: { line: position.line, character: position.character + 1 } };
+  assert.deepEqual(await s.request(HoverRequest.type, onNet),
+    { contents: { kind: 'markdown', value: `@member\n\n${fence('var pricing::Quote.net', 'orvane')}` } });
+  assert.deepEqual(await s.request(DefinitionRequest.type, onNet), [{ uri: textDocument.uri, range: range(1, 22, 1, 25) }]);
+  const listed = await s.request(CompletionRequest.type, { textDocument, position, context: afterDot });
+  assert.deepEqual((Array.isArray(listed) ? listed : listed.items).map((item) => item.label), ['net']);
   await s.close();
 });
