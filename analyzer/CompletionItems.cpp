@@ -91,6 +91,20 @@ CallForm MakeCallForm(const std::string& name, const std::vector<std::string>& p
   return form;
 }
 
+// The call form of a "new" entry of class `name` of module `module` ("" for
+// none): the label names the class with its module wherever the list is
+// shown, so that two classes of one name stay apart; the inserted text does
+// only when `qualify` (outside the module, where the code must name it so).
+CallForm MakeNewForm(const std::string& module, const std::string& name,
+                     const std::vector<std::string>& parms, bool qualify) {
+  CallForm form = MakeCallForm(name, parms);
+  if (module.empty()) return form;
+  const std::string qualifier = module + "::";
+  form.label.insert(0, qualifier);
+  if (qualify) form.insertText.insert(0, SnippetEscape(qualifier));
+  return form;
+}
+
 // A "new" entry: every one of them is marked deprecated, as the client
 // shows it apart from the plain names.
 CompletionItem NewItem(const std::string& label, const std::string& insertText,
@@ -157,24 +171,22 @@ void ClassStruct::AddNewCompletion(std::vector<CompletionItem>& items, CodeFile*
   for (const FuncStruct& method : methods) {
     if (method.name != name) continue;
     hasConstructor = true;
-    CallForm form = MakeCallForm(name, method.parms);
+    CallForm form = MakeNewForm(moduleName, name, method.parms, qualify);
     items.push_back(NewItem(form.label, form.insertText, method.doc, method.example));
   }
-  if (!hasConstructor)
-    items.push_back(
-        NewItem(name + "()", SnippetEscape(name) + "()", EntryOrEmpty(ctorDocs, 0), ""));
+  if (!hasConstructor) {
+    CallForm form = MakeNewForm(moduleName, name, {}, qualify);
+    items.push_back(NewItem(form.label, form.insertText, EntryOrEmpty(ctorDocs, 0), ""));
+  }
 }
 
 void ClassStruct::AddSelfToCompletion(std::vector<CompletionItem>& items, CodeFile* file,
                                       bool qualify) {
   if (!IsBuiltIn(*this)) return;
   const int importLine = CodeFileQuery().GetAddImportLine(file);
-  const std::string qualifier = moduleName.empty() ? "" : moduleName + "::";
   for (size_t i = 0; i < ctorParms.size(); ++i) {
-    CallForm form = MakeCallForm(name, ctorParms[i]);
-    std::string insertText = form.insertText;
-    if (qualify) insertText = SnippetEscape(qualifier) + insertText;
-    CompletionItem item = NewItem(qualifier + form.label, insertText, EntryOrEmpty(ctorDocs, i),
+    CallForm form = MakeNewForm(moduleName, name, ctorParms[i], qualify);
+    CompletionItem item = NewItem(form.label, form.insertText, EntryOrEmpty(ctorDocs, i),
                                   EntryOrEmpty(ctorExamples, i));
     for (const std::string& import : imports) {
       if (CodeFileQuery().FindImport(file, import)) continue;

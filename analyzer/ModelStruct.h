@@ -115,7 +115,9 @@ struct ClassStruct {
   // public members when `publicOnly`; base classes are the caller's walk.
   void AddToCompletion(std::vector<CompletionItem>& items, std::string* prefix, bool publicOnly);
   // The "new" entries: one per constructor (or "new Name()" without one);
-  // a built-in class hands over to AddSelfToCompletion.
+  // a built-in class hands over to AddSelfToCompletion.  A module's class is
+  // labelled with its module, «new M::Name()»; `qualify` puts the module
+  // name into the inserted text too.
   void AddNewCompletion(std::vector<CompletionItem>& items, CodeFile* file, bool qualify);
   // The "new" entries of a built-in class, one per constructor form, each
   // with an edit per import that `file` lacks; `qualify` puts the module

@@ -187,17 +187,32 @@ TEST_F(CompletionItems, NewEntriesOfScriptClasses) {
   bare.ctorDocs = {"A class without constructor."};
   bare.methods = {Func("run", {})};
   ClassStruct undocumented = ScriptClass("Plain$");
+  // A module's class: labelled with its module always, inserted with it
+  // where that is asked for.
+  ClassStruct quote = ScriptClass("Quote");
+  quote.moduleName = "pricing";
+  quote.methods = {Func("Quote", {"n"})};
+  ClassStruct cell = ScriptClass("Cell");
+  cell.moduleName = "pricing";
 
   point.AddNewCompletion(items, nullptr, true);
   bare.AddNewCompletion(items, nullptr, true);
   undocumented.AddNewCompletion(items, nullptr, false);
   point.AddSelfToCompletion(items, nullptr, true);  // a script class has no built-in forms
+  for (bool qualify : {true, false}) {
+    quote.AddNewCompletion(items, nullptr, qualify);
+    cell.AddNewCompletion(items, nullptr, qualify);
+  }
   EXPECT_EQ(DumpItems(items),
             "7 new Point(x,y) => Point(${1:x},${2:y}) detail=A point. doc=new Point(1, 2) "
             "deprecated\n"
             "7 new Point() => Point() deprecated\n"
             "7 new Bare() => Bare() detail=A class without constructor. deprecated\n"
-            "7 new Plain$() => Plain\\$() deprecated\n");
+            "7 new Plain$() => Plain\\$() deprecated\n"
+            "7 new pricing::Quote(n) => pricing::Quote(${1:n}) deprecated\n"
+            "7 new pricing::Cell() => pricing::Cell() deprecated\n"
+            "7 new pricing::Quote(n) => Quote(${1:n}) deprecated\n"
+            "7 new pricing::Cell() => Cell() deprecated\n");
   EXPECT_EQ(query.lineQuestions, 0);
 }
 
@@ -213,7 +228,7 @@ TEST_F(CompletionItems, AParsedClassWithoutConstructorShowsItsDocumentation) {
   ClassStruct* cell = compile.GetClass("m::Cell");
   ASSERT_NE(cell, nullptr);
   cell->AddNewCompletion(items, nullptr, true);
-  EXPECT_EQ(DumpItems(items), "7 new Cell() => Cell() detail= Holds one value. deprecated\n");
+  EXPECT_EQ(DumpItems(items), "7 new m::Cell() => m::Cell() detail= Holds one value. deprecated\n");
 }
 
 // A built-in class of module "m" with two constructor forms; its lists of

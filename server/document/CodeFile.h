@@ -80,11 +80,13 @@ class CodeFile {
   Position GetNameStart(Position& pos);
 
   // Completion lists of the document's own declarations (CodeFileCompletion.cpp).
-  // The "new" entries of the classes whose key («Name», «Module::Name») is
-  // longer than `prefix` and begins with it (ASCII case ignored), then those
-  // of the imports, depth first; `visited` stops at a document already listed.
-  void AddClassCompletionByStr(const std::string& prefix, std::vector<CompletionItem>& items,
-                               std::set<CodeFile*>& visited);
+  // The "new" entries of the classes written with a name longer than
+  // `prefix` that begins with it (ASCII case ignored), then those of the
+  // imports, depth first; `visited` stops at a document already listed.  A
+  // class is written by its key («Name», «Module::Name»), and a class of
+  // `module` (the module of the cursor, "" for none) by its short name.
+  void AddClassCompletionByStr(const std::string& prefix, const std::string& module,
+                               std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);
   // The constants, global variables and functions (module functions by
   // their short name), then those of the imports, depth first.
   void AddGlobeCompletion(std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);

@@ -6,14 +6,19 @@
 #include "ImportWalk.h"
 #include "StringTools.h"
 
-void CodeFile::AddClassCompletionByStr(const std::string& prefix,
+void CodeFile::AddClassCompletionByStr(const std::string& prefix, const std::string& module,
                                        std::vector<CompletionItem>& items,
                                        std::set<CodeFile*>& visited) {
   WalkImports(this, visited, [&](CodeFile* f) {
-    // Keys are «Name» or «Module::Name»; the entry inserts the short name.
-    for (auto& entry : f->m_compile.m_classes)
-      if (entry.first.size() > prefix.size() && StartsWithIgnoringCase(entry.first, prefix))
-        entry.second.AddNewCompletion(items, f, true);
+    // Keys are «Name» or «Module::Name», as a class is written outside its
+    // module; inside it, its own classes are written by their short name.
+    for (auto& entry : f->m_compile.m_classes) {
+      ClassStruct& cls = entry.second;
+      const bool own = !module.empty() && cls.moduleName == module;
+      const std::string& written = own ? cls.name : entry.first;
+      if (written.size() > prefix.size() && StartsWithIgnoringCase(written, prefix))
+        cls.AddNewCompletion(items, f, !own);
+    }
     return false;
   });
 }

@@ -148,6 +148,11 @@ TEST_F(CompletionTest, MembersAfterADot) {
            outside.c_str(), true, "fooM(a) | barM() | barP | fromCatalog()"},
           {"inside the class itself private members too, of its bases as well", insideFoo.c_str(),
            true, "fooM(a) | g() | secret | barM() | barHidden() | barP | fromCatalog()"},
+          {"inside a module's class itself, its private members too",
+           "module pricing {\n    class Quote {\n        var net;\n        function g() {\n"
+           "            var other = new Quote();\n            other.^\n        }\n    private:\n"
+           "        var secret;\n    }\n}\n",
+           true, "g() | net | secret"},
           {"this: every member of the class of the line and of its bases", thisInFoo.c_str(), true,
            "fooM(a) | g() | secret | barM() | barHidden() | barP"},
           {"this outside a class", "function f() {\n    this.^\n}\n", false, ""},
@@ -199,11 +204,11 @@ TEST_F(CompletionTest, ModuleMembersAfterTwoColons) {
   Run(kCharacter,
       {
           {"a script module: variables, constants, functions, then its classes' new entries",
-           scriptModule.c_str(), true, "v | C | f(a) | new K(x) | new L()"},
+           scriptModule.c_str(), true, "v | C | f(a) | new m::K(x) | new m::L()"},
           {"a script module declared in another document",
            "x = m::^\n",
            true,
-           "v | C | f(a) | new K(x) | new L()",
+           "v | C | f(a) | new m::K(x) | new m::L()",
            {module.c_str()}},
           {"a built-in module: its functions and creatable classes", "x = qz::^\n", true,
            "open(path) | new qz::ZipFile()"},
@@ -237,7 +242,18 @@ TEST_F(CompletionTest, ClassesAfterNew) {
           {"three letters", "x = new QxM^\n", true, "new QxMap() | new QxMap(size)"},
           {"case is ignored", "x = new qxh^\n", true, "new QxHttp()"},
           {"a module class matches by its qualified key",
-           "module m {\n    class Box {}\n}\nx = new m::^\n", true, "new Box()"},
+           "module m {\n    class Box {}\n}\nx = new m::^\n", true, "new m::Box()"},
+          {"a script module's class outside its module: written with its module",
+           "module pricing {\n    class Quote {}\n}\nclass Price {}\nx = new pri^\n", true,
+           "new Price() | new pricing::Quote()"},
+          {"inside its module: matched by its short name, labelled with its module",
+           "module pricing {\n    class Quote {}\n    function f() {\n        x = new Qu^\n    "
+           "}\n}\n",
+           true, "new pricing::Quote()"},
+          {"inside its module its qualified name is not what is typed",
+           "module pricing {\n    class Quote {}\n    function f() {\n        x = new pri^\n    "
+           "}\n}\n",
+           true, ""},
           {"nothing matches: still a list", "x = new Zz^\n", true, ""},
           {"four letters fall through to the names in scope", "var QxMapper = 1;\nx = new QxMa^\n",
            true, "QxMapper"},
@@ -251,6 +267,13 @@ TEST_F(CompletionTest, AnImportedScriptClassAfterNew) {
   Answer answer = Complete("import b;\nx = new Im^\n", kInvoked);
   EXPECT_TRUE(answer.found);
   EXPECT_EQ(DumpItems(answer.items), "7 new Imported(a) => Imported(${1:a}) deprecated\n");
+
+  // A class of a module of the imported file, written with its module.
+  dir.Write("c.ov",
+            "module pricing {\n    class Quote {\n        function Quote(n) {}\n    }\n}\n");
+  answer = Complete("import c;\nx = new pri^\n", kInvoked);
+  EXPECT_EQ(DumpItems(answer.items),
+            "7 new pricing::Quote(n) => pricing::Quote(${1:n}) deprecated\n");
 }
 
 TEST_F(CompletionTest, ABuiltInClassAfterNewBringsTheImportItNeeds) {
@@ -433,7 +456,7 @@ TEST_F(CompletionTest, AskedForRightAfterADotOrTwoColonsAsTheTriggerCharacterWou
       {"after a character outside the Basic Multilingual Plane",
        "var q = new QxMap(); var s = \"\xf0\x9f\x98\x80\"; q.^\n", "get(key) | put(key,value)"},
       {"a built-in module", "x = qz::^\n", "open(path) | new qz::ZipFile()"},
-      {"a script module, also after new", module, "v | new Box()"},
+      {"a script module, also after new", module, "v | new m::Box()"},
       {"the globals after two colons alone", "var top = 1;\nx = ::^\n", "top"},
       {"a dot after nothing known", "nothing.^\n", ""},
       {"a single colon", "var abc = 1;\nx = a ? b :^\n", ""},

@@ -83,6 +83,43 @@ TEST_F(DefinitionTest, DeclarationsInTheDocument) {
   }
 }
 
+// Inside a module, a name the module declares is the module's, before a
+// name of the same spelling outside it; outside the module, the other one.
+TEST_F(DefinitionTest, InsideAModuleItsOwnNames) {
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"a class after new",
+       "module pricing {\n  class [[Quote]] {}\n  function make() { return new Quo^te(); }\n}\n"
+       "class Quote {}\n"},
+      {"a class after extends",
+       "module pricing {\n  class [[Quote]] {}\n  class Special extends Quo^te {}\n}\n"
+       "class Quote {}\n"},
+      {"a function called",
+       "module pricing {\n  function [[make]](item) {}\n  function twice(item) {\n    var q = "
+       "ma^ke(item);\n  }\n}\nfunction make(item) {}\n"},
+      {"a function called in a method of the module's class",
+       "module pricing {\n  function [[make]](item) {}\n  class Quote {\n    function f() { "
+       "return ma^ke(1); }\n  }\n}\nfunction make(item) {}\n"},
+      {"a variable",
+       "module pricing {\n  var [[rate]] = 1;\n  function f() { return ra^te; }\n}\n"
+       "var rate = 2;\n"},
+      {"a variable that starts a member chain",
+       "class Other {\n  var [[net]];\n}\nclass Third {\n  var net;\n}\nvar stock = new Third();\n"
+       "module pricing {\n  var stock = new Other();\n  function f() { return stock.ne^t; }\n}\n"},
+      {"outside the module, the class outside it",
+       "module pricing {\n  class Quote {}\n}\nclass [[Quote]] {}\nx = new Quo^te();\n"},
+      {"outside the module, the function outside it",
+       "module pricing {\n  function make(item) {}\n}\nfunction [[make]](item) {}\nx = "
+       "ma^ke(1);\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Location> found = DefinitionAt("a.ov", c.text);
+    EXPECT_EQ(Text(found), Text("a.ov")) << c.what;
+  }
+}
+
 TEST_F(DefinitionTest, NothingFound) {
   const char* cases[] = {
       "x = nothing^;\n",

@@ -67,7 +67,7 @@ const std::string kDeposit =
 const Case kCases[] = {
     {kHover, "acc.dep^osit(250)", kDeposit.c_str(), "", ""},
     {kDefinition, "acc.dep^osit(250)", "", "bank.ov", "function [[deposit]](amount)"},
-    {kHover, "acc.bal^ance", "@member\n\n```orvane\nvar Account.balance\n```", "", ""},
+    {kHover, "acc.bal^ance", "@member\n\n```orvane\nvar bank::Account.balance\n```", "", ""},
     {kDefinition, "acc.bal^ance", "", "bank.ov", "var [[balance]] = 0"},
     {kHover, "var ac^c =", "@local\n\n```orvane\nvar acc: bank::Account\n```", "", ""},
     {kHover, "credit(ac^c)", "@local\n\n```orvane\nvar acc: bank::Account\n```", "", ""},

@@ -172,7 +172,7 @@ TEST_F(HoverTest, MemberChainsOfAnyLength) {
        "module bank {\n  class Account {\n    var balance = 0;\n  }\n  function open() {\n    "
        "return new Account();\n  }\n}\nfunction pay() {\n  var a = bank::open();\n  x = "
        "a.bal^ance;\n}\n",
-       "@member\n\n```orvane\nvar Account.balance\n```"},
+       "@member\n\n```orvane\nvar bank::Account.balance\n```"},
   };
   for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
 
@@ -182,6 +182,72 @@ TEST_F(HoverTest, MemberChainsOfAnyLength) {
                     "car.engine.po^wer = 2;\n}\n"),
             power)
       << "through an imported file";
+}
+
+// Inside a module, a name the module declares is the module's, before a
+// name of the same spelling outside it; outside the module, the other one.
+TEST_F(HoverTest, InsideAModuleItsOwnNames) {
+  const std::string outside = "class Quote {}\nfunction make(item) { return 1; }\n";
+  const std::string quote = "@member\n\n```orvane\nclass pricing::Quote\n```";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string card;
+  } cases[] = {
+      {"a class after new",
+       "module pricing {\n  class Quote {}\n  function make() { return new Quo^te(); }\n}\n" +
+           outside,
+       quote},
+      {"a class after extends",
+       "module pricing {\n  class Quote {}\n  class Special extends Quo^te {}\n}\n" + outside,
+       quote},
+      {"a class's declaration", "module pricing {\n  class Quo^te {}\n}\n" + outside, quote},
+      {"a function called",
+       "module pricing {\n  function make(item) {}\n  function twice(item) { return ma^ke(1); "
+       "}\n}\n" +
+           outside,
+       "@member\n\n```orvane\nfunction pricing::make(item)\n```"},
+      {"outside the module, the class outside it",
+       "module pricing {\n  class Quote {}\n}\n" + outside + "x = new Quo^te();\n",
+       "@global\n\n```orvane\nclass Quote\n```"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoverAt("a.ov", c.text), c.card) << c.what;
+}
+
+// Every card of a member of a module's class names the class with its
+// module, as the cards of its methods do.
+TEST_F(HoverTest, MembersOfAModulesClassNamedWithTheModule) {
+  const std::string pricing =
+      "module pricing {\n  class Quote {\n    var net = 0;\n    function total(n) { return "
+      "net + this.net; }\n    function again() { return total(1); }\n  }\n  function make(item) "
+      "{ return new Quote(); }\n}\n";
+  const std::string net = "@member\n\n```orvane\nvar pricing::Quote.net\n```";
+  const std::string total = "@member\n\n```orvane\nfunction pricing::Quote.total(n)\n```";
+  struct Case {
+    const char* what;
+    std::string at;  // where in `pricing`, or after it, the cursor stands
+    std::string card;
+  } cases[] = {
+      {"a property's declaration", "var ne^t = 0;", net},
+      {"a property in a method", "return ne^t +", net},
+      {"a property after this", "this.ne^t;", net},
+      {"a property after a module function's result",
+       "function f() {\n  var p = pricing::make(1);\n  return p.ne^t;\n}\n", net},
+      {"a method's declaration", "function tot^al(n)", total},
+      {"a method called in another", "return tot^al(1);", total},
+      {"a method after a module function's result",
+       "function f() {\n  var p = pricing::make(1);\n  return p.tot^al(2);\n}\n", total},
+  };
+  for (const Case& c : cases) {
+    std::string text = pricing;
+    const std::string plain = Annotated(c.at).text;
+    const size_t at = text.find(plain);
+    if (at == std::string::npos)
+      text += c.at;
+    else
+      text.replace(at, plain.size(), c.at);
+    EXPECT_EQ(HoverAt("a.ov", text), c.card) << c.what;
+  }
 }
 
 // A part whose owner cannot be found ends the chain: no card, never that of

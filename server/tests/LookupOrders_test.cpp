@@ -8,6 +8,7 @@
 // together as they are in a script where one encloses the other.  The
 // class «A» with its method and the function «a» are always there, so that
 // neither the class nor the function of the line is a module's copy.
+// Then the class a chain's name means inside a module: its own first.
 #include "Annotated.h"
 #include "LocationText.h"
 #include "WorkSpaceFixture.h"
@@ -141,7 +142,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before method's local",
      "class A { function m() {\n"
      "var x^ = new TL(); } } "
@@ -149,7 +150,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before class's property",
      "class A {\n"
      "var x^ = new TP(); function m() {} } "
@@ -157,7 +158,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before function's local",
      "class A { function m() {} } "
      "module m { "
@@ -165,7 +166,7 @@ const Row kRows[] = {
      "var x^ = new TC(); function n() {} } "
      "} "
      "function a() { var x = new TF(); }\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module class's property before document's global",
      "\n"
      "var x^ = new TG(); "
@@ -174,7 +175,7 @@ const Row kRows[] = {
      "class C { var x = new TC(); function n() {} } "
      "} "
      "function a() {}\n",
-     "@member var C.x: TC", "", ""},
+     "@member var m::C.x: TC", "", ""},
     {kHoverDeclaration, "module's variable before method's local",
      "class A { function m() {\n"
      "var x^ = new TL(); } } "
@@ -548,6 +549,31 @@ const Row kRows[] = {
      "class A { var x = new TP(); function m() {} } "
      "function a() { return x.y^; }\n",
      "", "", ""},
+    {kDefinitionChain, "function's local before module's variable",
+     "class TF { var [[y]] = new YF(); } class TV { var y = new YV(); }\n"
+     "class A { function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { var x = new TF(); return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "method's local before module's variable",
+     "class TL { var [[y]] = new YL(); } class TV { var y = new YV(); }\n"
+     "class A { function m() { var x = new TL(); } } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "class's property before module's variable",
+     "class TP { var [[y]] = new YP(); } class TV { var y = new YV(); }\n"
+     "class A { var x = new TP(); function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
+    {kDefinitionChain, "module's variable before document's global",
+     "class TV { var [[y]] = new YV(); } class TG { var y = new YG(); }\n"
+     "var x = new TG(); "
+     "class A { function m() {} } "
+     "module m { var x = new TV(); } "
+     "function a() { return x.y^; }\n",
+     "", "", ""},
     {kCompletion, "method's local before class's property",
      "class TL { var tl; } class TP { var tp; }\n"
      "class A { var x = new TP(); function m() { var x = new TL(); } } "
@@ -794,6 +820,59 @@ const Row kRows[] = {
      "ti", "var x = new TI();\n", "var x = new TW();\n"},
 };
 
+// Inside module «pricing» a variable or property given «new Quote()» holds
+// the module's own class «Quote», before the class «Quote» outside it: each
+// chain feature reads the name as the module's code means it.  The class
+// outside has a member «gross» first, so that completion's first label
+// names the class listed.
+const std::string kOutsideQuote = "class Quote { var gross; var net; }\n";
+const std::string kOwnQuote = "module pricing {\n  class Quote { var [[net]] = 0; }\n";
+const std::string kInF = kOwnQuote + "  function f() { var stock = new Quote(); return ";
+const std::string kInMethod =
+    kOwnQuote + "  class Desk {\n    function f() { var stock = new Quote(); return ";
+const std::string kThrough =
+    "module pricing {\n  class Part { var [[net]] = 0; }\n"
+    "  class Quote { var part = new Part(); }\n"
+    "  function f() { var stock = new Quote(); return stock.part.";
+const std::string kOwnClassRowTexts[] = {
+    kInF + "stock.ne^t; }\n}\n" + kOutsideQuote,
+    kInF + "stock.^ }\n}\n" + kOutsideQuote,
+    kOwnQuote + "  var stock = new Quote();\n  function f() { return stock.ne^t; }\n}\n" +
+        kOutsideQuote,
+    kOwnQuote +
+        "  class Desk {\n    var stock = new Quote();\n    function f() { return "
+        "stock.ne^t; }\n  }\n}\n" +
+        kOutsideQuote,
+    kInMethod + "stock.^ }\n  }\n}\n" + kOutsideQuote,
+    kThrough + "ne^t; }\n}\nclass Part { var gross; var net; }\n",
+    kThrough + "^ }\n}\nclass Part { var gross; var net; }\n",
+    kInF + "stock.^ }\n}\n",
+    "module pricing {\n  class Quote { var net = 0; }\n}\n"
+    "function g() { var stock = new Quote(); return stock.ne^t; }\n" +
+        kOutsideQuote,
+};
+const Row kOwnClassRows[] = {
+    {kHoverChain, "a module function's local", kOwnClassRowTexts[0].c_str(),
+     "@member var pricing::Quote.net", "", ""},
+    {kDefinitionChain, "a module function's local", kOwnClassRowTexts[0].c_str(), "", "", ""},
+    {kCompletion, "a module function's local", kOwnClassRowTexts[1].c_str(), "net", "", ""},
+    {kHoverChain, "the module's variable", kOwnClassRowTexts[2].c_str(),
+     "@member var pricing::Quote.net", "", ""},
+    {kDefinitionChain, "a property of the module's class", kOwnClassRowTexts[3].c_str(), "", "",
+     ""},
+    {kCompletion, "a local of a method of the module's class", kOwnClassRowTexts[4].c_str(), "net",
+     "", ""},
+    {kHoverChain, "a property of the module's class leading on", kOwnClassRowTexts[5].c_str(),
+     "@member var pricing::Part.net", "", ""},
+    {kDefinitionChain, "a property of the module's class leading on", kOwnClassRowTexts[5].c_str(),
+     "", "", ""},
+    {kCompletion, "a property of the module's class leading on", kOwnClassRowTexts[6].c_str(),
+     "net", "", ""},
+    {kCompletion, "no class of that name outside", kOwnClassRowTexts[7].c_str(), "net", "", ""},
+    {kHoverChain, "outside the module, the class outside it", kOwnClassRowTexts[8].c_str(),
+     "@member var Quote.net", "", ""},
+};
+
 class LookupOrders : public InferringWorkSpaceTest {
  protected:
   // The answer to `row` in a workspace of its own.
@@ -851,11 +930,17 @@ class LookupOrders : public InferringWorkSpaceTest {
   }
 };
 
+const char* const kLookupNames[] = {"hover word",      "hover declaration", "hover chain",
+                                    "definition word", "definition chain",  "completion"};
+
 TEST_F(LookupOrders, ThePlaceAskedFirstAnswers) {
-  const char* lookups[] = {"hover word",      "hover declaration", "hover chain",
-                           "definition word", "definition chain",  "completion"};
   for (const Row& row : kRows)
-    EXPECT_EQ(Ask(row), Expected(row)) << lookups[row.lookup] << ": " << row.what;
+    EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
+}
+
+TEST_F(LookupOrders, InsideAModuleItsOwnClassBeforeOneOutside) {
+  for (const Row& row : kOwnClassRows)
+    EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
 }
 
 }  // namespace

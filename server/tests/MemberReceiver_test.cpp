@@ -100,11 +100,11 @@ TEST_F(MemberReceiverTest, ThroughCallsTheThreeAgree) {
        "@member\n\n```orvane\nvar Maker.name\n```", "name"},
       {"a module function's result, then a method's",
        kClock + "function go() {\n  print clock::parse(\"07:15\").later(5).min^ute;\n}\n",
-       "@member\n\n```orvane\nvar Tick.minute\n```", "minute"},
+       "@member\n\n```orvane\nvar clock::Tick.minute\n```", "minute"},
       // The method called last is no function of the module written first.
       {"a module function's result, then a method's, no \":\" in between",
        kClock + "function go(s) {\n  print clock::parse(s).later(5).min^ute;\n}\n",
-       "@member\n\n```orvane\nvar Tick.minute\n```", "minute"},
+       "@member\n\n```orvane\nvar clock::Tick.minute\n```", "minute"},
       {"names after a call's result",
        kTrain + "function make() { return new Train(); }\nfunction go() {\n  print "
                 "make().engine.po^wer;\n}\n",
@@ -270,11 +270,11 @@ TEST_F(MemberReceiverTest, AModuleFunctionsResultComesFromThatModule) {
       {"the function itself", modules + go + "  timetable::op^en(1);\n}\n",
        "@member\n\n```orvane\nfunction timetable::open(n): timetable::Halt\n```"},
       {"its result's member", modules + go + "  print timetable::open(1).plat^form;\n}\n",
-       "@member\n\n```orvane\nvar Halt.platform\n```"},
+       "@member\n\n```orvane\nvar timetable::Halt.platform\n```"},
       {"a member of a variable given both modules' open()",
        modules + go +
            "  var x = clock::open();\n  x = timetable::open(1);\n  print x.plat^form;\n}\n",
-       "@member\n\n```orvane\nvar Halt.platform\n```"},
+       "@member\n\n```orvane\nvar timetable::Halt.platform\n```"},
   };
   for (const Case& c : hovers) EXPECT_EQ(At(c.text).card, c.card) << c.what;
 

@@ -212,7 +212,7 @@ TEST(ImportChain, ALongChainIsListedWithoutRecursion) {
     std::set<CodeFile*> visited;
     chain.front()->AddGlobeCompletion(globals, visited);
     visited.clear();
-    chain.front()->AddClassCompletionByStr("La", classes, visited);
+    chain.front()->AddClassCompletionByStr("La", "", classes, visited);
   });
   ASSERT_EQ(globals.size(), 1u);
   EXPECT_EQ(globals[0].label, "lastOne");

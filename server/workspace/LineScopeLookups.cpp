@@ -9,9 +9,9 @@
 //   module class's local         -      1       3      -      -       3
 //   module class's property      -      2       4      -      -       4
 //   module function's local      -      -       -      -      -       5
-//   module's variable            3      3       5      4      -       6
+//   module's variable            3      3       5      4      4       6
 //   global function's local      4'     6       6      1      1       7
-//   globals                      5a     7a      7b     5c     4d      8c
+//   globals                      5a     7a      7b     5c     5d      8c
 //
 //   +  then the properties of the class's bases, through the import graph
 //   *  a declared local; one the method only assigns comes after the class
@@ -174,7 +174,8 @@ ScopedVariable DefinitionWord(OVWorkSpace& ws, CodeFile& file, const LineScope& 
 ScopedVariable DefinitionChainStart(CodeFile& file, const LineScope& scope,
                                     const std::string& name) {
   ScopeSearch s(file, scope, name);
-  (void)(s.FuncLocal() || s.MethodLocal() || s.ClassOrBaseProperty() || s.DocumentGlobal());
+  (void)(s.FuncLocal() || s.MethodLocal() || s.ClassOrBaseProperty() || s.ModuleVariable() ||
+         s.DocumentGlobal());
   return s.found;
 }
 

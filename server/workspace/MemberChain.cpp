@@ -2,6 +2,7 @@
 
 #include "BaseWalk.h"
 #include "OVWorkSpace.h"
+#include "QualifiedName.h"
 #include "VariableTypes.h"
 
 MemberChain::MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts,
@@ -38,9 +39,14 @@ bool MemberChain::Lead(ClassAt& at) {
 
 MemberChain::ClassAt MemberChain::Find(const std::string& name, CodeFile* near) {
   ClassAt at;
-  at.name = name;
-  at.cls = FindClass(name, near, at.file);
+  at.name = OwnName(name);
+  at.cls = FindClass(at.name, near, at.file);
   return at;
+}
+
+std::string MemberChain::OwnName(const std::string& name) const {
+  if (m_module && m_module->GetCls(name)) return JoinQualified(m_module->name, name);
+  return name;
 }
 
 bool MemberChain::Member(ClassStruct* cls, CodeFile* file, const std::string& name, bool method,

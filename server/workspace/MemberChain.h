@@ -5,7 +5,9 @@
 // one of its bases; each property before the last leads on through the
 // classes it may hold (the first of them that is found).  The last part is
 // a property, or a method when the chain ends in a call.  A part whose
-// owner cannot be found ends the chain with nothing.
+// owner cannot be found ends the chain with nothing.  Inside a module, a
+// class name that the module declares is its own class, as the module's
+// code names it without the module, before a class of that name outside.
 #pragma once
 
 #include <string>
@@ -37,8 +39,9 @@ class MemberChain {
   MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts, bool call);
 
   // Calls `visit(name, cls, file)` with each class, in order, whose member
-  // the last part would be (`name` as the types give it, `cls` as found,
-  // null when it is not, `file` as ChainMember::file) until it returns true;
+  // the last part would be (`name` as the types give it, «M::Name» for a
+  // class of the line's module M, `cls` as found, null when it is not,
+  // `file` as ChainMember::file) until it returns true;
   // whether it did.  After a call's result (`receiver`) the chain starts at
   // each class, in order, that the call may return; after "this" at the
   // class of the line (its own members and its bases', never a local or a
@@ -49,6 +52,7 @@ class MemberChain {
   template <class FindFirst, class Visit>
   bool Owners(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
               Visit visit) {
+    m_module = scope.module;
     auto from = [&](ClassAt start) {
       return Lead(start) && visit(start.name, start.cls, start.file);
     };
@@ -81,12 +85,16 @@ class MemberChain {
 
  private:
   struct ClassAt {
-    std::string name;  // as the types name it
+    std::string name;  // as the types name it, or «M::Name» for the module's own
     ClassStruct* cls = nullptr;
     CodeFile* file = nullptr;  // as ChainMember::file
   };
-  // The class `name` as FindClass finds it.
+  // The class `name` as FindClass finds it, read as the line's module reads
+  // it (OwnName).
   ClassAt Find(const std::string& name, CodeFile* near);
+  // `name` as the code of the line means it: «M::Name» when the line's
+  // module M declares a class `name`, else `name` itself.
+  std::string OwnName(const std::string& name) const;
   std::vector<std::string> ClassNames(const ScopedVariable& first);
   // The variable `m_parts[0]` of module `module`.
   ScopedVariable ModuleVariable(const std::string& module);
@@ -106,4 +114,5 @@ class MemberChain {
   CodeFile& m_file;
   const std::vector<std::string>& m_parts;
   const bool m_call;
+  ModuleStruct* m_module = nullptr;  // the module of the line Owners reads
 };

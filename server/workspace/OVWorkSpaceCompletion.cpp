@@ -12,6 +12,7 @@
 #include "MemberReceiver.h"
 #include "OVWorkSpace.h"
 #include "PositionEncoding.h"
+#include "QualifiedName.h"
 
 namespace {
 
@@ -40,13 +41,16 @@ void AddClassScope(ClassStruct* cls, FuncStruct* method, std::string& prefix, It
   cls->AddToCompletion(items, &prefix, false);
 }
 
-// The "new " window with one to three typed characters: the creatable
-// built-in classes, then the script classes of the document and its imports.
-void AddClassList(OVWorkSpace& ws, CodeFile* file, const std::string& typed, Items& items) {
+// The "new " window with one to three typed characters on `line`: the
+// creatable built-in classes, then the script classes of the document and
+// its imports, each as it is written on that line.
+void AddClassList(OVWorkSpace& ws, CodeFile* file, int line, const std::string& typed,
+                  Items& items) {
   for (ClassStruct* cls : ws.m_normalClass.GetClassVecByName(typed))
     cls->AddNewCompletion(items, file, true);
+  const ModuleStruct* module = file->m_compile.GetLineModule(line);
   std::set<CodeFile*> visited;
-  file->AddClassCompletionByStr(typed, items, visited);
+  file->AddClassCompletionByStr(typed, module ? module->name : std::string(), items, visited);
 }
 
 // The client's range of the `count` characters left of the cursor (a
@@ -67,7 +71,7 @@ bool KeywordCompletion(OVWorkSpace& ws, CodeFile* file, Position& position, Item
     std::string window = file->GetString(position, n);
     if (window.empty()) break;  // fewer than n characters before the cursor
     if (n <= 7 && BeginsWith(window, kNewWord)) {
-      AddClassList(ws, file, window.substr(kNewWord.size()), items);
+      AddClassList(ws, file, position.line, window.substr(kNewWord.size()), items);
       return true;
     }
     if (n >= 8 && BeginsWith(window, kImportWord)) {
@@ -164,7 +168,9 @@ bool ChainMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
                   const MemberReceiver& receiver, Items& items) {
   std::vector<std::string> parts;
   if (!ReceiverChain(receiver, std::string(), parts)) return false;
+  // The class of the line as the chain names it, a module's with its module.
   ClassStruct* current = scope.moduleClass ? scope.moduleClass : scope.cls;
+  const std::string own = current ? JoinQualified(current->moduleName, current->name) : "";
   bool found = false;
   const ClassIndex index(ws);
   MemberChain(ws, *file, parts, false)
@@ -174,7 +180,7 @@ bool ChainMembers(OVWorkSpace& ws, CodeFile* file, const LineScope& scope,
             return ScopeLookup::CompletionDeclaration(ws, *file, scope, name);
           },
           [&](const std::string& cls, ClassStruct*, CodeFile*) {
-            found |= AddClassMembers(ws, index, cls, !(current && cls == current->name), items);
+            found |= AddClassMembers(ws, index, cls, !(current && cls == own), items);
             return false;
           });
   return found;

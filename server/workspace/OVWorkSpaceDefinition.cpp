@@ -55,6 +55,9 @@ class DefinitionSearch {
           return method && Add(file, *method);
         }))
       return true;
+    // Inside a module its own function, before one of that name outside it.
+    if (FuncStruct* own = m_scope.module ? m_scope.module->GetNameFunc(word) : nullptr)
+      return Add(nullptr, *own);
     std::set<CodeFile*> visited;
     CodeFile* where = nullptr;
     FuncStruct* func = m_file.GetImportFunc(word, where, visited);
@@ -62,6 +65,9 @@ class DefinitionSearch {
   }
 
   bool NewClass(const std::string& word) {
+    // Inside a module its own class, before one of that name outside it.
+    if (ClassStruct* own = m_scope.module ? m_scope.module->GetCls(word) : nullptr)
+      return Add(nullptr, *own);
     std::set<CodeFile*> visited;
     CodeFile* where = nullptr;
     ClassStruct* cls = m_file.GetImportClass(word, where, visited);

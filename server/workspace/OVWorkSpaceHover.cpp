@@ -48,8 +48,10 @@ class HoverSearch {
     return builtIn && Card(*builtIn);
   }
 
+  // Inside a module its own class comes before one of that name outside it.
   bool NewClass(const std::string& word) {
-    ClassStruct* cls = FindImportClass(m_file, word, &m_ws.m_normalClass);
+    ClassStruct* cls = m_scope.module ? m_scope.module->GetCls(word) : nullptr;
+    if (!cls) cls = FindImportClass(m_file, word, &m_ws.m_normalClass);
     return cls && Card(*cls);
   }
 
@@ -89,8 +91,8 @@ class HoverSearch {
   }
 
   bool DeclaredClass(const std::string& word) {
-    ClassStruct* cls = m_compile.GetClass(word);
-    if (!cls && m_scope.module) cls = m_scope.module->GetCls(word);
+    ClassStruct* cls = m_scope.module ? m_scope.module->GetCls(word) : nullptr;
+    if (!cls) cls = m_compile.GetClass(word);
     return cls && Card(*cls);
   }
 
@@ -124,7 +126,7 @@ class HoverSearch {
               return ScopeLookup::HoverChainStart(m_file, m_scope, name);
             },
             [&](const ChainMember& end) {
-              return end.method ? Card(*end.method) : Card(*end.pro, OfClass(end.owner->name));
+              return end.method ? Card(*end.method) : Card(*end.pro, OfClass(*end.owner));
             });
   }
 
@@ -140,7 +142,10 @@ class HoverSearch {
   bool Card(ClassStruct& cls) { return HoverCard::Class(cls, m_hover); }
 
   static Owner Local(FuncStruct* func) { return Owner{true, "", "", func}; }
-  static Owner OfClass(const std::string& name) { return Owner{false, name, "", nullptr}; }
+  // A module's class is named with its module, as its methods' cards name it.
+  static Owner OfClass(const ClassStruct& cls) {
+    return Owner{false, cls.name, cls.moduleName, nullptr};
+  }
   static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
 
   // Whose a variable found in the scope of the line is: a local with its
@@ -150,7 +155,7 @@ class HoverSearch {
     switch (v.place) {
       case ScopedVariable::kClassProperty:
       case ScopedVariable::kModuleClassProperty:
-        return OfClass(v.cls->name);
+        return OfClass(*v.cls);
       case ScopedVariable::kModuleVariable:
         return OfModule(m_scope.module->name);
       case ScopedVariable::kGlobal:

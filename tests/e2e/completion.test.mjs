@@ -77,9 +77,13 @@ test('a client without snippet support gets plain text, everything else as a sni
     'class Box {\n    function put(item) {}\n}\nfunction add(a$, b) {}\nvar wh = new Box();\nwh.^\n',
     'function add(a$, b) {}\nvar x = ad^\n',
     'import lib/x;\nvar e = new Ex^\n',
+    'module pricing {\n    class Quote {\n        function Quote(n) {}\n    }\n}\nvar q = new pri^\n',
   ];
-  const contexts = [triggeredBy('.'), invoked, invoked];
-  const plainText = { 'put(${1:item})': 'put(item)', 'add(${1:a\\$},${2:b})': 'add(a$,b)', 'Excel()': 'Excel()' };
+  const contexts = [triggeredBy('.'), invoked, invoked, invoked];
+  const plainText = {
+    'put(${1:item})': 'put(item)', 'add(${1:a\\$},${2:b})': 'add(a$,b)', 'Excel()': 'Excel()',
+    'pricing::Quote(${1:n})': 'pricing::Quote(n)',
+  };
   for (const [i, text] of marked.entries()) {
     const snippets = await completeAt(text, contexts[i], SNIPPET_CLIENT);
     assert.equal(snippets.length, 1, text);

@@ -279,7 +279,7 @@ test('through calls, a module\'s variable and a bracket in a string, hover, defi
   const chains = [
     { what: 't.lead().power', where: at(14, 'power'), card: card('member', 'var Engine.power'), places: declared(0, 'power') },
     { what: 't.engine.maker().name', where: at(15, 'name'), card: card('member', 'var Maker.name'), places: declared(1, 'name') },
-    { what: 'clock::parse("07:15").later(5).minute', where: at(16, 'minute'), card: card('member', 'var Tick.minute'),
+    { what: 'clock::parse("07:15").later(5).minute', where: at(16, 'minute'), card: card('member', 'var clock::Tick.minute'),
       places: declared(4, 'minute') },
     { what: '(t.engine).power, which nothing types', where: at(17, 'power'), card: null, places: [] },
     { what: 's.find("a(").row', where: at(31, 'row'), card: card('member', 'var Bin.row'), places: declared(21, 'row') },

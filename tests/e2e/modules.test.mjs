@@ -1,12 +1,16 @@
 // The built-in modules and global functions through the LSP client library
 // an editor uses: a module's functions after "Module::", the card of a
 // global function, variables typed from what a module function returns, and
-// module classes after "new " with the import they need.
+// module classes after "new " with the import they need. Then a script
+// module: its own names inside it, its classes after "new " inside it and
+// where it is imported, the cards of its class's members, and a variable
+// its code gives its own class.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { CompletionRequest, DefinitionRequest, HoverRequest } from 'vscode-languageserver-protocol/node';
 import {
-  NOTHING, cleanUp, completeAt as complete, fence, functionItem, hoverAt as hover, invoked, newItem,
-  triggeredBy,
+  NOTHING, SNIPPET_CLIENT, cleanUp, completeAt as complete, fence, functionItem, hoverAt as hover,
+  invoked, newItem, opened, range, session, tempFolder, triggeredBy, uriOf, write,
 } from './lsp-session.mjs';
 
 afterEach(cleanUp);
@@ -145,4 +149,82 @@ test('"new " offers the creatable module classes under their qualified names', a
       'logger::LoggerOutputFile(${1:dir},${2:fileName},${3:fileNameRule})', 'LoggerOutputFile',
       'var fileLogger = new logger::LoggerOutputFile(GetRoot(),"testlog","%Y-%m-%d")'),
   ]);
+});
+
+test('a script module: its own names inside it, its classes after "new " written as they are there', async () => {
+  const root = tempFolder();
+  const pricingText = [
+    'module pricing {',
+    '    class Quote {',
+    '        var net = 0;',
+    '        function Quote(n) {}',
+    '    }',
+    '    function make(item) { return new Quote(1); }',
+    '    function twice(item) { var q = make(item); return q; }',
+    '}',
+    'class Quote { var net = 1; }',
+    'function make(item) { return new Quote(); }',
+    '',
+  ].join('\n');
+  const userText = 'import pricing;\nfunction main() {\n    var p = pricing::make(1);\n    print p.net;\n' +
+    '    var x = new pri\n}\n';
+  const pricing = { uri: uriOf(write(root, 'pricing.ov', pricingText)) };
+  const user = { uri: uriOf(write(root, 'user.ov', userText)) };
+  const s = session();
+  await s.initialize({ rootUri: uriOf(root), capabilities: SNIPPET_CLIENT });
+  await s.open(pricing.uri, pricingText);
+  await s.open(user.uri, userText);
+  // The first `word` on `line` of `text`: the cursor inside it, and its range.
+  const find = (text, line, word) => {
+    const column = text.split('\n')[line].indexOf(word);
+    return { inside: { line, character: column + 1 }, end: { line, character: column + word.length },
+      range: range(line, column, line, column + word.length) };
+  };
+  const ask = (type, textDocument, position) => s.request(type, { textDocument, position });
+
+  // Inside the module its class and its function, not those outside it.
+  const quote = find(pricingText, 5, 'Quote');
+  assert.deepEqual(await ask(HoverRequest.type, pricing, quote.inside),
+    { contents: { kind: 'markdown', value: `@member\n\n${fence('class pricing::Quote', 'orvane')}` } });
+  assert.deepEqual(await ask(DefinitionRequest.type, pricing, quote.inside),
+    [{ uri: pricing.uri, range: find(pricingText, 1, 'Quote').range }]);
+  assert.deepEqual(await ask(DefinitionRequest.type, pricing, find(pricingText, 6, 'make').inside),
+    [{ uri: pricing.uri, range: find(pricingText, 5, 'make').range }]);
+
+  // After "new ", labelled with the module everywhere: where the module is
+  // imported, inserted with it; inside it, by the short name (after the
+  // class of that name outside it, in the order of the document's classes).
+  const created = async (textDocument, position) =>
+    (await s.request(CompletionRequest.type, { textDocument, position, context: invoked }))
+      .map((item) => [item.label, item.insertText]);
+  assert.deepEqual(await created(user, find(userText, 4, 'pri').end),
+    [['new pricing::Quote(n)', 'pricing::Quote(${1:n})']]);
+  assert.deepEqual(await created(pricing, find(pricingText, 5, 'new Qu').end),
+    [['new Quote()', 'Quote()'], ['new pricing::Quote(n)', 'Quote(${1:n})']]);
+
+  // A member of the module's class: its card names the class with the module.
+  assert.deepEqual(await ask(HoverRequest.type, user, find(userText, 3, 'net').inside),
+    { contents: { kind: 'markdown', value: `@member\n\n${fence('var pricing::Quote.net', 'orvane')}` } });
+  await s.close();
+});
+
+test('inside a script module a variable given its own class: the three features find that class', async () => {
+  const { s, textDocument, position } = await opened([
+    'module pricing {',
+    '    class Quote { var net = 0; }',
+    '    function f() {',
+    '        var stock = new Quote();',
+    '        return stock.^net;',
+    '    }',
+    '}',
+    'class Quote { var gross = 0; var net = 1; }',
+    '',
+  ].join('\n'));
+  const onNet = { textDocument, position: { line: position.line, character: position.character + 1 } };
+  assert.deepEqual(await s.request(HoverRequest.type, onNet),
+    { contents: { kind: 'markdown', value: `@member\n\n${fence('var pricing::Quote.net', 'orvane')}` } });
+  assert.deepEqual(await s.request(DefinitionRequest.type, onNet), [{ uri: textDocument.uri, range: range(1, 22, 1, 25) }]);
+  const listed = await s.request(CompletionRequest.type, { textDocument, position, context: afterDot });
+  assert.deepEqual((Array.isArray(listed) ? listed : listed.items).map((item) => item.label), ['net']);
+  await s.close();
 });

@@ -9,8 +9,9 @@
 ;; library paths after "import " from a server given a home folder, hover
 ;; and definition on a member whatever was asked before, M-. at the end of a
 ;; member chain, completion and M-. from a file whose import was edited and
-;; killed unsaved, the diagnostics of a string and of braces left open, the
-;; text formatting gives (also for a document it makes longer, grows.ov, and one
+;; killed unsaved, the diagnostics of a string and of braces left open, M-. on
+;; a module's own names inside it and its class after "new " where it is
+;; imported, the text formatting gives (also for a document it makes longer, grows.ov, and one
 ;; whose buffer holds lone CRs) and the files it saves with their line ends
 ;; (LF, CR LF, lone CR), a formatted file of 10,000 lines left unmodified,
 ;; and the server's own exit status after shutdown and exit.
@@ -144,6 +145,12 @@ with each trigger that TRIGGERS gives for the case."
         (ovt-pick case trigger)))
     (set-buffer-modified-p nil)
     (switch-to-buffer main-buffer)))
+
+(defun ovt-typed-then-asked (case)
+  "The triggers of CASE picked once as typed (the last character of its
+:typed the one eglot saw) and once asked for by hand."
+  (let ((typed (plist-get case :typed)))
+    (list (aref typed (1- (length typed))) nil)))
 
 (defun ovt-by-hand (case main)
   "Types the :typed of CASE on a new line after its :after in its :file
@@ -343,6 +350,23 @@ and completion and M-. from the :reader see the file on disk again."
                                                                         (line-end-position)))))
     (switch-to-buffer main-buffer)))
 
+(defun ovt-own-names (case main)
+  "In the :file of CASE beside MAIN, a script module: M-. on a name the
+module declares, used inside it, lands on the module's own declaration, not
+on the one of that name outside it. Then its class after \"new \" is
+picked in each of its :new, as typed and asked for by hand, labelled with
+the module's name: written with it in a file that imports the module,
+without it inside the module."
+  (let ((main-buffer (current-buffer)))
+    (find-file (expand-file-name (plist-get case :file) (file-name-directory main)))
+    (ovt-attached (plist-get case :file))
+    (let ((buffer (current-buffer)))
+      (dolist (definition (plist-get case :definitions))
+        (ovt-check-definition definition buffer)))
+    (switch-to-buffer main-buffer))
+  (dolist (new (plist-get case :new))
+    (ovt-pick-in (plist-get new :file) main (list new) #'ovt-typed-then-asked)))
+
 (defun ovt-written (cases main)
   "Documents with a string literal or braces left open, the :text of each
 of CASES written to its :file beside MAIN: flymake shows its :flymake, the
@@ -417,9 +441,7 @@ widened to the character before it) and its message, as it shows them."
       ;; members, once as typed (its last character the one eglot saw) and
       ;; once asked for by hand; the picked one replaces what was typed.
       (dolist (case (plist-get expected :members))
-        (ovt-pick-in (plist-get case :file) main (list case)
-                     (lambda (c) (let ((typed (plist-get c :typed)))
-                                   (list (aref typed (1- (length typed))) nil)))))
+        (ovt-pick-in (plist-get case :file) main (list case) #'ovt-typed-then-asked))
       ;; Library paths after "import ", from a server given the interpreter's
       ;; home folder (a file in a folder of its own, so that eglot starts
       ;; that server for it): the picked path replaces the one typed.
@@ -435,6 +457,7 @@ widened to the character before it) and its message, as it shows them."
       (ovt-modules (plist-get expected :modules) main)
       (ovt-closing (plist-get expected :closing) main)
       (ovt-written (plist-get expected :written) main)
+      (ovt-own-names (plist-get expected :ownNames) main)
       ;; The configuration's key for formatting.
       (ovt-check (eq (key-binding (kbd "C-c f")) #'eglot-format-buffer) "C-c f"
                  (key-binding (kbd "C-c f")))

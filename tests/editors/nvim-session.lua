@@ -10,7 +10,8 @@
 -- completion and gd from a file whose import was edited and closed unsaved,
 -- hover at the first letter of a name outside ASCII, gd and a card of
 -- documentation over lines in a file of CR LF line ends, the diagnostics of a string and of braces left open, shown on
--- their lines, the text formatting gives (also for a
+-- their lines, gd on a module's own names inside it and its class after "new "
+-- where it is imported, the text formatting gives (also for a
 -- document it makes longer, grows.ov, and a file of lone CRs, saved), a
 -- formatted file of 10,000 lines left unmodified, and the server's own exit
 -- status after shutdown and exit. Every wait has a deadline; a failure
@@ -458,6 +459,23 @@ local function written(cases, main)
   end
 end
 
+-- A script module, `case.file` beside `main`: gd on a name the module
+-- declares, used inside it, lands on the module's own declaration, not on
+-- the one of that name outside it. Then its class after "new ", picked by
+-- hand in each of `case.new`, labelled with the module's name: written with
+-- it in a file that imports the module, without it inside the module.
+local function own_names(case, main)
+  local bufnr = open_beside(case.file, main)
+  for _, definition in ipairs(case.definitions) do
+    expect_gd(bufnr, definition.word, definition.target)
+  end
+  vim.cmd('close')
+  for _, new in ipairs(case.new) do
+    pick_by_hand(open_beside(new.file, main), new)
+    vim.cmd('close')
+  end
+end
+
 local function session()
   local expected = vim.json.decode(read(expected_file))
   -- The interpreter's home folder, where the configuration takes it from.
@@ -500,6 +518,7 @@ local function session()
   closing(expected.closing, main)
   words(expected.outsideAscii, expected.crLf, main)
   written(expected.written, main)
+  own_names(expected.ownNames, main)
 
   -- By hand again, inside parentheses and with part of a member's name
   -- typed: the members, and the picked one replaces what was typed.
