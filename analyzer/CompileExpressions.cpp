@@ -521,7 +521,11 @@ COMPILE_STATE Compile::ReadNewObject(std::vector<std::string>* types) {
 }
 
 COMPILE_STATE Compile::ReadFuncParm(COMPILE_STATE first, std::vector<FUNC_CALL_PARM>& args) {
-  if (first == CS_NONE) first = ReadCommandNoNotes();
+  if (first == CS_NONE) {
+    first = ReadCommandNoNotes();
+    // «new Q }» while the name is typed: the "}" closes the enclosing body.
+    if (first == CS_RIGHT_BRACE) GiveBackToken();
+  }
   if (first != CS_LEFT_PAREN) {
     AddShiftedError("missing '('");
     return CS_ERROR;

@@ -69,6 +69,20 @@ const DeclCase kModules[] = {
      "  class C lines=0-0 @0:17-18 module=M ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
      "error 0:25-25 \"missing expression\"\nerror 0:25-25 \"missing '}'\"\n"
      "error 0:25-25 \"missing '}'\"\n"},
+    // While a creation is typed, the "}" after it closes the function, and
+    // the class after the module is not the module's.
+    {"creations being typed in module functions",
+     "module M {\n function a() { return new Qu(\n }\n function b() { return new Qu(1\n }\n"
+     " function c() { return new Qu\n }\n}\nclass K {}",
+     "func M::a name=a lines=1-2 @1:10-11 parms=[] module=M\n"
+     "func M::b name=b lines=3-4 @3:10-11 parms=[] module=M\n"
+     "func M::c name=c lines=5-6 @5:10-11 parms=[] module=M\n"
+     "class K lines=8-8 @8:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "module M#0 lines=0-7 @0:7-8\n"
+     "  func a lines=1-2 @1:10-11 parms=[] module=M\n"
+     "  func b lines=3-4 @3:10-11 parms=[] module=M\n"
+     "  func c lines=5-6 @5:10-11 parms=[] module=M\n"
+     "error 2:1-2 \"missing ')'\"\nerror 4:1-2 \"missing ')'\"\nerror 6:1-2 \"missing '('\"\n"},
 };
 
 const DeclCase kClasses[] = {
@@ -170,6 +184,16 @@ const DeclCase kClasses[] = {
     {"a class without a name", "class { }", "error 0:6-7 \"missing class name\"\n"},
     {"a class without its '{'", "class C ;\nfunction f() {}",
      "func f lines=1-1 @1:9-10 parms=[]\nerror 0:8-9 \"missing '{'\"\n"},
+    // While a creation is typed, the "}" after it closes the method.
+    {"creations being typed in methods",
+     "class C {\n function a() { var x = new Q\n }\n function b() { var x = new Q(\n }\n"
+     " function c() { var x = new Q(1\n }\n}\nfunction g() {}",
+     "func g lines=8-8 @8:9-10 parms=[]\n"
+     "class C lines=0-7 @0:6-7 ctorDocs=[\"\"] ctorExamples=[\"\"]\n"
+     "  method a lines=1-2 @1:10-11 parms=[] class=C\n"
+     "  method b lines=3-4 @3:10-11 parms=[] class=C\n"
+     "  method c lines=5-6 @5:10-11 parms=[] class=C\n"
+     "error 2:1-2 \"missing '('\"\nerror 4:1-2 \"missing ')'\"\nerror 6:1-2 \"missing ')'\"\n"},
 };
 
 const DeclCase kFunctions[] = {

@@ -193,6 +193,13 @@ const BodyCase kStatementCases[] = {
      "@0:9-10\nrest=\"\\ng();\\n}\"\n"},
     {"nested block", "{ f(); { g(); } }\n}",
      "func f lines=0-0 @0:0-0 parms=[]\ncall f(_)\ncall g(_)\n"},
+    // While a creation is typed, the "}" after it closes the body.
+    {"creation without its argument list before the closing brace", "var x = new Q\n}\ng();",
+     "error 1:0-1 \"missing '('\"\nfunc f lines=0-0 @0:0-0 parms=[]\nrest=\"\\ng();\"\n"},
+    {"creation with an open argument list before the closing brace", "var x = new Q(\n}\ng();",
+     "error 1:0-1 \"missing ')'\"\nfunc f lines=0-0 @0:0-0 parms=[]\nrest=\"\\ng();\"\n"},
+    {"creation with an open argument before the closing brace", "var x = new Q(1\n}\ng();",
+     "error 1:0-1 \"missing ')'\"\nfunc f lines=0-0 @0:0-0 parms=[]\nrest=\"\\ng();\"\n"},
     {"var with literals", "var m = {a};\nvar n = count([1]);\n}",
      "func f lines=0-0 @0:0-0 parms=[]\n  local m @0:4-5 classes=[Map]\n  local n @1:4-5\ncall "
      "count(_ classes=[Array])\n"},

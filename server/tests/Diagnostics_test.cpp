@@ -163,6 +163,29 @@ TEST_F(DiagnosticsSaid, AnOpenBraceIsSaidWhereTheTextEnds) {
   });
 }
 
+// While "new Name(...)" is typed, the braces around it still balance: only
+// the unfinished creation is said.
+TEST_F(DiagnosticsSaid, ACreationBeingTypedLeavesNoBraceOpen) {
+  ExpectSaid({
+      {"a function, the name", "function main() {\n    var x = new Q\n}\n", "2:0-1 missing '('\n"},
+      {"a function, the '('", "function main() {\n    var x = new Q(\n}\n", "2:0-1 missing ')'\n"},
+      {"a function, an argument", "function main() {\n    var x = new Q(1\n}\n",
+       "2:0-1 missing ')'\n"},
+      {"a method, the name", "class A {\n  function m() {\n    var x = new Q\n  }\n}\n",
+       "3:2-3 missing '('\n"},
+      {"a method, the '('", "class A {\n  function m() {\n    var x = new Q(\n  }\n}\n",
+       "3:2-3 missing ')'\n"},
+      {"a method, an argument", "class A {\n  function m() {\n    var x = new Q(1\n  }\n}\n",
+       "3:2-3 missing ')'\n"},
+      {"a module's function, the name", "module M {\n  function f() {\n    return new Qu\n  }\n}\n",
+       "3:2-3 missing '('\n"},
+      {"a module's function, the '('", "module M {\n  function f() {\n    return new Qu(\n  }\n}\n",
+       "3:2-3 missing ')'\n"},
+      {"a module's function, an argument",
+       "module M {\n  function f() {\n    return new Qu(1\n  }\n}\n", "3:2-3 missing ')'\n"},
+  });
+}
+
 TEST_F(WorkSpaceTest, NotificationsReturnTheirDiagnosticsAndSendNothingThemselves) {
   // The URIs and diagnostic counts each notification returns, in order;
   // writing them is the handlers' part.
