@@ -84,7 +84,8 @@ class CodeFile {
   // `prefix` that begins with it (ASCII case ignored), then those of the
   // imports, depth first; `visited` stops at a document already listed.  A
   // class is written by its key («Name», «Module::Name»), and a class of
-  // `module` (the module of the cursor, "" for none) by its short name.
+  // `module` (the module of the cursor, "" for none) by its short name,
+  // which hides a class outside `module` written the same way.
   void AddClassCompletionByStr(const std::string& prefix, const std::string& module,
                                std::vector<CompletionItem>& items, std::set<CodeFile*>& visited);
   // The constants, global variables and functions (module functions by

@@ -9,18 +9,32 @@
 void CodeFile::AddClassCompletionByStr(const std::string& prefix, const std::string& module,
                                        std::vector<CompletionItem>& items,
                                        std::set<CodeFile*>& visited) {
+  // Keys are «Name» or «Module::Name», as a class is written outside its
+  // module; inside it, its own classes are written by their short name, and
+  // a class outside it written the same way is hidden by its own.
+  struct Found {
+    ClassStruct* cls;
+    CodeFile* file;
+    const std::string* written;
+    bool own;
+  };
+  std::vector<Found> found;
+  std::set<std::string> ownNames;
   WalkImports(this, visited, [&](CodeFile* f) {
-    // Keys are «Name» or «Module::Name», as a class is written outside its
-    // module; inside it, its own classes are written by their short name.
     for (auto& entry : f->m_compile.m_classes) {
       ClassStruct& cls = entry.second;
       const bool own = !module.empty() && cls.moduleName == module;
       const std::string& written = own ? cls.name : entry.first;
-      if (written.size() > prefix.size() && StartsWithIgnoringCase(written, prefix))
-        cls.AddNewCompletion(items, f, !own);
+      if (written.size() > prefix.size() && StartsWithIgnoringCase(written, prefix)) {
+        found.push_back({&cls, f, &written, own});
+        if (own) ownNames.insert(cls.name);
+      }
     }
     return false;
   });
+  for (const Found& each : found)
+    if (each.own || !ownNames.count(*each.written))
+      each.cls->AddNewCompletion(items, each.file, !each.own);
 }
 
 void CodeFile::AddGlobeCompletion(std::vector<CompletionItem>& items,

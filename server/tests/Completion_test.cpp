@@ -250,6 +250,10 @@ TEST_F(CompletionTest, ClassesAfterNew) {
            "module pricing {\n    class Quote {}\n    function f() {\n        x = new Qu^\n    "
            "}\n}\n",
            true, "new pricing::Quote()"},
+          {"inside its module its own class hides the one of that name outside it",
+           "module pricing {\n    class Quote {}\n    function f() {\n        x = new Qu^\n    "
+           "}\n}\nclass Quote {}\nclass Quota {}\n",
+           true, "new Quota() | new pricing::Quote()"},
           {"inside its module its qualified name is not what is typed",
            "module pricing {\n    class Quote {}\n    function f() {\n        x = new pri^\n    "
            "}\n}\n",

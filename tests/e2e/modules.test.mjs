@@ -192,15 +192,15 @@ test('a script module: its own names inside it, its classes after "new " written
     [{ uri: pricing.uri, range: find(pricingText, 5, 'make').range }]);
 
   // After "new ", labelled with the module everywhere: where the module is
-  // imported, inserted with it; inside it, by the short name (after the
-  // class of that name outside it, in the order of the document's classes).
+  // imported, inserted with it; inside it, by the short name, which hides the
+  // class of that name outside it.
   const created = async (textDocument, position) =>
     (await s.request(CompletionRequest.type, { textDocument, position, context: invoked }))
       .map((item) => [item.label, item.insertText]);
   assert.deepEqual(await created(user, find(userText, 4, 'pri').end),
     [['new pricing::Quote(n)', 'pricing::Quote(${1:n})']]);
   assert.deepEqual(await created(pricing, find(pricingText, 5, 'new Qu').end),
-    [['new Quote()', 'Quote()'], ['new pricing::Quote(n)', 'Quote(${1:n})']]);
+    [['new pricing::Quote(n)', 'Quote(${1:n})']]);
 
   // A member of the module's class: its card names the class with the module.
   assert.deepEqual(await ask(HoverRequest.type, user, find(userText, 3, 'net').inside),
