@@ -15,6 +15,11 @@ void didChange::Run(JsonObject* message) {
   JsonObject* params = ReadVersionedDocument(message, uri, version);
   if (!params) return;
   JsonObject* list = params->GetValue("contentChanges");
+  // An empty list is a change that changes nothing.
+  if (list && list->m_type == JSON_ARR && list->Size() == 0) {
+    AnswerWhenSentWithId(message);
+    return;
+  }
   std::vector<TextDocumentContentChangeEvent> changes;
   int n = list ? list->Size() : 0;
   for (int i = 0; i < n; ++i) {

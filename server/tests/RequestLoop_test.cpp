@@ -362,6 +362,10 @@ TEST_F(RequestLoop, DocumentNotificationsSentWithAnIdAreAnsweredOnceActedOn) {
        {open, withId(R"("c")", R"({"method":"textDocument/didChange","params":)" + document +
                                    R"(,"version":2},"contentChanges":[{"text":"var b;"}]}})")},
        {diagnostics, diagnostics, nullAnswer(R"("c")")}},
+      {"didChange of no change",
+       {open, withId("6", R"({"method":"textDocument/didChange","params":)" + document +
+                              R"(,"version":2},"contentChanges":[]}})")},
+       {diagnostics, nullAnswer("6")}},
       {"didClose",
        {open, withId("3", R"({"method":"textDocument/didClose","params":)" + document + "}}}")},
        {diagnostics, diagnostics, nullAnswer("3")}},
