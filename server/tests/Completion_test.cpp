@@ -153,6 +153,17 @@ TEST_F(CompletionTest, MembersAfterADot) {
            "            var other = new Quote();\n            other.^\n        }\n    private:\n"
            "        var secret;\n    }\n}\n",
            true, "g() | net | secret"},
+          {"inside a module, two functions called alike that give its class: each member once",
+           "module pricing {\n    class Quote {\n        var net;\n    }\n"
+           "    function make() { return new Quote(); }\n    function f() {\n"
+           "        var m = make();\n        m.^\n    }\n}\n"
+           "function make() { return new Quote(); }\n",
+           true, "net"},
+          {"a base named inside a module is the module's class",
+           "class Quote {\n    var gross;\n}\nmodule pricing {\n    class Quote {\n"
+           "        var net;\n    }\n    class Special extends Quote {\n        function g() {}\n"
+           "    }\n    function f() {\n        var s = new Special();\n        s.^\n    }\n}\n",
+           true, "g() | net"},
           {"this: every member of the class of the line and of its bases", thisInFoo.c_str(), true,
            "fooM(a) | g() | secret | barM() | barHidden() | barP"},
           {"this outside a class", "function f() {\n    this.^\n}\n", false, ""},

@@ -8,7 +8,8 @@
 // together as they are in a script where one encloses the other.  The
 // class «A» with its method and the function «a» are always there, so that
 // neither the class nor the function of the line is a module's copy.
-// Then the class a chain's name means inside a module: its own first.
+// Then the class a chain's name means inside a module: its own first, for a
+// name written in the module.
 #include "Annotated.h"
 #include "LocationText.h"
 #include "WorkSpaceFixture.h"
@@ -873,6 +874,63 @@ const Row kOwnClassRows[] = {
      "@member var Quote.net", "", ""},
 };
 
+// A class name is read in the module where it was written, whatever the
+// module of the line that reads it: a global's and a global function's
+// result outside «pricing», a property in its class's module, a base in
+// the module of the class that extends it, a module variable in its module.
+const std::string kWrittenOutside =
+    "class Quote { var [[gross]] = 0; }  var g = new Quote();\n"
+    "class House { var part = new Quote(); }  function mk() { return new Quote(); }\n"
+    "module pricing { class Quote { var net = 0; }\n  function f() { ";
+const std::string kSpecial =
+    "class Quote { var gross = 0; }\n"
+    "module pricing { class Quote { var [[net]] = 0; }  class Special extends Quote { }\n"
+    "  function f() { var s = new Special(); print s.";
+const std::string kStock =
+    "module stock { class Bin { var [[row]] = 0; } var central = new Bin(); }\n"
+    "function go() { print stock::central.";
+const std::string kWrittenRowTexts[] = {
+    kWrittenOutside +
+        "print g.gro^ss; var h = new House(); print h.part.gross; print mk().gross; } }\n",
+    kWrittenOutside +
+        "print g.gross; var h = new House(); print h.part.gro^ss; print mk().gross; } }\n",
+    kWrittenOutside +
+        "print g.gross; var h = new House(); print h.part.gross; print mk().gro^ss; } }\n",
+    kWrittenOutside + "print g.^ } }\n",
+    kWrittenOutside + "var h = new House(); print h.part.^ } }\n",
+    kWrittenOutside + "print mk().^ } }\n",
+    kSpecial + "ne^t; } }\n",
+    kSpecial + "^ } }\n",
+    kStock + "ro^w; }\n",
+    kStock + "^ }\n",
+    kStock + "^ }\nclass Bin { var gross = 0; }\n",
+};
+const Row kWrittenRows[] = {
+    {kHoverChain, "a global's", kWrittenRowTexts[0].c_str(), "@member var Quote.gross", "", ""},
+    {kDefinitionChain, "a global's", kWrittenRowTexts[0].c_str(), "", "", ""},
+    {kCompletion, "a global's", kWrittenRowTexts[3].c_str(), "gross", "", ""},
+    {kHoverChain, "a property of a class outside", kWrittenRowTexts[1].c_str(),
+     "@member var Quote.gross", "", ""},
+    {kDefinitionChain, "a property of a class outside", kWrittenRowTexts[1].c_str(), "", "", ""},
+    {kCompletion, "a property of a class outside", kWrittenRowTexts[4].c_str(), "gross", "", ""},
+    {kHoverChain, "a global function's result", kWrittenRowTexts[2].c_str(),
+     "@member var Quote.gross", "", ""},
+    {kDefinitionChain, "a global function's result", kWrittenRowTexts[2].c_str(), "", "", ""},
+    {kCompletion, "a global function's result", kWrittenRowTexts[5].c_str(), "gross", "", ""},
+    {kHoverChain, "a base named inside the module", kWrittenRowTexts[6].c_str(),
+     "@member var pricing::Quote.net", "", ""},
+    {kDefinitionChain, "a base named inside the module", kWrittenRowTexts[6].c_str(), "", "", ""},
+    {kCompletion, "a base named inside the module", kWrittenRowTexts[7].c_str(), "net", "", ""},
+    {kHoverChain, "a module's variable read outside it", kWrittenRowTexts[8].c_str(),
+     "@member var stock::Bin.row", "", ""},
+    {kDefinitionChain, "a module's variable read outside it", kWrittenRowTexts[8].c_str(), "", "",
+     ""},
+    {kCompletion, "a module's variable read outside it", kWrittenRowTexts[9].c_str(), "row", "",
+     ""},
+    {kCompletion, "a module's variable read outside it, beside a class of that name",
+     kWrittenRowTexts[10].c_str(), "row", "", ""},
+};
+
 class LookupOrders : public InferringWorkSpaceTest {
  protected:
   // The answer to `row` in a workspace of its own.
@@ -940,6 +998,11 @@ TEST_F(LookupOrders, ThePlaceAskedFirstAnswers) {
 
 TEST_F(LookupOrders, InsideAModuleItsOwnClassBeforeOneOutside) {
   for (const Row& row : kOwnClassRows)
+    EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
+}
+
+TEST_F(LookupOrders, AClassNameIsReadInTheModuleWhereItWasWritten) {
+  for (const Row& row : kWrittenRows)
     EXPECT_EQ(Ask(row), Expected(row)) << kLookupNames[row.lookup] << ": " << row.what;
 }
 

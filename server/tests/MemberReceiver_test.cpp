@@ -165,6 +165,14 @@ TEST_F(MemberReceiverTest, AChainFromAModulesVariable) {
        "class Bin {\n  var row = 0;\n}\nmodule stock {\n  var [[central]] = new Bin();\n}\n"
        "function go() {\n  print stock::cent^ral.row;\n}\n",
        "@member\n\n```orvane\nvar stock::central: Bin\n```", "central"},
+      {"its module's own class, beside a class of that name outside",
+       "class Bin {\n  var row = 1;\n}\nmodule stock {\n  class Bin {\n    var [[row]] = 0;\n  }\n"
+       "  var central = new Bin();\n}\nfunction go() {\n  print stock::central.ro^w;\n}\n",
+       "@member\n\n```orvane\nvar stock::Bin.row\n```", "row"},
+      {"the variable itself, of its module's own class",
+       "module stock {\n  class Bin {\n    var row = 0;\n  }\n  var [[central]] = new Bin();\n}\n"
+       "function go() {\n  print stock::cent^ral.row;\n}\n",
+       "@member\n\n```orvane\nvar stock::central: stock::Bin\n```", "central"},
   };
   for (const Agreed& c : cases) ExpectAgreement(c);
 

@@ -140,6 +140,8 @@ bool Variable(const ProStruct& pro, const Owner& owner, IWorkSpaceQuery& types, 
     typeText = MergeBaseTypes(found.baseTypes);
   else if (!found.classNames.empty())
     typeText = found.classNames[0];
+  if (owner.module && owner.module->GetCls(typeText))
+    typeText = JoinQualified(owner.module->name, typeText);
 
   std::string signature = (pro.isConst ? "const " : "var ") + prefix + pro.name;
   if (pro.isConst && !pro.constValue.empty()) signature += " = " + pro.constValue;

@@ -29,12 +29,14 @@ bool Function(const FuncStruct& func, const std::string& prefix, IWorkSpaceQuery
 
 // Who a variable belongs to.  A local (of `func` when that is given, for
 // the types of a parameter) shows no owner; otherwise the module and class
-// names, either of which may be empty.
+// names, either of which may be empty.  A module's variable gives its
+// `module`, whose own class its type names with the module.
 struct Owner {
   bool local = false;
   std::string className;
   std::string moduleName;
   FuncStruct* func = nullptr;
+  ModuleStruct* module = nullptr;
 };
 // A variable without recorded types shows the types inferred for its name
 // (TypesOfVariable); its record is left as it is.

@@ -2,7 +2,6 @@
 
 #include "BaseWalk.h"
 #include "OVWorkSpace.h"
-#include "QualifiedName.h"
 #include "VariableTypes.h"
 
 MemberChain::MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts,
@@ -31,22 +30,27 @@ bool MemberChain::Lead(ClassAt& at) {
     // On through the first class the property may hold that is found.
     at = ClassAt();
     for (const std::string& name : TypesOfVariable(*end.pro, nullptr, m_ws).classNames)
-      if ((at = Find(name, end.file)).cls) break;
+      if ((at = Find(name, end.file, end.owner->moduleName)).cls) break;
     if (!at.cls) return false;
   }
   return true;
 }
 
-MemberChain::ClassAt MemberChain::Find(const std::string& name, CodeFile* near) {
+MemberChain::ClassAt MemberChain::Find(const std::string& name, CodeFile* near,
+                                       const std::string& module) {
   ClassAt at;
-  at.name = OwnName(name);
-  at.cls = FindClass(at.name, near, at.file);
+  at.cls = FindWrittenIn(
+      module, name, at.file,
+      [&](const std::string& written, CodeFile*& file) { return FindClass(written, near, file); },
+      &at.name);
   return at;
 }
 
-std::string MemberChain::OwnName(const std::string& name) const {
-  if (m_module && m_module->GetCls(name)) return JoinQualified(m_module->name, name);
-  return name;
+std::string MemberChain::DeclaringModule(const ScopedVariable& v, const LineScope& scope) {
+  if (v.func) return v.func->moduleName;
+  if (v.cls) return v.cls->moduleName;
+  if (v.place == ScopedVariable::kModuleVariable && scope.module) return scope.module->name;
+  return std::string();
 }
 
 bool MemberChain::Member(ClassStruct* cls, CodeFile* file, const std::string& name, bool method,

@@ -5,11 +5,13 @@
 // one of its bases; each property before the last leads on through the
 // classes it may hold (the first of them that is found).  The last part is
 // a property, or a method when the chain ends in a call.  A part whose
-// owner cannot be found ends the chain with nothing.  Inside a module, a
-// class name that the module declares is its own class, as the module's
-// code names it without the module, before a class of that name outside.
+// owner cannot be found ends the chain with nothing.  A class name recorded
+// for a variable, a property or a base is read in the module where it was
+// written (the variable's, the property's class's, the class's): a class
+// that module declares comes before a class of that name outside it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,9 @@ class MemberChain {
   // one is called.  They must outlive the chain.
   MemberChain(OVWorkSpace& ws, CodeFile& file, const std::vector<std::string>& parts, bool call);
 
-  // Calls `visit(name, cls, file)` with each class, in order, whose member
+  // Calls `visit(name, cls, file)` with each class, in order and once, whose member
   // the last part would be (`name` as the types give it, «M::Name» for a
-  // class of the line's module M, `cls` as found, null when it is not,
+  // class of module M read in M's code, `cls` as found, null when it is not,
   // `file` as ChainMember::file) until it returns true;
   // whether it did.  After a call's result (`receiver`) the chain starts at
   // each class, in order, that the call may return; after "this" at the
@@ -52,13 +54,16 @@ class MemberChain {
   template <class FindFirst, class Visit>
   bool Owners(const LineScope& scope, const MemberReceiver& receiver, FindFirst findFirst,
               Visit visit) {
-    m_module = scope.module;
+    // Each class once, however many names or calls lead to it.
+    std::set<std::string> tried;
     auto from = [&](ClassAt start) {
-      return Lead(start) && visit(start.name, start.cls, start.file);
+      return tried.insert(start.name).second && Lead(start) &&
+             visit(start.name, start.cls, start.file);
     };
     if (receiver.kind == MemberReceiver::kCallResult) {
+      // A module's function gives its own classes with the module already.
       for (const std::string& name : CallResultClasses(m_ws, receiver))
-        if (from(Find(name, nullptr))) return true;
+        if (from(Find(name, nullptr, std::string()))) return true;
       return false;
     }
     if (receiver.module.empty() && m_parts[0] == kThisWord)
@@ -66,8 +71,10 @@ class MemberChain {
     const ScopedVariable first =
         receiver.module.empty() ? findFirst(m_parts[0]) : ModuleVariable(receiver.module);
     if (!first.pro) return false;
+    const std::string module =
+        receiver.module.empty() ? DeclaringModule(first, scope) : receiver.module;
     for (const std::string& name : ClassNames(first))
-      if (from(Find(name, first.file))) return true;
+      if (from(Find(name, first.file, module))) return true;
     return false;
   }
 
@@ -85,16 +92,17 @@ class MemberChain {
 
  private:
   struct ClassAt {
-    std::string name;  // as the types name it, or «M::Name» for the module's own
+    std::string name;  // as the types name it, or «M::Name» for a module's own
     ClassStruct* cls = nullptr;
     CodeFile* file = nullptr;  // as ChainMember::file
   };
-  // The class `name` as FindClass finds it, read as the line's module reads
-  // it (OwnName).
-  ClassAt Find(const std::string& name, CodeFile* near);
-  // `name` as the code of the line means it: «M::Name» when the line's
-  // module M declares a class `name`, else `name` itself.
-  std::string OwnName(const std::string& name) const;
+  // The class `name`, recorded for code written in module `module` ("" for
+  // code outside every module), as FindClass finds it: that module's own
+  // class first (FindWrittenIn).
+  ClassAt Find(const std::string& name, CodeFile* near, const std::string& module);
+  // The module whose code declares the variable `v` found in `scope`: a
+  // local's function's, a property's class's, a module variable's module.
+  static std::string DeclaringModule(const ScopedVariable& v, const LineScope& scope);
   std::vector<std::string> ClassNames(const ScopedVariable& first);
   // The variable `m_parts[0]` of module `module`.
   ScopedVariable ModuleVariable(const std::string& module);
@@ -114,5 +122,4 @@ class MemberChain {
   CodeFile& m_file;
   const std::vector<std::string>& m_parts;
   const bool m_call;
-  ModuleStruct* m_module = nullptr;  // the module of the line Owners reads
 };

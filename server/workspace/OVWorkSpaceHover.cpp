@@ -83,7 +83,7 @@ class HoverSearch {
   bool ModuleMember(const std::string& module, const std::string& name) {
     ModuleStruct* in = nullptr;
     ProStruct* pro = m_ws.ModuleVariable(m_file, module, name, in);
-    return pro && Card(*pro, OfModule(in->name));
+    return pro && Card(*pro, OfModule(*in));
   }
 
   bool DeclaredModule(const std::string&) {
@@ -146,7 +146,9 @@ class HoverSearch {
   static Owner OfClass(const ClassStruct& cls) {
     return Owner{false, cls.name, cls.moduleName, nullptr};
   }
-  static Owner OfModule(const std::string& name) { return Owner{false, "", name, nullptr}; }
+  static Owner OfModule(ModuleStruct& module) {
+    return Owner{false, "", module.name, nullptr, &module};
+  }
 
   // Whose a variable found in the scope of the line is: a local with its
   // function, a property with its class, a module's variable with the
@@ -157,7 +159,7 @@ class HoverSearch {
       case ScopedVariable::kModuleClassProperty:
         return OfClass(*v.cls);
       case ScopedVariable::kModuleVariable:
-        return OfModule(m_scope.module->name);
+        return OfModule(*m_scope.module);
       case ScopedVariable::kGlobal:
         return Owner();
       default:

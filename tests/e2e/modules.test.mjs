@@ -228,3 +228,24 @@ test('inside a script module a variable given its own class: the three features 
   assert.deepEqual((Array.isArray(listed) ? listed : listed.items).map((item) => item.label), ['net']);
   await s.close();
 });
+
+test('inside a script module a class name written outside it is the class outside it', async () => {
+  const use = '  function f() { print g.gross; var h = new House(); print h.part.gross; print mk().gross; } }';
+  const { s, textDocument, position } = await opened([
+    'class Quote { var gross = 0; }  var g = new Quote();',
+    'class House { var part = new Quote(); }  function mk() { return new Quote(); }',
+    'module pricing { class Quote { var net = 0; }',
+    use.replace('mk().', 'mk().^'),
+    '',
+  ].join('\n'));
+  const card = { contents: { kind: 'markdown', value: `@member\n\n${fence('var Quote.gross', 'orvane')}` } };
+  for (const receiver of ['g.', 'h.part.', 'mk().']) {
+    const onGross = { textDocument, position: { line: 3, character: use.indexOf(receiver) + receiver.length + 1 } };
+    assert.deepEqual(await s.request(HoverRequest.type, onGross), card, receiver);
+    assert.deepEqual(await s.request(DefinitionRequest.type, onGross),
+      [{ uri: textDocument.uri, range: range(0, 18, 0, 23) }], receiver);
+  }
+  const listed = await s.request(CompletionRequest.type, { textDocument, position, context: afterDot });
+  assert.deepEqual((Array.isArray(listed) ? listed : listed.items).map((item) => item.label), ['gross']);
+  await s.close();
+});
