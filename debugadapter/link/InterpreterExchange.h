@@ -74,8 +74,8 @@ class InterpreterExchange {
   // Replies that came while no query waited and none of their kind was
   // owed, since the last query: more may follow, to be taken for the next
   // query's. The next query first brings the link back in step, and says
-  // so.
-  int m_strayReplies = 0;
+  // so. A count no interpreter can make overflow, however many it sends.
+  long long m_strayReplies = 0;
   // No query has been given up, and no reply has come unasked, since a
   // query last had its answer with nothing owed before it: a query goes
   // out alone, and only its own reply answers it.
