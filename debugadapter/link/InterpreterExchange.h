@@ -3,9 +3,11 @@
 // arrived before it goes out is read first, a link out of step is brought
 // back in step, the wait for the reply runs to its deadline on the
 // replaceable clock, and each reply the listener hands over is matched
-// against the replies owed. A value is shown only as the answer of its own
-// query: a missed, late, dropped or unexpected reply costs the queries
-// until the link is in step again, never a wrong answer.
+// against the replies owed. As long as each reply has its query's kind, a
+// value is shown only as the answer of its own query: a missed, late,
+// dropped or unexpected reply costs the queries until the link is in step
+// again, never a wrong answer. (A late reply of the other kind than its
+// query's looks like the reply of a later query of that kind.)
 #pragma once
 
 #include <functional>
