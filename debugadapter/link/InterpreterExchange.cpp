@@ -41,10 +41,15 @@ bool InterpreterExchange::Ask(IDebugClient* client, QueryKind kind, const std::s
   // should it come late. A query of the other kind than every reply owed,
   // when nothing came unasked, is such a probe itself.
   if (!m_inStep && (strays || m_owed.empty() || m_owed.Owes(kind))) {
-    if (!Probe(client, OtherKind(m_owed.empty() ? kind : m_owed.Oldest()))) return false;
-    // Replies came unasked behind the probe's answer, and more may follow:
-    // the next query sends a probe again.
-    if (!m_inStep) return false;
+    QueryKind probe = OtherKind(m_owed.empty() ? kind : m_owed.Oldest());
+    if (!Probe(client, probe)) return false;
+    // Its answer came after every reply owed: nothing is owed now. Replies
+    // that came unasked behind it (a reply sent twice comes again right
+    // behind the first) are counted, and the next query says so; a copy
+    // still on its way is of the probe's kind, which a query of the other
+    // kind drops while it waits. So after such replies the query goes out
+    // only behind a probe of the other kind than its own.
+    if (!m_inStep && probe == kind && !Probe(client, OtherKind(kind))) return false;
   }
   // A stop meanwhile has freed what a fetch was for.
   if (m_query.overtaken) return false;

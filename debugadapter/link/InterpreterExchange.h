@@ -3,9 +3,11 @@
 // arrived before it goes out is read first, a link out of step is brought
 // back in step, the wait for the reply runs to its deadline on the
 // replaceable clock, and each reply the listener hands over is matched
-// against the replies owed. A value is shown only as the answer of its own
-// query: a missed, late, dropped or unexpected reply costs the queries
-// until the link is in step again, never a wrong answer.
+// against the replies owed. As long as each reply has its query's kind, a
+// value is shown only as the answer of its own query: a missed, late,
+// dropped or unexpected reply costs the queries until the link is in step
+// again, never a wrong answer. (A late reply of the other kind than its
+// query's looks like the reply of a later query of that kind.)
 #pragma once
 
 #include <functional>
@@ -74,8 +76,8 @@ class InterpreterExchange {
   // Replies that came while no query waited and none of their kind was
   // owed, since the last query: more may follow, to be taken for the next
   // query's. The next query first brings the link back in step, and says
-  // so.
-  int m_strayReplies = 0;
+  // so. A count no interpreter can make overflow, however many it sends.
+  long long m_strayReplies = 0;
   // No query has been given up, and no reply has come unasked, since a
   // query last had its answer with nothing owed before it: a query goes
   // out alone, and only its own reply answers it.

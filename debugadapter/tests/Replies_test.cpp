@@ -164,6 +164,13 @@ const char kNoReplyToA[] = "no reply to evaluate \"a\" within 3000 ms";
 const char kNoReplyToTheStack[] = "no reply to the stack query within 3000 ms";
 const char kBackInStep[] = "the link to the interpreter is back in step";
 
+// What is said of `count` replies that came unasked, before the query `what`.
+std::string Dropped(int count, const std::string& what) {
+  return "dropped " + std::to_string(count) + (count == 1 ? " reply" : " replies") +
+         " from the interpreter that no query awaited; the link is brought back in step before " +
+         what;
+}
+
 // Each request and what it shows, in order; then what was said. A request
 // answered with nothing shows "unknow" (or no frames) and was cost by the
 // fault; none shows another's value.
@@ -178,6 +185,9 @@ TEST(Replies, EveryEvaluateShowsItsOwnValueOrNothing) {
     std::map<int, ReplyFault> faults;
     std::vector<Step> steps;
     std::vector<std::string> said;
+    // An interpreter that goes on sending replies unasked keeps it out of
+    // step.
+    bool endsInStep = true;
   };
   ReplyFault held3500, held4000, held7000, dropped, otherKind, doubled, stray;
   held3500.heldMs = 3500;
@@ -187,6 +197,8 @@ TEST(Replies, EveryEvaluateShowsItsOwnValueOrNothing) {
   otherKind.otherKind = true;
   doubled.doubled = true;
   stray.strayValues = 1;
+  std::map<int, ReplyFault> everyReplyDoubled;
+  for (int query = 2; query <= 64; ++query) everyReplyDoubled[query] = doubled;
   const Case cases[] = {
       {"in step", 250, {}, {{"a", "1"}, {"stack", "1 frame"}, {"b", "2"}}, {}},
       // Its probe, a stack query, has the late value come and go first.
@@ -211,16 +223,29 @@ TEST(Replies, EveryEvaluateShowsItsOwnValueOrNothing) {
        0,
        {{1, stray}},
        {{"a", "1"}, {"b", "2"}, {"c", "\"cee\""}},
-       {"dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
-        "step before evaluate \"b\"",
-        kBackInStep}},
+       {Dropped(1, "evaluate \"b\""), kBackInStep}},
       {"a value sent twice",
        0,
        {{1, doubled}},
        {{"a", "1"}, {"b", "2"}},
-       {"dropped 1 reply from the interpreter that no query awaited; the link is brought back in "
-        "step before evaluate \"b\"",
-        kBackInStep}},
+       {Dropped(1, "evaluate \"b\""), kBackInStep}},
+      // From the second query on, every reply comes twice, the copy right
+      // behind it: each query drops the copies before it and says so, then
+      // goes out behind a probe of the other kind, whose own copy cannot
+      // answer it. (The second a, b and c are answered from the cache.)
+      {"every reply sent twice",
+       0,
+       everyReplyDoubled,
+       {{"stack", "1 frame"},
+        {"a", "1"},
+        {"b", "2"},
+        {"c", "\"cee\""},
+        {"stack", "1 frame"},
+        {"a", "1"},
+        {"b", "2"},
+        {"c", "\"cee\""}},
+       {Dropped(1, "evaluate \"b\""), Dropped(2, "evaluate \"c\""), Dropped(2, "the stack query")},
+       false},
       {"an evaluate answered with a stack",
        0,
        {{1, otherKind}},
@@ -275,7 +300,7 @@ TEST(Replies, EveryEvaluateShowsItsOwnValueOrNothing) {
     for (const Step& step : c.steps)
       EXPECT_EQ(replies.Ask(step.request), step.shown) << step.request;
     EXPECT_EQ(replies.Said(), c.said);
-    EXPECT_TRUE(LinkInStep());
+    EXPECT_EQ(LinkInStep(), c.endsInStep);
   }
 }
 

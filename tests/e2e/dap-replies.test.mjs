@@ -195,9 +195,10 @@ test('a stream of 20,000 stray values after a reply costs at most one answer; it
 
 test('late replies in a row: every evaluate shows its own value or nothing, and the link comes back in step', async () => {
   // Each reply comes 250 ms after the one before, and the value of "a"
-  // (query 2) 6 s later still: "a" misses its deadline, and so does the
-  // probe that "b" sends first to bring the link in step; then the replies
-  // arrive, while the stack trace waits for its own probe.
+  // (query 2) 6 s later still: "a" misses its deadline, and so, unless the
+  // machine's load delays it past the value of "a", does the probe that "b"
+  // sends first to bring the link in step; then the replies arrive, while
+  // the stack trace waits for its own probe.
   await start({
     values: [{ a: 1, b: 2, c: 'cee' }],
     fault: { kind: 'paced-replies', on: 2, paceMs: 250, delayMs: 6000 },
@@ -215,18 +216,24 @@ test('late replies in a row: every evaluate shows its own value or nothing, and 
   await evaluate('b');
   await evaluate('c');
   await evaluate('a');
+  // Never another expression's value.
   for (const line of shown) {
     const [expression, result] = line.split(' -> ');
     assert.ok([own[expression], 'unknow'].includes(result), shown.join(', '));
   }
-  assert.deepStrictEqual(shown, ['a -> unknow', 'b -> unknow', 'b -> 2', 'c -> "cee"', 'a -> 1']);
+  assert.equal(shown[0], 'a -> unknow');
+  // Once the stack trace has its answer the link is in step: every
+  // evaluate after it shows its own value.
+  assert.deepStrictEqual(shown.slice(2), ['b -> 2', 'c -> "cee"', 'a -> 1']);
   assert.deepStrictEqual(
     stack.body.stackFrames.map((f) => [f.name, f.line]),
     [['shop', LINES[0]], ['main', 9]],
   );
+  // The first "b" has nothing only when its probe missed, which is said.
+  const probeMissed = shown[1] === 'b -> unknow';
   assert.deepStrictEqual(said(), [
     'ovdebug: no reply to evaluate "a" within 3000 ms\n',
-    'ovdebug: no reply to the stack query within 3000 ms\n',
+    ...(probeMissed ? ['ovdebug: no reply to the stack query within 3000 ms\n'] : []),
     BACK_IN_STEP,
   ]);
 });

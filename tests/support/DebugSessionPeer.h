@@ -22,7 +22,7 @@ struct DebugSessionPeer {
   // The exchange's replies owed, its count of the stray ones, and whether
   // its link is in step.
   static OwedReplies& Owed(InterpreterExchange& exchange) { return exchange.m_owed; }
-  static int& StrayReplies(InterpreterExchange& exchange) { return exchange.m_strayReplies; }
+  static long long& StrayReplies(InterpreterExchange& exchange) { return exchange.m_strayReplies; }
   static bool& InStep(InterpreterExchange& exchange) { return exchange.m_inStep; }
 };
 
@@ -118,7 +118,7 @@ inline int GiveFrameIds(int count) {
 // whether the link is in step; the session owing none and having seen none.
 inline const OwedReplies& RepliesOwed() { return DebugSessionPeer::Owed(SessionExchange()); }
 inline bool ReplyOwed(QueryKind kind) { return RepliesOwed().Owes(kind); }
-inline int StrayReplies() { return DebugSessionPeer::StrayReplies(SessionExchange()); }
+inline long long StrayReplies() { return DebugSessionPeer::StrayReplies(SessionExchange()); }
 inline bool LinkInStep() { return DebugSessionPeer::InStep(SessionExchange()); }
 inline void OweNoReplies() { SessionExchange().Forget(); }
 // As a query of `kind` that missed its deadline leaves it: its reply owed,
