@@ -204,6 +204,12 @@ COMPILE_STATE Compile::ReadUnknownCallFunc(PathList* path, FUNC_CALL_PARM& arg) 
 
 COMPILE_STATE Compile::ReadReturn() {
   FuncStruct* f = m_curFunc;
+  // The function may return objects of `classes` (a copy: the list may be
+  // the function's own, which recording them changes).
+  auto returns = [&](std::vector<std::string> classes) {
+    f->AddReturnType(classes);
+    AddFuncReturnType(f, classes, false);
+  };
   COMPILE_STATE t = ReadCommandNoNotes();
   GiveBackToken();
 
@@ -249,10 +255,7 @@ COMPILE_STATE Compile::ReadReturn() {
       r = ReadRight(CS_NONE, CS_SEMICOLON, nullptr, nullptr, true);
     }
     if (r == CS_ERROR) return CS_ERROR;
-    if (f && !value.classNames.empty()) {
-      f->AddReturnType(value.classNames);
-      AddFuncReturnType(f, value.classNames, false);
-    }
+    if (f && !value.classNames.empty()) returns(value.classNames);
     COMPILE_STATE s = ReadCommandNoNotes();
     if (s == CS_SEMICOLON) return CS_SEMICOLON;
     // The "}" that closes the body is not the return's to take.
@@ -276,15 +279,9 @@ COMPILE_STATE Compile::ReadReturn() {
     for (const std::string& c : ReceiverClasses(path)) {
       if (lastCalled) {
         std::string type = CatalogReturnType(c + "." + last);
-        if (Usable(type)) {
-          std::vector<std::string> one{type};
-          f->AddReturnType(one);
-          AddFuncReturnType(f, one, false);
-        }
+        if (Usable(type)) returns({type});
       } else if (const std::vector<std::string>* classes = ScriptPropertyClasses(c, last)) {
-        std::vector<std::string> copy = *classes;
-        f->AddReturnType(copy);
-        AddFuncReturnType(f, copy, false);
+        returns(*classes);
       }
     }
     if (f->returnClasses.empty()) AddFuncReturnInfo(f->name, last, lastCalled, "", -1);
@@ -294,23 +291,15 @@ COMPILE_STATE Compile::ReadReturn() {
   const std::string& word = last;
   if (lastCalled) {
     std::string type = CatalogReturnType(word);
-    if (!type.empty()) {
-      std::vector<std::string> one{type};
-      f->AddReturnType(one);
-      AddFuncReturnType(f, one, false);
-    }
+    if (!type.empty()) returns({type});
   } else {
     ProStruct* v = GetCompileProperty(word);
     std::string shortName;
     if (m_curClass && word == kThis) {
       // A method that gives back its own object returns its class.
-      std::vector<std::string> one{m_curClass->name};
-      f->AddReturnType(one);
-      AddFuncReturnType(f, one, false);
+      returns({m_curClass->name});
     } else if (v && !v->classNames.empty()) {
-      std::vector<std::string> copy = v->classNames;
-      f->AddReturnType(copy);
-      AddFuncReturnType(f, copy, false);
+      returns(v->classNames);
     } else if (SplitQualified(word, nullptr, &shortName)) {
       AddFuncReturnInfo(f->name, shortName, false, "", -1);
     } else {
